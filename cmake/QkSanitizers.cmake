@@ -1,0 +1,13 @@
+# QK_SANITIZE=address builds everything with AddressSanitizer and UndefinedBehaviorSanitizer;
+# QK_SANITIZE=thread with ThreadSanitizer. Applied globally so that every library agrees.
+if(QK_SANITIZE STREQUAL "address")
+  add_compile_definitions(QK_SANITIZED=1 QK_ASAN=1)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+elseif(QK_SANITIZE STREQUAL "thread")
+  add_compile_definitions(QK_SANITIZED=1 QK_TSAN=1)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(NOT QK_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "QK_SANITIZE must be empty, 'address' or 'thread'")
+endif()
