@@ -7,6 +7,7 @@
 // when their count reaches zero; arrays and objects only by the garbage collector.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct RefString;
@@ -72,6 +73,8 @@ struct RValue {
 };
 static_assert(sizeof(RValue) == 16, "RValue is a 16-byte value");
 static_assert(alignof(RValue) == 8, "RValue payload is 8-byte aligned");
+static_assert(offsetof(RValue, flags) == 8 && offsetof(RValue, kind) == 12,
+              "payload, flags, kind in this order");
 
 // The shared undefined value: read for every missing argument, never written.
 extern const RValue g_UndefinedValue;
