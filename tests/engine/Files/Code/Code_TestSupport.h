@@ -81,8 +81,14 @@ public:
 
     ~TestValues() {
         for (RValue& value : m_strings) RValue_Free(&value);
+        // Like the collector, free the arrays all together: references between them are not
+        // released, the strings they hold are.
         for (RefDynamicArrayOfRValue* array : m_arrays) {
-            for (int32_t i = 0; i < array->length; ++i) RValue_Free(&array->items[i]);
+            for (int32_t i = 0; i < array->length; ++i) {
+                if (RValue_KindOf(&array->items[i]) != KIND_ARRAY) RValue_Free(&array->items[i]);
+            }
+        }
+        for (RefDynamicArrayOfRValue* array : m_arrays) {
             QK_FREE(array->items);
             delete array;
         }

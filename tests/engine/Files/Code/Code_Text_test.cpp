@@ -12,14 +12,17 @@
 
 namespace {
 
+// The text of value, rendered into a fresh render buffer that is freed on every path.
 std::string Render(const RValue& value) {
-    char* start = nullptr;
-    char* cursor = nullptr;
-    int32_t capacity = 0;
-    RValue_AppendText(&cursor, &start, &capacity, &value);
-    std::string text = start != nullptr ? std::string(start, cursor - start) : std::string();
-    QK_FREE(start);
-    return text;
+    struct Buffer {
+        ~Buffer() { QK_FREE(start); }
+        char* start = nullptr;
+        char* cursor = nullptr;
+        int32_t capacity = 0;
+    } buffer;
+    RValue_AppendText(&buffer.cursor, &buffer.start, &buffer.capacity, &value);
+    return buffer.start != nullptr ? std::string(buffer.start, buffer.cursor - buffer.start)
+                                   : std::string();
 }
 
 TEST(Text, Numbers) {
