@@ -102,9 +102,9 @@ TEST(TextBuffer, AppendKeepsTextAcrossGrowth) {
     TextBuffer buffer = {};
     std::string expected;
     for (int i = 0; i < 200; ++i) {
-        const std::string piece = std::to_string(i) + ";";
-        TextBuffer_AppendCString(&buffer, piece.c_str());
-        expected += piece;
+        const std::string fragment = std::to_string(i) + ";";
+        TextBuffer_AppendCString(&buffer, fragment.c_str());
+        expected += fragment;
     }
     TextBuffer_AppendCString(&buffer, nullptr);
     EXPECT_EQ(buffer.length, static_cast<int32_t>(expected.size()));

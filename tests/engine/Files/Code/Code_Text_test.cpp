@@ -208,9 +208,9 @@ TEST(Text, RenderBufferGrowsToTwiceItsCapacity) {
 TEST(Text, TextBufferAppendsRenderedValues) {
     TestValues values;
     TextBuffer buffer = {};
-    const RValue pieces[] = {values.String("score: "), Number(2.5), values.String(" / "),
+    const RValue fragments[] = {values.String("score: "), Number(2.5), values.String(" / "),
                              Int64(10)};
-    for (const RValue& piece : pieces) TextBuffer_AppendValue(&buffer, &piece);
+    for (const RValue& fragment : fragments) TextBuffer_AppendValue(&buffer, &fragment);
     EXPECT_EQ(std::string(buffer.chars), "score: 2.50 / 10");
     EXPECT_EQ(buffer.length, 16);
 
