@@ -1,0 +1,36 @@
+// The builtin-variable registry: a table of at most 500 builtin variables (native getter and
+// setter pairs such as `x` or `room_speed`). A builtin variable's id is its index in the table;
+// a name map finds the index of a name.
+#pragma once
+
+#include <cstdint>
+
+#include "Platform/HashMap.h"
+
+class CInstance;
+struct RValue;
+
+using BuiltinVarGetter = bool (*)(CInstance* self, int32_t arrayIndex, RValue* out);
+using BuiltinVarSetter = bool (*)(CInstance* self, int32_t arrayIndex, RValue* value);
+
+struct BuiltinVariable {
+    char* name;  // the entry's own copy
+    BuiltinVarGetter getter;
+    BuiltinVarSetter setter;  // null for a read-only variable
+    bool canSet;
+};
+
+constexpr int32_t BUILTIN_VARIABLE_LIMIT = 500;
+
+extern BuiltinVariable g_BuiltinVariables[BUILTIN_VARIABLE_LIMIT];
+extern int32_t g_BuiltinVariableCount;
+// Name -> index; its keys are the entries' own names. Null until the table is set up.
+extern CHashMap<const char*, int32_t>* g_BuiltinVariableNames;
+
+// Empties the table (freeing the names of an earlier set-up) and creates the name map with
+// capacity 128.
+void BuiltinVar_InitTable();
+// The index of a builtin variable's name, or -1.
+int32_t BuiltinVar_Find(const char* name);
+// The name of index, or "<unknown built-in variable>" outside 0 .. count - 1.
+const char* BuiltinVar_GetName(int32_t index);
