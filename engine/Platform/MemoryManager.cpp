@@ -192,6 +192,13 @@ bool MemoryManager_IsManaged(const void* block) {
     return MemoryManager_IsTaggedBlock(block) || MemoryManager_FindAlignedBlockStart(block);
 }
 
+bool MemoryManager_Owns(const void* block) {
+    if (!block) return false;
+    CAllocatorLock lock;
+    if (MemoryManager_FindPool(block)) return true;
+    return MemoryManager_IsTaggedBlock(block) || MemoryManager_FindAlignedBlockStart(block);
+}
+
 void MemoryManager_Init() {
     CAllocatorLock lock;
     g_poolsEnabled = true;

@@ -26,6 +26,9 @@ void MemoryManager_Free(void* block);
 // True for heap blocks of the allocator (directly or through an aligned block); false for null,
 // pool elements and anything the allocator did not hand out.
 bool MemoryManager_IsManaged(const void* block);
+// True for every block this allocator handed out: pool elements as well as heap blocks.
+// Owners that may also hold foreign memory (texts inside a loaded file) free only these.
+bool MemoryManager_Owns(const void* block);
 
 // Enables the pools; until then every request is a tagged heap block, and such blocks stay
 // heap blocks for life.

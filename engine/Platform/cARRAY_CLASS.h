@@ -25,7 +25,7 @@ struct cARRAY_ForgetElement {
 struct cARRAY_FreeManagedBlock {
     template <typename T>
     static void Release(T* element) {
-        if (MemoryManager_IsManaged(element)) QK_FREE(const_cast<void*>(static_cast<const void*>(element)));
+        if (MemoryManager_Owns(element)) QK_FREE(const_cast<void*>(static_cast<const void*>(element)));
     }
 };
 

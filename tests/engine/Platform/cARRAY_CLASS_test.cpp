@@ -66,14 +66,18 @@ TEST(cARRAY_CLASS, SetLengthReleasesElementsByKind) {
 }
 
 TEST(cARRAY_CLASS, MemoryArrayFreesOnlyTheMemoryManagersBlocks) {
+    MemoryManager_Init();
     static char insideGameData[] = "name in the file image";
-    auto* owned = static_cast<char*>(QK_ALLOC(8));
-    bool ownedIsManaged = MemoryManager_IsManaged(owned);
+    auto* poolElement = static_cast<char*>(QK_ALLOC(8));
+    auto* heapBlock = static_cast<char*>(QK_ALLOC(2000));
+    ASSERT_TRUE(MemoryManager_Owns(poolElement));
+    ASSERT_TRUE(MemoryManager_Owns(heapBlock));
+    ASSERT_FALSE(MemoryManager_Owns(insideGameData));
     cARRAY_MEMORY<char> names;
-    names.SetLength(2);
+    names.SetLength(3);
     names.Set(0, insideGameData);
-    names.Set(1, owned);
-    names.SetLength(0);
+    names.Set(1, poolElement);
+    names.Set(2, heapBlock);
+    names.SetLength(0);  // frees both of the allocator's blocks; a leak shows under LeakSanitizer
     EXPECT_STREQ(insideGameData, "name in the file image");
-    if (!ownedIsManaged) QK_FREE(owned);
 }
