@@ -11,6 +11,7 @@ namespace {
 
 struct ParameterList {
     std::vector<std::string> tokens;
+    int32_t tokensRead = 0;  // listed or not
     bool overflowReported = false;
 };
 
@@ -154,6 +155,7 @@ const char* Options_NextToken(const char* position, std::string& token) {
                                kOptionTokenBufferSize - 1);
     }
     ParameterList& list = Parameters();
+    ++list.tokensRead;
     if (list.tokens.size() < kOptionMaxParameters) {
         list.tokens.push_back(token);
     } else if (!list.overflowReported) {
@@ -168,14 +170,12 @@ int32_t Options_Parse(const char* commandLine) {
     CommandLineOptions& options = Options_Get();
     ResetOptions(options);
     Parameters() = ParameterList{};
-    int32_t tokensRead = 0;
     const char* position = commandLine != nullptr ? commandLine : "";
     std::string token;
     for (;;) {
         while (*position != '\0' && IsSeparator(*position)) ++position;
         if (*position == '\0') break;
         position = Options_NextToken(position, token);
-        ++tokensRead;
         for (const OptionEntry& option : kOptions) {
             if (token == option.name) {
                 option.apply(options, position);
@@ -184,7 +184,7 @@ int32_t Options_Parse(const char* commandLine) {
         }
     }
     ApplyConsoleOptions(options);
-    return tokensRead;
+    return Parameters().tokensRead;
 }
 
 int32_t Options_ParameterCount() { return static_cast<int32_t>(Parameters().tokens.size()); }
