@@ -132,8 +132,10 @@ bool Window_Create(int width, int height) {
     OsWindow* window = videoRunning ? Os_CreateWindow(desc) : nullptr;
     if (window == nullptr) {
         Console_Debug().Output("Failed to create mainwindow\n");
+        if (videoRunning) Os_VideoShutdown();
         return false;
     }
+    state.videoStarted = true;
     state.handle = window;
     state.alive = true;
     state.windowWidth = windowWidth;
@@ -155,6 +157,8 @@ void Window_Destroy(OsWindow* window) {
         state.handle = nullptr;
         state.alive = false;
         FreeCursors(state);
+        if (state.videoStarted) Os_VideoShutdown();
+        state.videoStarted = false;
     }
 }
 

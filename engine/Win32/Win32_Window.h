@@ -55,6 +55,7 @@ struct WindowState {
     std::string caption;
 
     OsWindow* handle = nullptr;
+    bool videoStarted = false;  // Window_Create started the video driver; Window_Destroy stops it
     OsWindowStyle style = OsWindowStyle::FixedFrame;
     bool alive = false;
     int requestedClientWidth = 0;

@@ -27,6 +27,8 @@ bool StartVideo() { return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) =
 bool Os_VideoInit() {
     // The engine minimises and restores its full-screen window itself on focus changes.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // A fallback chosen by an earlier start must not outlive the reason for it.
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (!DriverChosenByUser() && !HasDisplayEnvironment()) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, kOffscreenDriver);
     }

@@ -21,7 +21,9 @@ enum ThreadPriority : int {
 class Thread {
 public:
     Thread() = default;
-    ~Thread();  // a thread still running is let go, not waited for
+    // A thread still running is let go, not waited for; it must not outlive the wrapper, which
+    // it reads until it ends.
+    ~Thread();
     Thread(const Thread&) = delete;
     Thread& operator=(const Thread&) = delete;
 

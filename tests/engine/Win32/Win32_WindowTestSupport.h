@@ -11,6 +11,7 @@
 #include "Win32/Win32_Messages.h"
 #include "Win32/Win32_Window.h"
 #include "layers/os/Os_Video.h"
+#include "support/Graphics_Drivers.h"
 
 class RecordingInput final : public IWindowInput {
 public:
@@ -65,6 +66,7 @@ protected:
     void CreateWindow(int width, int height, uint32_t headerFlags) {
         Window_State().headerFlags = headerFlags;
         ASSERT_TRUE(Window_Create(width, height));
+        Test_KeepGraphicsDriversLoaded();
         Win32_ProcessMessages();
         m_input.events.clear();
     }

@@ -274,10 +274,12 @@ TEST_F(HeadlessMainWindow, ThePumpDoesNothingOffTheMainThread) {
 TEST_F(HeadlessMainWindow, CreationAsksTheInputForGamepadSlotsAndDestroyQuits) {
     Window_State().headerFlags = 0;
     ASSERT_TRUE(Window_Create(100, 100));
+    Test_KeepGraphicsDriversLoaded();
     EXPECT_EQ(m_input.events.front(), "gamepad slots");
     Window_Destroy(Window_State().handle);
     EXPECT_EQ(Window_State().handle, nullptr);
     EXPECT_FALSE(Window_State().alive);
+    EXPECT_FALSE(Os_VideoIsRunning()) << "the video driver the window started stops with it";
     Win32_ProcessMessages();
     EXPECT_FALSE(Runner_IsRunning());
 }

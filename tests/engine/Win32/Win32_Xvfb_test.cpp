@@ -3,7 +3,7 @@
 
 #include "Win32_WindowTestSupport.h"
 #include "layers/os/Os_Cursor.h"
-#include "support/Desktop_LeakSuppressions.h"
+#include "support/Graphics_Drivers.h"
 #include "support/Xvfb_Server.h"
 
 namespace {
@@ -14,9 +14,13 @@ protected:
         std::string why;
         if (!m_server.Start(why)) GTEST_SKIP() << "No X server for this test: " << why;
         MainWindowTest::SetUp();
+        Os_VideoInit();  // held to the end of the process (see Desktop_LeakSuppressions.h)
     }
     // SDL's video stays up to the end of the process (see Desktop_LeakSuppressions.h).
-    void TearDown() override { DestroyWindow(); }
+    void TearDown() override {
+        Test_KeepGraphicsDriversLoaded();
+        DestroyWindow();
+    }
     XvfbServer m_server;
 };
 

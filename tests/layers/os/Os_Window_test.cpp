@@ -12,6 +12,7 @@
 #include "layers/os/Os_Display.h"
 #include "layers/os/Os_Video.h"
 #include "layers/os/Os_Window.h"
+#include "support/Graphics_Drivers.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ protected:
         desc.style = style;
         desc.proc = RecordingProc;
         m_window = Os_CreateWindow(desc);
+        Test_KeepGraphicsDriversLoaded();
         PumpAll();
         g_received.clear();
         return m_window;
@@ -99,6 +101,7 @@ TEST_F(OffscreenWindow, HeadlessStartUsesTheOffscreenDriverWithOpenGL) {
     // The renderer draws into this window through an OpenGL context, headless too.
     SDL_GLContext context = SDL_GL_CreateContext(Os_GetSDLWindow(window));
     EXPECT_NE(context, nullptr) << SDL_GetError();
+    Test_KeepGraphicsDriversLoaded();
     if (context != nullptr) SDL_GL_DeleteContext(context);
 }
 

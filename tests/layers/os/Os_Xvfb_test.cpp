@@ -8,7 +8,7 @@
 #include "layers/os/Os_Display.h"
 #include "layers/os/Os_Video.h"
 #include "layers/os/Os_Window.h"
-#include "support/Desktop_LeakSuppressions.h"
+#include "support/Graphics_Drivers.h"
 #include "support/Xvfb_Server.h"
 
 namespace {
@@ -78,6 +78,7 @@ TEST_F(OsOnXvfb, WindowOpensOnTheX11DriverAndTakesAGLContext) {
 
     Os_SetCursor(nullptr);
     Os_FreeCursor(hand);
+    Test_KeepGraphicsDriversLoaded();
     if (context != nullptr) SDL_GL_DeleteContext(context);
     Os_DestroyWindow(window);
 }
