@@ -64,7 +64,7 @@ bool BuildReportPath(char* path, size_t size, const char* folder, const char* uu
     return fits && Crash_Append(path, size, uuid) && Crash_Append(path, size, ".txt");
 }
 
-// Creates the report folder itself (one level), like the dump folder of the original.
+// Creates the report folder itself; only one level, so a missing parent is reported, not made.
 void CreateFolder(const char* folder) {
     if (folder[0] == '\0') return;
     mkdir(folder, 0755);
