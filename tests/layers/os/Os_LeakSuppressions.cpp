@@ -1,0 +1,1 @@
+#include "support/Desktop_LeakSuppressions.h"
