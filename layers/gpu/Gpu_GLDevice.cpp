@@ -1,4 +1,7 @@
 // The OpenGL device: context ownership, device creation and resource creation.
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstring>
 
 #include "layers/gpu/Gpu_GLObjects.h"
@@ -25,6 +28,25 @@ void Device_SetWindowAttributes() {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
+namespace {
+
+// Keeps the GL driver's libraries loaded once a context has been made. Unloading them (SDL does
+// so when its video subsystem stops) throws away their process-wide caches, which leak checkers
+// then report as lost, and making the next device would load them and initialise LLVM again.
+int PinDriverLibrary(struct dl_phdr_info* info, size_t, void*) {
+  const char* path = info->dlpi_name;
+  if (!path || !*path) return 0;
+  for (const char* part : {"/dri/", "libLLVM", "libEGL_mesa", "libGLX_mesa", "libgallium", "libglapi"}) {
+    if (strstr(path, part)) {
+      dlopen(path, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+      break;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
 std::shared_ptr<CGLContextHolder> CGLContextHolder::Create(std::string* error) {
   std::shared_ptr<CGLContextHolder> holder(new CGLContextHolder());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -44,6 +66,7 @@ std::shared_ptr<CGLContextHolder> CGLContextHolder::Create(std::string* error) {
     return nullptr;
   }
   holder->surface_ = holder->helperWindow_;
+  dl_iterate_phdr(PinDriverLibrary, nullptr);
   return holder;
 }
 

@@ -107,7 +107,9 @@ TEST_F(GLSwapChain, HiddenOrMinimisedWindowIsOccluded) {
   EXPECT_EQ(swapChain_->Present(1, 0), result::Ok);
   SDL_MinimizeWindow(window_);
   SDL_PumpEvents();
-  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) EXPECT_EQ(swapChain_->Present(1, 0), result::Occluded);
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) {
+    EXPECT_EQ(swapChain_->Present(1, 0), result::Occluded);
+  }
 }
 
 TEST(GLDeviceCreation, InjectedCreationFailureIsReturned) {
