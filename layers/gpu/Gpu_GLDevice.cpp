@@ -225,7 +225,13 @@ Result GL_CreateTexture(const GLHolderPtr& holder, const TextureDesc& requested,
       glTextureParameteri(texture->name_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
       glTextureParameteri(texture->name_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     }
-    if (glGetError() != GL_NO_ERROR) return result::OutOfMemory;
+    // A format the driver lacks (block compression without S3TC) is refused like a bad argument.
+    switch (glGetError()) {
+      case GL_NO_ERROR: break;
+      case GL_OUT_OF_MEMORY: return result::OutOfMemory;
+      case GL_INVALID_ENUM: return result::InvalidArg;
+      default: return result::Fail;
+    }
   }
   *out = std::move(texture);
   return result::Ok;

@@ -27,7 +27,8 @@
 //   - constant buffer in slot s: a std140 uniform block with `layout(binding = B)`, where
 //     B = s for a vertex program and B = kPixelConstantBufferBinding + s for a pixel program;
 //     members at the uniform table's byte offsets (use `layout(offset = N)` where std140 alone
-//     would place them elsewhere); block size at most the table's size;
+//     would place them elsewhere; a vector the table puts off its std140 alignment, such as three
+//     floats at byte 4, is declared as separate floats); block size at most the table's size;
 //   - sampler in slot s: a sampler uniform with `layout(binding = s)` (texture unit s; the texture
 //     bound to slot s is sampled with the sampler state of slot s); pixel programs only;
 //   - vertex input: a vertex attribute with `layout(location = L)`, L the entry's location;

@@ -402,3 +402,81 @@ TEST_F(GLDraw, MultisampledTargetResolvesIntoATexture) {
 
 }  // namespace
 }  // namespace gpu_test
+
+namespace gpu_test {
+namespace {
+
+TEST_F(GLDraw, IndexedDrawUsesStartIndexAndBaseVertex) {
+  RenderTarget target = MakeTarget(8, 8);
+  BindTarget(target);
+  UseColourPipeline();
+  Clear(target, 0, 0, 0, 1);
+  // Vertex 0 is a decoy; the quad's corners are vertices 1-4, reached with base vertex 1.
+  const ColourVertex vertices[] = {{5, 5, 0, kRed},        {-1, 1, 0, kGreen}, {0, 1, 0, kGreen},
+                                   {-1, -1, 0, kGreen}, {0, -1, 0, kGreen}};
+  const uint16_t indices[] = {9, 9, 0, 1, 2, 2, 1, 3};  // the first two are skipped by the start index
+  BufferDesc desc;
+  desc.byteWidth = sizeof vertices;
+  desc.bindFlags = bind::VertexBuffer;
+  const SubresourceData vertexData{vertices, 0};
+  std::shared_ptr<IBuffer> vertexBuffer, indexBuffer;
+  ASSERT_EQ(device_->CreateBuffer(desc, &vertexData, &vertexBuffer), result::Ok);
+  desc.byteWidth = sizeof indices;
+  desc.bindFlags = bind::IndexBuffer;
+  const SubresourceData indexData{indices, 0};
+  ASSERT_EQ(device_->CreateBuffer(desc, &indexData, &indexBuffer), result::Ok);
+  context_->IASetVertexBuffer(0, vertexBuffer, sizeof(ColourVertex), 0);
+  context_->IASetIndexBuffer(indexBuffer, Format::R16_UInt, 0);
+  context_->IASetPrimitiveTopology(Topology::TriangleList);
+  context_->DrawIndexed(6, 2, 1);
+  const std::vector<uint8_t> pixels = ReadPixels(target.texture);
+  EXPECT_EQ(Pixel(pixels, 8, 0, 0), kGreen);
+  EXPECT_EQ(Pixel(pixels, 8, 3, 7), kGreen);
+  EXPECT_EQ(Pixel(pixels, 8, 4, 0), kBlack);
+}
+
+TEST_F(GLDraw, BlockCompressedAndSixteenBitTexturesUpload) {
+  struct Case {
+    Format format;
+    std::vector<uint8_t> data;  // one 4 x 4 texture
+    uint32_t rowPitch;
+    uint32_t expected;
+  };
+  // BC1: both end colours pure red (RGB565 0xF800), every index 0. B5G6R5: pure green (0x07E0).
+  std::vector<uint8_t> bc1 = {0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0};
+  std::vector<uint8_t> green565(32);
+  for (size_t i = 0; i < 32; i += 2) green565[i] = 0xE0, green565[i + 1] = 0x07;
+  const Case cases[] = {{Format::BC1_UNorm, bc1, 8, kRed}, {Format::B5G6R5_UNorm, green565, 8, kGreen}};
+
+  const ShaderBlob vs = TexturedVertexProgram(), ps = TexturedPixelProgram();
+  std::shared_ptr<IVertexShader> vertexShader;
+  std::shared_ptr<IPixelShader> pixelShader;
+  std::shared_ptr<IInputLayout> layout;
+  ASSERT_EQ(device_->CreateVertexShader(vs, &vertexShader), result::Ok);
+  ASSERT_EQ(device_->CreatePixelShader(ps, &pixelShader), result::Ok);
+  ASSERT_EQ(device_->CreateInputLayout(kTexturedLayout, 3, vs, &layout), result::Ok);
+  RenderTarget target = MakeTarget(4, 4);
+  BindTarget(target);
+  context_->VSSetShader(vertexShader);
+  context_->PSSetShader(pixelShader);
+  context_->IASetInputLayout(layout);
+  context_->RSSetState(nullptr);
+  for (const Case& c : cases) {
+    TextureDesc desc;
+    desc.width = desc.height = 4;
+    desc.format = c.format;
+    const SubresourceData initial{c.data.data(), c.rowPitch};
+    std::shared_ptr<ITexture2D> texture;
+    ASSERT_EQ(device_->CreateTexture2D(desc, &initial, &texture), result::Ok) << unsigned(c.format);
+    std::shared_ptr<IShaderResourceView> view;
+    ASSERT_EQ(device_->CreateShaderResourceView(texture, &view), result::Ok);
+    context_->PSSetShaderResources(0, 1, &view);
+    Clear(target, 0, 0, 0, 1);
+    DrawVertices(std::vector<TexturedVertex>{{0, 0, kWhite, -1, 1, 0}, {1, 0, kWhite, 1, 1, 0}, {0, 1, kWhite, -1, -1, 0},
+                                             {0, 1, kWhite, -1, -1, 0}, {1, 0, kWhite, 1, 1, 0}, {1, 1, kWhite, 1, -1, 0}});
+    EXPECT_EQ(Pixel(ReadPixels(target.texture), 4, 2, 2), c.expected) << unsigned(c.format);
+  }
+}
+
+}  // namespace
+}  // namespace gpu_test
