@@ -400,12 +400,6 @@ TEST_F(GLDraw, MultisampledTargetResolvesIntoATexture) {
   EXPECT_EQ(Pixel(ReadPixels(single.texture), 8, 4, 4), kGreen);
 }
 
-}  // namespace
-}  // namespace gpu_test
-
-namespace gpu_test {
-namespace {
-
 TEST_F(GLDraw, IndexedDrawUsesStartIndexAndBaseVertex) {
   RenderTarget target = MakeTarget(8, 8);
   BindTarget(target);
@@ -475,6 +469,82 @@ TEST_F(GLDraw, BlockCompressedAndSixteenBitTexturesUpload) {
     DrawVertices(std::vector<TexturedVertex>{{0, 0, kWhite, -1, 1, 0}, {1, 0, kWhite, 1, 1, 0}, {0, 1, kWhite, -1, -1, 0},
                                              {0, 1, kWhite, -1, -1, 0}, {1, 0, kWhite, 1, 1, 0}, {1, 1, kWhite, 1, -1, 0}});
     EXPECT_EQ(Pixel(ReadPixels(target.texture), 4, 2, 2), c.expected) << unsigned(c.format);
+  }
+}
+
+TEST_F(GLDraw, NoOverwriteMapKeepsVerticesAlreadyWritten) {
+  RenderTarget target = MakeTarget(8, 8);
+  BindTarget(target);
+  UseColourPipeline();
+  Clear(target, 0, 0, 0, 1);
+  BufferDesc desc;
+  desc.byteWidth = 12 * sizeof(ColourVertex);
+  desc.usage = Usage::Dynamic;
+  desc.bindFlags = bind::VertexBuffer;
+  desc.cpuAccessFlags = cpu_access::Write;
+  std::shared_ptr<IBuffer> ring;
+  ASSERT_EQ(device_->CreateBuffer(desc, nullptr, &ring), result::Ok);
+  context_->IASetVertexBuffer(0, ring, sizeof(ColourVertex), 0);
+  context_->IASetPrimitiveTopology(Topology::TriangleList);
+
+  const std::vector<ColourVertex> left = Quad(-1, -1, 0, 1, kRed), right = Quad(0, -1, 1, 1, kGreen);
+  MappedSubresource mapped;
+  ASSERT_EQ(context_->Map(ring, 0, MapType::WriteDiscard, &mapped), result::Ok);
+  memcpy(mapped.data, left.data(), 6 * sizeof(ColourVertex));
+  context_->Unmap(ring, 0);
+  context_->Draw(6, 0);
+  ASSERT_EQ(context_->Map(ring, 0, MapType::WriteNoOverwrite, &mapped), result::Ok);
+  memcpy(static_cast<ColourVertex*>(mapped.data) + 6, right.data(), 6 * sizeof(ColourVertex));
+  context_->Unmap(ring, 0);
+  Clear(target, 0, 0, 0, 1);
+  context_->Draw(12, 0);  // the first six are still the red quad
+  const std::vector<uint8_t> pixels = ReadPixels(target.texture);
+  EXPECT_EQ(Pixel(pixels, 8, 1, 4), kRed);
+  EXPECT_EQ(Pixel(pixels, 8, 6, 4), kGreen);
+}
+
+TEST_F(GLDraw, SamplerAddressModesTakeEffect) {
+  const uint32_t texels[4] = {kRed, kGreen, kBlue, kWhite};
+  TextureDesc desc;
+  desc.width = desc.height = 2;
+  const SubresourceData initial{texels, 8};
+  std::shared_ptr<ITexture2D> texture;
+  ASSERT_EQ(device_->CreateTexture2D(desc, &initial, &texture), result::Ok);
+  std::shared_ptr<IShaderResourceView> view;
+  ASSERT_EQ(device_->CreateShaderResourceView(texture, &view), result::Ok);
+  const ShaderBlob vs = TexturedVertexProgram(), ps = TexturedPixelProgram();
+  std::shared_ptr<IVertexShader> vertexShader;
+  std::shared_ptr<IPixelShader> pixelShader;
+  std::shared_ptr<IInputLayout> layout;
+  ASSERT_EQ(device_->CreateVertexShader(vs, &vertexShader), result::Ok);
+  ASSERT_EQ(device_->CreatePixelShader(ps, &pixelShader), result::Ok);
+  ASSERT_EQ(device_->CreateInputLayout(kTexturedLayout, 3, vs, &layout), result::Ok);
+  RenderTarget target = MakeTarget(4, 4);
+  BindTarget(target);
+  context_->VSSetShader(vertexShader);
+  context_->PSSetShader(pixelShader);
+  context_->IASetInputLayout(layout);
+  context_->PSSetShaderResources(0, 1, &view);
+  context_->RSSetState(nullptr);
+
+  const struct {
+    AddressMode mode;
+    uint32_t rightTop;  // texel seen at pixel (2, 0), u = 1.25
+  } cases[] = {{AddressMode::Wrap, kRed}, {AddressMode::Clamp, kGreen}};
+  for (const auto& c : cases) {
+    SamplerDesc samplerDesc;
+    samplerDesc.minFilter = samplerDesc.magFilter = samplerDesc.mipFilter = FilterType::Point;
+    samplerDesc.addressU = samplerDesc.addressV = c.mode;
+    std::shared_ptr<ISamplerState> sampler;
+    ASSERT_EQ(device_->CreateSamplerState(samplerDesc, &sampler), result::Ok);
+    context_->PSSetSamplers(0, 1, &sampler);
+    Clear(target, 0, 0, 0, 1);
+    // u and v run 0..2 across the target: the texture twice over when wrapping.
+    DrawVertices(std::vector<TexturedVertex>{{0, 0, kWhite, -1, 1, 0}, {2, 0, kWhite, 1, 1, 0}, {0, 2, kWhite, -1, -1, 0},
+                                             {0, 2, kWhite, -1, -1, 0}, {2, 0, kWhite, 1, 1, 0}, {2, 2, kWhite, 1, -1, 0}});
+    const std::vector<uint8_t> pixels = ReadPixels(target.texture);
+    EXPECT_EQ(Pixel(pixels, 4, 0, 0), kRed) << unsigned(c.mode);
+    EXPECT_EQ(Pixel(pixels, 4, 2, 0), c.rightTop) << unsigned(c.mode);
   }
 }
 
