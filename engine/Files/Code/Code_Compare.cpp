@@ -6,10 +6,10 @@
 // incomparable with numbers and objects; unset values cannot be compared.
 #include "Files/Code/Code_Compare.h"
 
-#include <cfloat>
 #include <cmath>
 #include <cstring>
 
+#include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_String.h"
 
@@ -48,15 +48,6 @@ double RealDifference(double a, double b) {
     const double d = a - b;
     if (std::isnan(d) && std::isinf(a) && std::isinf(b)) return 0.0;
     return d;
-}
-
-// Single precision as the processor rounds it; magnitudes beyond the float range become
-// infinities (the plain conversion is undefined there).
-float ToSingle(double real) {
-    if (std::isfinite(real) && std::fabs(real) > FLT_MAX) {
-        return real > 0.0 ? HUGE_VALF : -HUGE_VALF;
-    }
-    return static_cast<float>(real);
 }
 
 int32_t CompareSingles(float a, float b, double epsilon) {
@@ -142,10 +133,10 @@ int32_t CompareNumberLike(const RValue* a, const RValue* b, double epsilon) {
         return SignBeyondEpsilon(RealDifference(a->real, b->real), epsilon);
     }
     if (ka == KIND_NUMBER && kb == KIND_INT32) {
-        return CompareSingles(ToSingle(a->real), static_cast<float>(b->i32), epsilon);
+        return CompareSingles(Real_ToSingle(a->real), static_cast<float>(b->i32), epsilon);
     }
     if (ka == KIND_INT32 && kb == KIND_NUMBER) {
-        return CompareSingles(static_cast<float>(a->i32), ToSingle(b->real), epsilon);
+        return CompareSingles(static_cast<float>(a->i32), Real_ToSingle(b->real), epsilon);
     }
     if (ka == KIND_NUMBER && kb == KIND_INT64) {
         return SignBeyondEpsilon(a->real - static_cast<double>(b->i64), epsilon);

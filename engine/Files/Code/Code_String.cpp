@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_Error.h"
 #include "Platform/MemoryManager.h"
 
@@ -184,27 +185,12 @@ void ScratchString_Reset() {
     area.cursor = area.start;
 }
 
-namespace {
-
-// The repeat count of `number *= string`: the left operand as an int32.
-int32_t RepeatCount(const RValue* value) {
-    switch (RValue_KindOf(value)) {
-        case KIND_NUMBER:
-        case KIND_BOOL: return Real_TruncateToInt32(value->real);
-        case KIND_INT32: return value->i32;
-        case KIND_INT64: return static_cast<int32_t>(static_cast<uint32_t>(value->i64));
-        default: return 0;
-    }
-}
-
-}  // namespace
-
 void String_RepeatByNumber(RValue* value, const RValue* stringValue) {
     const char* text = "";
     if (RValue_KindOf(stringValue) == KIND_STRING && stringValue->str != nullptr) {
         text = stringValue->str->text;
     }
-    const int32_t count = RepeatCount(value);
+    const int32_t count = RValue_ToInt32(value);
 
     TextBuffer built = {};
     if (count > 0 && text != nullptr && text[0] != '\0') {

@@ -1,0 +1,67 @@
+// Conversions of values to native numbers, booleans and pointers, and the argument readers of
+// builtin functions.
+//
+// The conversions (RValue_To*) serve compiled code and the runtime: strings are parsed, and
+// wrong kinds raise short messages naming the target type ("I32 argument is undefined").
+// The readers (QKGet*) serve builtins: they read element index of the builtin's contiguous
+// argument array, accept strings only when they start with a digit, and raise messages that
+// name the current builtin, the argument number and the kind found, tagged with the reader.
+// When a raised error returns (errors suppressed), each gives its documented failure result.
+#pragma once
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
+#include "Files/Code/Code_Value.h"
+
+// A temporary value released on every path out of its scope.
+struct ScopedRValue {
+    ScopedRValue() { RValue_InitUndefined(&value); }
+    ~ScopedRValue() { RValue_Free(&value); }
+    ScopedRValue(const ScopedRValue&) = delete;
+    ScopedRValue& operator=(const ScopedRValue&) = delete;
+    RValue value;
+};
+
+// Single precision as the processor rounds it; magnitudes beyond the float range become
+// infinities (the plain conversion is undefined there).
+inline float Real_ToSingle(double real) {
+    if (std::isfinite(real) && std::fabs(real) > FLT_MAX) {
+        return real > 0.0 ? HUGE_VALF : -HUGE_VALF;
+    }
+    return static_cast<float>(real);
+}
+
+// Unsigned truncation toward zero; values beyond the uint32 range keep the low 32 bits of their
+// int64 truncation (NaN gives 0).
+inline uint32_t Real_TruncateToUint32(double real) {
+    if (real > -1.0 && real < 4294967296.0) return static_cast<uint32_t>(real);
+    return static_cast<uint32_t>(static_cast<uint64_t>(Real_TruncateToInt64(real)));
+}
+
+// Numbers above 0.5, non-zero integers, objects that are not null and parsed strings are true;
+// undefined is false without an error.
+bool RValue_ToBool(const RValue* value);
+// Numbers truncate toward zero (out of range: the lowest int32); int64 and pointers give their
+// low 32 bits.
+int32_t RValue_ToInt32(const RValue* value);
+// Numbers truncate toward zero (out of range: the lowest int64).
+int64_t RValue_ToInt64(const RValue* value);
+double RValue_ToReal(const RValue* value);
+// Numbers truncate to an integer address; strings are read as hexadecimal text.
+void* RValue_ToPointer(const RValue* value);
+
+// Argument readers: element index of a builtin's argument array.
+bool QKGetBool(const RValue* args, int32_t index);
+float QKGetFloat(const RValue* args, int32_t index);
+int32_t QKGetInt32(const RValue* args, int32_t index);
+int64_t QKGetInt64(const RValue* args, int32_t index);
+// A handle or pointer: numbers truncate to int32, pointers and integers pass as they are.
+intptr_t QKGetPtrOrInt(const RValue* args, int32_t index);
+double QKGetReal(const RValue* args, int32_t index);
+uint32_t QKGetUint32(const RValue* args, int32_t index);
+// The text of a string argument, or the rendered text of a number, bool, int32, int64 or
+// object. Rendered texts live in the scratch area: valid until it is next reset (the next frame
+// or interpreter run); keep a copy to hold one longer.
+const char* QKGetString(const RValue* args, int32_t index);

@@ -1,0 +1,34 @@
+// Builtin function entries and the builtin being run.
+//
+// Every builtin is registered once at start-up as an entry of the builtin table; the table's
+// dispatcher records the entry of the builtin it runs as the current builtin, so that the
+// argument readers can name that builtin in their error messages.
+#pragma once
+
+#include <cstdint>
+
+#include "Files/Code/Code_Value.h"
+
+// Size of a builtin's name field, NUL included (names are at most 63 bytes).
+constexpr int32_t BUILTIN_NAME_SIZE = 64;
+
+// Native routine of a builtin: (result, self, other, argument count, argument values). The
+// arguments are the values themselves, stored contiguously, read with the QKGet* readers.
+using QKBuiltinRoutine = void (*)(RValue* result, CInstance* self, CInstance* other,
+                                  int32_t argc, RValue* args);
+
+struct QKBuiltinEntry {
+    char name[BUILTIN_NAME_SIZE];  // first field: the readers print it
+    QKBuiltinRoutine routine;
+    int32_t argCount;  // as registered; -1 takes any number
+    int32_t reserved;  // -1 from registration on
+};
+
+// The entry of the builtin being run, or null while none runs. Nested calls save the previous
+// entry, set their own and restore the previous one afterwards.
+QKBuiltinEntry* Function_GetCurrentBuiltin();
+// Makes entry the current builtin and returns the one it replaces.
+QKBuiltinEntry* Function_SetCurrentBuiltin(QKBuiltinEntry* entry);
+
+// The current builtin's name for messages; "<unknown>" while no builtin runs.
+const char* Function_CurrentBuiltinName();
