@@ -16,13 +16,6 @@
 #include "Files/Code/Code_Value.h"
 
 // A temporary value released on every path out of its scope.
-struct ScopedRValue {
-    ScopedRValue() { RValue_InitUndefined(&value); }
-    ~ScopedRValue() { RValue_Free(&value); }
-    ScopedRValue(const ScopedRValue&) = delete;
-    ScopedRValue& operator=(const ScopedRValue&) = delete;
-    RValue value;
-};
 
 // Single precision as the processor rounds it; magnitudes beyond the float range become
 // infinities (the plain conversion is undefined there).

@@ -45,13 +45,6 @@ struct StructRenderScope {
     ~StructRenderScope() { g_StructsOnRenderPath.pop_back(); }
 };
 
-// A temporary value released on every path out of its scope.
-struct TemporaryValue {
-    TemporaryValue() { RValue_InitUndefined(&value); }
-    ~TemporaryValue() { RValue_Free(&value); }
-    RValue value;
-};
-
 class RenderWriter {
 public:
     RenderWriter(char** cursor, char** start, int32_t* capacity)
@@ -152,7 +145,7 @@ void RenderObject(RenderWriter& out, QKObjectBase* object) {
     }
     if (g_ObjectValueHooks.callToString == nullptr) return;
     StructRenderScope onPath(object);
-    TemporaryValue result;
+    ScopedRValue result;
     g_ObjectValueHooks.callToString(object, &result.value);
     const char* text = RValue_GetCString(&result.value);
     if (text != nullptr) out.Write(text);

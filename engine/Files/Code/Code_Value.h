@@ -178,3 +178,12 @@ inline int32_t Real_TruncateToInt32(double real) {
     if (real > -2147483649.0 && real < 2147483648.0) return static_cast<int32_t>(real);
     return INT32_MIN;
 }
+
+// A temporary value released when it goes out of scope.
+struct ScopedRValue {
+    ScopedRValue() { RValue_InitUndefined(&value); }
+    ~ScopedRValue() { RValue_Free(&value); }
+    ScopedRValue(const ScopedRValue&) = delete;
+    ScopedRValue& operator=(const ScopedRValue&) = delete;
+    RValue value;
+};
