@@ -1,9 +1,38 @@
 // The builtin being run: one process-wide entry pointer, used on the main thread only.
 #include "Files/Code/Code_Function.h"
 
+#include <cstring>
+#include <vector>
+
+#include "Files/Code/Code_Error.h"
+#include "Platform/MemoryManager.h"
+
 namespace {
 
 QKBuiltinEntry* g_CurrentBuiltin = nullptr;
+
+// The table grows by this many entries whenever it is full.
+constexpr int32_t kTableGrowth = 500;
+
+QKBuiltinEntry* g_Table = nullptr;
+int32_t g_Count = 0;
+int32_t g_Capacity = 0;
+
+// Restores the previous current builtin on every way out of a call, errors included.
+class CurrentBuiltinScope {
+public:
+    explicit CurrentBuiltinScope(QKBuiltinEntry* entry)
+        : m_previous(Function_SetCurrentBuiltin(entry)) {}
+    ~CurrentBuiltinScope() { Function_SetCurrentBuiltin(m_previous); }
+    CurrentBuiltinScope(const CurrentBuiltinScope&) = delete;
+    CurrentBuiltinScope& operator=(const CurrentBuiltinScope&) = delete;
+
+private:
+    QKBuiltinEntry* m_previous;
+};
+
+// Builtins take few arguments; calls with more spill into a heap array.
+constexpr int32_t kInlineArguments = 16;
 
 }  // namespace
 
@@ -17,4 +46,78 @@ QKBuiltinEntry* Function_SetCurrentBuiltin(QKBuiltinEntry* entry) {
 
 const char* Function_CurrentBuiltinName() {
     return g_CurrentBuiltin != nullptr ? g_CurrentBuiltin->name : "<unknown>";
+}
+
+void Function_Add(const char* name, QKBuiltinRoutine routine, int32_t argCount) {
+    if (g_Count == g_Capacity) {
+        int32_t capacity = g_Capacity + kTableGrowth;
+        g_Table = static_cast<QKBuiltinEntry*>(
+            QK_REALLOC(g_Table, sizeof(QKBuiltinEntry) * static_cast<size_t>(capacity)));
+        g_Capacity = capacity;
+    }
+    QKBuiltinEntry& entry = g_Table[g_Count];
+    std::memset(entry.name, 0, sizeof entry.name);
+    if (name) std::strncpy(entry.name, name, sizeof entry.name - 1);
+    entry.routine = routine;
+    entry.argCount = argCount;
+    entry.reserved = -1;
+    ++g_Count;
+}
+
+void Function_Replace(const char* name, QKBuiltinRoutine routine) {
+    int32_t index = Function_FindBuiltin(name);
+    if (index >= 0) g_Table[index].routine = routine;
+}
+
+bool Function_GetEntry(int32_t index, QKBuiltinEntry** entry, QKBuiltinRoutine* routine,
+                       int32_t* argCount) {
+    if (index < 0 || index >= g_Count) return false;
+    if (entry) *entry = &g_Table[index];
+    if (routine) *routine = g_Table[index].routine;
+    if (argCount) *argCount = g_Table[index].argCount;
+    return true;
+}
+
+int32_t Function_FindBuiltin(const char* name) {
+    if (!name || !*name) return -1;
+    for (int32_t i = 0; i < g_Count; ++i) {
+        if (std::strcmp(g_Table[i].name, name) == 0) return i;
+    }
+    return -1;
+}
+
+int32_t Function_Count() { return g_Count; }
+int32_t Function_Capacity() { return g_Capacity; }
+
+void Function_FreeTable() {
+    QK_FREE(g_Table);
+    g_Table = nullptr;
+    g_Count = 0;
+    g_Capacity = 0;
+}
+
+RValue* Builtin_Call(CInstance* self, CInstance* other, RValue* result, int32_t argc,
+                     int32_t index, RValue** args) {
+    if (index < 0 || index >= g_Count) {
+        Code_Error("unable to call builtin function with index %d: no such function", index);
+        return result;
+    }
+    QKBuiltinEntry* entry = &g_Table[index];
+    if (argc < 0) argc = 0;
+
+    // Copies without references: the routine must not keep its arguments beyond the call.
+    RValue inlineArgs[kInlineArguments];
+    std::vector<RValue> spilled;
+    RValue* values = inlineArgs;
+    if (argc > kInlineArguments) {
+        spilled.resize(static_cast<size_t>(argc));
+        values = spilled.data();
+    }
+    for (int32_t i = 0; i < argc; ++i) values[i] = *args[i];
+
+    RValue_Free(result);
+    RValue_InitUndefined(result);
+    CurrentBuiltinScope current(entry);
+    entry->routine(result, self, other, argc, values);
+    return result;
 }

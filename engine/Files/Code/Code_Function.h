@@ -32,3 +32,27 @@ QKBuiltinEntry* Function_SetCurrentBuiltin(QKBuiltinEntry* entry);
 
 // The current builtin's name for messages; "<unknown>" while no builtin runs.
 const char* Function_CurrentBuiltinName();
+
+// ---------------------------------------------------------------------------------------------
+// The builtin table. Every engine area registers its builtins once at start-up, area by area;
+// the order of registration fixes each builtin's index, which compiled code calls by.
+
+// Appends an entry; names longer than 63 bytes are cut to 63.
+void Function_Add(const char* name, QKBuiltinRoutine routine, int32_t argCount);
+// Puts another routine into the entry of an already registered name; an unknown name changes
+// nothing.
+void Function_Replace(const char* name, QKBuiltinRoutine routine);
+// The entry of index within the table; false (outputs untouched) outside it.
+bool Function_GetEntry(int32_t index, QKBuiltinEntry** entry, QKBuiltinRoutine* routine,
+                       int32_t* argCount);
+// The index of the first builtin registered under exactly this name, or -1.
+int32_t Function_FindBuiltin(const char* name);
+int32_t Function_Count();
+int32_t Function_Capacity();
+void Function_FreeTable();
+
+// Calls builtin index with copies of the arguments laid out contiguously. The result is
+// released and made undefined first. An index outside the table raises a runtime error instead
+// of running whatever lies past its end.
+RValue* Builtin_Call(CInstance* self, CInstance* other, RValue* result, int32_t argc,
+                     int32_t index, RValue** args);
