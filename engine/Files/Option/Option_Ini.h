@@ -1,0 +1,10 @@
+// The two sections of "options.ini" that the engine reads itself. Keys that the command line
+// already decided ("-multivb", "-novb", "-manualvsync", "-sleepmargin") are left alone.
+#pragma once
+
+class IniFile;
+
+// Section "Windows": VertexBufferMethod, AlternateSyncMethod, SleepMargin.
+void Options_ReadIniWindows(const IniFile& ini);
+// The "Windows" section, then section "DEFAULT": the four orientation keys, Debug and Trace.
+void Options_ReadIniDefault(const IniFile& ini);

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Files/Graphics/Graphics_TexturePages.h"
+#include "IO_TestSupport.h"
+
+namespace {
+
+using datafile::GameDataDescription;
+using datafile::RawChunk;
+
+TEST(Chunks, FirstPassAnnouncesEachChunkInFileOrder) {
+    LoadResult result = LoadGame(datafile::DataFile_SampleGame(17));
+    ASSERT_TRUE(result.early) << result.earlyText;
+    const std::vector<std::string> expected = {
+        "Get Header Information", "InitTSLFunctions",     "Code_Load()",          "VARI_Load()",
+        "got 2 global variables", "got 3 instance variables", "got 2 local variables", "ID_STRG"};
+    EXPECT_EQ(Lines(result.earlyText), expected);
+}
+
+TEST(Chunks, SecondPassAnnouncesEveryChunkWithItsSize) {
+    const auto bytes = datafile::DataFile_Build(datafile::DataFile_SampleGame(17));
+    LoadResult result = LoadGame(bytes);
+    ASSERT_TRUE(result.loaded) << result.loadText;
+    std::vector<std::string> expected = {"LoadGameData()", "initialise everything!"};
+    for (const char* tag : {"GEN8", "OPTN", "SCPT", "GLOB", "GMEN", "TPAG", "CODE", "VARI", "FUNC", "STRG", "TXTR"}) {
+        auto chunk = datafile::DataFile_FindChunk(bytes, tag);
+        ASSERT_TRUE(chunk) << tag;
+        expected.push_back(std::string("Process Chunk: ") + tag + "   " + std::to_string(chunk->size));
+    }
+    EXPECT_EQ(Lines(result.loadText), expected);
+    EXPECT_EQ(g_GameData.globalInitCodes, std::vector<int32_t>{0});
+    EXPECT_EQ(g_GameData.gameEndCodes, std::vector<int32_t>{1});
+}
+
+TEST(Chunks, NineSliceChunkOnlyWritesItsMessage) {
+    GameDataDescription game = datafile::DataFile_SampleGame(17);
+    game.extraChunks = {{"NINE", {1, 2, 3, 4}, "CODE"}};
+    LoadResult result = LoadGame(game);
+    ASSERT_TRUE(result.loaded);
+    EXPECT_NE(result.loadText.find("Process Chunk: NINE   4\nNine-slice resource type not handled yet\n"),
+              std::string::npos);
+}
+
+TEST(Chunks, ZeroSizeChunksAreSkippedSilently) {
+    GameDataDescription game = datafile::DataFile_SampleGame(17);
+    game.extraChunks = {{"ZZZZ", {}, "GEN8"}, {"SPRT", {}, "CODE"}, {"TXTR", {}, "STRG"}, {"XYZW", {}, ""}};
+    LoadResult result = LoadGame(game);
+    EXPECT_TRUE(result.early);
+    EXPECT_TRUE(result.loaded) << result.loadText;
+    EXPECT_EQ(result.loadText.find("ZZZZ"), std::string::npos);
+    EXPECT_EQ(result.loadText.find("XYZW"), std::string::npos);
+    EXPECT_EQ(result.loadText.find("Process Chunk: SPRT"), std::string::npos);
+}
+
+TEST(Chunks, UnknownTagFailsTheLoadAfterTheWholeWalk) {
+    GameDataDescription game = datafile::DataFile_SampleGame(17);
+    game.extraChunks = {{"ABCD", {0, 0, 0, 0}, "GLOB"}};
+    LoadResult result = LoadGame(game);
+    ASSERT_TRUE(result.early);
+    EXPECT_FALSE(result.loaded);
+    const uint32_t tagValue = 'A' | 'B' << 8 | 'C' << 16 | 'D' << 24;
+    EXPECT_NE(result.loadText.find("unknown Chunk ABCD:" + std::to_string(static_cast<int32_t>(tagValue)) + "\n"),
+              std::string::npos);
+    // The chunks after it were still read.
+    EXPECT_EQ(g_GameData.globalInitCodes, std::vector<int32_t>{0});
+    EXPECT_TRUE(g_GameData.texturesLoaded);
+}
+
+// TXTR rewrites the page number of every TPAG item with the page's texture id.
+TEST(Chunks, TexturePageItemsBeforeTexturePagesGetTextureIds) {
+    GameDataDescription game = datafile::DataFile_SampleGame(17);
+    const auto bytes = datafile::DataFile_Build(game);
+    const auto items = datafile::DataFile_FindChunk(bytes, "TPAG");
+    ASSERT_TRUE(LoadGame(bytes).loaded);
+    ASSERT_EQ(g_GameData.pageTextureIds.size(), 2u);
+    for (uint32_t i = 0; i < 2; ++i) {
+        const uint32_t item = ImageWord(items->offset + 4 + i * 4);
+        int16_t texture;
+        std::memcpy(&texture, g_GameData.file.Base() + item + 20, 2);
+        EXPECT_EQ(texture, g_GameData.pageTextureIds[i]);
+    }
+}
+
+TEST(Chunks, TexturePageItemsAfterTexturePagesAreRejected) {
+    GameDataDescription game = datafile::DataFile_SampleGame(17);
+    game.chunkOrder = {"GEN8", "OPTN", "CODE", "VARI", "FUNC", "STRG", "TXTR", "TPAG"};
+    LoadResult result = LoadGame(game);
+    ASSERT_TRUE(result.early);
+    EXPECT_FALSE(result.loaded);
+    EXPECT_NE(GameData_FailureText().find("chunk TPAG"), std::string::npos) << GameData_FailureText();
+}
+
+TEST(Chunks, OutOfRangeTexturePageIsRejected) {
+    for (int16_t page : {int16_t{2}, int16_t{-1}}) {
+        GameDataDescription game = datafile::DataFile_SampleGame(17);
+        game.texturePageItems[1].page = page;
+        LoadResult result = LoadGame(game);
+        EXPECT_FALSE(result.loaded) << page;
+        EXPECT_NE(result.loadText.find("what!!!!\n"), std::string::npos);
+        EXPECT_NE(GameData_FailureText().find("names page " + std::to_string(page)), std::string::npos);
+    }
+}
+
+TEST(Chunks, TexturePagesKeepFlagsAndVersion2ExtraValues) {
+    GameDataDescription game = datafile::DataFile_SampleGame(17);
+    ASSERT_TRUE(LoadGame(game).loaded);
+    ASSERT_EQ(GR_Texture_Pages().size(), 2u);
+    EXPECT_FALSE(GR_Texture_Pages()[0].fullSize);
+    EXPECT_TRUE(GR_Texture_Pages()[1].fullSize);
+    EXPECT_EQ(GR_Texture_Pages()[1].flags, kTextureHasExtra);
+    EXPECT_EQ(GR_Texture_Pages()[1].extra, 7u);
+    EXPECT_EQ(GR_Texture_Pages()[0].size, 16u + 4 * 4 * 4);
+    EXPECT_EQ(std::memcmp(GR_Texture_Pages()[0].data, "RAW ", 4), 0);
+
+    // Older-format games have no extra value in their page entries.
+    game.header.majorVersion = 1;
+    ASSERT_TRUE(LoadGame(game).loaded);
+    ASSERT_EQ(GR_Texture_Pages().size(), 2u);
+    EXPECT_EQ(GR_Texture_Pages()[1].flags, 0u);
+    EXPECT_TRUE(GR_Texture_Pages()[1].fullSize);
+}
+
+TEST(Chunks, ContainerSizeMismatchFailsBothPasses) {
+    auto bytes = datafile::DataFile_Build(datafile::DataFile_SampleGame(17));
+    bytes.push_back(0);
+    LoadResult result = LoadGame(bytes);
+    EXPECT_FALSE(result.early);
+    EXPECT_NE(result.earlyText.find("Damaged game data in chunk FORM"), std::string::npos);
+
+    ResetLoadState();
+    bytes.pop_back();
+    datafile::DataFile_WriteU32(bytes, 4, datafile::DataFile_ReadU32(bytes, 4) + 4);
+    uint8_t* image = GameData_LoadFromBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(Chunks_LoadAll(image, static_cast<uint32_t>(bytes.size()), {}));
+    testing::internal::GetCapturedStdout();
+}
+
+bool g_spritesLoaded = false;
+bool g_audioGroupsLoaded = false;
+int g_resets = 0;
+
+TEST(Chunks, RegisteredLoadersAndResetsRun) {
+    ASSERT_TRUE(Chunks_SetLoader(GameFile_Tag("SPRT"), [](const GameFileImage& file, const GameChunk& chunk) {
+        g_spritesLoaded = chunk.size == 8 && file.U32(chunk.offset) == 77;
+        return true;
+    }));
+    ASSERT_TRUE(Chunks_SetLoader(GameFile_Tag("AGRP"), [](const GameFileImage&, const GameChunk&) {
+        g_audioGroupsLoaded = true;
+        return true;
+    }));
+    ASSERT_TRUE(Chunks_SetReset(GameFile_Tag("ROOM"), [] { ++g_resets; }));
+    EXPECT_FALSE(Chunks_SetLoader(GameFile_Tag("CODE"), nullptr));
+    EXPECT_FALSE(Chunks_SetLoader(GameFile_Tag("QQQQ"), nullptr));
+    EXPECT_FALSE(Chunks_SetReset(GameFile_Tag("CODE"), nullptr));
+
+    GameDataDescription game = datafile::DataFile_SampleGame(17);
+    game.extraChunks = {{"SPRT", {77, 0, 0, 0, 0, 0, 0, 0}, "TPAG"}, {"AGRP", {1, 0, 0, 0}, "TPAG"}};
+    ASSERT_TRUE(LoadGame(game).loaded);
+    EXPECT_TRUE(g_spritesLoaded);
+    EXPECT_EQ(g_resets, 1);
+    // Audio groups are read only when the options say the game has them.
+    EXPECT_FALSE(g_audioGroupsLoaded);
+    game.options->flags |= kOptionAudioGroups;
+    ASSERT_TRUE(LoadGame(game).loaded);
+    EXPECT_TRUE(g_audioGroupsLoaded);
+}
+
+TEST(Chunks, StringTableGivesTextsByIndex) {
+    ASSERT_TRUE(LoadGame(datafile::DataFile_SampleGame(17)).loaded);
+    uint32_t length = 0;
+    ASSERT_STREQ(GameData_GetString(0, &length), "hello");
+    EXPECT_EQ(length, 5u);
+    EXPECT_STREQ(GameData_GetString(1), "world");
+    EXPECT_EQ(GameData_GetString(g_GameData.stringCount), nullptr);
+    EXPECT_TRUE(GameData_Contains(GameData_GetString(0)));
+    EXPECT_FALSE(GameData_Contains(&length));
+}
+
+}  // namespace
