@@ -84,9 +84,10 @@ bool WalkChain(ReferenceChain kind, uint32_t first, uint32_t count, Visit visit)
     return true;
 }
 
+// Every record of these chunks is reached by its name: a name offset of 0 is damage too.
 bool ReadName(const GameFileImage& file, const GameChunk& chunk, uint32_t offset, const char*& name,
               const char* what, uint32_t index) {
-    if (file.ReadText(offset, name)) return true;
+    if (file.ReadText(offset, name) && name != nullptr) return true;
     GameData_ReportDamage(chunk, "%s %u has a bad name offset %u", what, index, offset);
     return false;
 }
@@ -296,13 +297,13 @@ bool Function_LoadRefs(const GameFileImage& file, const GameChunk& chunk) {
         totalReferences += record.referenceCount;
         if (totalReferences > g_GameData.codeChunk.size / 4) {
             GameData_ReportDamage(chunk, "function %u (%s) brings the reference count to %llu, more "
-                                  "than the code chunk has words", i, record.name ? record.name : "",
+                                  "than the code chunk has words", i, record.name,
                                   static_cast<unsigned long long>(totalReferences));
             return false;
         }
         if (!GameData_CheckChain(kind, record.firstReference, record.referenceCount)) {
             GameData_ReportDamage(chunk, "the references of function %u (%s) leave the code chunk", i,
-                                  record.name ? record.name : "");
+                                  record.name);
             return false;
         }
     }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Files/Function/Function_Init.h"
+#include "Files/IO/IO_Chunks.h"
 #include "Files/IO/IO_CodeChunks.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/Support/Support_Console.h"
@@ -183,6 +184,9 @@ bool Header_ReadSecond(const GameChunk& chunk, const GameLoadSwitches& switches)
     header.word24 = parsed.word24;
     header.roomOrder = std::move(parsed.roomOrder);
     header.read = true;
+    if (header.newerRuntime && GameData_Hooks().prepareScriptObjectTables != nullptr) {
+        GameData_Hooks().prepareScriptObjectTables();
+    }
     if (header.version2 && parsed.bytecodeVersion >= 14) header.gameSpeed = parsed.gameSpeed;
     return true;
 }

@@ -74,11 +74,18 @@ bool LoadNewer(const GameFileImage& file, const GameChunk& chunk) {
         g_GameData.localVariableCount = 0;
         return false;
     }
-    uint32_t globals, instances, locals;
+    uint32_t globals = 0, instances = 0, locals = 0;
     reader.U32(0, globals);
     reader.U32(4, instances);
     reader.U32(8, locals);
     if (instances == 0) instances = 2;
+    // The counts size the variable tables. Every variable has a name somewhere in the file, so
+    // a count above the file's size is damage, not a reason to allocate gigabytes.
+    if (globals > file.Size() || instances > file.Size() || locals > file.Size()) {
+        GameData_ReportDamage(chunk, "the variable counts %u, %u and %u exceed the file's size", globals, instances,
+                              locals);
+        return false;
+    }
     Variable_InitTables(static_cast<int32_t>(globals), static_cast<int32_t>(instances));
     g_GameData.localVariableCount = locals;
     Console_Startup().Output("got %d global variables\n", static_cast<int32_t>(globals));

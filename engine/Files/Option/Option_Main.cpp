@@ -133,7 +133,9 @@ bool Options_Load(const GameFileImage& file, const GameChunk& chunk, const GameL
     } else {
         ReadOlderLayout(file, chunk, options);
     }
-    if (!ReadText(file, chunk, newer ? 52 : 104, options.text52)) return false;
+    const char* text52 = nullptr;
+    if (!ReadText(file, chunk, newer ? 52 : 104, text52)) return false;
+    options.text52 = text52 ? text52 : "";
     if (switches.inAWindow) options.flags &= ~kOptionFullScreen;
     if (!ReadConstants(file, chunk, countByte, options)) return false;
     g_GameOptions = std::move(options);

@@ -42,7 +42,7 @@ struct GameOptions {
     int32_t frequencyCode = 0;         // 1 = 60 ... 5 = 120 Hz
     int32_t integerOption36 = 0;       // kept
     int32_t integerOption40 = 0;       // kept
-    const char* text52 = nullptr;      // kept; points into the file image
+    std::string text52;                // kept (a copy: the options outlive the file image)
     uint32_t option56 = 255;           // kept; 0 or 1 once the chunk is read
     // The game constants other than "@@SleepMargin" and "@@DrawColour", as parallel lists.
     std::vector<std::string> constantNames;

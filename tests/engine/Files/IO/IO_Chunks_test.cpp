@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "Files/Function/Function_GameData.h"
 #include "Files/Graphics/Graphics_TexturePages.h"
+#include "Files/IO/IO_CodeLinkLoad.h"
 #include "IO_TestSupport.h"
 
 namespace {
@@ -143,6 +145,8 @@ bool g_audioGroupsLoaded = false;
 int g_resets = 0;
 
 TEST(Chunks, RegisteredLoadersAndResetsRun) {
+    g_spritesLoaded = g_audioGroupsLoaded = false;
+    g_resets = 0;
     ASSERT_TRUE(Chunks_SetLoader(GameFile_Tag("SPRT"), [](const GameFileImage& file, const GameChunk& chunk) {
         g_spritesLoaded = chunk.size == 8 && file.U32(chunk.offset) == 77;
         return true;
@@ -166,6 +170,9 @@ TEST(Chunks, RegisteredLoadersAndResetsRun) {
     game.options->flags |= kOptionAudioGroups;
     ASSERT_TRUE(LoadGame(game).loaded);
     EXPECT_TRUE(g_audioGroupsLoaded);
+    Chunks_SetLoader(GameFile_Tag("SPRT"), nullptr);
+    Chunks_SetLoader(GameFile_Tag("AGRP"), nullptr);
+    Chunks_SetReset(GameFile_Tag("ROOM"), nullptr);
 }
 
 TEST(Chunks, StringTableGivesTextsByIndex) {
@@ -177,6 +184,54 @@ TEST(Chunks, StringTableGivesTextsByIndex) {
     EXPECT_EQ(GameData_GetString(g_GameData.stringCount), nullptr);
     EXPECT_TRUE(GameData_Contains(GameData_GetString(0)));
     EXPECT_FALSE(GameData_Contains(&length));
+}
+
+}  // namespace
+
+namespace {
+
+CodeLinkSlot g_alpha{"alpha", -1};
+CodeLinkSlot g_beta{"beta", -1};
+CodeLinkSlot g_call{"show_debug_message", -1};
+CodeLinkSlot* g_variableSlots[] = {&g_alpha, &g_beta, nullptr};
+CodeLinkSlot* g_functionSlots[] = {&g_call, nullptr};
+int32_t g_globalObjectSlots = -1;
+int g_scriptObjectSteps = 0;
+
+TEST(Chunks, CodeLinkSlotsAndLoadHooks) {
+    g_globalObjectSlots = -1;
+    g_scriptObjectSteps = 0;
+    g_alpha.id = g_beta.id = -1;
+    CodeLink_SetProvider([](CodeLinkRecord& link) {
+        link.globalCount = 1;
+        link.instanceCount = 2;
+        link.variableSlots = g_variableSlots;
+        link.functionSlots = g_functionSlots;
+    });
+    GameDataHooks hooks;
+    hooks.createGlobalObject = [](int32_t slots) { g_globalObjectSlots = slots; };
+    hooks.prepareScriptObjectTables = [] { ++g_scriptObjectSteps; };
+    hooks.initScriptObjectBuiltins = [] { g_scriptObjectSteps += 10; };
+    GameData_SetHooks(hooks);
+
+    datafile::GameDataDescription game = datafile::DataFile_SampleGame(17);
+    game.header.optionFlags = kHeaderNewerRuntime;
+    const auto bytes = datafile::DataFile_Build(game);
+    ResetLoadState();
+    CodeLink_Fetch();
+    uint8_t* image = GameData_LoadFromBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    ASSERT_TRUE(Header_ReadEarly(image, static_cast<uint32_t>(bytes.size()), {}));
+    ASSERT_TRUE(LoadGameData({}));
+    EXPECT_EQ(g_globalObjectSlots, 2);
+    EXPECT_EQ(g_scriptObjectSteps, 11);
+    // Variable slots hold the ids of their names; the function slots went to the function table.
+    EXPECT_GE(g_alpha.id, 100000);
+    EXPECT_GE(g_beta.id, 100000);
+    EXPECT_NE(g_alpha.id, g_beta.id);
+    ASSERT_EQ(Function_LinkSlots(), &g_GameData.link);
+    EXPECT_EQ(Function_LinkSlots()->functionSlots[0], &g_call);
+    CodeLink_SetProvider(nullptr);
+    GameData_SetHooks({});
 }
 
 }  // namespace

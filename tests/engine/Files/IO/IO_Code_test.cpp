@@ -5,6 +5,7 @@
 #include "Files/Code/Code_GameData.h"
 #include "Files/Function/Function_GameData.h"
 #include "Files/IO/IO_CodeChunks.h"
+#include "Files/Variable/Variable_Names.h"
 #include "IO_TestSupport.h"
 
 namespace {
@@ -100,8 +101,11 @@ TEST(CodeChunks, OlderFormatsPatchVariablesAndConvertOpcodes) {
     EXPECT_EQ(Word(code, 20), 0x12000000u);
     EXPECT_EQ(Word(code, 24), 0x1F000000u);  // 31 stays 31
     // Older variables are named through the global-name list; their chains were patched.
-    EXPECT_EQ(Word(records[0].bytecode, 4) & 0x07FFFFFF, 100000u);
-    EXPECT_EQ(Word(records[1].bytecode, 12) & 0x07FFFFFF, 100001u);
+    const uint32_t score = static_cast<uint32_t>(Variable_FindOrAddGlobalName("score"));
+    const uint32_t hp = static_cast<uint32_t>(Variable_FindOrAddGlobalName("hp"));
+    EXPECT_NE(score, hp);
+    EXPECT_EQ(Word(records[0].bytecode, 4) & 0x07FFFFFF, score);
+    EXPECT_EQ(Word(records[1].bytecode, 12) & 0x07FFFFFF, hp);
     ASSERT_EQ(Function_LoadedRefs().size(), 1u);
     ASSERT_TRUE(GameData_PatchChain(ReferenceChain::FunctionOlder, Function_LoadedRefs()[0].firstReference, 3, 7));
     for (int i = 0; i < 2; ++i) EXPECT_EQ(Word(records[i].bytecode, 20), 7u);

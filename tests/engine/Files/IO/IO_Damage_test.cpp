@@ -75,6 +75,7 @@ const DamageCase kCases[] = {
     {"variable reference", 17, "VARI", [](auto& f, const auto& c) { DataFile_WriteU32(f, c.offset + 12 + 16, 4); }},
     {"variable reference count", 17, "VARI",
      [](auto& f, const auto& c) { DataFile_WriteU32(f, c.offset + 12 + 12, kHuge); }},
+    {"variable counts", 17, "VARI", [](auto& f, const auto& c) { DataFile_WriteU32(f, c.offset + 4, kHuge); }},
     {"variable name", 17, "VARI", [](auto& f, const auto& c) { DataFile_WriteU32(f, c.offset + 12, kHuge); }},
     {"variable reference, older", 14, "VARI", [](auto& f, const auto& c) { DataFile_WriteU32(f, c.offset + 8, 0); }},
     {"function count", 17, "FUNC", [](auto& f, const auto& c) { DataFile_WriteU32(f, c.offset, kHuge); }},

@@ -58,7 +58,7 @@ TEST(Options, BothLayoutsGiveTheSameOptions) {
             EXPECT_EQ(read->integerOption36, -3);
             EXPECT_EQ(read->integerOption40, 9);
             EXPECT_EQ(read->option56, 1u);
-            EXPECT_STREQ(read->text52, "kept");
+            EXPECT_EQ(read->text52, "kept");
             EXPECT_EQ(read->constantNames, (std::vector<std::string>{"SPEED", "VersionMinor"}));
             EXPECT_EQ(read->constantValues, (std::vector<std::string>{"3", "7"}));
             EXPECT_EQ(read->versionMinor, 7);

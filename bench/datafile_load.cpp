@@ -1,0 +1,188 @@
+// Loading a large game-data file: the engine's loader (read, both chunk passes) against only
+// reading the file's bytes. Writes a ~200 MB file of 100,000 records spread over the chunks
+// into a temporary folder, runs both, prints the loader's own work as a fraction of the read,
+// and deletes the file.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "Files/IO/IO_Chunks.h"
+#include "Files/IO/IO_GameData.h"
+#include "Files/IO/IO_Header.h"
+#include "Files/IO/IO_RunnerLoad.h"
+#include "tools/datafile/DataFile.h"
+#include "tools/datafile/DataFile_Sample.h"
+
+namespace {
+
+constexpr int kCodeEntries = 20000;     // 8 KB of bytecode each: 160 MB
+// Two references from each code entry, to variables whose other reference is close by (a
+// chain's references must lie less than 2^27 bytes apart).
+constexpr int kVariables = 20000;
+constexpr int kFunctions = 5000;        // one call from each code entry
+constexpr int kStrings = 20000;
+constexpr int kTexturePages = 5000;     // 45 x 45 RAW images: 40 MB
+constexpr int kTexturePageItems = 20000;
+constexpr int kScripts = 10000;
+constexpr uint32_t kBytecodeBytes = 8192;
+
+datafile::GameDataDescription LargeGame() {
+    datafile::GameDataDescription game;
+    game.header.gameName = "Large";
+    for (int i = 0; i < kStrings; ++i) game.strings.push_back("string constant " + std::to_string(i));
+    game.variableCounts = {kVariables, kVariables, 8};
+    for (int i = 0; i < kVariables; ++i) game.variables.push_back({"variable_" + std::to_string(i), -1, i});
+    for (int i = 0; i < kFunctions; ++i) game.functions.push_back("function_" + std::to_string(i));
+    game.code.resize(kCodeEntries);
+    for (int i = 0; i < kCodeEntries; ++i) {
+        datafile::CodeEntryDesc& entry = game.code[i];
+        entry.name = "tsl_Script_code_" + std::to_string(i);
+        for (uint32_t at = 0; at < kBytecodeBytes; at += 8) {
+            datafile::DataFile_AppendInstruction(entry.bytecode, 0x45020000u, at);
+        }
+        entry.variableRefs = {{static_cast<uint32_t>(i % kVariables), 0},
+                              {static_cast<uint32_t>(std::min(i + 1, kVariables - 1)), 8}};
+        entry.functionRefs = {{static_cast<uint32_t>(i % kFunctions), 16}};
+    }
+    for (int i = 0; i < kScripts; ++i) game.scripts.push_back({"script_" + std::to_string(i), i, false});
+    for (int i = 0; i < kTexturePages; ++i) {
+        game.texturePages.push_back({0, 0, datafile::DataFile_RawImage(45, 45, static_cast<uint32_t>(i))});
+    }
+    for (int i = 0; i < kTexturePageItems; ++i) {
+        datafile::TexturePageItemDesc item;
+        item.width = item.height = 45;
+        item.page = static_cast<int16_t>(i % kTexturePages);
+        game.texturePageItems.push_back(item);
+    }
+    return game;
+}
+
+// The large file, in a temporary folder that is deleted with it.
+class LargeFile {
+public:
+    LargeFile() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qk_bench_XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        m_folder = pattern;
+        const auto bytes = datafile::DataFile_Build(LargeGame());
+        m_size = bytes.size();
+        std::ofstream out(Path(), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    ~LargeFile() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    std::string Path() const { return m_folder + "/data.win"; }
+    size_t Size() const { return m_size; }
+
+private:
+    std::string m_folder;
+    size_t m_size = 0;
+};
+
+LargeFile* g_file = nullptr;
+
+// Reading the bytes into new memory, as any load must.
+void BM_ReadBytes(benchmark::State& state) {
+    for (auto _ : state) {
+        auto* buffer = static_cast<uint8_t*>(std::malloc(g_file->Size() + 1));
+        const int descriptor = open(g_file->Path().c_str(), O_RDONLY | O_CLOEXEC);
+        size_t done = 0;
+        while (done < g_file->Size()) {
+            const ssize_t got = read(descriptor, buffer + done, g_file->Size() - done);
+            if (got <= 0) break;
+            done += static_cast<size_t>(got);
+        }
+        close(descriptor);
+        benchmark::DoNotOptimize(buffer);
+        std::free(buffer);
+        if (done != g_file->Size()) state.SkipWithError("short read");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * g_file->Size()));
+}
+
+// The two chunk passes alone, each over a fresh copy of the file (they patch it in place).
+void BM_ChunkPasses(benchmark::State& state) {
+    RunnerLoadRequest request;
+    request.gameFile = g_file->Path();
+    if (!RunnerLoadGame(request)) state.SkipWithError("cannot read the file");
+    std::vector<uint8_t> original(g_GameData.file.Base(), g_GameData.file.Base() + g_GameData.file.Size());
+    GameData_Free();
+    for (auto _ : state) {
+        state.PauseTiming();
+        uint8_t* image = GameData_LoadFromBytes(original.data(), static_cast<uint32_t>(original.size()));
+        state.ResumeTiming();
+        const bool loaded = Header_ReadEarly(image, static_cast<uint32_t>(original.size()), {}) && LoadGameData({});
+        if (!loaded) state.SkipWithError(GameData_FailureText().c_str());
+        state.PauseTiming();
+        GameData_Free();
+        state.ResumeTiming();
+    }
+}
+
+void BM_LoadGame(benchmark::State& state) {
+    RunnerLoadRequest request;
+    request.gameFile = g_file->Path();
+    for (auto _ : state) {
+        const bool loaded = RunnerLoadGame(request) &&
+                            Header_ReadEarly(g_GameData.file.Base(), g_GameData.file.Size(), {}) &&
+                            LoadGameData({});
+        if (!loaded) state.SkipWithError(GameData_FailureText().c_str());
+        GameData_Free();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * g_file->Size()));
+}
+
+// Keeps the seconds per iteration of each benchmark for the comparison.
+class TimingReporter : public benchmark::ConsoleReporter {
+public:
+    TimingReporter() : ConsoleReporter(OO_None) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.iterations > 0 && run.run_type == Run::RT_Iteration) {
+                m_seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double Seconds(const std::string& name) const {
+        auto it = m_seconds.find(name);
+        return it == m_seconds.end() ? 0 : it->second;
+    }
+
+private:
+    std::map<std::string, double> m_seconds;
+};
+
+}  // namespace
+
+BENCHMARK(BM_ReadBytes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ChunkPasses)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    LargeFile file;
+    g_file = &file;
+    std::printf("game-data file: %.1f MB\n", static_cast<double>(file.Size()) / 1e6);
+    TimingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double read = reporter.Seconds("BM_ReadBytes/min_time:2.000");
+    const double load = reporter.Seconds("BM_LoadGame/min_time:2.000");
+    if (read > 0 && load > 0) {
+        std::printf("loader work beyond reading: %.1f ms, %.2f x the read time (goal: at most 1)\n",
+                    (load - read) * 1e3, (load - read) / read);
+    }
+    g_file = nullptr;
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the game-data reader's fuzz target with clang (libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer) in build/fuzz and runs it for a bounded time from a seed corpus
+# that the data-file writer produces for this run.
+# Usage: scripts/fuzz.sh [seconds]   (default 60)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+build="$root/build/fuzz"
+jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
+
+CC=clang CXX=clang++ cmake -S "$root/fuzz" -B "$build" -G Ninja >/dev/null
+cmake --build "$build" -j "$jobs"
+
+corpus=$(mktemp -d)
+trap 'rm -rf "$corpus"' EXIT
+"$build/datafile_fuzz_seeds" "$corpus"
+# -close_fd_mask=1 silences the engine's console on standard output; findings go to build/fuzz.
+"$build/datafile_reader_fuzz" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+  -close_fd_mask=1 -artifact_prefix="$build/" "$corpus"
