@@ -1,6 +1,6 @@
 #include "Files/IO/IO_Chunks.h"
 
-#include <iterator>
+#include <string>
 
 #include "Files/IO/IO_CodeChunks.h"
 #include "Files/IO/IO_CodeLinkLoad.h"
@@ -190,6 +190,7 @@ bool Chunks_LoadAll(uint8_t* file, uint32_t size, const GameLoadSwitches& switch
     GameData_ClearFailure();
     if (!GameData_Open(file, size)) return false;
     bool result = true;
+    std::string unknownTag;
     for (const GameChunk& chunk : g_GameData.chunks) {
         if (chunk.size == 0) continue;
         const auto name = chunk.Name();
@@ -197,6 +198,7 @@ bool Chunks_LoadAll(uint8_t* file, uint32_t size, const GameLoadSwitches& switch
         const ChunkEntry* entry = FindChunkEntry(chunk.tag);
         if (entry == nullptr) {
             Console_Debug().Output("unknown Chunk %s:%d\n", name.text, static_cast<int32_t>(chunk.tag));
+            if (unknownTag.empty()) unknownTag = name.text;
             result = false;
             continue;
         }
@@ -207,6 +209,11 @@ bool Chunks_LoadAll(uint8_t* file, uint32_t size, const GameLoadSwitches& switch
         g_hooks.initScriptObjectBuiltins();
     }
     CodeLink_ResolveSlots();
+    if (!unknownTag.empty()) {
+        // The walk went on past the unknown chunk; the load still fails, saying why.
+        g_GameData.failed = true;
+        g_GameData.failure = "the game-data file has a chunk of unknown kind, " + unknownTag;
+    }
     return result && !GameData_LoadFailed();
 }
 

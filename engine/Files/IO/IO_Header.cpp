@@ -194,7 +194,12 @@ bool Header_ReadSecond(const GameChunk& chunk, const GameLoadSwitches& switches)
 bool Header_ReadEarly(uint8_t* file, uint32_t size, const GameLoadSwitches& switches) {
     GameData& data = g_GameData;
     GameData_ClearFailure();
+    // What an earlier file's first pass kept is forgotten.
+    data.header = GameHeader{};
     data.hasCode = false;
+    data.stringCount = data.stringTable = 0;
+    data.codeCount = data.codeTable = 0;
+    data.variOffset = data.variWords = data.localVariableCount = 0;
     // Opening lists the chunks and finds the code chunk before any chunk that patches
     // bytecode is read.
     if (!GameData_Open(file, size)) return false;

@@ -113,6 +113,8 @@ uint32_t TextureImage_Measure(const uint8_t* data, uint64_t available) {
         const uint64_t width = ReadLittleEndian(data + 4);
         const uint64_t height = ReadLittleEndian(data + 8);
         const uint64_t bytesPerPixel = ReadLittleEndian(data + 12) == 1 ? 2 : 4;
+        // Checked before multiplying: two 32-bit sizes and the pixel size can overflow 64 bits.
+        if (width != 0 && height > available / width) return 0;
         const uint64_t size = kRawHeaderSize + width * height * bytesPerPixel;
         return size <= available ? static_cast<uint32_t>(size) : 0;
     }

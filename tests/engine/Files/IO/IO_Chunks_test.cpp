@@ -65,6 +65,7 @@ TEST(Chunks, UnknownTagFailsTheLoadAfterTheWholeWalk) {
     const uint32_t tagValue = 'A' | 'B' << 8 | 'C' << 16 | 'D' << 24;
     EXPECT_NE(result.loadText.find("unknown Chunk ABCD:" + std::to_string(static_cast<int32_t>(tagValue)) + "\n"),
               std::string::npos);
+    EXPECT_EQ(GameData_FailureText(), "the game-data file has a chunk of unknown kind, ABCD");
     // The chunks after it were still read.
     EXPECT_EQ(g_GameData.globalInitCodes, std::vector<int32_t>{0});
     EXPECT_TRUE(g_GameData.texturesLoaded);

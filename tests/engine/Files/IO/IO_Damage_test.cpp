@@ -104,6 +104,13 @@ const DamageCase kCases[] = {
          const uint32_t image = datafile::DataFile_ReadU32(f, entry + 8);
          DataFile_WriteU32(f, image + 4, 0x10000);
      }},
+    {"page image size that overflows", 17, "TXTR",
+     [](auto& f, const auto& c) {
+         const uint32_t entry = datafile::DataFile_ReadU32(f, c.offset + 4);
+         const uint32_t image = datafile::DataFile_ReadU32(f, entry + 8);
+         DataFile_WriteU32(f, image + 4, 0x80000000u);  // 2^31 x 2^31 pixels x 4 bytes wraps to 0
+         DataFile_WriteU32(f, image + 8, 0x80000000u);
+     }},
     {"page entry", 17, "TXTR", [](auto& f, const auto& c) { DataFile_WriteU32(f, c.offset + 4, kHuge); }},
     {"option constants", 17, "OPTN", [](auto& f, const auto& c) { DataFile_WriteU32(f, c.offset + 60, kHuge); }},
     {"option constant name", 17, "OPTN", [](auto& f, const auto& c) { DataFile_WriteU32(f, c.offset + 64, kHuge); }},
