@@ -7,6 +7,7 @@
 #include "Files/IO/IO_CodeChunks.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/Support/Support_Console.h"
+#include "Files/Support/Support_FrameTimer.h"
 #include "Files/Variable/Variable_Names.h"
 
 namespace {
@@ -153,6 +154,7 @@ bool Header_ReadFirst(const GameChunk& chunk, const GameLoadSwitches& switches) 
     Console_Startup().Output("InitTSLFunctions\n");
     header.majorVersion = parsed.majorVersion;
     header.version2 = parsed.version2;
+    Console_Settings().version2Game = parsed.version2;
     InitTSLFunctions();
     return true;
 }
@@ -187,7 +189,10 @@ bool Header_ReadSecond(const GameChunk& chunk, const GameLoadSwitches& switches)
     if (header.newerRuntime && GameData_Hooks().prepareScriptObjectTables != nullptr) {
         GameData_Hooks().prepareScriptObjectTables();
     }
-    if (header.version2 && parsed.bytecodeVersion >= 14) header.gameSpeed = parsed.gameSpeed;
+    if (header.version2 && parsed.bytecodeVersion >= 14) {
+        header.gameSpeed = parsed.gameSpeed;
+        FrameTimer_Game().SetFPS(header.gameSpeed);
+    }
     return true;
 }
 

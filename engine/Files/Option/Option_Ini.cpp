@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "Files/Base/Base_IniFile.h"
+#include "Files/Option/Option_CommandLine.h"
 #include "Files/Option/Option_Settings.h"
+#include "Files/Support/Support_Timing.h"
 
 namespace {
-
-constexpr int kOverlayFrameTimeBar = 2;
 
 // Orientation keys hold "True", "False" or a number (nonzero = on).
 void ReadOrientation(const IniFile& ini, const char* key, bool& setting) {
@@ -25,17 +25,15 @@ void ReadOrientation(const IniFile& ini, const char* key, bool& setting) {
 }  // namespace
 
 void Options_ReadIniWindows(const IniFile& ini) {
-    RunnerSettings& settings = g_RunnerSettings;
-    if (!settings.vertexBufferMethodGiven && ini.FindKey("Windows", "VertexBufferMethod")) {
+    CommandLineOptions& options = Options_Get();
+    if (options.vertexBufferMethod == VertexBufferMethod_NotGiven && ini.FindKey("Windows", "VertexBufferMethod")) {
         const int method = ini.ReadInt("Windows", "VertexBufferMethod", 0);
-        if (method >= 0 && method <= 2) settings.vertexBufferMethod = method;
+        if (method >= VertexBufferMethod_Single && method <= VertexBufferMethod_None) options.vertexBufferMethod = method;
     }
-    if (!settings.manualVSyncGiven && ini.ReadInt("Windows", "AlternateSyncMethod", 0) != 0) {
-        settings.alternateSync = true;
-    }
-    if (!settings.sleepMarginGiven && ini.FindKey("Windows", "SleepMargin")) {
+    if (!options.manualVSync && ini.ReadInt("Windows", "AlternateSyncMethod", 0) != 0) options.manualVSync = true;
+    if (!options.sleepMarginGiven && ini.FindKey("Windows", "SleepMargin")) {
         const int margin = ini.ReadInt("Windows", "SleepMargin", 0);
-        settings.sleepMargin = margin < 0 ? 0 : static_cast<uint32_t>(margin);
+        Timing_SetSleepMargin(margin < 0 ? 0 : static_cast<uint32_t>(margin));
     }
 }
 
@@ -46,12 +44,14 @@ void Options_ReadIniDefault(const IniFile& ini) {
     ReadOrientation(ini, "OrientLandscapeFlipped", settings.orientLandscapeFlipped);
     ReadOrientation(ini, "OrientPortrait", settings.orientPortrait);
     ReadOrientation(ini, "OrientPortraitFlipped", settings.orientPortraitFlipped);
+    CommandLineOptions& options = Options_Get();
     if (ini.FindKey("DEFAULT", "Debug")) {
-        settings.debugMode = ini.ReadInt("DEFAULT", "Debug", 0) != 0;
-        if (settings.debugMode) {
-            settings.overlayFlags = kOverlayFrameTimeBar;
-            settings.physicsAssertsAsErrors = true;
+        // A nonzero value does what "-debug" does.
+        options.debug = ini.ReadInt("DEFAULT", "Debug", 0) != 0;
+        if (options.debug) {
+            options.overlayFlags = kOverlayFrameTimeBar;
+            options.physicsAssertsAsErrors = true;
         }
     }
-    if (ini.FindKey("DEFAULT", "Trace")) settings.trace = ini.ReadInt("DEFAULT", "Trace", 0) != 0;
+    if (ini.FindKey("DEFAULT", "Trace")) options.trace = ini.ReadInt("DEFAULT", "Trace", 0) != 0;
 }

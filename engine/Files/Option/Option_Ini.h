@@ -1,5 +1,6 @@
-// The two sections of "options.ini" that the engine reads itself. Keys that the command line
-// already decided ("-multivb", "-novb", "-manualvsync", "-sleepmargin") are left alone.
+// The two sections of "options.ini" that the engine reads itself. They change the command
+// line's options (Options_Get) and the clock's sleep margin, except where the command line
+// already decided ("-multivb", "-novb", "-manualvsync", "-sleepmargin").
 #pragma once
 
 class IniFile;

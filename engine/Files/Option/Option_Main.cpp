@@ -6,6 +6,7 @@
 #include "Files/IO/IO_GameData.h"
 #include "Files/IO/IO_GameFile.h"
 #include "Files/Option/Option_Settings.h"
+#include "Files/Support/Support_Timing.h"
 
 GameOptions g_GameOptions;
 RunnerSettings g_RunnerSettings;
@@ -93,7 +94,7 @@ bool ReadConstants(const GameFileImage& file, const GameChunk& chunk, uint32_t c
         if (value == nullptr) value = "";
         if (std::strcmp(name, "@@SleepMargin") == 0) {
             const long margin = std::strtol(value, nullptr, 10);
-            g_RunnerSettings.sleepMargin = margin < 0 ? 0 : static_cast<uint32_t>(margin);
+            Timing_SetSleepMargin(margin < 0 ? 0 : static_cast<uint32_t>(margin));
             continue;
         }
         if (std::strcmp(name, "@@DrawColour") == 0) {

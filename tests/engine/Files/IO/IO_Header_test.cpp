@@ -49,6 +49,7 @@ TEST_P(HeaderVersions, RoomOrderAndLaterWordsFollowTheVersion) {
     EXPECT_EQ(read.bytecodeVersion, c.version);
     EXPECT_EQ(read.roomOrder, rooms);
     EXPECT_EQ(read.gameSpeed, c.gameSpeed);
+    EXPECT_EQ(FrameTimer_Game().GetFPSSetting(), c.gameSpeed);  // a rate of 0 when none is read
     EXPECT_EQ(read.version2, c.major >= 2);
     EXPECT_EQ(read.newerCodeFormats, c.version >= 15);
     EXPECT_EQ(read.value26, c.version >= 11 ? 0x1122334455667788ull : 0);

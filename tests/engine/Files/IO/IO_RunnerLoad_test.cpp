@@ -59,8 +59,8 @@ TEST(RunnerLoad, ReadsTheGameTheIniAndTheDebugFile) {
     EXPECT_EQ(g_GameData.gameFilePath, path);
     EXPECT_EQ(g_GameData.programFileName, path);
     EXPECT_FALSE(g_GameData.gameFileInSaveFolder);
-    EXPECT_EQ(g_RunnerSettings.sleepMargin, 3u);
-    EXPECT_TRUE(g_RunnerSettings.trace);
+    EXPECT_EQ(Timing_GetSleepMargin(), 3u);
+    EXPECT_TRUE(Options_Get().trace);
     ASSERT_NE(g_GameData.optionsIni, nullptr);
     EXPECT_STREQ(g_GameData.optionsIni->ReadString("DEFAULT", "Trace", ""), "1");
     EXPECT_STREQ(Debug_GetScriptSource(0), "show_debug_message(1);");

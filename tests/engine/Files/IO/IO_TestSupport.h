@@ -10,9 +10,12 @@
 #include "Files/IO/IO_Chunks.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/IO/IO_Header.h"
+#include "Files/Option/Option_CommandLine.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Option/Option_Settings.h"
 #include "Files/Support/Support_Console.h"
+#include "Files/Support/Support_FrameTimer.h"
+#include "Files/Support/Support_Timing.h"
 #include "tools/datafile/DataFile.h"
 #include "tools/datafile/DataFile_Sample.h"
 
@@ -23,11 +26,14 @@ struct LoadResult {
     std::string loadText;
 };
 
-// Forgets every earlier load and its settings.
+// Forgets every earlier load and the settings it changed.
 inline void ResetLoadState() {
     GameData_Free();
     g_GameOptions = GameOptions{};
     g_RunnerSettings = RunnerSettings{};
+    Options_Get() = CommandLineOptions{};
+    Timing_SetSleepMargin(kTimingDefaultSleepMargin);
+    FrameTimer_Game().SetFPS(0);
 }
 
 // Runs both passes over a copy of the bytes, with the start-up console writing.

@@ -79,7 +79,7 @@ TEST(Options, EngineSettingsAmongTheConstants) {
     OptionsDesc options;
     options.constants = {{"@@SleepMargin", "4"}, {"VersionMajor", "3"}, {"@@DrawColour", "0xFF0000"}, {"LIVES", "9"}};
     ASSERT_TRUE(LoadGame(WithOptions(options)).loaded);
-    EXPECT_EQ(g_RunnerSettings.sleepMargin, 4u);
+    EXPECT_EQ(Timing_GetSleepMargin(), 4u);
     EXPECT_EQ(g_RunnerSettings.drawColour, 0xFF0000u);  // blue in 0xBBGGRR
     EXPECT_EQ(g_RunnerSettings.initialDrawColour, 0xFF0000u);
     EXPECT_EQ(g_GameOptions.versionMajor, 3);
@@ -88,7 +88,7 @@ TEST(Options, EngineSettingsAmongTheConstants) {
     options.constants = {{"@@DrawColour", "010"}, {"@@SleepMargin", "-2"}};
     ASSERT_TRUE(LoadGame(WithOptions(options)).loaded);
     EXPECT_EQ(g_RunnerSettings.drawColour, 8u);  // leading 0: octal
-    EXPECT_EQ(g_RunnerSettings.sleepMargin, 0u);
+    EXPECT_EQ(Timing_GetSleepMargin(), 0u);
     EXPECT_TRUE(g_GameOptions.constantNames.empty());
 }
 
@@ -120,71 +120,67 @@ TEST(Options, SleepMarginFromTheChunkOverridesTheIniAndTheCommandLine) {
         return options;
     }()));
     ResetLoadState();
-    g_RunnerSettings.sleepMarginGiven = true;
-    g_RunnerSettings.sleepMargin = 33;
+    ASSERT_GT(Options_Parse("runner -sleepmargin 33"), 0);
+    EXPECT_EQ(Timing_GetSleepMargin(), 33u);
     Options_ReadIniDefault(*IniFile_OpenFromString("[Windows]\nSleepMargin=20\n"));
-    EXPECT_EQ(g_RunnerSettings.sleepMargin, 33u);
+    EXPECT_EQ(Timing_GetSleepMargin(), 33u);
     uint8_t* image = GameData_LoadFromBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
     ASSERT_TRUE(Header_ReadEarly(image, static_cast<uint32_t>(bytes.size()), {}));
     ASSERT_TRUE(LoadGameData({}));
-    EXPECT_EQ(g_RunnerSettings.sleepMargin, 5u);
+    EXPECT_EQ(Timing_GetSleepMargin(), 5u);
 }
 
 struct IniCase {
     const char* text;
-    RunnerSettings given;  // the command line's settings before the ini is read
-    std::function<void(const RunnerSettings&)> check;
+    const char* commandLine;  // parsed before the ini is read
+    std::function<void(const CommandLineOptions&)> check;
 };
 
 TEST(Options, IniSections) {
-    RunnerSettings commandLine;
-    commandLine.vertexBufferMethodGiven = commandLine.manualVSyncGiven = commandLine.sleepMarginGiven = true;
-    commandLine.vertexBufferMethod = 2;
-    commandLine.sleepMargin = 7;
     const IniCase cases[] = {
-        {"[Windows]\nVertexBufferMethod=1\nAlternateSyncMethod=1\nSleepMargin=-5\n", {},
-         [](const RunnerSettings& s) {
-             EXPECT_EQ(s.vertexBufferMethod, 1);
-             EXPECT_TRUE(s.alternateSync);
-             EXPECT_EQ(s.sleepMargin, 0u);
+        {"[Windows]\nVertexBufferMethod=1\nAlternateSyncMethod=1\nSleepMargin=-5\n", "runner",
+         [](const CommandLineOptions& o) {
+             EXPECT_EQ(o.vertexBufferMethod, VertexBufferMethod_Multiple);
+             EXPECT_TRUE(o.manualVSync);
+             EXPECT_EQ(Timing_GetSleepMargin(), 0u);
          }},
-        {"[Windows]\nVertexBufferMethod=3\nAlternateSyncMethod=0\nSleepMargin=12\n", {},
-         [](const RunnerSettings& s) {
-             EXPECT_EQ(s.vertexBufferMethod, 0);
-             EXPECT_FALSE(s.alternateSync);
-             EXPECT_EQ(s.sleepMargin, 12u);
+        {"[Windows]\nVertexBufferMethod=3\nAlternateSyncMethod=0\nSleepMargin=12\n", "runner",
+         [](const CommandLineOptions& o) {
+             EXPECT_EQ(o.vertexBufferMethod, VertexBufferMethod_NotGiven);
+             EXPECT_FALSE(o.manualVSync);
+             EXPECT_EQ(Timing_GetSleepMargin(), 12u);
          }},
-        {"[Windows]\nVertexBufferMethod=1\nAlternateSyncMethod=1\nSleepMargin=12\n", commandLine,
-         [](const RunnerSettings& s) {
-             EXPECT_EQ(s.vertexBufferMethod, 2);
-             EXPECT_FALSE(s.alternateSync);
-             EXPECT_EQ(s.sleepMargin, 7u);
+        {"[Windows]\nVertexBufferMethod=1\nSleepMargin=12\n", "runner -novb -sleepmargin 7",
+         [](const CommandLineOptions& o) {
+             EXPECT_EQ(o.vertexBufferMethod, VertexBufferMethod_None);
+             EXPECT_EQ(Timing_GetSleepMargin(), 7u);
          }},
         {"[DEFAULT]\nOrientLandscape=True\nOrientLandscapeFlipped=False\nOrientPortrait=3\n"
          "OrientPortraitFlipped=0\nDebug=1\nTrace=1\n",
-         {},
-         [](const RunnerSettings& s) {
-             EXPECT_TRUE(s.orientLandscape);
-             EXPECT_FALSE(s.orientLandscapeFlipped);
-             EXPECT_TRUE(s.orientPortrait);
-             EXPECT_FALSE(s.orientPortraitFlipped);
-             EXPECT_TRUE(s.debugMode);
-             EXPECT_EQ(s.overlayFlags, 2u);
-             EXPECT_TRUE(s.physicsAssertsAsErrors);
-             EXPECT_TRUE(s.trace);
+         "runner",
+         [](const CommandLineOptions& o) {
+             EXPECT_TRUE(g_RunnerSettings.orientLandscape);
+             EXPECT_FALSE(g_RunnerSettings.orientLandscapeFlipped);
+             EXPECT_TRUE(g_RunnerSettings.orientPortrait);
+             EXPECT_FALSE(g_RunnerSettings.orientPortraitFlipped);
+             EXPECT_TRUE(o.debug);
+             EXPECT_EQ(o.overlayFlags, kOverlayFrameTimeBar);
+             EXPECT_TRUE(o.physicsAssertsAsErrors);
+             EXPECT_TRUE(o.trace);
          }},
-        {"[DEFAULT]\nDebug=0\nTrace=0\n", {},
-         [](const RunnerSettings& s) {
-             EXPECT_FALSE(s.debugMode);
-             EXPECT_EQ(s.overlayFlags, 0u);
-             EXPECT_FALSE(s.trace);
+        {"[DEFAULT]\nDebug=0\nTrace=0\n", "runner -trace",
+         [](const CommandLineOptions& o) {
+             EXPECT_FALSE(o.debug);
+             EXPECT_EQ(o.overlayFlags, 0u);
+             EXPECT_FALSE(o.trace);
          }},
     };
     for (const IniCase& c : cases) {
         SCOPED_TRACE(c.text);
-        g_RunnerSettings = c.given;
+        ResetLoadState();
+        Options_Parse(c.commandLine);
         Options_ReadIniDefault(*IniFile_OpenFromString(c.text));
-        c.check(g_RunnerSettings);
+        c.check(Options_Get());
     }
 }
 
