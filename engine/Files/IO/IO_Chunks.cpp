@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "Files/Code/Code_GameData.h"
+#include "Files/Function/Function_GameData.h"
 #include "Files/IO/IO_CodeChunks.h"
 #include "Files/IO/IO_CodeLinkLoad.h"
 #include "Files/IO/IO_GameData.h"
@@ -156,6 +158,8 @@ void ForgetSecondPass() {
     data.texturePageItems = GameChunk{};
     data.texturesLoaded = false;
     data.pageTextureIds.clear();
+    Code_ClearGameData();
+    Function_ClearLoadedRefs();
 }
 
 }  // namespace
