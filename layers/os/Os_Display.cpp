@@ -22,6 +22,7 @@ bool Matches(const OsDisplayMode& mode, const OsDisplayMode& wanted) {
            (wanted.bitsPerPixel <= 0 || bits == wanted.bitsPerPixel);
 }
 
+// The display's listed modes, then the mode it shows now (some drivers list none).
 bool FindMode(int display, const OsDisplayMode& wanted, SDL_DisplayMode* found) {
     if (!VideoRunning()) return false;
     const int count = SDL_GetNumDisplayModes(display);
@@ -31,6 +32,11 @@ bool FindMode(int display, const OsDisplayMode& wanted, SDL_DisplayMode* found) 
             *found = mode;
             return true;
         }
+    }
+    SDL_DisplayMode current;
+    if (SDL_GetCurrentDisplayMode(display, &current) == 0 && Matches(FromSDL(current), wanted)) {
+        *found = current;
+        return true;
     }
     return false;
 }

@@ -33,6 +33,8 @@ struct Ring {
     int32_t count = 0;
 };
 
+constexpr uint64_t kLargestBatchBytes = 0x40000000;  // 1 GiB
+
 Batch g_batch;
 Ring g_ring;
 uint64_t g_frame = 0;
@@ -47,19 +49,23 @@ uint32_t RoundUpToPowerOfTwo(uint32_t value) {
 bool IsStripType(int32_t type) { return type == kPrimLineStrip || type == kPrimTriangleStrip || type == kPrimTriangleFan; }
 
 // Grows the array towards the largest run seen: a run that overflowed the capacity and still
-// fits in one batch keeps the earlier vertices' room as well.
-void Reserve(uint32_t count, uint32_t previousCount) {
+// fits in one batch keeps the earlier vertices' room as well. False when the room cannot be had.
+bool Reserve(uint32_t count, uint32_t previousCount) {
     uint32_t needed = count;
     if (previousCount + count > g_batch.capacity && previousCount + count <= uint32_t(GR_MaxBatchVertices())) {
         needed += previousCount;
     }
     const uint64_t neededBytes = uint64_t(needed) * g_batch.stride;
     if (neededBytes > g_batch.bytes) {
+        if (neededBytes > kLargestBatchBytes) return false;
         const uint32_t size = RoundUpToPowerOfTwo(uint32_t(neededBytes));
-        g_batch.vertices = static_cast<uint8_t*>(QK_REALLOC(g_batch.vertices, size));
+        void* grown = QK_REALLOC(g_batch.vertices, size);
+        if (grown == nullptr) return false;
+        g_batch.vertices = static_cast<uint8_t*>(grown);
         g_batch.bytes = size;
     }
     g_batch.capacity = g_batch.bytes / g_batch.stride;
+    return true;
 }
 
 void Empty() {
@@ -151,7 +157,10 @@ void* GR_Batch_AllocVertices(int32_t type, DeviceTexture* texture, uint32_t key,
         g_batch.key = key;
         g_batch.stride = GR_VertexStride(key);
         g_batch.strip = IsStripType(type);
-        Reserve(wanted, previousCount);
+        if (!Reserve(wanted, previousCount)) {
+            Empty();
+            return nullptr;
+        }
     }
     void* room = g_batch.vertices + size_t(g_batch.count) * g_batch.stride;
     g_batch.count += wanted;

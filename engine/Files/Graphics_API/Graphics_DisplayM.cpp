@@ -314,6 +314,8 @@ void GR_D3D_ForgetDevice() {
     GR_D3D_Context.reset();
     GR_D3D_Device.reset();
     FreeDeviceObjects();
+    GR_Scene_Forget();
+    GR_D3D_ForgetRenderTargets();
 }
 
 void GR_D3D_ResetDebugOverlay() { DebugOverlay_Reset(); }

@@ -46,6 +46,8 @@ void GR_EndScene() {
 
 bool GR_SceneIsOpen() { return g_openScenes > 0; }
 
+void GR_Scene_Forget() { g_openScenes = 0; }
+
 uint32_t GR_ScenesBegun() { return g_scenesBegun; }
 
 void GR_D3D_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) {

@@ -14,6 +14,8 @@ void GR_BeginScene();
 // Flushes the batch and ends its frame; nothing while no scene is open.
 void GR_EndScene();
 bool GR_SceneIsOpen();
+// The device is gone: no scene stays open.
+void GR_Scene_Forget();
 uint32_t GR_ScenesBegun();
 
 // Sets the device viewport and the scissor rectangle to the same rectangle, and remembers it.

@@ -462,6 +462,11 @@ const RenderTargetLevel& GR_D3D_CurrentRenderTargets() { return g_targets[g_targ
 
 int32_t GR_D3D_RenderTargetDepth() { return g_targetLevel; }
 
+void GR_D3D_ForgetRenderTargets() {
+    for (RenderTargetLevel& level : g_targets) level = RenderTargetLevel{};
+    g_targetLevel = 0;
+}
+
 // ------------------------------------------------------------------------------------------------
 // The white and screen textures.
 

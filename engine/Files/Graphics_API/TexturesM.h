@@ -107,6 +107,8 @@ void GR_D3D_PopRenderTarget();
 bool GR_D3D_SetRenderTarget(int32_t slot, DeviceTexture* texture);
 void GR_D3D_ApplyRenderTargets();
 const RenderTargetLevel& GR_D3D_CurrentRenderTargets();
+// Back to level 0 with every slot empty (the device is gone).
+void GR_D3D_ForgetRenderTargets();
 int32_t GR_D3D_RenderTargetDepth();
 
 void GR_D3D_CreateSpecialTextures();

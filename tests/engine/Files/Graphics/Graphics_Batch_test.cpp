@@ -97,6 +97,13 @@ TEST_F(BatchTest, AFanOfFiveBecomesAListOfThreeTrianglesSharingTheFirstVertex) {
     EXPECT_EQ(order, (std::vector<uint32_t>{0, 1, 2, 0, 2, 3, 0, 3, 4}));
 }
 
+TEST_F(BatchTest, ARequestBeyondAnyBatchIsRefusedAndTheBatchGoesOn) {
+    EXPECT_EQ(GR_Batch_AllocVertices(kPrimTriangleList, nullptr, kVertex3D, 0x7FFFFFFF), nullptr);
+    EXPECT_NE(Alloc(kPrimTriangleList, 3), nullptr);
+    GR_Batch_Flush();
+    EXPECT_EQ(Texts("Draw"), std::vector<std::string>{"Draw 3 0"});
+}
+
 TEST_F(BatchTest, UnallocatedVerticesAreNotDrawn) {
     Alloc(kPrimTriangleList, 6);
     GR_Batch_Unalloc(3);
