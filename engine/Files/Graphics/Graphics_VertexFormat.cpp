@@ -219,20 +219,16 @@ void F_VertexFormatDelete(RValue*, CInstance*, CInstance*, int32_t, RValue* args
     VertexFormat_Delete(QKGetUint32(args, 0));
 }
 
-const VertexFormatBuiltin* VertexFormat_Builtins(int32_t* count) {
-    static const VertexFormatBuiltin kBuiltins[] = {
-        {"vertex_format_begin", F_VertexFormatBegin, 0},
-        {"vertex_format_add_position", F_VertexFormatAddPosition, 0},
-        {"vertex_format_add_position_3d", F_VertexFormatAddPosition3D, 0},
-        {"vertex_format_add_colour", F_VertexFormatAddColour, 0},
-        {"vertex_format_add_color", F_VertexFormatAddColour, 0},
-        {"vertex_format_add_normal", F_VertexFormatAddNormal, 0},
-        {"vertex_format_add_textcoord", F_VertexFormatAddTexcoord, 0},
-        {"vertex_format_add_texcoord", F_VertexFormatAddTexcoord, 0},
-        {"vertex_format_add_custom", F_VertexFormatAddCustom, 2},
-        {"vertex_format_end", F_VertexFormatEnd, 0},
-        {"vertex_format_delete", F_VertexFormatDelete, 1},
-    };
-    *count = int32_t(sizeof kBuiltins / sizeof kBuiltins[0]);
-    return kBuiltins;
+void VertexFormat_RegisterBuiltins() {
+    Function_Add("vertex_format_begin", F_VertexFormatBegin, 0);
+    Function_Add("vertex_format_add_position", F_VertexFormatAddPosition, 0);
+    Function_Add("vertex_format_add_position_3d", F_VertexFormatAddPosition3D, 0);
+    Function_Add("vertex_format_add_colour", F_VertexFormatAddColour, 0);
+    Function_Add("vertex_format_add_color", F_VertexFormatAddColour, 0);
+    Function_Add("vertex_format_add_normal", F_VertexFormatAddNormal, 0);
+    Function_Add("vertex_format_add_textcoord", F_VertexFormatAddTexcoord, 0);
+    Function_Add("vertex_format_add_texcoord", F_VertexFormatAddTexcoord, 0);
+    Function_Add("vertex_format_add_custom", F_VertexFormatAddCustom, 2);
+    Function_Add("vertex_format_end", F_VertexFormatEnd, 0);
+    Function_Add("vertex_format_delete", F_VertexFormatDelete, 1);
 }

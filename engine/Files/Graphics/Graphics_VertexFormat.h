@@ -82,11 +82,6 @@ void F_VertexFormatAddCustom(RValue* result, CInstance* self, CInstance* other, 
 void F_VertexFormatEnd(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 void F_VertexFormatDelete(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 
-// Name, routine and registered argument count of each vertex-format builtin; the registration
-// step of the builtin table adds them all.
-struct VertexFormatBuiltin {
-    const char* name;
-    QKBuiltinRoutine routine;
-    int32_t argCount;
-};
-const VertexFormatBuiltin* VertexFormat_Builtins(int32_t* count);
+// Adds the vertex-format builtins to the builtin table (part of the graphics area's
+// registration at start-up).
+void VertexFormat_RegisterBuiltins();

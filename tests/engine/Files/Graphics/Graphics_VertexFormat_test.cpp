@@ -108,13 +108,32 @@ TEST_F(VertexFormatTest, DeletingForgetsTheIdAndUnknownIdsAreIgnored) {
     EXPECT_EQ(VertexFormat_End(), second + 1);  // numbers are never reused
 }
 
-TEST_F(VertexFormatTest, BuiltinTableListsEveryName) {
-    int32_t count = 0;
-    const VertexFormatBuiltin* builtins = VertexFormat_Builtins(&count);
-    ASSERT_EQ(count, 11);
-    EXPECT_STREQ(builtins[4].name, "vertex_format_add_color");
-    EXPECT_EQ(builtins[4].routine, builtins[3].routine);
-    EXPECT_EQ(builtins[8].argCount, 2);
+TEST_F(VertexFormatTest, RegisteredBuiltinsRunByName) {
+    VertexFormat_RegisterBuiltins();
+    const int32_t colour = Function_FindBuiltin("vertex_format_add_colour");
+    const int32_t color = Function_FindBuiltin("vertex_format_add_color");
+    ASSERT_GE(colour, 0);
+    ASSERT_GE(color, 0);
+    QKBuiltinEntry* entry = nullptr;
+    QKBuiltinRoutine routines[2] = {};
+    int32_t argCount = -1;
+    ASSERT_TRUE(Function_GetEntry(colour, &entry, &routines[0], &argCount));
+    ASSERT_TRUE(Function_GetEntry(color, &entry, &routines[1], &argCount));
+    EXPECT_EQ(routines[0], routines[1]);
+    ASSERT_TRUE(Function_GetEntry(Function_FindBuiltin("vertex_format_add_custom"), &entry, &routines[0], &argCount));
+    EXPECT_EQ(argCount, 2);
+
+    RValue result{};
+    result.kind = KIND_UNDEFINED;
+    Builtin_Call(nullptr, nullptr, &result, 0, Function_FindBuiltin("vertex_format_begin"), nullptr);
+    Builtin_Call(nullptr, nullptr, &result, 0, Function_FindBuiltin("vertex_format_add_position"), nullptr);
+    Builtin_Call(nullptr, nullptr, &result, 0, color, nullptr);
+    Builtin_Call(nullptr, nullptr, &result, 0, Function_FindBuiltin("vertex_format_end"), nullptr);
+    ASSERT_EQ(result.kind, uint32_t(KIND_NUMBER));
+    const VertexFormat* format = VertexFormat_Find(uint32_t(result.real));
+    ASSERT_NE(format, nullptr);
+    EXPECT_EQ(format->usageMask, kUsageMaskColour);
+    Function_FreeTable();
 }
 
 class VertexFormatDrawTest : public NullGraphicsTest {};
