@@ -189,7 +189,20 @@ struct Programs {
     gpu::ShaderBlob vertex[kBuiltinPairCount];
     gpu::ShaderBlob colourPixel;
     gpu::ShaderBlob texturedPixel;
+    std::vector<uint8_t> vertexBytes[kBuiltinPairCount];
+    std::vector<uint8_t> colourPixelBytes;
+    std::vector<uint8_t> texturedPixelBytes;
 };
+
+// The program as the device reads it: written into a blob and read back, as game shaders come
+// out of the game-data file.
+gpu::ShaderBlob ThroughBlob(const gpu::ShaderBlob& program, std::vector<uint8_t>* bytes) {
+    *bytes = gpu::ShaderBlob_Write(program);
+    gpu::ShaderBlob parsed;
+    std::string error;
+    if (!gpu::ShaderBlob_Parse(bytes->data(), bytes->size(), &parsed, &error)) return program;
+    return parsed;
+}
 
 const Programs& BuiltinPrograms() {
     static const Programs programs = [] {
@@ -204,6 +217,11 @@ const Programs& BuiltinPrograms() {
             kTexturedVertexBody, {{"TEXCOORD", 0, 0, 0, 0}, {"COLOR", 0, 1, 0, 0}, {"POSITION", 0, 2, 0, 0}}, false);
         made.colourPixel = MakePixelProgram(kColourPixelBody, false);
         made.texturedPixel = MakePixelProgram(kTexturedPixelBody, true);
+        for (int32_t pair = 0; pair < kBuiltinPairCount; ++pair) {
+            made.vertex[pair] = ThroughBlob(made.vertex[pair], &made.vertexBytes[pair]);
+        }
+        made.colourPixel = ThroughBlob(made.colourPixel, &made.colourPixelBytes);
+        made.texturedPixel = ThroughBlob(made.texturedPixel, &made.texturedPixelBytes);
         return made;
     }();
     return programs;
@@ -234,6 +252,12 @@ const gpu::ShaderBlob& BuiltinShaders_VertexProgram(int32_t pair) { return Built
 
 const gpu::ShaderBlob& BuiltinShaders_PixelProgram(int32_t pair) {
     return pair == kBuiltinUntextured ? BuiltinPrograms().colourPixel : BuiltinPrograms().texturedPixel;
+}
+
+const std::vector<uint8_t>& BuiltinShaders_VertexBytes(int32_t pair) { return BuiltinPrograms().vertexBytes[pair]; }
+
+const std::vector<uint8_t>& BuiltinShaders_PixelBytes(int32_t pair) {
+    return pair == kBuiltinUntextured ? BuiltinPrograms().colourPixelBytes : BuiltinPrograms().texturedPixelBytes;
 }
 
 BuiltinShaderSet& BuiltinShaders() { return g_set; }

@@ -29,6 +29,9 @@ enum BuiltinShaderPair : int32_t {
 const gpu::ShaderBlob& BuiltinShaders_VertexProgram(int32_t pair);
 // The untextured pair has the colour program; the other three share the textured one.
 const gpu::ShaderBlob& BuiltinShaders_PixelProgram(int32_t pair);
+// The programs in blob form (the layout of Gpu_ShaderBlob.h).
+const std::vector<uint8_t>& BuiltinShaders_VertexBytes(int32_t pair);
+const std::vector<uint8_t>& BuiltinShaders_PixelBytes(int32_t pair);
 
 struct BuiltinShaderSet {
     std::shared_ptr<gpu::IVertexShader> vertex[kBuiltinPairCount];

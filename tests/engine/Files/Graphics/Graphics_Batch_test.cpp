@@ -4,6 +4,7 @@
 
 #include "Files/Graphics/Graphics_Matrix.h"
 #include "Files/Graphics/Graphics_RenderState.h"
+#include "Files/Graphics_API/Graphics_BuiltinShadersM.h"
 #include "Files/Graphics_API/StateManagerM.h"
 #include "support/Graphics_TestSupport.h"
 
@@ -222,6 +223,21 @@ TEST_F(BatchTest, CopyingATextureRectLeavesViewportAndMatricesAsTheyWere) {
     EXPECT_EQ(viewport.width, 30);
     EXPECT_EQ(viewport.height, 20);
     EXPECT_EQ(Count("Draw"), 1u);
+}
+
+TEST(BuiltinShaderBlobs, EveryProgramReadsBackWithItsTables) {
+    for (int32_t pair = 0; pair < kBuiltinPairCount; ++pair) {
+        for (const std::vector<uint8_t>* bytes : {&BuiltinShaders_VertexBytes(pair), &BuiltinShaders_PixelBytes(pair)}) {
+            gpu::ShaderBlob blob;
+            std::string error;
+            ASSERT_TRUE(gpu::ShaderBlob_Parse(bytes->data(), bytes->size(), &blob, &error)) << error;
+            EXPECT_EQ(blob.glsl.rfind("#version 450", 0), 0u);
+            EXPECT_FALSE(blob.constantBuffers.empty());
+        }
+        EXPECT_EQ(BuiltinShaders_VertexProgram(pair).inputs.size(), pair == kBuiltinUntextured ? 2u : (pair == kBuiltinTextured ? 3u : 4u));
+    }
+    EXPECT_EQ(BuiltinShaders_PixelProgram(kBuiltinTextured).samplers.size(), 1u);
+    EXPECT_EQ(BuiltinShaders_VertexProgram(kBuiltinLit3D).constantBuffers.size(), 3u);
 }
 
 }  // namespace
