@@ -4,6 +4,7 @@
 
 #include "Files/Graphics_API/Graphics_BatchM.h"
 #include "Files/Graphics_API/StateManagerM.h"
+#include "Files/IO/IO_GameData.h"
 #include "Files/Support/Support_Console.h"
 
 namespace {
@@ -47,7 +48,6 @@ struct Store {
 
 Store g_store;
 RenderStateExtras g_extras = {{1, 1, 1, 1, 1, 1, 1, 1}, {}, 1, 1, false, false, 0, 0.0f, 1.0f};
-bool g_version2Game = false;
 
 void UpdateSummary() {
     g_store.summary = g_store.renderDirty | ((g_store.samplerDirty[0] | g_store.samplerDirty[1]) != 0 ? 1u : 0u);
@@ -267,8 +267,6 @@ void GR_Set3DMode(bool on) {
 
 bool GR_Get3DMode() { return g_extras.threeD; }
 
-void GR_SetVersion2Game(bool version2) { g_version2Game = version2; }
-
-bool GR_IsVersion2Game() { return g_version2Game; }
+bool GR_IsVersion2Game() { return g_GameData.header.version2; }
 
 int32_t String_Equal(const char* a, const char* b) { return std::strcmp(a, b) == 0 ? 1 : 0; }

@@ -131,9 +131,8 @@ void GR_SetTextureRepeatAll(bool on);
 void GR_Set3DMode(bool on);
 bool GR_Get3DMode();
 
-// The game-data header's version-2 flag, as the graphics code needs it (depth writes follow the
-// depth test in older games). Set by the game-data loader.
-void GR_SetVersion2Game(bool version2);
+// The game-data header's version-2 flag (older games switch depth writes with the depth test,
+// and newer ones resend their states after a display reset).
 bool GR_IsVersion2Game();
 
 // 1 when the two zero-terminated strings are equal, else 0 (string-keyed tables pair it with

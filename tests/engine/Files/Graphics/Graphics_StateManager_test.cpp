@@ -6,6 +6,7 @@
 #include "Files/Graphics/Graphics_Matrix.h"
 #include "Files/Graphics/Graphics_RenderState.h"
 #include "Files/Graphics_API/StateManagerM.h"
+#include "Files/IO/IO_GameData.h"
 #include "support/Graphics_TestSupport.h"
 
 namespace {
@@ -69,7 +70,7 @@ TEST_F(StateManagerTest, DepthTestSwitchesDepthWritesOnlyInOlderGames) {
     RenderState::Flush();
     EXPECT_EQ(StateManagerM::Mirror().depthWrite, 0);  // older game: writes follow the test
 
-    GR_SetVersion2Game(true);
+    g_GameData.header.version2 = true;
     RenderState::SetRenderState(RS_ZENABLE, 1);
     RenderState::Flush();
     EXPECT_EQ(StateManagerM::Mirror().depthEnable, 1);
