@@ -5,6 +5,7 @@
 #include "Files/Support/Support_Console.h"
 #include "layers/os/Os_Cursor.h"
 #include "layers/os/Os_Display.h"
+#include "layers/gpu/Gpu.h"
 #include "layers/os/Os_Video.h"
 
 namespace {
@@ -93,6 +94,8 @@ bool Window_Create(int width, int height) {
     WindowState& state = Window_State();
     Window_Input().CreateGamepadSlots();
     const bool videoRunning = Os_VideoInit();
+    // The window takes the graphics device's swap chain: its GL attributes are set before it is made.
+    if (videoRunning) gpu::Device_SetWindowAttributes();
     const ScreenArea screen = ReadScreen();
     const int headerWidth = width;
     const int headerHeight = height;
