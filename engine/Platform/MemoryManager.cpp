@@ -215,12 +215,6 @@ uint64_t MemoryManager_PoolFreeBytes() {
     return total;
 }
 
-// Counts the cells still free in the value pool's bucket; the value pool adds its own list of
-// returned cells here when it arrives.
-uint64_t ValuePool_FreeBytes() {
-    return g_ValueCellBucket.FreeBytes();
-}
-
 void MemoryManager_DumpTotal() {
     int64_t used = 0;
     int64_t freeBytes = 0;

@@ -1,6 +1,6 @@
 // What the value runtime asks of collected objects (structs, methods, instances) held by kind-6
-// values. The object model installs these routines; while none are installed, no object is a
-// method and rendering an object appends nothing.
+// values. The object model (Platform/QKObjectBase) defines the table with its routines; with a
+// routine set to null, no object is a method and rendering an object appends nothing.
 #pragma once
 
 struct QKObjectBase;

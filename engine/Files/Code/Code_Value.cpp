@@ -10,8 +10,6 @@ const RValue g_UndefinedValue = {{0.0}, 0u, KIND_UNDEFINED};
 
 int64_t g_CopyOnWriteOwner = 0;
 
-ObjectValueHooks g_ObjectValueHooks = {nullptr, nullptr};
-
 void RValue_ReleasePayload(RValue* value) {
     switch (RValue_KindOf(value)) {
         case KIND_STRING:

@@ -11,6 +11,7 @@
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/ScriptObjects/JS_Convert.h"
+#include "Platform/QKObjectBase.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ constexpr int32_t kInt32Max = std::numeric_limits<int32_t>::max();
 constexpr int64_t kInt64Min = std::numeric_limits<int64_t>::min();
 constexpr int64_t kInt64Max = std::numeric_limits<int64_t>::max();
 
-int g_SomeObject;
+// A plain struct that no collector knows about: the object model reads its kind.
+QKObjectBase g_SomeObject(0, KIND_UNSET);
 
 // Runs body and gives its result and the message it raised ("" for none).
 template <typename T, typename Body>

@@ -81,17 +81,15 @@ public:
 
     ~TestValues() {
         for (RValue& value : m_strings) RValue_Free(&value);
-        // Like the collector, free the arrays all together: references between them are not
-        // released, the strings they hold are.
+        // Like the collector, release what the arrays hold before deleting any of them: the
+        // strings they hold are released, references between them are dropped.
         for (RefDynamicArrayOfRValue* array : m_arrays) {
             for (int32_t i = 0; i < array->length; ++i) {
                 if (RValue_KindOf(&array->items[i]) != KIND_ARRAY) RValue_Free(&array->items[i]);
+                RValue_InitUndefined(&array->items[i]);
             }
         }
-        for (RefDynamicArrayOfRValue* array : m_arrays) {
-            QK_FREE(array->items);
-            delete array;
-        }
+        for (RefDynamicArrayOfRValue* array : m_arrays) delete array;
     }
 
     // A string value holding one reference that the owner releases; copies add references.
@@ -107,13 +105,10 @@ public:
 
     // A new array with count 1 holding a reference to each element.
     RefDynamicArrayOfRValue* Array(std::initializer_list<RValue> elements) {
-        auto* array = new RefDynamicArrayOfRValue{};
-        array->refCount = 1;
-        array->length = static_cast<int32_t>(elements.size());
-        array->items = static_cast<RValue*>(QK_ALLOC_ZERO(sizeof(RValue) * (elements.size() + 1)));
+        RefDynamicArrayOfRValue* array = Array_New();
+        Array_Resize(array, static_cast<int32_t>(elements.size()));
         int32_t i = 0;
         for (const RValue& element : elements) {
-            array->items[i].kind = KIND_NUMBER;
             RValue_CopyAssign(&array->items[i], &element);
             ++i;
         }

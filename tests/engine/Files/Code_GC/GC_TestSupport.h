@@ -1,0 +1,111 @@
+// A fixture and helpers for tests of collected objects and the collector: objects are made,
+// linked and checked the way compiled code and the engine do it, and every test ends with a
+// complete collection that releases whatever it left behind.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "Files/Code/Code_Array.h"
+#include "Files/Code/Code_GC.h"
+#include "Files/Code/Code_GC_State.h"
+#include "Files/Code/Code_GC_Thread.h"
+#include "Files/Room/Room_Main.h"
+#include "Files/Option/Option_CommandLine.h"
+#include "Files/IO/IO_GameData.h"
+#include "Files/Variable/Variable_Names.h"
+#include "Platform/CInstance.h"
+#include "Platform/QKObjectBase.h"
+
+inline RValue ObjectValue(QKObjectBase* object) {
+    RValue value;
+    value.object = object;
+    value.flags = 0;
+    value.kind = KIND_OBJECT;
+    return value;
+}
+
+inline RValue NumberValue(double real) {
+    RValue value;
+    value.real = real;
+    value.flags = 0;
+    value.kind = KIND_NUMBER;
+    return value;
+}
+
+inline QKObjectBase* NewStruct() {
+    return QKObjectBase_Alloc(0, KIND_UNSET, OBJECT_KIND_STRUCT, false);
+}
+
+// holder.name = value, as compiled code stores it: the holder is the current GC context.
+inline void SetMember(QKObjectBase* holder, const char* name, const RValue& value) {
+    RValue* cell = holder->GetVarRefForWrite(Variable_FindOrAddInstanceName(name));
+    GCContext_Push(holder);
+    RValue_Assign(cell, &value);
+    GCContext_PopOne();
+}
+
+inline void SetMember(QKObjectBase* holder, const char* name, QKObjectBase* object) {
+    SetMember(holder, name, ObjectValue(object));
+}
+
+inline RValue* Member(QKObjectBase* holder, const char* name) {
+    return holder->GetVarByName(name);
+}
+
+// True while the object is registered with the collector (never dereferences it).
+inline bool IsRegistered(const QKObjectBase* object) {
+    for (int32_t slot = 0; slot < g_GCTable.capacity; ++slot) {
+        if (g_GCTable.slots[slot] == object) return true;
+    }
+    return false;
+}
+
+// Runs collection steps of the incremental kind until the collection in progress completes.
+inline void FinishCollection() {
+    const int64_t budget = GC_GetTargetFrameTime();
+    GC_SetTargetFrameTime(1000000);
+    for (int i = 0; i < 1000 && GC_InProgress(); ++i) GC_Collect(-1);
+    GC_SetTargetFrameTime(budget);
+}
+
+// Makes the objects created inside the scope as the game data's objects are: generation 4.
+class OldGenerationScope {
+public:
+    OldGenerationScope() : m_saved(g_GC.newObjectGeneration) { g_GC.newObjectGeneration = 4; }
+    ~OldGenerationScope() { g_GC.newObjectGeneration = m_saved; }
+
+private:
+    int32_t m_saved;
+};
+
+// Each test starts with the default switches and ends by dropping its roots and collecting
+// everything, so nothing it made outlives it.
+class CollectorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GC_SetEnabled(true);
+        GC_SetTargetFrameTime(100);
+        GC_SetMultithreadRequested(true);
+        g_GameData.header.newerRuntime = false;
+        Options_Get().headless = false;
+    }
+
+    void TearDown() override {
+        g_RunRoom = nullptr;
+        g_LayerScriptSelf = g_CameraScriptSelf = nullptr;
+        g_GameData.header.newerRuntime = false;
+        Options_Get().headless = false;
+        GC_ReleaseGlobalRoots();
+        GC_CollectNow();
+        GC_Reset();
+        QKObjectBase_DeleteAllPooled();
+    }
+
+    // A generation-4 global object, a root of every collection through the remembered sets.
+    QKObjectBase* MakeGlobal() {
+        OldGenerationScope old;
+        QKObjectBase* global = NewStruct();
+        GC_SetGlobalObject(global);
+        return global;
+    }
+};
