@@ -56,3 +56,50 @@ void Function_FreeTable();
 // of running whatever lies past its end.
 RValue* Builtin_Call(CInstance* self, CInstance* other, RValue* result, int32_t argc,
                      int32_t index, RValue** args);
+
+// ---------------------------------------------------------------------------------------------
+// Function ids: one space for everything a compiled call or a function value can name.
+//   0 .. 99999      a builtin index
+//   100000 + n      script n of the script table
+//   500000 + n      extension function n
+constexpr int32_t FUNCTION_ID_SCRIPT_BASE = 100000;
+constexpr int32_t FUNCTION_ID_EXTENSION_BASE = 500000;
+
+// Resolves a name: a script (newest first) wins over an extension function, which wins over a
+// builtin. False (id -1) for a null, empty or unknown name.
+bool Code_FindFunction(const char* name, int32_t* id);
+
+// Calls extension function id - 500000 with copies of the arguments; the callee writes the
+// result (it is not reset first).
+RValue* Extension_Call(CInstance* self, CInstance* other, RValue* result, int32_t argc, int32_t id,
+                       RValue** args);
+// Calls extension function index with values already copied; false outside the table or for a
+// function without a native kind.
+bool Extension_CallByIndex(int32_t index, int32_t argc, RValue* args, RValue* result);
+
+// Calls a function value: a method (with its bound self when it has one), or a number naming a
+// builtin or an existing script (called with the caller's self).
+RValue* Method_Call(CInstance* self, CInstance* other, RValue* result, int32_t argc,
+                    const RValue* callee, RValue** args);
+
+// Calls whatever a function id names. A slot whose name was not found at load holds -1: calling
+// it raises "unable to call function %s: no script, extension function or builtin of that name
+// was found when the game was loaded" naming the function (name may be null for an id alone).
+RValue* Function_CallById(CInstance* self, CInstance* other, RValue* result, int32_t argc,
+                          int32_t id, RValue** args, const char* name);
+
+struct CodeLinkSlot;
+struct CodeLinkRecord;
+inline RValue* Function_CallSlot(CInstance* self, CInstance* other, RValue* result, int32_t argc,
+                                 const CodeLinkSlot* slot, RValue** args);
+
+// After load: every function slot gets the id of its name (-1 when unknown), and every compiled
+// script-table entry with an index slot gets the id of its name when that id is above 0.
+void Function_ResolveLinkSlots(CodeLinkRecord* link);
+
+#include "Files/IO/IO_CodeLink.h"
+
+inline RValue* Function_CallSlot(CInstance* self, CInstance* other, RValue* result, int32_t argc,
+                                 const CodeLinkSlot* slot, RValue** args) {
+    return Function_CallById(self, other, result, argc, slot->id, args, slot->name);
+}

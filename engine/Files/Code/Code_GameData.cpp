@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "Files/Code/Code_Entry.h"
+
 namespace {
 std::vector<GameDataCodeRecord> g_records;
 std::vector<GameDataCodeLocals> g_localNames;
@@ -11,6 +13,7 @@ bool g_newLayout = false;
 void Code_RegisterGameData(std::vector<GameDataCodeRecord> records, bool newLayout) {
     g_records = std::move(records);
     g_newLayout = newLayout;
+    Code_Switches().codeObjectsInUse = !g_records.empty();
 }
 
 void Code_RegisterLocalNames(std::vector<GameDataCodeLocals> table) { g_localNames = std::move(table); }
@@ -25,4 +28,5 @@ void Code_ClearGameData() {
     g_localNames.clear();
     g_localNames.shrink_to_fit();
     g_newLayout = false;
+    Code_Switches().codeObjectsInUse = false;
 }

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "Files/Code/Code_Function.h"
+
 namespace {
 std::vector<FunctionRefRecord> g_refs;
 bool g_newerFormats = false;
@@ -14,7 +16,10 @@ bool Function_RegisterLoadedRefs(std::vector<FunctionRefRecord> records, bool ne
     return true;
 }
 
-void Function_RegisterLinkSlots(CodeLinkRecord* link) { g_link = link; }
+void Function_RegisterLinkSlots(CodeLinkRecord* link) {
+    g_link = link;
+    if (link != nullptr) Function_ResolveLinkSlots(link);
+}
 
 const std::vector<FunctionRefRecord>& Function_LoadedRefs() { return g_refs; }
 bool Function_LoadedRefsNewerFormats() { return g_newerFormats; }

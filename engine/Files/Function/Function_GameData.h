@@ -7,7 +7,8 @@
 // chain with GameData_PatchFunctionChain. An unknown name is the fatal load error
 // "Error on load\nUnable to find function %s\n".
 //
-// Until the function table exists these registrations keep what they are given, unresolved.
+// The FUNC references are kept as given until the bytecode interpreter patches its call words;
+// the link slots are resolved at once (Function_ResolveLinkSlots).
 #pragma once
 
 #include <cstdint>

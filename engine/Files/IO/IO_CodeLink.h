@@ -6,13 +6,12 @@
 
 #include <cstdint>
 
-struct RValue;
-class CInstance;
+#include "Files/Code/Code_Value.h"
+
 struct ScriptFrame;
 
 // Signature of every compiled game function: (self, other, result, argument count, arguments).
-using QKCompiledFunction = RValue& (*)(CInstance* self, CInstance* other, RValue& result,
-                                       int argumentCount, RValue** arguments);
+using QKCompiledFunction = QKScriptFunction;
 
 // A {name, id} slot of compiled code: a variable id or a function id, filled at load.
 struct CodeLinkSlot {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Files/Code/Code_Entry.h"
+#include "Files/Code/Code_Error.h"
 #include "Files/Function/Function_GameData.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/Variable/Variable_BuiltinRegistry.h"
@@ -21,6 +23,10 @@ void CodeLink_Fetch() {
     data.link = CodeLinkRecord{};
     data.hasLink = g_provider != nullptr;
     if (data.hasLink) g_provider(data.link);
+    // Code entries made while the chunks are read take their compiled functions from here, and
+    // runtime errors read the compiled code's frame chain.
+    Code_SetCompiledTable(data.link.scripts, data.link.scriptCount);
+    ScriptFrame_SetChainHead(data.link.frameChainHead);
 }
 
 void CodeLink_PrepareVariables() {

@@ -164,7 +164,7 @@ TEST_F(Objects, WeakReferencesRetargetAndRefusesAnIndex) {
     std::string message;
     try {
         Array_GetElement(&out, ref, nullptr, 0, false, false);
-    } catch (const QKRuntimeError& error) {
+    } catch (const QKTSLException& error) {
         message = error.Message();
     }
     EXPECT_EQ(message, "trying to index a property which is not an array");

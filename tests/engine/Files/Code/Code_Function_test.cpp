@@ -91,9 +91,9 @@ TEST_F(BuiltinTable, ReaderErrorNamesTheBuiltinAndTheCurrentOneIsRestored) {
     try {
         Builtin_Call(nullptr, nullptr, &result, 1, 0, args);
         FAIL() << "expected a runtime error";
-    } catch (const QKRuntimeError& error) {
-        EXPECT_NE(std::string(error.what()).find("needs_number argument 1"), std::string::npos)
-            << error.what();
+    } catch (const QKTSLException& error) {
+        EXPECT_NE(error.Message().find("needs_number argument 1"), std::string::npos)
+            << error.Message();
     }
     EXPECT_EQ(Function_GetCurrentBuiltin(), nullptr);
 }
@@ -101,6 +101,6 @@ TEST_F(BuiltinTable, ReaderErrorNamesTheBuiltinAndTheCurrentOneIsRestored) {
 TEST_F(BuiltinTable, CallThroughAnUnresolvedSlotIsARuntimeError) {
     RValue result;
     RValue_InitUndefined(&result);
-    EXPECT_THROW(Builtin_Call(nullptr, nullptr, &result, 0, -1, nullptr), QKRuntimeError);
-    EXPECT_THROW(Builtin_Call(nullptr, nullptr, &result, 0, 3, nullptr), QKRuntimeError);
+    EXPECT_THROW(Builtin_Call(nullptr, nullptr, &result, 0, -1, nullptr), QKTSLException);
+    EXPECT_THROW(Builtin_Call(nullptr, nullptr, &result, 0, 3, nullptr), QKTSLException);
 }

@@ -65,7 +65,7 @@ inline RValue ArrayValue(RefDynamicArrayOfRValue* array) {
 inline std::string ErrorOf(const std::function<void()>& body) {
     try {
         body();
-    } catch (const QKRuntimeError& error) {
+    } catch (const QKTSLException& error) {
         return error.Message();
     }
     return "";

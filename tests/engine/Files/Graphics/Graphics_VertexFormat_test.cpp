@@ -21,7 +21,7 @@ std::string Call(QKBuiltinRoutine routine, std::vector<RValue> args = {}, RValue
     ignored.kind = KIND_UNDEFINED;
     try {
         routine(result != nullptr ? result : &ignored, nullptr, nullptr, int32_t(args.size()), args.data());
-    } catch (const QKRuntimeError& error) {
+    } catch (const QKTSLException& error) {
         return error.Message();
     }
     return "";
