@@ -1,0 +1,118 @@
+// Cost of calling a builtin by slot through the dispatcher next to a direct C++ call of the same
+// routine, and of running an empty compiled script through Script_Perform. After the runs the
+// program prints each time as a multiple of the direct call (goal for the builtin call: 15x).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Entry.h"
+#include "Files/Script/Script_Main.h"
+
+namespace {
+
+constexpr const char* kBaseline = "DirectCall";
+
+void AddTwo(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
+    result->kind = KIND_NUMBER;
+    result->real = argc == 2 ? args[0].real + args[1].real : 0.0;
+}
+
+RValue* EmptyScript(CInstance*, CInstance*, RValue* result, int32_t, RValue**) { return result; }
+
+CompiledScriptEntry g_compiled[] = {{"tsl_Script_empty", EmptyScript, nullptr}};
+
+RValue Number(double real) {
+    RValue value{};
+    value.kind = KIND_NUMBER;
+    value.real = real;
+    return value;
+}
+
+void DirectCall(benchmark::State& state) {
+    RValue args[2] = {Number(1), Number(2)};
+    RValue result = Number(0);
+    for (auto _ : state) {
+        RValue_Free(&result);
+        RValue_InitUndefined(&result);
+        AddTwo(&result, nullptr, nullptr, 2, args);
+        benchmark::DoNotOptimize(result);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BuiltinCallBySlot(benchmark::State& state) {
+    Function_FreeTable();
+    Function_Add("add_two", AddTwo, 2);
+    CodeLinkSlot slot{"add_two", -1};
+    Code_FindFunction(slot.name, &slot.id);
+    RValue a = Number(1), b = Number(2);
+    RValue* args[2] = {&a, &b};
+    RValue result = Number(0);
+    for (auto _ : state) {
+        Builtin_Call(nullptr, nullptr, &result, 2, slot.id, args);
+        benchmark::DoNotOptimize(result);
+        benchmark::ClobberMemory();
+    }
+    Function_FreeTable();
+}
+
+void ScriptPerformEmpty(benchmark::State& state) {
+    Code_SetCompiledTable(g_compiled, 1);
+    const int32_t index = Script_Add("tsl_Script_empty", 0);
+    Script_PrepareAll();
+    RValue result = Number(0);
+    ScriptArguments arguments{0, nullptr};
+    for (auto _ : state) {
+        Script_Perform(index, nullptr, nullptr, 0, &result, &arguments);
+        benchmark::DoNotOptimize(result);
+        benchmark::ClobberMemory();
+    }
+    Script_Free();
+    Code_SetCompiledTable(nullptr, 0);
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                m_times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+                m_order.push_back(run.benchmark_name());
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintRatios() const {
+        const auto baseline = m_times.find(kBaseline);
+        if (baseline == m_times.end() || baseline->second <= 0.0) return;
+        std::printf("\nTime per call as a multiple of the direct C++ call (goal for the builtin call: 15x):\n");
+        for (const std::string& name : m_order) {
+            std::printf("  %-20s %8.2fx\n", name.c_str(), m_times.at(name) / baseline->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_times;
+    std::vector<std::string> m_order;
+};
+
+}  // namespace
+
+BENCHMARK(DirectCall);
+BENCHMARK(BuiltinCallBySlot);
+BENCHMARK(ScriptPerformEmpty);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}
