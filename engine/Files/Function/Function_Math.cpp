@@ -206,11 +206,9 @@ namespace {
 // The argument read as a real with runtime errors suppressed: a value that cannot be read
 // counts as 0.
 double ReadRealQuietly(int32_t argc, RValue* args) {
-    try {
-        return OnlyReal(argc, args);
-    } catch (const QKRuntimeError&) {
-        return 0.0;
-    }
+    ErrorSuppressScope suppress;
+    const double real = OnlyReal(argc, args);
+    return suppress.Pending() ? 0.0 : real;
 }
 
 }  // namespace
