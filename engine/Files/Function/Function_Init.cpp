@@ -1,5 +1,32 @@
 #include "Files/Function/Function_Init.h"
 
-// Each engine area that offers builtins adds its registration call here, in the order that
-// fixes the builtin indices. No area registers builtins yet.
-void InitTSLFunctions() {}
+#include "Files/Graphics/Graphics_VertexFormat.h"
+#include "Files/Support/Support_Console.h"
+
+// The builtin groups in the order that fixes the builtin indices; each word goes to the
+// start-up console before its group. A group whose area offers no builtins yet registers
+// nothing.
+void InitTSLFunctions() {
+    tagIConsole& console = Console_Startup();
+    console.Output("HighScore..");
+    console.Output("Game..");
+    console.Output("Math..");
+    console.Output("Graphic..");
+    console.Output("Action..");
+    console.Output("File..");
+    console.Output("Resource..");
+    console.Output("Interaction..");
+    console.Output("3D..");
+    console.Output("Particle..");
+    console.Output("Misc..");
+    console.Output("DS..");
+    console.Output("Sound..");
+    console.Output("Physics..");
+    console.Output("Gamepad..");
+    console.Output("Buffers..");
+    VertexFormat_RegisterBuiltins();
+    console.Output("Networking..");
+    console.Output("Shaders..");
+    console.Output("Vantor..");
+    console.Output("Fini\n");
+}

@@ -45,7 +45,9 @@ void GameData_ReportFatal(const char* format, ...) {
     va_start(arguments, format);
     std::vsnprintf(text, sizeof text, format, arguments);
     va_end(arguments);
-    Console_Debug().Output("%s", text);
+    // The text is also a message box's, which has no line feed at its end; the console's has.
+    const size_t length = std::strlen(text);
+    Console_Debug().Output("%s%s", text, length > 0 && text[length - 1] == '\n' ? "" : "\n");
     RecordFailure(text, true);
 }
 

@@ -11,6 +11,7 @@
 #include "Files/IO/IO_DebugFile.h"
 #include "Files/IO/IO_FileHelpers.h"
 #include "Files/IO/IO_GameData.h"
+#include "Files/IO/IO_PathContain.h"
 #include "Files/Option/Option_Ini.h"
 #include "Files/Support/Support_Console.h"
 #include "Platform/MemoryManager.h"
@@ -48,15 +49,22 @@ uint8_t* ReadWholeFile(const std::string& path, uint32_t& size) {
 
 size_t LastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
 
-// "-game" names a file in the program folder, or else in the save folder.
+// "-game" names a file in the program folder, or else in the save folder. The save-folder
+// form only takes names that stay inside that folder; any other name is refused there and
+// the program-folder form stands (it then fails to load when it does not exist).
 std::string ResolveGameFile(const RunnerLoadRequest& request, bool& inSaveFolder) {
     const std::string& name = request.gameFile;
     inSaveFolder = false;
     if (!name.empty() && name[0] == '/') return name;
     std::string inProgram = request.programFolder.empty() ? name : request.programFolder + "/" + name;
     if (File_Exists(inProgram.c_str()) || request.saveFolder.empty()) return inProgram;
+    std::string inSave;
+    if (!Path_JoinContained(request.saveFolder, name, inSave)) {
+        Console_Debug().Output("Error! not allowing file operation with filename '%s'.\n", name.c_str());
+        return inProgram;
+    }
     inSaveFolder = true;
-    return request.saveFolder + "/" + name;
+    return inSave;
 }
 
 void LoadOptionsIni(const std::string& gameFile) {

@@ -16,8 +16,16 @@ TEST(Chunks, FirstPassAnnouncesEachChunkInFileOrder) {
     LoadResult result = LoadGame(datafile::DataFile_SampleGame(17));
     ASSERT_TRUE(result.early) << result.earlyText;
     const std::vector<std::string> expected = {
-        "Get Header Information", "InitTSLFunctions",     "Code_Load()",          "VARI_Load()",
-        "got 2 global variables", "got 3 instance variables", "got 2 local variables", "ID_STRG"};
+        "Get Header Information",
+        "InitTSLFunctions",
+        "HighScore..Game..Math..Graphic..Action..File..Resource..Interaction..3D..Particle..Misc..DS..Sound.."
+        "Physics..Gamepad..Buffers..Networking..Shaders..Vantor..Fini",
+        "Code_Load()",
+        "VARI_Load()",
+        "got 2 global variables",
+        "got 3 instance variables",
+        "got 2 local variables",
+        "ID_STRG"};
     EXPECT_EQ(Lines(result.earlyText), expected);
 }
 

@@ -1,0 +1,39 @@
+// The end of a run: the input closed, then every subsystem freed in the reverse of its set-up.
+#include "Files/Code/Code_Function.h"
+#include "Files/Graphics/Graphics_Surface.h"
+#include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics/Graphics_VertexFormat.h"
+#include "Files/Graphics_API/Graphics_DisplayM.h"
+#include "Files/IO/IO_GameData.h"
+#include "Files/IO/IO_Input.h"
+#include "Files/Sound/Audio_Main.h"
+#include "Files/Support/Support_DeferredDelete.h"
+#include "Win32/Win32_Error.h"
+#include "Win32/Win32_Startup.h"
+#include "Win32/Win32_Window.h"
+
+namespace {
+
+// The graphics support state: the surfaces, the objects waiting for deletion and the device.
+void GR_ShutdownSupport() {
+    GR_Surface_FreeAll();
+    DeferredDelete_FlushAll();
+    GR_D3D_Shutdown();
+}
+
+}  // namespace
+
+void Runner_EndInput() { IO_Shutdown(); }
+
+void Runner_Shutdown() {
+    Runner_RunGuarded([] {
+        Function_FreeTable();
+        VertexFormat_DeleteAll();
+        GR_Texture_FreeAll();
+        SoundHardware_Free();
+        GameData_Free();
+        GR_ShutdownSupport();
+        WindowState& window = Window_State();
+        if (window.handle != nullptr) Window_Destroy(window.handle);
+    });
+}

@@ -1,0 +1,196 @@
+#include "Win32/Win32_Startup.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "Files/Code/Code_Error.h"
+#include "Files/Debug/Debug_Remote.h"
+#include "Files/Graphics/Graphics_Main.h"
+#include "Files/Graphics_API/Graphics_DisplayM.h"
+#include "Files/IO/IO_Chunks.h"
+#include "Files/IO/IO_FileHelpers.h"
+#include "Files/IO/IO_GameData.h"
+#include "Files/IO/IO_Header.h"
+#include "Files/IO/IO_Input.h"
+#include "Files/IO/IO_RunnerLoad.h"
+#include "Files/Option/Option_CommandLine.h"
+#include "Files/Option/Option_Main.h"
+#include "Files/Run/Run_Main.h"
+#include "Files/Support/Support_Console.h"
+#include "Files/Support/Support_Thread.h"
+#include "Files/Support/Support_Timing.h"
+#include "Files/Variable/Variable_BuiltinRegistry.h"
+#include "Platform/MemoryManager.h"
+#include "Win32/Win32_Crash.h"
+#include "Win32/Win32_Error.h"
+#include "Win32/Win32_MessageBox.h"
+#include "Win32/Win32_Messages.h"
+#include "Win32/Win32_Platform.h"
+#include "Win32/Win32_Runner.h"
+#include "Win32/Win32_Window.h"
+
+namespace {
+
+constexpr const char* kBannerRule = "***************************************";  // 39
+
+// An allocation that fails becomes a runtime error of the game.
+void RaiseAllocationFailure(const char* text) { Code_Error("%s", text); }
+
+GameLoadSwitches LoadSwitches() {
+    GameLoadSwitches switches;
+    switches.inAWindow = Options_Get().inAWindow;
+    return switches;
+}
+
+// The game file could not be read or is damaged: nothing can run. The reason is already on
+// the debug console; outside "-headless" it is shown as well.
+bool FailToReadGame() {
+    const std::string& reason = GameData_FailureText();
+    const bool headless = Options_Get().headless;
+    if (!reason.empty() && !headless) Win32_MessageBoxUtf8(reason.c_str());
+    // No file was named and none chosen: "-headless" ends without a word, anything else says so.
+    if (reason.empty() && !headless) {
+        Console_Debug().Output("No game file: no data.win beside the program, no -game given and none chosen\n");
+    }
+    Runner_SetExitCode(1);
+    Runner_Process().startFailed = true;
+    return false;
+}
+
+// A game that was read but cannot run (no graphics device, a failed load or preparation).
+bool FailToStart() {
+    Runner_SetExitCode(1);
+    return false;
+}
+
+void WriteBanner() {
+    tagIConsole& console = Console_Startup();
+    console.Output("%s\n", kBannerRule);
+    console.Output("Tessel Runner %d.%d.%d.%d\n", kEngineVersionMajor, kEngineVersionMinor, kEngineVersionBuild,
+                   kEngineVersionRelease);
+    console.Output("%s\n", kBannerRule);
+}
+
+bool LoadGameFile() {
+    const CommandLineOptions& options = Options_Get();
+    RunnerLoadRequest request;
+    request.gameFile = options.gameFile;
+    request.programFolder = Platform_GetExeFolder();
+    request.saveFolder = GetSavePrePend();
+    request.headless = options.headless;
+    return RunnerLoadGame(request);
+}
+
+bool CreateMainWindow() {
+    const GameHeader& header = g_GameData.header;
+    WindowState& window = Window_State();
+    window.headerFlags = header.optionFlags;
+    window.optionsShowCursor = g_GameOptions.Has(kOptionShowCursor);
+    window.optionsAltEnterFullscreen = g_GameOptions.Has(kOptionAltEnterSwitches);
+    window.caption = header.gameName;
+    return Window_Create(static_cast<int>(header.windowWidth), static_cast<int>(header.windowHeight));
+}
+
+bool InitGraphics() {
+    const GameHeader& header = g_GameData.header;
+    if (!GR_Init(Window_State().handle, static_cast<int32_t>(header.windowWidth),
+                 static_cast<int32_t>(header.windowHeight), header.optionFlags)) {
+        return false;
+    }
+    // The display mode the game asks for: the device's window must exist to take it.
+    if (g_GameOptions.Has(kOptionSetDisplayMode)) {
+        int width = 0;
+        int height = 0;
+        Options_Resolution(g_GameOptions.resolutionCode, width, height);
+        Display_SetAll(width, height, Options_FrequencyHz(g_GameOptions.frequencyCode),
+                       Options_ColourDepthBits(g_GameOptions.colourDepthCode));
+    }
+    return true;
+}
+
+bool StartUpSteps() {
+    tagIConsole& console = Console_Startup();
+    const CommandLineOptions& options = Options_Get();
+
+    console.Output("Create Error Form\n");
+    Error_CreateForm();
+    MemoryManager_Init();
+
+    WriteBanner();
+    MemoryManager_InitLock();
+    Thread_SetMainMarker(1);
+
+    if (!LoadGameFile()) return FailToReadGame();
+    Runner_Process().startTime = static_cast<int64_t>(std::time(nullptr));
+
+    console.Output("Get Resolution\n");
+    if (!Header_ReadEarly(g_GameData.file.Base(), g_GameData.file.Size(), LoadSwitches())) return FailToReadGame();
+    if (GameData_LoadFailed()) return FailToReadGame();
+    GetSavePrePend();
+    Crash_UpdateFolder(options);
+
+    console.Output("Create Window\n");
+    CreateMainWindow();
+
+    console.Output("Init Graphics\n");
+    if (!InitGraphics()) {
+        Console_Debug().Output("Failed to initialise the graphics device\n");
+        return FailToStart();
+    }
+
+    console.Output("IO Init\n");
+    IO_Init();
+    console.Output("Process Messages\n");
+    Win32_ProcessMessages();
+    console.Output("Splash!\n");
+    Runner_ShowSplash();
+    console.Output("Start Frame\n");
+    GR_StartFrame();
+    console.Output("Part Create Textures\n");
+    console.Output("Debug Init Remote Interface\n");
+    Debug_InitRemoteInterface();
+    console.Output("VM Init\n");
+    console.Output("Create Load Form\n");
+    console.Output("Do The Work\n");
+    if (!Runner_DoTheWork()) return FailToStart();
+    return true;
+}
+
+}  // namespace
+
+bool Runner_InitModules() {
+    return Runner_RunGuarded([] {
+        MemoryManager_SetFailureHandler(RaiseAllocationFailure);
+        Timing_Init();
+        IO_Clear();
+        Platform_InitTempDir();
+        Runner_InitGlobals();
+        BuiltinVar_InitTable();
+        Win32_ProcessMessages();
+    });
+}
+
+void Runner_InitGlobals() {
+    Runner_SetRunning(false);
+    Run_SetDebuggerPaused(false);
+    Run_SetDrawEnabled(true);
+}
+
+bool Runner_StartUp() {
+    bool started = false;
+    if (!Runner_RunGuarded([&started] { started = StartUpSteps(); })) return false;
+    return started;
+}
+
+bool Runner_DoTheWork() {
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    if (!LoadGameData(LoadSwitches())) {
+        Console_Debug().Output("Failed to load the game\n");
+        return false;
+    }
+    Console_Startup().Output("PrepareGame()\n");
+    if (!PrepareGame()) return false;
+    Console_Startup().Output("Run_Start\n");
+    Run_Start();
+    return true;
+}
