@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "Files/Code/Code_GC.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/Option/Option_CommandLine.h"
@@ -18,6 +19,7 @@
 #include "Win32/Win32_Startup.h"
 #include "Win32/Win32_Timer.h"
 #include "Win32/Win32_Window.h"
+#include "Platform/QKObjectBase.h"
 
 namespace {
 
@@ -73,6 +75,8 @@ bool RunOneGame() {
     ChooseGameFile(options);
     Options_Parse(g_process.commandLine.c_str());
     g_process.quit = options.headless;
+    // Headless runs collect nothing by themselves.
+    GC_SetEnabled(!options.headless);
     if (options.crashHandling) Crash_SetUp(options);
     MakeGameFileAbsolute(options);
 
@@ -157,4 +161,6 @@ void Runner_ResetGlobals() {
     Error_ResetState();
     Win32_ClearQuitReceived();
     g_process.startFailed = false;
+    GC_CollectNow();
+    QKObjectBase_DeleteAllPooled();
 }

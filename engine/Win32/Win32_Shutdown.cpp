@@ -1,5 +1,6 @@
 // The end of a run: the input closed, then every subsystem freed in the reverse of its set-up.
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_GC.h"
 #include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
@@ -35,5 +36,8 @@ void Runner_Shutdown() {
         GR_ShutdownSupport();
         WindowState& window = Window_State();
         if (window.handle != nullptr) Window_Destroy(window.handle);
+        GC_ReleaseGlobalRoots();
+        GC_CollectNow();
+        GC_Reset();
     });
 }

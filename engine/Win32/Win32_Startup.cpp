@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "Files/Code/Code_Error.h"
+#include "Files/Code/Code_GC.h"
 #include "Files/Debug/Debug_Remote.h"
 #include "Files/Graphics/Graphics_Main.h"
 #include "Files/Graphics_API/Graphics_DisplayM.h"
@@ -15,6 +16,7 @@
 #include "Files/IO/IO_RunnerLoad.h"
 #include "Files/Option/Option_CommandLine.h"
 #include "Files/Option/Option_Main.h"
+#include "Files/Run/Run_GlobalObject.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/Support/Support_Console.h"
 #include "Files/Support/Support_Thread.h"
@@ -166,6 +168,7 @@ bool Runner_InitModules() {
         Platform_InitTempDir();
         Runner_InitGlobals();
         BuiltinVar_InitTable();
+        Run_InstallGlobalObjectHook();
         Win32_ProcessMessages();
     });
 }
@@ -184,7 +187,12 @@ bool Runner_StartUp() {
 
 bool Runner_DoTheWork() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    if (!LoadGameData(LoadSwitches())) {
+    // Objects made while loading (the global object first) start in the oldest generation;
+    // the collector's thread starts once the load is done.
+    GC_BeginGameDataLoad();
+    const bool loaded = LoadGameData(LoadSwitches());
+    GC_EndGameDataLoad();
+    if (!loaded) {
         Console_Debug().Output("Failed to load the game\n");
         return false;
     }

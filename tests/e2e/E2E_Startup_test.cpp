@@ -1,0 +1,80 @@
+#include "E2E_Runner.h"
+
+namespace {
+
+TEST_F(RunnerEndToEnd, AMissingGameFileEndsWithExitCodeOne) {
+    const RunnerResult result = Run({"-game", "missing.win", "-headless"});
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(result.output.find("Unable to find game!!: " + m_folder.File("missing.win") + "\n"), std::string::npos)
+        << result.output;
+}
+
+TEST_F(RunnerEndToEnd, AGameStartsUpInOrderAndEndsCleanly) {
+    WriteSampleGame("game.win");
+    const RunnerResult result = Run({"-game", "game.win", "-headless", "-debugoutput", "log.txt"});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_TRUE(LinesInOrder(Lines("log.txt"),
+                             {"Create Error Form", "***************************************", "Tessel Runner ",
+                              "***************************************", "RunnerLoadGame: " + m_folder.File("game.win"),
+                              "RunnerLoadGame() - " + m_folder.File("game.win"), "Get Resolution", "Create Window",
+                              "Init Graphics", "IO Init", "Process Messages", "Splash!", "Start Frame",
+                              "Part Create Textures", "Debug Init Remote Interface", "VM Init", "Create Load Form",
+                              "Do The Work", "LoadGameData()", "PrepareGame()", "Finished PrepareGame() ",
+                              "Run_Start"}))
+        << Read("log.txt");
+    // Null devices say what they stand in for.
+    EXPECT_NE(result.output.find("Audio: no output device"), std::string::npos);
+    EXPECT_NE(result.output.find("Input: no input device is read"), std::string::npos);
+}
+
+TEST_F(RunnerEndToEnd, InAWindowTheGameEndsAfterStartUpWhileNoFrameLoopExists) {
+    WriteSampleGame("game.win");
+    const RunnerResult result = Run({"-game", "game.win"});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("No frame loop: the game ends after start-up\n"), std::string::npos)
+        << result.output;
+}
+
+TEST_F(RunnerEndToEnd, ADamagedGameFileEndsWithExitCodeOneAndSaysWhy) {
+    std::vector<uint8_t> bytes = datafile::DataFile_Build(datafile::DataFile_SampleGame(17));
+    const auto strings = datafile::DataFile_FindChunk(bytes, "STRG");
+    ASSERT_TRUE(strings);
+    datafile::DataFile_WriteU32(bytes, strings->offset, 0x7FFFFFFF);  // more strings than the chunk holds
+    m_folder.Write("damaged.win", bytes);
+    const RunnerResult result = Run({"-game", "damaged.win", "-headless", "-debugoutput", "log.txt"});
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(Read("log.txt").find("STRG"), std::string::npos) << Read("log.txt");
+    EXPECT_EQ(Read("log.txt").find("Create Window"), std::string::npos);
+}
+
+TEST_F(RunnerEndToEnd, AnExitGameRunsAfterTheFirstInTheSameProcess) {
+    WriteSampleGame("first.win");
+    WriteSampleGame("home.win");
+    RunnerResult result = Run({"-game", "first.win", "-exit", "home.win", "-headless", "-debugoutput", "log.txt"});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    // The second game has a command line of its own: it runs in a window (where, with no frame
+    // loop yet, it ends after start-up) and its start-up console is silent.
+    EXPECT_TRUE(LinesInOrder(Lines(".runner-output"), {"RunnerLoadGame: " + m_folder.File("first.win"), "Run_Start",
+                                                       "No frame loop: the game ends after start-up"}))
+        << result.output;
+
+    std::filesystem::remove(m_folder.File("home.win"));
+    result = Run({"-game", "first.win", "-exit", "home.win", "-headless"});
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(result.output.find("Unable to find game!!: " + m_folder.File("home.win") + "\n"), std::string::npos)
+        << result.output;
+}
+
+TEST_F(RunnerEndToEnd, AtSignFilesOfTheWorkingFolderAreMovedBeforeTheGameStarts) {
+    WriteSampleGame("game.win");
+    m_folder.Write("saves@slot1.sav", "progress");
+    m_folder.Write("a@..@..@outside.sav", "x");
+    const RunnerResult result = Run({"-game", "game.win", "-headless"});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(Read("saves/slot1.sav"), "progress");
+    EXPECT_EQ(Read("a@..@..@outside.sav"), "x");
+    EXPECT_NE(result.output.find("Error! not allowing file operation with filename 'a@..@..@outside.sav'."),
+              std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// Runs the whole process entry in the test's own process: a temporary working folder holding a
+// game-data file from the writer, the offscreen video driver, and the game's hooks recording
+// what the start-up hands them.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Files/Option/Option_CommandLine.h"
+#include "Files/Run/Run_Main.h"
+#include "Win32/Win32_Messages.h"
+#include "Win32/Win32_Runner.h"
+#include "engine/Files/IO/IO_TempFolder.h"
+#include "support/Graphics_Drivers.h"
+#include "tools/datafile/DataFile.h"
+#include "tools/datafile/DataFile_Sample.h"
+
+// What the game hooks saw.
+struct HookRecord {
+    int starts = 0;
+    int frames = 0;
+    int ends = 0;
+    int framesBeforeEnd = 3;  // the frame hook ends the game after this many frames
+    std::vector<std::string> startedGames;
+};
+
+inline HookRecord& Hooks_Record() {
+    static HookRecord record;
+    return record;
+}
+
+inline void Hook_StartGame() {
+    Test_KeepGraphicsDriversLoaded();
+    ++Hooks_Record().starts;
+    Hooks_Record().startedGames.push_back(Options_Get().gameFile);
+}
+
+inline void Hook_Frame() {
+    if (++Hooks_Record().frames >= Hooks_Record().framesBeforeEnd) Runner_SetRunning(false);
+}
+
+inline void Hook_EndGame() { ++Hooks_Record().ends; }
+
+inline std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+}
+
+// Every expected line appears, in this order, as the start of a line (other lines may lie
+// between them).
+inline ::testing::AssertionResult LinesInOrder(const std::vector<std::string>& lines,
+                                               const std::vector<std::string>& expected) {
+    size_t at = 0;
+    for (const std::string& want : expected) {
+        while (at < lines.size() && lines[at].rfind(want, 0) != 0) ++at;
+        if (at == lines.size()) return ::testing::AssertionFailure() << "missing or out of order: \"" << want << "\"";
+        ++at;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class RunnerProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char* previous = getcwd(nullptr, 0);
+        m_previousFolder = previous != nullptr ? previous : ".";
+        std::free(previous);
+        ASSERT_EQ(chdir(m_folder.Path().c_str()), 0);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("XDG_DATA_HOME", m_folder.File("data").c_str(), 1);
+        WriteGame("game.win");
+        Hooks_Record() = HookRecord{};
+        RunGameHooks hooks;
+        hooks.startGame = Hook_StartGame;
+        hooks.endGame = Hook_EndGame;
+        Run_SetGameHooks(hooks);
+        Run_SetPrepareHooks(PrepareGameHooks{});
+    }
+    void TearDown() override {
+        Run_SetGameHooks(RunGameHooks{});
+        if (chdir(m_previousFolder.c_str()) != 0) ADD_FAILURE() << "cannot return to " << m_previousFolder;
+    }
+
+    void WriteGame(const std::string& name) const {
+        m_folder.Write(name, datafile::DataFile_Build(datafile::DataFile_SampleGame(17)));
+    }
+    void SetFrameHook() {
+        RunGameHooks hooks = Run_GameHooks();
+        hooks.frame = Hook_Frame;
+        Run_SetGameHooks(hooks);
+    }
+
+    // Runs the process on "runner" + arguments; standard output is kept in m_stdout.
+    int32_t Run(const std::string& arguments) {
+        const std::string line = "runner " + arguments;
+        testing::internal::CaptureStdout();
+        const int32_t code = WinMain(line.c_str());
+        m_stdout = testing::internal::GetCapturedStdout();
+        return code;
+    }
+
+    std::string Read(const std::string& name) const {
+        std::ifstream file(m_folder.File(name));
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    TempFolder m_folder;
+    std::string m_previousFolder;
+    std::string m_stdout;
+};
