@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "Files/Code/Code_GC.h"
+#include "Files/Code/Code_GC_Thread.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/Option/Option_CommandLine.h"
@@ -109,9 +110,11 @@ int32_t WinMain(const char* commandLine) {
     Files_ExpandAtPaths("");
     do {
         g_process.restart = false;
-        if (!RunOneGame()) return g_process.exitCode;
+        if (!RunOneGame()) break;
     } while (g_process.restart);
     if (Timer_GetSchedulerPeriod() > 0) Timer_SetSchedulerResolution(0);
+    // The collector's thread reads the engine's state: it ends before the process does.
+    GC_StopThread();
     return g_process.exitCode;
 }
 

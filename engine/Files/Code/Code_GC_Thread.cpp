@@ -38,7 +38,7 @@ struct RecycledChain {
 };
 
 struct GCThreadState {
-    Thread* thread = nullptr;  // made once, never stopped
+    Thread* thread = nullptr;  // made once; stopped only when the process ends
     std::atomic<bool> stopRequested{false};
     // Written by the main thread while the thread is idle.
     QKObjectBase** handOver = nullptr;
@@ -168,6 +168,16 @@ void GC_StartThread() {
     if (g_thread.thread == nullptr) g_thread.thread = new Thread();
     // A thread that could not be started leaves multithreaded release off (GC_ThreadRunning).
     g_thread.thread->Start(GC_ThreadMain, nullptr, "GC Thread", ThreadPriority_Normal);
+}
+
+void GC_StopThread() {
+    if (g_thread.thread == nullptr) return;
+    GCThread_WaitAndFlush();
+    g_thread.stopRequested.store(true, std::memory_order_relaxed);
+    g_thread.thread->Join();
+    delete g_thread.thread;
+    g_thread.thread = nullptr;
+    g_thread.stopRequested.store(false, std::memory_order_relaxed);
 }
 
 bool GC_ThreadRunning() { return g_thread.thread != nullptr && g_thread.thread->IsRunning(); }

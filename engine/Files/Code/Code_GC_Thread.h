@@ -46,6 +46,9 @@ bool GCThread_MustDefer(const RValue* value);
 
 // Starts the collector thread unless it already runs (a restart loads the game data again).
 void GC_StartThread();
+// The process is ending: the thread finishes its batch, its lists are flushed, and it stops
+// and is waited for (it must not outlive the engine's static state).
+void GC_StopThread();
 // True once the thread runs.
 bool GC_ThreadRunning();
 

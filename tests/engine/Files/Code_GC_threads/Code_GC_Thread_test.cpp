@@ -54,6 +54,19 @@ TEST(CollectorThreadStart, StartingAgainKeepsTheOneThread) {
     EXPECT_EQ(CountThreads(), before + 1);
 }
 
+TEST(CollectorThreadStart, StoppingEndsTheThreadAndAStartMakesANewOne) {
+    std::thread([] {}).join();
+    const int before = CountThreads();
+    GC_StartThread();
+    GC_StopThread();
+    EXPECT_FALSE(GC_ThreadRunning());
+    EXPECT_EQ(CountThreads(), before);
+    GC_StopThread();  // nothing to stop
+    GC_StartThread();
+    EXPECT_TRUE(GC_ThreadRunning());
+    GC_StopThread();
+}
+
 TEST_F(CollectorThread, DeferredReleasesBecomeVisibleOnlyAfterTheFlush) {
     RValue text = StringValue("shared with the test");
     QKObjectBase* garbage = NewStruct();
