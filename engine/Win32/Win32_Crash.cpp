@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "Files/Code/Code_Error.h"
 #include "Files/Option/Option_CommandLine.h"
 #include "Win32/Win32_Error.h"
 #include "Win32/Win32_Platform.h"
@@ -12,15 +13,12 @@
 
 namespace {
 
-void WriteFrameLine(const char* name, int32_t /*line*/, void* data) {
-    const int fd = *static_cast<int*>(data);
-    Crash_WriteText(fd, name != nullptr ? name : "");
-    Crash_WriteText(fd, "\n");
-}
-
+// The running scripts, innermost first (reading the frame chain allocates nothing).
 void WriteScriptFrames(int fd) {
-    const ErrorNameSources& names = Error_NameSources();
-    if (names.walkScriptFrames != nullptr) names.walkScriptFrames(WriteFrameLine, &fd);
+    for (const ScriptFrame* frame = ScriptFrame_Current(); frame != nullptr; frame = frame->previous) {
+        Crash_WriteText(fd, frame->name != nullptr ? frame->name : "");
+        Crash_WriteText(fd, "\n");
+    }
 }
 
 // The report's own section: the script stack and the failing code.

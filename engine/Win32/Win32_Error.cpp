@@ -5,28 +5,26 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Files/Debug/Debug_Remote.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/Option/Option_CommandLine.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/Support/Support_Console.h"
 #include "Win32/Win32_ErrorDialog.h"
+#include "Win32/Win32_Messages.h"
 #include "Win32/Win32_Platform.h"
 #include "Win32/Win32_Runner.h"
-#include "Files/Debug/Debug_Remote.h"
 
 namespace {
 
 constexpr const char* kUndefinedName = "<undefined>";
 constexpr int kDialogRuleLength = 43;
-constexpr int kUnhandledRuleLength = 92;
 constexpr const char* kTabAsSpaces = "       ";  // seven
 
 struct ErrorState {
     bool reported = false;
     bool abortInProgress = false;
-    bool silenced = false;
-    std::string lastText;
 };
 
 ErrorState g_state;
@@ -76,18 +74,6 @@ int32_t ActionNumber(const ErrorContext& context) {
     return context.actionIndex + 1;
 }
 
-struct FrameCollector {
-    std::vector<std::string>* texts;
-    const char* innermost = nullptr;
-};
-
-void CollectFrame(const char* name, int32_t line, void* data) {
-    auto* collector = static_cast<FrameCollector*>(data);
-    const char* shown = name != nullptr ? name : "";
-    if (collector->innermost == nullptr) collector->innermost = shown;
-    collector->texts->push_back(line >= 0 ? Format("%s (line %d)", shown, line) : std::string(shown));
-}
-
 std::string Heading(const ErrorContext& context, const char* message) {
     const char* prefix = "";
     switch (context.eventKind) {
@@ -109,11 +95,11 @@ std::string Heading(const ErrorContext& context, const char* message) {
     }
 }
 
-void WriteRule(std::string& text, char c, int length) {
-    text.append(static_cast<size_t>(length), c);
-}
-
 bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
+
+// The runtime's exit routine while start-up's reporter is installed: the game ends, not the
+// process (it must not return).
+void ExitToRunner(int32_t exitCode) { throw RunnerExit{exitCode}; }
 
 }  // namespace
 
@@ -121,42 +107,31 @@ ErrorContext& Error_Context() { return g_context; }
 
 void Error_SetNameSources(const ErrorNameSources& sources) { g_names = sources; }
 
-const ErrorNameSources& Error_NameSources() { return g_names; }
-
-ErrorReport Error_BuildReport(const char* message) {
+std::string Error_BuildLongMessage(const char* message) {
     const ErrorContext& context = g_context;
-    ErrorReport report;
-    report.message = message != nullptr ? message : "";
-
-    FrameCollector frames{&report.stack};
-    if (g_names.walkScriptFrames != nullptr) g_names.walkScriptFrames(CollectFrame, &frames);
-
-    report.longMessage = Heading(context, report.message.c_str());
+    std::string text = Heading(context, message != nullptr ? message : "");
     if (context.codeName != nullptr) {
-        report.longMessage += "\n";
+        text += "\n";
         if (context.sourceLine != nullptr) {
-            report.longMessage +=
-                Format(" at %s (line %d) - %s\n", context.codeName, context.codeLine, context.sourceLine);
+            text += Format(" at %s (line %d) - %s\n", context.codeName, context.codeLine, context.sourceLine);
         } else {
-            report.longMessage += Format("at %s\n", context.codeName);
+            text += Format("at %s\n", context.codeName);
         }
     }
-    if (frames.innermost != nullptr) {
-        report.script = frames.innermost;
-    } else {
-        report.script = context.codeName != nullptr ? context.codeName : "unknown";
+    return text;
+}
+
+void ErrorReport_ShowWithCallstack(const char* message, bool abort, bool noThrow) {
+    const std::string longMessage = Error_BuildLongMessage(message);
+    if (!noThrow) {
+        const ErrorContext& context = g_context;
+        Code_ThrowRuntimeError(message != nullptr ? message : "", longMessage.c_str(), context.codeName,
+                               context.codeName != nullptr ? context.codeLine : 0);
     }
-    report.line = context.codeName != nullptr ? context.codeLine : 0;
-    return report;
+    ErrorReport_Show(longMessage.c_str(), abort);
 }
 
-void Error_ShowWithCallstack(const char* message, bool abort, bool showDirectly) {
-    ErrorReport report = Error_BuildReport(message);
-    if (!showDirectly) throw QKScriptError(std::move(report));
-    Error_Show(report.longMessage.c_str(), abort);
-}
-
-void Error_Show(const char* text, bool abort) {
+void ErrorReport_Show(const char* text, bool abort) {
     if (g_state.abortInProgress) return;
     const char* shown = text != nullptr ? text : "";
     if (g_GameOptions.Has(kOptionErrorsAbort)) abort = true;
@@ -169,8 +144,8 @@ void Error_Show(const char* text, bool abort) {
         }
     }
     IO_Clear();
-    g_state.lastText = shown;
-    if (!g_state.silenced) Console_Message().Output("ERROR!!! :: %s\n", shown);
+    Code_SetLastErrorText(shown);
+    if (!Code_ErrorsSuppressed()) Console_Message().Output("ERROR!!! :: %s\n", shown);
     g_state.reported = true;
     if (abort) {
         g_state.abortInProgress = true;
@@ -179,24 +154,28 @@ void Error_Show(const char* text, bool abort) {
     }
 }
 
-void Error_ReportUnhandled(const QKRuntimeError& error) {
-    std::string text;
-    WriteRule(text, '#', kUnhandledRuleLength);
-    text += "\n";
-    const auto* scriptError = dynamic_cast<const QKScriptError*>(&error);
-    text += scriptError != nullptr ? scriptError->Report().longMessage : error.Message();
-    WriteRule(text, '#', kUnhandledRuleLength);
-    text += "\n";
-    if (scriptError != nullptr) {
-        for (const std::string& frame : scriptError->Report().stack) text += frame + "\n";
-    }
-    Error_Show(text.c_str(), true);
-    Runner_SetExitCode(1);
+void Error_InstallReporter() {
+    CodeErrorHooks hooks;
+    hooks.showWithCallstack = ErrorReport_ShowWithCallstack;
+    hooks.show = ErrorReport_Show;
+    Code_SetErrorHooks(hooks);
+    Exception_SetExitRoutine(ExitToRunner);
+}
+
+void Error_UninstallReporter() {
+    Code_SetErrorHooks(CodeErrorHooks{});
+    Exception_SetExitRoutine(nullptr);
+}
+
+void Runner_StopAfterUnhandled(int32_t exitCode) {
+    Runner_SetExitCode(exitCode);
+    Run_SetPendingRoom(kRoomAbort);
+    Runner_SetRunning(false);
 }
 
 std::string ErrorDialog_BuildText(const char* text) {
     std::string dialog = "\r\n";
-    WriteRule(dialog, '_', kDialogRuleLength);
+    dialog.append(static_cast<size_t>(kDialogRuleLength), '_');
     dialog += "\r\n";
     const char* c = text != nullptr ? text : "";
     while (*c != '\0') {
@@ -233,12 +212,6 @@ void Error_CreateForm() { g_form = ErrorForm{}; }
 bool Error_WasReported() { return g_state.reported; }
 
 bool Error_AbortInProgress() { return g_state.abortInProgress; }
-
-void Error_SetSilenced(bool silenced) { g_state.silenced = silenced; }
-
-bool Error_IsSilenced() { return g_state.silenced; }
-
-const std::string& Error_LastText() { return g_state.lastText; }
 
 void Error_ResetState() {
     g_state = ErrorState{};

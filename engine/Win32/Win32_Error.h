@@ -1,14 +1,14 @@
-// Error reporting: the report of a runtime error (which object, event, action and line, and the
-// script call stack), the aborting error path and the error dialog's text.
+// Error reporting: the report of a runtime error (which object, event, action and line), the
+// aborting error path and the error dialog's text. The code runtime raises and throws runtime
+// errors; start-up installs this reporter and display into it (Error_InstallReporter):
 //
-//   runtime error:   Code_Error -> Error_ShowWithCallstack(message, true, false) -> thrown
-//   nobody catches:  Runner_RunGuarded -> Error_ReportUnhandled -> Error_Show(text, abort)
-//   abort:           pending room -400 and WM_QUIT; the process shuts down in order
+//   Code_Error -> Error_ShowWithCallstack -> ErrorReport_ShowWithCallstack -> thrown
+//   nobody catches:  Runner_RunGuarded -> Exception_ReportUnhandled -> ErrorReport_Show (abort)
+//                    -> the exit routine ends the game: pending room -400, an orderly shutdown
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "Files/Code/Code_Error.h"
 
@@ -31,70 +31,62 @@ struct ErrorContext {
 };
 ErrorContext& Error_Context();
 
-// Where the report gets its names from. The areas that own them fill these in; an unset
-// source gives "<undefined>" (and no script frames).
-using ScriptFrameVisitor = void (*)(const char* name, int32_t line, void* data);
+// Where the report gets its names from. The areas that own them fill these in; an unset source
+// (or a null name) reads "<undefined>".
 struct ErrorNameSources {
     const char* (*eventName)(int32_t type, int32_t number) = nullptr;
     const char* (*objectName)(int32_t index) = nullptr;
     const char* (*timeLineName)(int32_t index) = nullptr;
     const char* (*currentRoomName)() = nullptr;
-    // Visits the running scripts, innermost first. It must not allocate: the crash handler
-    // calls it too.
-    void (*walkScriptFrames)(ScriptFrameVisitor visit, void* data) = nullptr;
 };
 void Error_SetNameSources(const ErrorNameSources& sources);
-const ErrorNameSources& Error_NameSources();
 
-// The parts of a report that the script exception carries.
-struct ErrorReport {
-    std::string message;
-    std::string longMessage;  // the heading, ending with the message, and the code's location
-    std::string script;       // the innermost script, else the running code, else "unknown"
-    int32_t line = 0;
-    std::vector<std::string> stack;  // "%s (line %d)" per script frame, innermost first
+// The report's long message for a message in the current error context: the heading (which
+// ends with the message) and, while code runs, the code's location.
+std::string Error_BuildLongMessage(const char* message);
+
+// The reporter: noThrow = false throws the report as a script exception (the way runtime errors
+// take); otherwise the long message goes to ErrorReport_Show.
+void ErrorReport_ShowWithCallstack(const char* message, bool abort, bool noThrow);
+// The display: shows or logs an error; with abort (or the game option that makes every error
+// abort) stops the game: pending room -400 and WM_QUIT. Ignored while an abort is in progress.
+void ErrorReport_Show(const char* text, bool abort);
+
+// Makes the runtime report through ErrorReport_* and end the game, not the process, on an
+// error nobody caught (the exit routine throws RunnerExit to the nearest Runner_RunGuarded).
+// Error_UninstallReporter gives the runtime back its own.
+void Error_InstallReporter();
+void Error_UninstallReporter();
+
+// Thrown by the exit routine once an uncaught error has been reported: the game ends with the
+// exit code.
+struct RunnerExit {
+    int32_t exitCode;
 };
+// What catching a RunnerExit does: the exit code is kept and the game stops (pending room -400,
+// running flag cleared); the process then shuts down in order.
+void Runner_StopAfterUnhandled(int32_t exitCode);
 
-// The script exception a runtime error throws; still a QKRuntimeError whose text is the
-// message, so every catch of runtime errors takes it.
-class QKScriptError : public QKRuntimeError {
-public:
-    explicit QKScriptError(ErrorReport report)
-        : QKRuntimeError(report.message), m_report(std::move(report)) {}
-    const ErrorReport& Report() const { return m_report; }
-
-private:
-    ErrorReport m_report;
-};
-
-// Builds the report of a message in the current error context.
-ErrorReport Error_BuildReport(const char* message);
-// Builds the report; showDirectly = false throws it as a QKScriptError (the way runtime errors
-// take), otherwise hands the long message to Error_Show.
-void Error_ShowWithCallstack(const char* message, bool abort, bool showDirectly);
-// Shows or logs an error; with abort (or the game option that makes every error abort) stops
-// the game: pending room -400 and WM_QUIT. Ignored while an abort is in progress.
-void Error_Show(const char* text, bool abort);
-// A runtime error that no script caught: the long message framed by lines of '#' and the
-// script stack, shown with abort; the exit code becomes 1.
-void Error_ReportUnhandled(const QKRuntimeError& error);
-
-// Runs one step of the start-up, frame or shutdown sequence; a runtime error escaping it goes
-// to Error_ReportUnhandled and the result is false.
+// Runs one step of the start-up, frame or shutdown sequence; a script exception escaping it goes
+// to Exception_ReportUnhandled, which stops the game. False when that happened.
 template <typename Step>
 bool Runner_RunGuarded(Step&& step) {
     try {
-        step();
-        return true;
-    } catch (const QKRuntimeError& error) {
-        Error_ReportUnhandled(error);
-        return false;
+        try {
+            step();
+            return true;
+        } catch (const QKTSLException& exception) {
+            Exception_ReportUnhandled(exception.Value());
+        }
+    } catch (const RunnerExit& exit) {
+        Runner_StopAfterUnhandled(exit.exitCode);
     }
+    return false;
 }
 
 // The dialog's copy of a message: a rule of 43 underscores between CR LF pairs, then the
 // message with CR LF line breaks (a CR or LF ends a line; the CR or LF right after it belongs to
-// the same break) and every tab as seven spaces.
+// the same break) and every tab as seven spaces. The text is as long as it needs to be.
 std::string ErrorDialog_BuildText(const char* text);
 // Formats the text into the error form and shows the dialog; true when the user chose to abort.
 bool ErrorDialog_Run(const char* text, bool withIgnore);
@@ -108,13 +100,7 @@ ErrorForm& Error_Form();
 // "Create Error Form": an empty form.
 void Error_CreateForm();
 
-// Error flags. Silenced errors (set by the code runtime while it tests a conversion) are not
-// written to the console.
 bool Error_WasReported();
 bool Error_AbortInProgress();
-void Error_SetSilenced(bool silenced);
-bool Error_IsSilenced();
-// The text of the last error shown, "" before any.
-const std::string& Error_LastText();
-// Forgets the flags, the last error and the form (a new game starts).
+// Forgets the flags, the context and the form (a new game starts).
 void Error_ResetState();

@@ -115,6 +115,7 @@ int32_t WinMain(const char* commandLine) {
     if (Timer_GetSchedulerPeriod() > 0) Timer_SetSchedulerResolution(0);
     // The collector's thread reads the engine's state: it ends before the process does.
     GC_StopThread();
+    Error_UninstallReporter();
     return g_process.exitCode;
 }
 

@@ -7,6 +7,7 @@
 #include "Files/Graphics_API/Graphics_DisplayM.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/IO/IO_Input.h"
+#include "Files/Script/Script_Main.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Support/Support_DeferredDelete.h"
 #include "Win32/Win32_Error.h"
@@ -31,6 +32,7 @@ void Runner_Shutdown() {
         Function_FreeTable();
         VertexFormat_DeleteAll();
         GR_Texture_FreeAll();
+        Script_Free();
         SoundHardware_Free();
         GameData_Free();
         GR_ShutdownSupport();

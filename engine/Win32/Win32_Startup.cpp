@@ -18,6 +18,7 @@
 #include "Files/Option/Option_Main.h"
 #include "Files/Run/Run_GlobalObject.h"
 #include "Files/Run/Run_Main.h"
+#include "Files/Script/Script_Main.h"
 #include "Files/Support/Support_Console.h"
 #include "Files/Support/Support_Thread.h"
 #include "Files/Support/Support_Timing.h"
@@ -34,6 +35,9 @@
 namespace {
 
 constexpr const char* kBannerRule = "***************************************";  // 39
+
+// The global initialisation code stops early once the game asked to end.
+bool GameEndPending() { return Run_GetPendingRoom() == kRoomEndGame; }
 
 // An allocation that fails becomes a runtime error of the game.
 void RaiseAllocationFailure(const char* text) { Code_Error("%s", text); }
@@ -162,6 +166,7 @@ bool StartUpSteps() {
 
 bool Runner_InitModules() {
     return Runner_RunGuarded([] {
+        Error_InstallReporter();
         MemoryManager_SetFailureHandler(RaiseAllocationFailure);
         Timing_Init();
         IO_Clear();
@@ -169,6 +174,8 @@ bool Runner_InitModules() {
         Runner_InitGlobals();
         BuiltinVar_InitTable();
         Run_InstallGlobalObjectHook();
+        Script_RegisterLoader();
+        Script_SetGameEndingQuery(GameEndPending);
         Win32_ProcessMessages();
     });
 }

@@ -33,7 +33,14 @@ protected:
     void WriteGame(const std::string& name, const datafile::GameDataDescription& game) const {
         m_folder.Write(name, datafile::DataFile_Build(game));
     }
-    void WriteSampleGame(const std::string& name) const { WriteGame(name, datafile::DataFile_SampleGame(17)); }
+    // The writer's sample game without global initialisation code (its bytecode needs the
+    // interpreter, which the engine does not have yet).
+    static datafile::GameDataDescription QuietGame() {
+        datafile::GameDataDescription game = datafile::DataFile_SampleGame(17);
+        game.globalInitCodes = std::vector<int32_t>{};
+        return game;
+    }
+    void WriteSampleGame(const std::string& name) const { WriteGame(name, QuietGame()); }
 
     // Runs the runner with the arguments in the test's folder and waits for it to end.
     RunnerResult Run(const std::vector<std::string>& arguments) const {

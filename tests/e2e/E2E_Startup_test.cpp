@@ -27,6 +27,19 @@ TEST_F(RunnerEndToEnd, AGameStartsUpInOrderAndEndsCleanly) {
     EXPECT_NE(result.output.find("Input: no input device is read"), std::string::npos);
 }
 
+TEST_F(RunnerEndToEnd, ARuntimeErrorInTheGamesInitialisationCodeIsReportedWithExitCodeOne) {
+    // The sample game's global initialisation code is bytecode, and nothing can run bytecode:
+    // running it is a runtime error that nobody catches.
+    WriteGame("game.win", datafile::DataFile_SampleGame(17));
+    const RunnerResult result = Run({"-game", "game.win", "-headless", "-output", "out.txt"});
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    const std::string report = Read("out.txt");
+    EXPECT_EQ(report.rfind("ERROR!!! :: " + std::string(92, '#') + "\nERROR in\naction number 1\n", 0), 0u)
+        << report;
+    EXPECT_NE(report.find("unable to run tsl_Script_sample0: its bytecode needs the interpreter"), std::string::npos)
+        << report;
+}
+
 TEST_F(RunnerEndToEnd, InAWindowTheGameEndsAfterStartUpWhileNoFrameLoopExists) {
     WriteSampleGame("game.win");
     const RunnerResult result = Run({"-game", "game.win"});

@@ -4,6 +4,7 @@
 #include "Files/Graphics/Graphics_RenderState.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/Option/Option_Settings.h"
+#include "Files/Script/Script_Main.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Support/Support_Console.h"
 #include "Files/Support/Support_FrameTimer.h"
@@ -72,7 +73,8 @@ bool PrepareGame() {
         return false;
     }
     if (!PrepareStep("Code_Constant_Prepare() \n", hooks.constants, "Failed to define the constants.")) return false;
-    if (!PrepareStep("Script_Prepare() \n", hooks.scripts, "Failed to compile the scripts.")) return false;
+    // The scripts, then the game's global initialisation code runs.
+    if (!PrepareStep("Script_Prepare() \n", Script_PrepareAll, "Failed to compile the scripts.")) return false;
     if (!PrepareStep("TimeLine_Prepare() \n", hooks.timeLines, "Failed to compile the actions in the time lines.")) {
         return false;
     }

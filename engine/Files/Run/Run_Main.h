@@ -36,7 +36,6 @@ const RunGameHooks& Run_GameHooks();
 struct PrepareGameHooks {
     bool (*extensions)() = nullptr;      // the extension packages
     bool (*constants)() = nullptr;       // the builtin and game constants
-    bool (*scripts)() = nullptr;         // the scripts, and the global initialisation scripts run
     bool (*timeLines)() = nullptr;       // every time line's moments
     int32_t (*objectCount)() = nullptr;  // the object table's size
     bool (*sequences)() = nullptr;       // the sequences

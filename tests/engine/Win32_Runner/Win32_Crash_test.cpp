@@ -21,19 +21,13 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-void WalkTwoFrames(ScriptFrameVisitor visit, void* data) {
-    visit("damage", 3, data);
-    visit("oGrid_Step_0", 1, data);
-}
-
 // Installs the crash handling into the folder, sends standard output to a file and crashes.
 void CrashWithHandling(const std::string& folder, const std::string& output) {
     CommandLineOptions options;
     options.crashHandling = true;
     options.minidumpDir = folder;
-    ErrorNameSources names;
-    names.walkScriptFrames = WalkTwoFrames;
-    Error_SetNameSources(names);
+    ScriptFrameGuard event("oGrid_Step_0", 1);
+    ScriptFrameGuard script("damage", 3);
     Error_Context().codeName = "tsl_Object_oGrid_Step_0";
     Crash_SetUp(options);
     const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "Files/Code/Code_Error.h"
+#include "Files/Code/Code_String.h"
 #include "Files/Option/Option_CommandLine.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Run/Run_Main.h"
 #include "Win32/Win32_Error.h"
+#include "Win32/Win32_Messages.h"
 #include "Win32/Win32_Runner.h"
 
 namespace {
@@ -52,14 +54,9 @@ const char* ObjectName(int32_t index) { return index == 4 ? "oGrid" : nullptr; }
 const char* TimeLineName(int32_t) { return "tlIntro"; }
 const char* RoomName() { return "rmTitle"; }
 
-struct Frame {
-    const char* name;
-    int32_t line;
-};
-std::vector<Frame> g_frames;
-
-void WalkFrames(ScriptFrameVisitor visit, void* data) {
-    for (const Frame& frame : g_frames) visit(frame.name, frame.line, data);
+std::string Member(const QKTSLException& error, const char* name) {
+    const char* text = RValue_GetCString(Exception_Member(error.Value(), name));
+    return text != nullptr ? text : "<not a string>";
 }
 
 class ErrorReportTest : public ::testing::Test {
@@ -71,11 +68,13 @@ protected:
         names.objectName = ObjectName;
         names.timeLineName = TimeLineName;
         names.currentRoomName = RoomName;
-        names.walkScriptFrames = WalkFrames;
         Error_SetNameSources(names);
-        g_frames.clear();
+        Error_InstallReporter();
     }
-    void TearDown() override { Error_SetNameSources(ErrorNameSources{}); }
+    void TearDown() override {
+        Error_SetNameSources(ErrorNameSources{});
+        Error_UninstallReporter();
+    }
 };
 
 TEST_F(ErrorReportTest, HeadingsByEventKind) {
@@ -84,30 +83,27 @@ TEST_F(ErrorReportTest, HeadingsByEventKind) {
     context.eventNumber = 2;
     context.objectIndex = 4;
     context.actionIndex = 1;
-    EXPECT_EQ(Error_BuildReport("boom").longMessage,
-              "ERROR in\naction number 2\nof  Step Event2\nfor object oGrid:\n\n\nboom");
+    EXPECT_EQ(Error_BuildLongMessage("boom"), "ERROR in\naction number 2\nof  Step Event2\nfor object oGrid:\n\n\nboom");
 
     context.objectIndex = 9;  // an object without a name
-    EXPECT_EQ(Error_BuildReport("x").longMessage,
-              "ERROR in\naction number 2\nof  Step Event2\nfor object <undefined>:\n\n\nx");
+    EXPECT_EQ(Error_BuildLongMessage("x"), "ERROR in\naction number 2\nof  Step Event2\nfor object <undefined>:\n\n\nx");
 
     context.eventKind = kErrorKindTimeLine;
     context.eventNumber = 30;
-    EXPECT_EQ(Error_BuildReport("late").longMessage,
-              "ERROR in\naction number 2\nat time step30\nof time line tlIntro:\n\n\nlate");
+    EXPECT_EQ(Error_BuildLongMessage("late"), "ERROR in\naction number 2\nat time step30\nof time line tlIntro:\n\n\nlate");
 
     context.eventKind = kErrorKindRoomCreationCode;
-    EXPECT_EQ(Error_BuildReport("bad room").longMessage,
-              "FATAL ERROR in Room Creation Code for room rmTitle\n\n\nbad room\n");
+    EXPECT_EQ(Error_BuildLongMessage("bad room"), "FATAL ERROR in Room Creation Code for room rmTitle\n\n\nbad room\n");
 
     context.eventKind = kErrorKindShaderCompile;
     context.shaderName = "shOutline";
     context.fragmentShader = true;
-    EXPECT_EQ(Error_BuildReport("syntax").longMessage,
+    EXPECT_EQ(Error_BuildLongMessage("syntax"),
               "FATAL ERROR in Fragment Shader compilation\n\nShaderName: shOutline\n\n\nsyntax\n");
     context.fragmentShader = false;
-    EXPECT_EQ(Error_BuildReport("syntax").longMessage,
+    EXPECT_EQ(Error_BuildLongMessage("syntax"),
               "FATAL ERROR in Vertex Shader compilation\n\nShaderName: shOutline\n\n\nsyntax\n");
+    EXPECT_EQ(Error_BuildLongMessage(nullptr), "FATAL ERROR in Vertex Shader compilation\n\nShaderName: shOutline\n\n\n\n");
 }
 
 TEST_F(ErrorReportTest, RunningCodeAddsItsLocationAndObjectEventsTheirActionNumber) {
@@ -117,41 +113,33 @@ TEST_F(ErrorReportTest, RunningCodeAddsItsLocationAndObjectEventsTheirActionNumb
     context.actionIndex = 5;
     context.codeName = "tsl_Object_oGrid_Create_3";
     context.codeLine = 12;
-    ErrorReport report = Error_BuildReport("no such variable");
-    EXPECT_EQ(report.longMessage,
+    EXPECT_EQ(Error_BuildLongMessage("no such variable"),
               "ERROR in\naction number 3\nof Create Event\nfor object oGrid:\n\n\nno such variable\n"
               "at tsl_Object_oGrid_Create_3\n");
-    EXPECT_EQ(report.script, "tsl_Object_oGrid_Create_3");
-    EXPECT_EQ(report.line, 12);
 
     context.codeName = "gml_Script_damage";
     context.sourceLine = "hp -= amount;";
-    report = Error_BuildReport("no such variable");
-    EXPECT_NE(report.longMessage.find("action number 6\n"), std::string::npos);
-    EXPECT_NE(report.longMessage.find("\n at gml_Script_damage (line 12) - hp -= amount;\n"), std::string::npos);
+    const std::string text = Error_BuildLongMessage("no such variable");
+    EXPECT_NE(text.find("action number 6\n"), std::string::npos);
+    EXPECT_NE(text.find("\n at gml_Script_damage (line 12) - hp -= amount;\n"), std::string::npos);
 }
 
-TEST_F(ErrorReportTest, StackListsTheScriptFramesInnermostFirst) {
-    g_frames = {{"damage", 4}, {"oGrid_bump", -1}, {"oGrid_Step_0", 0}};
-    const ErrorReport report = Error_BuildReport("oops");
-    EXPECT_EQ(report.stack, (std::vector<std::string>{"damage (line 4)", "oGrid_bump", "oGrid_Step_0 (line 0)"}));
-    EXPECT_EQ(report.script, "damage");
-    EXPECT_EQ(report.line, 0);  // no code entry runs: compiled code reports line 0
-
-    g_frames.clear();
-    EXPECT_EQ(Error_BuildReport("oops").script, "unknown");
-    EXPECT_EQ(Error_BuildReport(nullptr).message, "");
-}
-
-TEST_F(ErrorReportTest, RuntimeErrorsThrowTheirReport) {
-    g_frames = {{"damage", 4}};
+TEST_F(ErrorReportTest, RuntimeErrorsThrowTheReportWithTheScriptStack) {
+    ErrorContext& context = Error_Context();
+    context.eventKind = 3;
+    context.objectIndex = 4;
+    context.codeName = "tsl_Object_oGrid_Step_0";
     try {
+        ScriptFrameGuard event("tsl_Object_oGrid_Step_0", 2);
+        ScriptFrameGuard script("tsl_Script_damage", 4);
         Code_Error("value %d out of range", 7);
         FAIL() << "Code_Error returned";
-    } catch (const QKScriptError& error) {
+    } catch (const QKTSLException& error) {
         EXPECT_EQ(error.Message(), "value 7 out of range");
-        EXPECT_EQ(error.Report().stack, std::vector<std::string>{"damage (line 4)"});
-        EXPECT_NE(error.Report().longMessage.find("\n\n\nvalue 7 out of range"), std::string::npos);
+        EXPECT_EQ(Member(error, "longMessage"),
+                  "ERROR in\naction number 0\nof  Step Event0\nfor object oGrid:\n\n\nvalue 7 out of range\n"
+                  "at tsl_Object_oGrid_Step_0\n");
+        EXPECT_EQ(Member(error, "script"), "tsl_Script_damage");
     }
 }
 
@@ -175,7 +163,7 @@ TEST_F(ErrorShowTest, AnAbortStopsTheGameAndSilencesLaterErrors) {
     EXPECT_EQ(shown, "ERROR!!! :: first\n");
     EXPECT_TRUE(Error_WasReported());
     EXPECT_TRUE(Error_AbortInProgress());
-    EXPECT_EQ(Error_LastText(), "first");
+    EXPECT_STREQ(Code_LastErrorText(), "first");
     EXPECT_EQ(Run_GetPendingRoom(), kRoomAbort);
 }
 
@@ -192,26 +180,32 @@ TEST_F(ErrorShowTest, WithoutAbortTheGameGoesOnUnlessEveryErrorAborts) {
     EXPECT_EQ(Run_GetPendingRoom(), kRoomAbort);
 }
 
-TEST_F(ErrorShowTest, SilencedErrorsAreKeptButNotWritten) {
-    Error_SetSilenced(true);
+TEST_F(ErrorShowTest, SuppressedErrorsAreKeptButNotWritten) {
+    Code_SetErrorsSuppressed(true);
     testing::internal::CaptureStdout();
     Error_Show("quiet", false);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(Error_LastText(), "quiet");
-    Error_SetSilenced(false);
+    EXPECT_STREQ(Code_LastErrorText(), "quiet");
+    Code_SetErrorsSuppressed(false);
 }
 
-TEST_F(ErrorShowTest, AnUncaughtRuntimeErrorIsReportedFramedAndEndsWithExitCodeOne) {
-    g_frames = {{"damage", 4}, {"oGrid_Step_0", 1}};
+TEST_F(ErrorShowTest, AnUncaughtRuntimeErrorIsReportedFramedAndStopsTheGameWithExitCodeOne) {
+    Runner_SetRunning(true);
     testing::internal::CaptureStdout();
-    const bool completed = Runner_RunGuarded([] { Code_Error("%s", "divide by zero"); });
+    const bool completed = Runner_RunGuarded([] {
+        ScriptFrameGuard event("tsl_Object_oGrid_Step_0", 1);
+        ScriptFrameGuard script("tsl_Script_damage", 4);
+        Code_Error("%s", "divide by zero");
+    });
     const std::string shown = testing::internal::GetCapturedStdout();
     EXPECT_FALSE(completed);
     EXPECT_EQ(Runner_GetExitCode(), 1);
     EXPECT_EQ(Run_GetPendingRoom(), kRoomAbort);
+    EXPECT_FALSE(Runner_IsRunning());
+    EXPECT_EQ(ScriptFrame_Current(), nullptr);
     const std::string rule(92, '#');
-    EXPECT_EQ(shown.rfind("ERROR!!! :: " + rule + "\n", 0), 0u) << shown;
-    EXPECT_NE(shown.find("\n\n\ndivide by zero" + rule + "\ndamage (line 4)\noGrid_Step_0 (line 1)\n"),
+    EXPECT_EQ(shown.rfind("ERROR!!! :: " + rule + "\nERROR in\n", 0), 0u) << shown;
+    EXPECT_NE(shown.find("\n\n\ndivide by zero" + rule + "\ntsl_Script_damage (line 4)\ntsl_Object_oGrid_Step_0 (line 1)\n"),
               std::string::npos)
         << shown;
 }

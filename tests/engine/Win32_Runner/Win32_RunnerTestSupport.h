@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Files/IO/IO_CodeLink.h"
 #include "Files/Option/Option_CommandLine.h"
 #include "Files/Run/Run_Main.h"
 #include "Win32/Win32_Messages.h"
@@ -87,11 +88,19 @@ protected:
     }
     void TearDown() override {
         Run_SetGameHooks(RunGameHooks{});
+        CodeLink_SetProvider(nullptr);
         if (chdir(m_previousFolder.c_str()) != 0) ADD_FAILURE() << "cannot return to " << m_previousFolder;
     }
 
-    void WriteGame(const std::string& name) const {
-        m_folder.Write(name, datafile::DataFile_Build(datafile::DataFile_SampleGame(17)));
+    // The sample game without global initialisation code: its bytecode has no interpreter to run
+    // it yet.
+    static datafile::GameDataDescription QuietGame() {
+        datafile::GameDataDescription game = datafile::DataFile_SampleGame(17);
+        game.globalInitCodes = std::vector<int32_t>{};
+        return game;
+    }
+    void WriteGame(const std::string& name, const datafile::GameDataDescription& game = QuietGame()) const {
+        m_folder.Write(name, datafile::DataFile_Build(game));
     }
     void SetFrameHook() {
         RunGameHooks hooks = Run_GameHooks();

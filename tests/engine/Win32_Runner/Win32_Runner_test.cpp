@@ -3,6 +3,7 @@
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/IO/IO_CodeLink.h"
+#include "Files/IO/IO_CodeLink.h"
 #include "Files/IO/IO_GameData.h"
 #include "Win32/Win32_Error.h"
 
@@ -80,47 +81,70 @@ TEST_F(RunnerProcessTest, ADamagedGameFileEndsWithExitCodeOneAndSaysWhy) {
     EXPECT_EQ(Hooks_Record().starts, 0);
 }
 
-bool FailToCompile() { return false; }
+bool FailToDefineConstants() { return false; }
 
 TEST_F(RunnerProcessTest, AFailedPreparationStopsTheGameWithExitCodeOne) {
     PrepareGameHooks prepare;
-    prepare.scripts = FailToCompile;
+    prepare.constants = FailToDefineConstants;
     Run_SetPrepareHooks(prepare);
     EXPECT_EQ(Run("-game game.win -headless -debugoutput log.txt"), 1);
     const std::vector<std::string> log = SplitLines(Read("log.txt"));
-    EXPECT_TRUE(LinesInOrder(log, {"Code_Constant_Prepare() ", "Script_Prepare() ", "Failed to compile the scripts."}))
+    EXPECT_TRUE(LinesInOrder(log, {"Extension_Prepare() ", "Code_Constant_Prepare() ", "Failed to define the constants."}))
         << Read("log.txt");
-    EXPECT_FALSE(LinesInOrder(log, {"TimeLine_Prepare() "}));
+    EXPECT_FALSE(LinesInOrder(log, {"Script_Prepare() "}));
     EXPECT_FALSE(LinesInOrder(log, {"Run_Start"}));
     EXPECT_EQ(Hooks_Record().starts, 0);
 }
 
-// A compiled game function, as the game's Create event of its first instance would be.
-RValue& tsl_Object_oTest_Create_0(CInstance*, CInstance*, RValue& result, int, RValue**) {
-    Error_Context().codeName = "tsl_Object_oTest_Create_0";
-    Code_Error("Variable %s not set before reading it.", "oTest.hp");
+// The game's compiled code: the sample game's three code entries, the first of which (its
+// global initialisation code) reads a variable that was never set.
+RValue* tsl_Script_sample0(CInstance*, CInstance*, RValue* result, int, RValue**) {
+    ScriptFrameGuard frame("tsl_Script_sample0", 3);
+    Code_Error("Variable %s not set before reading it.", "global.hp");
     return result;
 }
 
-void StartGameWithFailingCreateEvent() {
-    Hook_StartGame();
-    RValue result{};
-    QKCompiledFunction create = tsl_Object_oTest_Create_0;
-    create(nullptr, nullptr, result, 0, nullptr);
+RValue* CompiledNothing(CInstance*, CInstance*, RValue* result, int, RValue**) { return result; }
+
+CompiledScriptEntry g_compiledScripts[] = {
+    {"tsl_Script_sample0", tsl_Script_sample0, nullptr},
+    {"tsl_Script_sample1", CompiledNothing, nullptr},
+    {"tsl_Script_sample0_inner", CompiledNothing, nullptr},
+};
+
+void ProvideCompiledCode(CodeLinkRecord& record) {
+    record.scripts = g_compiledScripts;
+    record.scriptCount = 3;
 }
 
-TEST_F(RunnerProcessTest, ARuntimeErrorOfGameCodeIsReportedAndStopsTheGameWithExitCodeOne) {
-    RunGameHooks hooks = Run_GameHooks();
-    hooks.startGame = StartGameWithFailingCreateEvent;
-    Run_SetGameHooks(hooks);
+TEST_F(RunnerProcessTest, ARuntimeErrorOfCompiledGameCodeIsReportedAndEndsTheGameWithExitCodeOne) {
+    WriteGame("game.win", datafile::DataFile_SampleGame(17));  // with its global initialisation code
+    CodeLink_SetProvider(ProvideCompiledCode);
     EXPECT_EQ(Run("-game game.win -noerrors -output out.txt"), 1);
     const std::string report = Read("out.txt");
-    EXPECT_NE(report.find("ERROR!!! :: " + std::string(92, '#') + "\nERROR in\naction number 0\n"), std::string::npos)
+    EXPECT_NE(report.find("ERROR!!! :: " + std::string(92, '#') + "\nERROR in\naction number 1\n"), std::string::npos)
         << report;
-    EXPECT_NE(report.find("\n\n\nVariable oTest.hp not set before reading it.\nat tsl_Object_oTest_Create_0\n"),
+    EXPECT_NE(report.find("\n\n\nVariable global.hp not set before reading it." + std::string(92, '#') +
+                          "\ntsl_Script_sample0 (line 3)\n"),
               std::string::npos)
         << report;
-    EXPECT_EQ(Hooks_Record().ends, 1);  // the game still ends in order
+    EXPECT_EQ(Hooks_Record().starts, 0);  // the game never started
+    EXPECT_EQ(Hooks_Record().ends, 1);    // but it still ends in order
+}
+
+TEST_F(RunnerProcessTest, AnErrorInTheFirstRoomsEventsStopsTheGameBeforeItsFirstFrame) {
+    RunGameHooks hooks = Run_GameHooks();
+    hooks.startGame = [] {
+        Hook_StartGame();
+        ScriptFrameGuard frame("tsl_Object_oTest_Create_0", 0);
+        Code_Error("%s", "unable to add a number to string");
+    };
+    Run_SetGameHooks(hooks);
+    SetFrameHook();
+    EXPECT_EQ(Run("-game game.win -noerrors"), 1);
+    EXPECT_EQ(Hooks_Record().frames, 0);
+    EXPECT_EQ(Hooks_Record().ends, 1);
+    EXPECT_NE(m_stdout.find("ERROR!!! :: "), std::string::npos);
 }
 
 void StartGameAskingForAnother() {
