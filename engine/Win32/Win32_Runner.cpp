@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Code/Code_GC_Thread.h"
 #include "Files/IO/IO_GameData.h"
@@ -12,6 +13,7 @@
 #include "Files/Option/Option_CommandLine.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/Support/Support_Console.h"
+#include "Platform/QKObjectBase.h"
 #include "Win32/Win32_AtPaths.h"
 #include "Win32/Win32_Crash.h"
 #include "Win32/Win32_Error.h"
@@ -20,7 +22,6 @@
 #include "Win32/Win32_Startup.h"
 #include "Win32/Win32_Timer.h"
 #include "Win32/Win32_Window.h"
-#include "Platform/QKObjectBase.h"
 
 namespace {
 
@@ -163,6 +164,9 @@ void Runner_ResetGlobals() {
     g_GameData.header = GameHeader{};
     Run_ResetState();
     Error_ResetState();
+    // A game's unhandled-exception handler leaves errors suppressed; the next game starts afresh.
+    Code_SetErrorsSuppressed(false);
+    Code_SetErrorPending(false);
     Win32_ClearQuitReceived();
     g_process.startFailed = false;
     GC_CollectNow();
