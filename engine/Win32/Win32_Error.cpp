@@ -7,6 +7,7 @@
 
 #include "Files/Debug/Debug_Remote.h"
 #include "Files/IO/IO_Input.h"
+#include "Files/Object/Object_Lookup.h"
 #include "Files/Option/Option_CommandLine.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Run/Run_Main.h"
@@ -51,9 +52,6 @@ const char* OrUndefined(const char* name) { return name != nullptr ? name : kUnd
 const char* EventName(int32_t type, int32_t number) {
     return OrUndefined(g_names.eventName != nullptr ? g_names.eventName(type, number) : nullptr);
 }
-const char* ObjectName(int32_t index) {
-    return OrUndefined(g_names.objectName != nullptr ? g_names.objectName(index) : nullptr);
-}
 const char* TimeLineName(int32_t index) {
     return OrUndefined(g_names.timeLineName != nullptr ? g_names.timeLineName(index) : nullptr);
 }
@@ -90,7 +88,7 @@ std::string Heading(const ErrorContext& context, const char* message) {
                           ActionNumber(context), context.eventNumber, TimeLineName(context.objectIndex), message);
         default:
             return Format("%sERROR in\naction number %d\nof %s\nfor object %s:\n\n\n%s", prefix, ActionNumber(context),
-                          EventName(context.eventKind, context.eventNumber), ObjectName(context.objectIndex),
+                          EventName(context.eventKind, context.eventNumber), Object_GetName(context.objectIndex),
                           message);
     }
 }

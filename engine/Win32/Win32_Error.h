@@ -31,11 +31,10 @@ struct ErrorContext {
 };
 ErrorContext& Error_Context();
 
-// Where the report gets its names from. The areas that own them fill these in; an unset source
-// (or a null name) reads "<undefined>".
+// Where the report gets the names that object records do not hold. The areas that own them
+// fill these in; an unset source (or a null name) reads "<undefined>".
 struct ErrorNameSources {
     const char* (*eventName)(int32_t type, int32_t number) = nullptr;
-    const char* (*objectName)(int32_t index) = nullptr;
     const char* (*timeLineName)(int32_t index) = nullptr;
     const char* (*currentRoomName)() = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "Files/Graphics_API/Graphics_DisplayM.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/IO/IO_Input.h"
+#include "Files/Object/Object_Lookup.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Support/Support_DeferredDelete.h"
@@ -30,6 +31,7 @@ void Runner_EndInput() { IO_Shutdown(); }
 void Runner_Shutdown() {
     Runner_RunGuarded([] {
         Function_FreeTable();
+        Object_FreeTable();
         VertexFormat_DeleteAll();
         GR_Texture_FreeAll();
         Script_Free();

@@ -3,6 +3,7 @@
 #include "Files/Debug/Debug_Remote.h"
 #include "Files/Graphics/Graphics_RenderState.h"
 #include "Files/IO/IO_GameData.h"
+#include "Files/Object/Object_Lookup.h"
 #include "Files/Option/Option_Settings.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Sound/Audio_Main.h"
@@ -79,7 +80,7 @@ bool PrepareGame() {
         return false;
     }
     Console_Startup().Output("Object_Prepare() \n");
-    Console_Startup().Output("Preparing %d objects:\n", hooks.objectCount != nullptr ? hooks.objectCount() : 0);
+    Console_Startup().Output("Preparing %d objects:\n", Object_LoadedCount());
     Console_Startup().Output("Room_Prepare() \n");
     Audio_Init();
     if (!PrepareStep(nullptr, hooks.sequences, "Failed to prepare Sequences")) return false;

@@ -37,7 +37,6 @@ struct PrepareGameHooks {
     bool (*extensions)() = nullptr;      // the extension packages
     bool (*constants)() = nullptr;       // the builtin and game constants
     bool (*timeLines)() = nullptr;       // every time line's moments
-    int32_t (*objectCount)() = nullptr;  // the object table's size
     bool (*sequences)() = nullptr;       // the sequences
 };
 void Run_SetPrepareHooks(const PrepareGameHooks& hooks);

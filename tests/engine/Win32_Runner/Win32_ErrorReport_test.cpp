@@ -5,6 +5,8 @@
 
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_String.h"
+#include "Files/Object/Object_Class.h"
+#include "Files/Object/Object_Lookup.h"
 #include "Files/Option/Option_CommandLine.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Run/Run_Main.h"
@@ -50,7 +52,6 @@ const char* EventName(int32_t type, int32_t number) {
     name = type == 3 ? " Step Event" + std::to_string(number) : "Create Event";
     return name.c_str();
 }
-const char* ObjectName(int32_t index) { return index == 4 ? "oGrid" : nullptr; }
 const char* TimeLineName(int32_t) { return "tlIntro"; }
 const char* RoomName() { return "rmTitle"; }
 
@@ -63,15 +64,17 @@ class ErrorReportTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Error_ResetState();
+        Object_CreateTable();
+        Object_AddToTable(new CObjectTS(4, "oGrid"));
         ErrorNameSources names;
         names.eventName = EventName;
-        names.objectName = ObjectName;
         names.timeLineName = TimeLineName;
         names.currentRoomName = RoomName;
         Error_SetNameSources(names);
         Error_InstallReporter();
     }
     void TearDown() override {
+        Object_FreeTable();
         Error_SetNameSources(ErrorNameSources{});
         Error_UninstallReporter();
     }
