@@ -3,6 +3,8 @@
 // program prints each time as a multiple of the direct call (goal for the builtin call: 15x).
 #include <benchmark/benchmark.h>
 
+#include "Bench_RatioReporter.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -75,31 +77,6 @@ void ScriptPerformEmpty(benchmark::State& state) {
     Code_SetCompiledTable(nullptr, 0);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                m_times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-                m_order.push_back(run.benchmark_name());
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatios() const {
-        const auto baseline = m_times.find(kBaseline);
-        if (baseline == m_times.end() || baseline->second <= 0.0) return;
-        std::printf("\nTime per call as a multiple of the direct C++ call (goal for the builtin call: 15x):\n");
-        for (const std::string& name : m_order) {
-            std::printf("  %-20s %8.2fx\n", name.c_str(), m_times.at(name) / baseline->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-    std::vector<std::string> m_order;
-};
 
 }  // namespace
 
@@ -110,9 +87,9 @@ BENCHMARK(ScriptPerformEmpty);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    reporter.PrintRatios(kBaseline, "Time per call as a multiple of the direct C++ call (goal for the builtin call: 15x):");
     benchmark::Shutdown();
     return 0;
 }

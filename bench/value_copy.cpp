@@ -3,6 +3,8 @@
 // every benchmark's time as a multiple of the plain struct copy.
 #include <benchmark/benchmark.h>
 
+#include "Bench_RatioReporter.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -150,31 +152,6 @@ void SetAndFreeString(benchmark::State& state) {
 }
 
 // Console output as usual, plus each run's time kept for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                m_times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-                m_order.push_back(run.benchmark_name());
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatios() const {
-        const auto baseline = m_times.find(kBaseline);
-        if (baseline == m_times.end() || baseline->second <= 0.0) return;
-        std::printf("\nTime per value as a multiple of a plain 16-byte struct copy:\n");
-        for (const std::string& name : m_order) {
-            std::printf("  %-20s %8.2fx\n", name.c_str(), m_times.at(name) / baseline->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-    std::vector<std::string> m_order;
-};
 
 }  // namespace
 
@@ -189,9 +166,9 @@ BENCHMARK(SetAndFreeString);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    reporter.PrintRatios(kBaseline, "Time per value as a multiple of a plain 16-byte struct copy:");
     benchmark::Shutdown();
     return 0;
 }
