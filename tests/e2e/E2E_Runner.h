@@ -3,6 +3,8 @@
 // (QK_RUNNER_PATH, the runner target's file, which the test program depends on).
 #pragma once
 
+#include "support/Text_Lines.h"
+
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -78,23 +80,10 @@ protected:
     }
 
     std::vector<std::string> Lines(const std::string& name) const {
-        std::vector<std::string> lines;
-        std::istringstream stream(Read(name));
-        for (std::string line; std::getline(stream, line);) lines.push_back(line);
-        return lines;
+        return SplitLines(Read(name));
     }
 
     TempFolder m_folder;
 };
 
 // Every expected line starts a line of `lines`, in this order (other lines may lie between).
-inline ::testing::AssertionResult LinesInOrder(const std::vector<std::string>& lines,
-                                               const std::vector<std::string>& expected) {
-    size_t at = 0;
-    for (const std::string& want : expected) {
-        while (at < lines.size() && lines[at].rfind(want, 0) != 0) ++at;
-        if (at == lines.size()) return ::testing::AssertionFailure() << "missing or out of order: \"" << want << "\"";
-        ++at;
-    }
-    return ::testing::AssertionSuccess();
-}

@@ -121,14 +121,18 @@ bool Header_Parse(const GameFileImage& file, const GameChunk& chunk, GameHeader&
 
 namespace {
 
+// Parses the header chunk; a damaged one is reported against the chunk.
+bool Header_ParseOrReport(const GameChunk& chunk, GameHeader& parsed) {
+    const char* problem = nullptr;
+    if (Header_Parse(g_GameData.file, chunk, parsed, problem)) return true;
+    GameData_ReportDamage(chunk, "%s", problem);
+    return false;
+}
+
 // The first pass keeps what start-up needs before the window exists.
 bool Header_ReadFirst(const GameChunk& chunk, const GameLoadSwitches& switches) {
     GameHeader parsed;
-    const char* problem = nullptr;
-    if (!Header_Parse(g_GameData.file, chunk, parsed, problem)) {
-        GameData_ReportDamage(chunk, "%s", problem);
-        return false;
-    }
+    if (!Header_ParseOrReport(chunk, parsed)) return false;
     GameHeader& header = g_GameData.header;
     header.offset = parsed.offset;
     header.debuggerDisabled = parsed.debuggerDisabled;
@@ -163,11 +167,7 @@ bool Header_ReadFirst(const GameChunk& chunk, const GameLoadSwitches& switches) 
 
 bool Header_ReadSecond(const GameChunk& chunk, const GameLoadSwitches& switches) {
     GameHeader parsed;
-    const char* problem = nullptr;
-    if (!Header_Parse(g_GameData.file, chunk, parsed, problem)) {
-        GameData_ReportDamage(chunk, "%s", problem);
-        return false;
-    }
+    if (!Header_ParseOrReport(chunk, parsed)) return false;
     GameHeader& header = g_GameData.header;
     header.offset = parsed.offset;
     header.bytecodeVersion = parsed.bytecodeVersion;
