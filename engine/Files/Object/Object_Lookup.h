@@ -16,6 +16,9 @@ void Instance_RemoveFromTable(CInstance* instance);
 CInstance* Instance_FindByID(int32_t id);
 // Empties the table without destroying the instances (their room owns them).
 void Instance_ClearTable();
+// Takes one instance out of the table (null when it is empty), for the deletion of every
+// instance at game end.
+CInstance* Instance_TakeFromTable();
 
 // Creates the object table when the game data is loaded.
 void Object_CreateTable();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CInstance;
+class CPhysicsWorld;
 
 // A room's instances in ascending sort depth, linked through CInstance::m_next / m_previous.
 struct InstanceList {
@@ -23,6 +24,7 @@ class CRoom {
 public:
     InstanceList m_active = {};       // instances the frame processes
     InstanceList m_deactivated = {};  // instances taken out of processing, still alive
+    CPhysicsWorld* m_physicsWorld = nullptr;  // owned; null when the room has no physics
 };
 
 // The current room; null before the first room starts.
