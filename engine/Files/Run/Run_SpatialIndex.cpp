@@ -133,3 +133,14 @@ void SpatialIndex_Flush() {
         }
     }
 }
+
+void SpatialIndex_Reset() {
+    delete g_tree;
+    g_tree = nullptr;
+    g_indexMade = false;
+    MakeIndexOnFirstUse();
+    while (g_SpatialStaleList.first != nullptr) g_SpatialStaleList.Unlink(g_SpatialStaleList.first);
+    while (g_CollisionCandidateList.first != nullptr) {
+        g_CollisionCandidateList.Unlink(g_CollisionCandidateList.first);
+    }
+}

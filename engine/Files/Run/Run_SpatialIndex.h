@@ -75,3 +75,5 @@ void SpatialIndex_UpdateEntry(CInstance* instance, const SpatialRect& previous);
 void Instance_RemoveFromSpatialIndex(CInstance* instance);
 // Brings every stale entry up to date; the stale list is empty afterwards.
 void SpatialIndex_Flush();
+// Throws the index away, makes an empty one and empties both lists (at room end and game end).
+void SpatialIndex_Reset();
