@@ -16,7 +16,6 @@ class CSkeletonInstance;
 class CSprite;
 class IBuffer;
 struct InstanceQuad;
-struct SpatialRect;
 
 // Instance flags.
 constexpr uint32_t INSTANCE_FLAG_DESTROYED = 0x1;        // marked for destruction

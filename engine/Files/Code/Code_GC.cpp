@@ -7,6 +7,7 @@
 #include "Files/Code/Code_GC_Thread.h"
 #include "Files/Room/Room_StructView.h"
 #include "Files/IO/IO_GameData.h"
+#include "Platform/CInstance.h"
 #include "Platform/CScriptRef.h"
 #include "Platform/GCObjectContainer.h"
 #include "Platform/MemoryManager.h"
@@ -264,6 +265,7 @@ void GC_ReleaseGlobalRoots() {
     g_globalObject = nullptr;
     g_rootContainer = nullptr;
     Struct_ReleaseObjectPrototype();
+    Instance_ReleasePrototype();
 }
 
 void GC_Reset() {
