@@ -16,6 +16,7 @@
 #include "Files/IO/IO_RunnerLoad.h"
 #include "Files/Option/Option_CommandLine.h"
 #include "Files/Option/Option_Main.h"
+#include "Files/Room/Room_Table.h"
 #include "Files/Run/Run_GlobalObject.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/Script/Script_Main.h"
@@ -175,6 +176,7 @@ bool Runner_InitModules() {
         BuiltinVar_InitTable();
         Run_InstallGlobalObjectHook();
         Script_RegisterLoader();
+        Room_RegisterLoader();
         Script_SetGameEndingQuery(GameEndPending);
         Win32_ProcessMessages();
     });

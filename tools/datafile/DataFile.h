@@ -6,7 +6,7 @@
 //
 // Layout decisions this writer makes (the loader reads the same):
 // - Container: "FORM", the size of the rest, then chunks {tag, size, data}. Chunk order is
-//   GEN8, OPTN, SCPT, GLOB, GMEN, TPAG, CODE, VARI, FUNC, STRG, TXTR (the header first and the
+//   GEN8, OPTN, SCPT, GLOB, GMEN, ROOM, TPAG, CODE, VARI, FUNC, STRG, TXTR (the header first and the
 //   texture-page items before the texture pages; the rest follows the engine's asset tools),
 //   unless `chunkOrder` says otherwise. Extra raw chunks go where `extraChunks` puts them.
 // - Texts: every text is stored once in the STRG chunk as a record {u32 length, bytes, NUL}.
@@ -50,6 +50,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tools/datafile/DataFile_Room.h"
 
 namespace datafile {
 
@@ -186,6 +188,7 @@ struct GameDataDescription {
     std::vector<TexturePageItemDesc> texturePageItems;
     std::vector<TexturePageDesc> texturePages;
     bool writeTextures = true;         // TPAG and TXTR are written
+    std::vector<RoomDesc> rooms;       // ROOM (written when not empty; see DataFile_Room.h)
     std::vector<RawChunk> extraChunks;
     std::vector<std::string> chunkOrder;  // empty: the default order
 };

@@ -12,8 +12,8 @@ using detail::StringPool;
 
 namespace {
 
-const std::vector<std::string> kDefaultOrder = {"GEN8", "GEN7", "GENL", "OPTN", "SCPT", "GLOB", "GMEN", "TPAG",
-                                                "CODE", "VARI", "FUNC", "STRG", "TXTR"};
+const std::vector<std::string> kDefaultOrder = {"GEN8", "GEN7", "GENL", "OPTN", "SCPT", "GLOB", "GMEN", "ROOM",
+                                                "TPAG", "CODE", "VARI", "FUNC", "STRG", "TXTR"};
 
 constexpr uint32_t kMinimumHeaderWords = 25;
 constexpr uint32_t kZeroWordsBeforeGameSpeed = 10;
@@ -430,6 +430,9 @@ std::vector<uint8_t> DataFile_Build(const GameDataDescription& description) {
     if (!description.scripts.empty()) built.push_back(BuildScripts(description.scripts, pool));
     if (description.globalInitCodes) built.push_back(BuildCodeList("GLOB", *description.globalInitCodes));
     if (description.gameEndCodes) built.push_back(BuildCodeList("GMEN", *description.gameEndCodes));
+    if (!description.rooms.empty()) {
+        built.push_back(detail::BuildRooms(description.rooms, description.header.bytecodeVersion, pool));
+    }
     if (description.writeTextures) built.push_back(BuildTexturePageItems(description.texturePageItems));
     if (description.writeCode) {
         CodeLayout layout;

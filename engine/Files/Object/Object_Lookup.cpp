@@ -38,6 +38,8 @@ CInstance* Instance_FindByID(int32_t id) {
 
 void Instance_ClearTable() { InstanceTable().Clear(CHashDispose_Keep); }
 
+CHash<CInstance>& Instance_IdTable() { return InstanceTable(); }
+
 void Object_CreateTable() {
     if (!g_ObjectTable) g_ObjectTable = new CHash<CObjectTS>(kObjectBuckets);
 }

@@ -7,6 +7,8 @@
 
 class CInstance;
 class CObjectTS;
+template <typename T>
+class CHash;
 
 // Instances enter the table when the room creates them and leave it when it removes them.
 void Instance_AddToTable(CInstance* instance);
@@ -16,6 +18,8 @@ void Instance_RemoveFromTable(CInstance* instance);
 CInstance* Instance_FindByID(int32_t id);
 // Empties the table without destroying the instances (their room owns them).
 void Instance_ClearTable();
+// The table itself, for walks over every instance in table order.
+CHash<CInstance>& Instance_IdTable();
 
 // Creates the object table when the game data is loaded.
 void Object_CreateTable();
