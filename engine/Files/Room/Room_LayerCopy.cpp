@@ -2,7 +2,6 @@
 #include <cstring>
 
 #include "Files/Code/Code_String.h"
-#include "Files/IO/IO_GameData.h"
 #include "Files/Room/Room_Definition.h"
 #include "Files/Room/Room_LayerLists.h"
 #include "Files/Room/Room_LayerOps.h"
@@ -88,6 +87,7 @@ CLayerElement* CopyTilemap(const CLayerTilemapElement* source) {
     const size_t bytes = size_t{static_cast<uint32_t>(source->m_width)} * static_cast<uint32_t>(source->m_height) * 4;
     if (source->m_cells != nullptr && bytes > 0) {
         copy->m_cells = static_cast<uint32_t*>(QK_ALLOC(bytes));
+        copy->m_cellsOwned = true;
         std::memcpy(copy->m_cells, source->m_cells, bytes);
     }
     return copy;
@@ -161,8 +161,9 @@ CLayer* CopyLayer(const CLayer* source) {
     Layer_SetEndScript(layer, &source->m_endScript);
     layer->m_shader = source->m_shader;
     if (Layer_HasBeginScript(layer) || Layer_HasEndScript(layer)) Layer_GetScriptInstance();
-    const bool shareName = source->m_name == nullptr || GameData_Contains(source->m_name);
-    layer->m_name = shareName ? source->m_name : QKStrDup(source->m_name);
+    // A name in the game data is shared; a name of the layer's own is copied.
+    layer->m_nameOwned = source->m_nameOwned;
+    layer->m_name = source->m_nameOwned ? QKStrDup(source->m_name) : source->m_name;
     return layer;
 }
 

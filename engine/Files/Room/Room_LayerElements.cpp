@@ -1,5 +1,4 @@
 // Linking, binding, unbinding, moving and releasing layer elements.
-#include "Files/IO/IO_GameData.h"
 #include "Files/Object/Object_Lookup.h"
 #include "Files/Room/Room_Definition.h"
 #include "Files/Room/Room_LayerLists.h"
@@ -211,7 +210,7 @@ void Layer_ReleaseElement(CRoom* room, CLayer* layer, CLayerElement* element, bo
             break;
         case LAYER_ELEMENT_TILEMAP: {
             auto* tilemap = static_cast<CLayerTilemapElement*>(element);
-            if (tilemap->m_cells != nullptr && !GameData_Contains(tilemap->m_cells)) QK_FREE(tilemap->m_cells);
+            if (tilemap->m_cellsOwned) QK_FREE(tilemap->m_cells);
             tilemap->m_cells = nullptr;
             break;
         }
@@ -257,8 +256,9 @@ void Tilemap_Resize(CLayerTilemapElement* tilemap, int32_t width, int32_t height
             cells[row * width + column] = tilemap->m_cells[row * tilemap->m_width + column];
         }
     }
-    if (tilemap->m_cells != nullptr && !GameData_Contains(tilemap->m_cells)) QK_FREE(tilemap->m_cells);
+    if (tilemap->m_cellsOwned) QK_FREE(tilemap->m_cells);
     tilemap->m_cells = cells;
+    tilemap->m_cellsOwned = true;
     tilemap->m_width = width;
     tilemap->m_height = height;
 }

@@ -2,14 +2,16 @@
 #include "Files/Room/Room_LayerOps.h"
 
 #include "Files/Code/Code_String.h"
-#include "Files/IO/IO_GameData.h"
 #include "Files/Room/Room_LayerLists.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
 
-void FreeOwnedName(char* name) {
-    if (name != nullptr && !GameData_Contains(name)) QK_FREE(name);
+// Names in the game data stay; copies of the layer's own are freed.
+void FreeOwnedName(CLayer* layer) {
+    if (layer->m_nameOwned) QK_FREE(layer->m_name);
+    layer->m_name = nullptr;
+    layer->m_nameOwned = false;
 }
 
 // Moves the elements of an automatic layer into an automatic layer of equal depth after it,
@@ -44,6 +46,7 @@ CLayer* Layer_Create(CRoom* room, int32_t depth, const char* name) {
     layer->m_depth = depth;
     layer->m_automatic = false;
     layer->m_name = name != nullptr ? QKStrDup(name) : nullptr;
+    layer->m_nameOwned = name != nullptr;
     Layer_InsertSorted(room, layer);
     return layer;
 }
@@ -74,8 +77,7 @@ void Layer_Destroy(CRoom* room, int32_t layerId) {
 
 void Layer_Release(CLayer* layer) {
     if (layer == nullptr) return;
-    FreeOwnedName(layer->m_name);
-    layer->m_name = nullptr;
+    FreeOwnedName(layer);
     Layer_ReleaseScriptProxy(layer);
     layer->m_elements = ElementList{};
     Layer_FreeLayerRecord(layer);
@@ -83,8 +85,9 @@ void Layer_Release(CLayer* layer) {
 
 void Layer_SetName(CLayer* layer, const char* name) {
     if (layer == nullptr) return;
-    FreeOwnedName(layer->m_name);
+    FreeOwnedName(layer);
     layer->m_name = name != nullptr ? QKStrDup(name) : nullptr;
+    layer->m_nameOwned = name != nullptr;
 }
 
 void Layer_SetDepth(CRoom* room, CLayer* layer, int32_t depth, bool merge) {

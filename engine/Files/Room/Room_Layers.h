@@ -63,7 +63,8 @@ public:
     bool m_visible = true;
     bool m_beingRemoved = false;  // set while Layer_Destroy empties the layer
     bool m_automatic = false;     // made by the engine for a depth
-    char* m_name = nullptr;       // may point into the loaded game data (never freed then)
+    char* m_name = nullptr;       // may point into the loaded game data
+    bool m_nameOwned = false;     // the name is a copy of the layer's own
     RValue m_beginScript;         // script index or method run before the layer (-1 = none)
     RValue m_endScript;           // after the layer
     int32_t m_shader = -1;
@@ -154,6 +155,7 @@ struct CLayerTilemapElement : CLayerElement {
     int32_t m_width = 0, m_height = 0;  // in cells
     float m_frame = 0.0f;
     uint32_t* m_cells = nullptr;  // row by row; may point into the loaded game data
+    bool m_cellsOwned = false;    // the cells are a block of the element's own
     uint32_t m_mask = TILE_DEFAULT_MASK;
 };
 

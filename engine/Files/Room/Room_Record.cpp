@@ -4,7 +4,6 @@
 
 #include "Files/Code/Code_Entry.h"
 #include "Files/Code/Code_String.h"
-#include "Files/IO/IO_GameData.h"
 #include "Files/Room/Room_Definition.h"
 #include "Files/Room/Room_Instance.h"
 #include "Files/Room/Room_LayerOps.h"
@@ -22,12 +21,11 @@ void ResetMap(Map& map) {
     new (&map) Map();
 }
 
+// Owned records are the room's own copies; the others lie in the game data or another room.
 template <typename Record>
 void FreeRecords(DefinitionList<Record>& list, bool freeRecords) {
     if (freeRecords) {
-        for (int32_t i = 0; i < list.count; ++i) {
-            if (!GameData_Contains(list.entries[i])) QK_FREE(list.entries[i]);
-        }
+        for (int32_t i = 0; i < list.count; ++i) QK_FREE(list.entries[i]);
     }
     QK_FREE(list.entries);
     list = DefinitionList<Record>{};
@@ -128,7 +126,7 @@ void CRoom::Clear() {
 void CRoom::FreeDefinitions() {
     FreeRecords(m_instanceDefinitions, m_ownsDefinitions);
     FreeRecords(m_tileDefinitions, m_ownsDefinitions);
-    if (m_ownsDefinitions && !GameData_Contains(m_definition)) QK_FREE(m_definition);
+    if (m_ownsDefinitions) QK_FREE(m_definition);
     m_definition = nullptr;
     m_definitionBase = nullptr;
     m_ownsDefinitions = false;
