@@ -1,14 +1,89 @@
-// The collector's side of room instances.
+// Room instances: construction, destruction, detaching from the running game, the collector's
+// operations and the prototype every instance shares.
 #include "Platform/CInstance.h"
 
 #include "Files/Code/Code_GC.h"
+#include "Files/Object/Object_Class.h"
+#include "Files/Object/Object_Lookup.h"
+#include "Files/Physics/Physics_World.h"
+#include "Files/Run/Run_EventPass.h"
+#include "Files/Run/Run_PendingLists.h"
+#include "Files/Run/Run_SpatialIndex.h"
+#include "Platform/CScriptRef.h"
+#include "Platform/MemoryManager.h"
 
-CInstance::CInstance(int32_t id) : QKObjectBase(0, KIND_UNSET), m_id(id) {
-    m_kind = OBJECT_KIND_INSTANCE;
-    GC_RegisterObject(this);
+namespace {
+
+QKObjectBase* g_instancePrototype = nullptr;
+
+}  // namespace
+
+QKObjectBase* Instance_Prototype() {
+    if (g_instancePrototype == nullptr) {
+        QKObjectBase* prototype = QKObjectBase_Alloc(0, KIND_UNSET, OBJECT_KIND_STRUCT, false);
+        prototype->m_className = "[[Instance]]";
+        prototype->AddObject("toString", CScriptRef_NewNative(Struct_ToString, false), 6);
+        GC_AddRootObject(prototype);
+        g_instancePrototype = prototype;
+    }
+    return g_instancePrototype;
 }
 
-CInstance::~CInstance() { GC_UnregisterObject(this); }
+void Instance_ReleasePrototype() { g_instancePrototype = nullptr; }
+
+// Builtin variables are not made accessor properties of new instances: the script-object
+// runtime's accessor objects for builtin variables do not exist yet.
+CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool joinObjectLists)
+    : QKObjectBase(0, KIND_UNSET),
+      m_id(id),
+      m_x(x),
+      m_y(y),
+      m_xStart(x),
+      m_yStart(y),
+      m_xPrevious(x),
+      m_yPrevious(y) {
+    m_creationPass = g_EventPassCounter;
+    SetObjectIndex(objectIndex, joinObjectLists);
+    GC_RegisterObject(this);
+    m_kind = OBJECT_KIND_INSTANCE;
+    m_prototype = Instance_Prototype();
+    GC_WriteBarrier(this, m_prototype);
+}
+
+CInstance::~CInstance() {
+    if (!m_detached) {
+        Instance_RemoveFromPendingLists(this);
+        DestroyPhysicsBody();
+    }
+    delete m_pathAndTimeline;
+    m_pathAndTimeline = nullptr;
+    if (!m_detached) {
+        Instance_RemoveFromSpatialIndex(this);
+        LeaveObjectLists();
+        DestroySkeletonState();
+    }
+    m_sequenceInstance = nullptr;
+    GC_UnregisterObject(this);
+}
+
+void CInstance::LeaveObjectLists() {
+    if (m_object != nullptr) m_object->RemoveInstance(this);
+    m_object = nullptr;
+}
+
+void CInstance::DestroyPhysicsBody() {
+    delete m_physicsBody;
+    m_physicsBody = nullptr;
+}
+
+// No skeleton runtime exists: an instance never holds a skeleton state.
+void CInstance::DestroySkeletonState() { m_skeletonState = nullptr; }
+
+void CInstance::UnlinkFromRoom() {
+    Instance_RemoveFromPendingLists(this);
+    Instance_RemoveFromSpatialIndex(this);
+    LeaveObjectLists();
+}
 
 bool CInstance::Mark(uint32_t* bitmap, int32_t bitmapBits) {
     const bool marked = QKObjectBase::Mark(bitmap, bitmapBits);
@@ -27,4 +102,17 @@ void CInstance::ThreadFree(bool keepMap, GCThreadFreeContext* context) {
     delete this;
 }
 
-void CInstance::PreFree() { QKObjectBase::PreFree(); }
+void CInstance::PreFree() {
+    Instance_RemoveFromPendingLists(this);
+    DestroyPhysicsBody();
+    Instance_RemoveFromSpatialIndex(this);
+    LeaveObjectLists();
+    DestroySkeletonState();
+    m_detached = true;
+    QKObjectBase::PreFree();
+}
+
+void Instance_DeleteAll() {
+    while (CInstance* instance = Instance_TakeFromTable()) delete instance;
+    Instance_ClearTable();
+}

@@ -194,6 +194,10 @@ void QKObjectBase_InitBuiltinStruct(QKObjectBase* object, QKObjectBase** prototy
 // prototype chain.
 void Struct_ToStringWithPrototypes(RValue* result, CInstance* self, CInstance* other,
                                    int32_t argc, RValue* args);
+// The default "toString" of structs and instances: "{ name : value, ... }" over the object's own
+// variables only.
+void Struct_ToString(RValue* result, CInstance* self, CInstance* other, int32_t argc,
+                     RValue* args);
 
 // A member of an object by name: its own named variable, else the nearest one along the
 // prototype chain; null when none holds the name.

@@ -242,10 +242,11 @@ void QKObjectBase_InitBuiltinStruct(QKObjectBase* object, QKObjectBase** prototy
     GC_WriteBarrier(object, object->m_prototype);
 }
 
-void Struct_ToStringWithPrototypes(RValue* result, CInstance* self, CInstance*, int32_t,
-                                   RValue*) {
-    QKObjectBase* object = Self_AsObject(self);
-    if (object == nullptr) return;
+namespace {
+
+// "{ name : value, ... }" over the object's own variables and, when asked, those of every
+// prototype along its chain.
+void RenderStructText(RValue* result, QKObjectBase* object, bool withPrototypes) {
     const uint32_t stamp = ++g_stringConversionStamp;
     object->m_stringStamp = stamp;
 
@@ -253,7 +254,8 @@ void Struct_ToStringWithPrototypes(RValue* result, CInstance* self, CInstance*, 
     const auto write = [&](const char* piece) { TextBuffer_AppendCString(&text, piece); };
     write("{ ");
     bool wroteItem = false;
-    for (QKObjectBase* holder = object; holder != nullptr; holder = holder->m_prototype) {
+    for (QKObjectBase* holder = object; holder != nullptr;
+         holder = withPrototypes ? holder->m_prototype : nullptr) {
         holder->m_stringStamp = stamp;
         if (holder->m_vars == nullptr) continue;
         int32_t entryCursor = 0;
@@ -282,4 +284,17 @@ void Struct_ToStringWithPrototypes(RValue* result, CInstance* self, CInstance*, 
     RValue_InitString(result, text.chars != nullptr ? text.chars : "");
     result->flags = 0;
     TextBuffer_Free(&text);
+}
+
+}  // namespace
+
+void Struct_ToStringWithPrototypes(RValue* result, CInstance* self, CInstance*, int32_t,
+                                   RValue*) {
+    QKObjectBase* object = Self_AsObject(self);
+    if (object != nullptr) RenderStructText(result, object, true);
+}
+
+void Struct_ToString(RValue* result, CInstance* self, CInstance*, int32_t, RValue*) {
+    QKObjectBase* object = Self_AsObject(self);
+    if (object != nullptr) RenderStructText(result, object, false);
 }

@@ -20,6 +20,9 @@ CInstance* Instance_FindByID(int32_t id);
 void Instance_ClearTable();
 // The table itself, for walks over every instance in table order.
 CHash<CInstance>& Instance_IdTable();
+// Takes one instance out of the table (null when it is empty), for the deletion of every
+// instance at game end.
+CInstance* Instance_TakeFromTable();
 
 // Creates the object table when the game data is loaded.
 void Object_CreateTable();

@@ -1,5 +1,7 @@
 // Making a room a copy of another: the running room from its table room, and the rooms that
 // room_duplicate and room_assign make.
+#include <box2d/b2_world.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -7,10 +9,12 @@
 #include "Files/Code/Code_GC.h"
 #include "Files/Code/Code_String.h"
 #include "Files/Object/Object_Lookup.h"
+#include "Files/Physics/Physics_World.h"
 #include "Files/Room/Room_Camera.h"
 #include "Files/Room/Room_Definition.h"
 #include "Files/Room/Room_Instance.h"
 #include "Files/Room/Room_LayerOps.h"
+#include "Files/Run/Run_SpatialIndex.h"
 #include "Platform/CInstance.h"
 #include "Platform/MemoryManager.h"
 
@@ -39,11 +43,12 @@ bool IsCarriedIn(int32_t id) {
 
 // An instance made from its definition, with the definition's transform and codes.
 CInstance* InstanceFromDefinition(const RoomInstanceDefinition& definition) {
-    CInstance* instance = Room_ConstructInstance(static_cast<float>(definition.x), static_cast<float>(definition.y),
-                                                 definition.id, definition.objectIndex);
+    auto* instance = new CInstance(static_cast<float>(definition.x), static_cast<float>(definition.y), definition.id,
+                                   definition.objectIndex, true);
     instance->m_creationCode = Code_GetByIndex(definition.creationCode);
     instance->m_preCreationCode = Code_GetByIndex(definition.preCreationCode);
-    Room_SetInstanceScale(instance, definition.xscale, definition.yscale);
+    instance->SetImageXScale(definition.xscale);
+    instance->SetImageYScale(definition.yscale);
     instance->m_imageSpeed = definition.imageSpeed;
     instance->m_imageIndex = static_cast<float>(definition.imageIndex);
     instance->m_imageBlend = static_cast<uint32_t>(Colour_Blend(definition.colour));
@@ -55,7 +60,7 @@ CInstance* InstanceFromDefinition(const RoomInstanceDefinition& definition) {
     } else {
         instance->m_instanceFlags &= ~INSTANCE_FLAG_PLAIN_TRANSFORM;
     }
-    Room_SetInstanceAngle(instance, definition.angle);
+    instance->SetImageAngle(definition.angle);
     return instance;
 }
 
@@ -82,6 +87,14 @@ void CRoom::Assign(CRoom* source, bool clearFirst, bool createInstances) {
     m_physicsGravityX = source->m_physicsGravityX;
     m_physicsGravityY = source->m_physicsGravityY;
     m_physicsPixelsToMetres = source->m_physicsPixelsToMetres;
+    delete m_physicsWorld;
+    m_physicsWorld = nullptr;
+    if (const CPhysicsWorld* world = source->m_physicsWorld) {
+        m_physicsWorld = new CPhysicsWorld(world->m_pixelsToMetres, world->m_updateSpeed);
+        m_physicsWorld->m_world->SetGravity(world->m_world->GetGravity());
+        m_physicsWorld->m_iterations = world->m_iterations;
+        m_physicsWorld->m_paused = world->m_paused;
+    }
     for (int32_t i = 0; i < ROOM_BACKGROUND_SLOTS; ++i) *m_backgrounds[i] = *source->m_backgrounds[i];
     m_enableViews = source->m_enableViews;
     m_clearViewBackground = source->m_clearViewBackground;
@@ -120,13 +133,13 @@ void CRoom::Assign(CRoom* source, bool clearFirst, bool createInstances) {
             CInstance* instance = InstanceFromDefinition(definition);
             const RoomServices& services = Room_Services();
             if (services.exchangeEventObject != nullptr) services.exchangeEventObject(instance->m_objectIndex);
-            if (services.createPhysicsFixture != nullptr) services.createPhysicsFixture(instance, this);
+            instance->CreatePhysicsFixture(this);
             CLayer* layer = Layer_GetById(this, Layer_GetInstanceLayerId(this, instance->m_id));
             if (layer != nullptr) Layer_AddInstanceToLayer(this, layer, instance);
             GC_AddRootObject(instance);
             InstanceList_InsertSorted(&m_active, instance);
             Instance_AddToTable(instance);
-            if (services.addToSpatialIndex != nullptr) services.addToSpatialIndex(instance);
+            Instance_QueueSpatialUpdate(instance);
             m_createdInstanceIds.push_back(instance->m_id);
         }
         const int32_t tiles = source->m_tileDefinitions.count;
@@ -144,13 +157,15 @@ void CRoom::Assign(CRoom* source, bool clearFirst, bool createInstances) {
     }
 
     for (CInstance* original = source->m_active.first; original != nullptr; original = original->m_next) {
-        CInstance* copy = Room_CopyInstance(original, true);
+        auto* copy = new CInstance(original->m_id);
+        copy->CopyFrom(original, true);
         GC_AddRootObject(copy);
         InstanceList_InsertSorted(&m_active, copy);
         Instance_AddToTable(copy);
     }
     for (CInstance* original = source->m_deactivated.first; original != nullptr; original = original->m_next) {
-        CInstance* copy = Room_CopyInstance(original, false);
+        auto* copy = new CInstance(original->m_id);
+        copy->CopyFrom(original, false);
         GC_AddRootObject(copy);
         InstanceList_Append(&m_deactivated, copy);
         copy->m_instanceFlags |= INSTANCE_FLAG_IN_DEACTIVATED_LIST;

@@ -326,7 +326,7 @@ void CCamera::SetUpdateScript(const RValue* value) { SetScript(&m_updateScript, 
 
 bool CCamera::ResolveTargetPosition(float* x, float* y) const {
     if (m_target < 0) return false;
-    const CInstance* instance = nullptr;
+    CInstance* instance = nullptr;
     if (m_target >= kFirstInstanceId) {
         instance = Instance_FindByID(m_target);
     } else if (const CObjectTS* object = Object_FindByIndex(m_target)) {
@@ -339,6 +339,7 @@ bool CCamera::ResolveTargetPosition(float* x, float* y) const {
         }
     }
     if (instance == nullptr) return false;
+    if (instance->m_instanceFlags & INSTANCE_FLAG_BBOX_DIRTY) instance->ComputeBoundingBox(true);
     *x = std::floor(instance->m_x);
     *y = std::floor(instance->m_y);
     return true;

@@ -174,9 +174,7 @@ void CameraManager::RefreshViewCameras() {
 void CameraManager::PrepareRoom() {
     if (g_CameraScriptSelf == nullptr) {
         // The engine's internal object stands behind the instance camera scripts run as.
-        auto* instance = new CInstance(0);
-        instance->m_objectIndex = Object_ExtraIndex();
-        g_CameraScriptSelf = instance;
+        g_CameraScriptSelf = new CInstance(0.0f, 0.0f, 0, Object_ExtraIndex(), false);
     }
     RefreshViewCameras();
 }

@@ -2,9 +2,12 @@
 // game code adds.
 #include "Files/Room/Room_Definition.h"
 
+#include <box2d/b2_world.h>
+
 #include "Files/Code/Code_Entry.h"
 #include "Files/Code/Code_String.h"
 #include "Files/IO/IO_GameData.h"
+#include "Files/Physics/Physics_World.h"
 #include "Files/Room/Room_Camera.h"
 #include "Files/Room/Room_FileRecords.h"
 #include "Platform/MemoryManager.h"
@@ -151,11 +154,16 @@ bool CRoom::LoadFromDefinition(RoomFileRecords& records, uint32_t recordOffset) 
     m_clearViewBackground = (record->flags & ROOM_FLAG_CLEAR_VIEW_BACKGROUND) != 0;
     m_clearDisplayBuffer = (record->flags & ROOM_FLAG_KEEP_DISPLAY_BUFFER) == 0;
     if (bytecodeVersion >= 6) {
-        // The physics world itself is made by the physics area when the room runs.
         m_physicsWorldEnabled = record->physicsWorld != 0;
         m_physicsGravityX = static_cast<float>(Real_TruncateToInt32(record->gravityX));
         m_physicsGravityY = static_cast<float>(Real_TruncateToInt32(record->gravityY));
         m_physicsPixelsToMetres = record->pixelsToMetres;
+        if (m_physicsWorldEnabled) {
+            const GameHeader& header = g_GameData.header;
+            const int32_t rate = header.version2 ? Real_TruncateToInt32(header.gameSpeed) : m_speed;
+            m_physicsWorld = new CPhysicsWorld(m_physicsPixelsToMetres, rate);
+            m_physicsWorld->m_world->SetGravity(b2Vec2(m_physicsGravityX, m_physicsGravityY));
+        }
     }
     if (!ReadBackgrounds(this, records, record->backgrounds) || !ReadViews(this, records, record->views)) return false;
 

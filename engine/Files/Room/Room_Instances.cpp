@@ -6,6 +6,7 @@
 #include "Files/Room/Room_Instance.h"
 #include "Files/Room/Room_LayerOps.h"
 #include "Files/Run/Run_PendingLists.h"
+#include "Files/Run/Run_SpatialIndex.h"
 #include "Platform/CInstance.h"
 
 namespace {
@@ -45,6 +46,23 @@ bool ListHolds(const InstanceList& list, const CInstance* instance) {
 
 }  // namespace
 
+void Room_DropSpatialIndex(CRoom* room) {
+    SpatialIndex_Reset();
+    for (const InstanceList* list : {&room->m_active, &room->m_deactivated}) {
+        for (CInstance* instance = list->first; instance != nullptr; instance = instance->m_next) {
+            instance->m_instanceFlags &= ~INSTANCE_FLAG_IN_SPATIAL_INDEX;
+        }
+    }
+}
+
+void Room_RebuildSpatialIndex(CRoom* room) {
+    for (CInstance* instance = room->m_active.first; instance != nullptr; instance = instance->m_next) {
+        if (instance->m_instanceFlags & INSTANCE_FLAG_BBOX_DIRTY) instance->ComputeBoundingBox(false);
+        const SpatialRect box{instance->m_bboxLeft, instance->m_bboxTop, instance->m_bboxRight, instance->m_bboxBottom};
+        SpatialIndex_UpdateEntry(instance, box);
+    }
+}
+
 bool Room_HoldsInstance(const CRoom* room, const CInstance* instance) {
     return ListHolds(room->m_active, instance) || ListHolds(room->m_deactivated, instance);
 }
@@ -69,22 +87,22 @@ void CRoom::LinkCreatedInstance(CInstance* instance, CLayer* layer) {
         Layer_AddInstance(this, instance);
     }
     InheritCollisionTarget(instance->m_object);
-    if (Room_Services().addToSpatialIndex != nullptr) Room_Services().addToSpatialIndex(instance);
+    Instance_QueueSpatialUpdate(instance);
 }
 
 CInstance* CRoom::CreateInstance(float x, float y, float depth, int32_t objectIndex) {
-    CInstance* instance = Room_ConstructInstance(x, y, Room_NextInstanceId(), objectIndex);
+    auto* instance = new CInstance(x, y, Room_NextInstanceId(), objectIndex, true);
     instance->m_depth = depth;
-    if (Room_Services().createPhysicsFixture != nullptr) Room_Services().createPhysicsFixture(instance, this);
+    instance->CreatePhysicsFixture(this);
     LinkCreatedInstance(instance, nullptr);
     return instance;
 }
 
 CInstance* CRoom::CreateInstanceOnLayer(float x, float y, CLayer* layer, int32_t objectIndex) {
     if (layer == nullptr) return nullptr;
-    CInstance* instance = Room_ConstructInstance(x, y, Room_NextInstanceId(), objectIndex);
+    auto* instance = new CInstance(x, y, Room_NextInstanceId(), objectIndex, true);
     instance->m_depth = static_cast<float>(layer->m_depth);
-    if (Room_Services().createPhysicsFixture != nullptr) Room_Services().createPhysicsFixture(instance, this);
+    instance->CreatePhysicsFixture(this);
     LinkCreatedInstance(instance, layer);
     return instance;
 }
@@ -103,9 +121,9 @@ void CRoom::Remove(CInstance* instance, bool dropRoot, bool keepObjectLink) {
     Instance_RemoveFromTable(instance);
     if (keepObjectLink) {
         Instance_RemoveFromPendingLists(instance);
-        if (Room_Services().removeFromSpatialIndex != nullptr) Room_Services().removeFromSpatialIndex(instance);
+        Instance_RemoveFromSpatialIndex(instance);
     } else {
-        Room_UnlinkInstanceFromRoom(instance, this);
+        instance->UnlinkFromRoom();
     }
     if (dropRoot) GC_RemoveRootObject(instance);
     // The list flag says where the instance is; the deactivated flag may already say where it is
@@ -132,9 +150,8 @@ void CRoom::UnlinkInstance(CInstance* instance) {
 
 void CRoom::RemoveDestroyedInstances() {
     const int32_t pending = g_RoomPendingDeletions;
-    const RoomServices& services = Room_Services();
     const bool rebuild = pending > kRebuildIndexAbove;
-    if (rebuild && services.dropSpatialIndex != nullptr) services.dropSpatialIndex();
+    if (rebuild) Room_DropSpatialIndex(this);
     int32_t remaining = pending;
     for (InstanceList* list : {&m_active, &m_deactivated}) {
         CInstance* instance = remaining > 0 ? list->first : nullptr;
@@ -148,7 +165,7 @@ void CRoom::RemoveDestroyedInstances() {
             instance = next;
         }
     }
-    if (rebuild && services.rebuildSpatialIndex != nullptr) services.rebuildSpatialIndex(false);
+    if (rebuild) Room_RebuildSpatialIndex(this);
     g_RoomPendingDeletions = 0;
 }
 

@@ -24,6 +24,7 @@ struct CLayerSequenceElement;
 struct RoomDefinitionRecord;
 struct RoomInstanceDefinition;
 struct RoomTileDefinition;
+class CPhysicsWorld;
 
 // A room's instances in ascending sort depth, linked through CInstance::m_next / m_previous.
 struct InstanceList {
@@ -185,6 +186,7 @@ public:
     float m_physicsGravityX = 0.0f;
     float m_physicsGravityY = 0.0f;
     float m_physicsPixelsToMetres = 0.0f;
+    CPhysicsWorld* m_physicsWorld = nullptr;  // owned; null when the room has no physics
     InstanceList m_active = {};       // instances the frame processes, by depth
     InstanceList m_deactivated = {};  // in order of deactivation
     std::vector<int32_t> m_createdInstanceIds;  // made by Assign, read by room switching
@@ -251,15 +253,6 @@ struct RoomServices {
     void (*performEvent)(CInstance* instance, int32_t type, int32_t number) = nullptr;
     // Destroys an instance with its destroy and clean-up events.
     void (*destroyInstance)(CInstance* instance) = nullptr;
-    // The spatial index of instances: add or remove one, throw it away, rebuild it from the
-    // active instances (optionally clearing collision marks), clear its all-objects-indexed flag.
-    void (*addToSpatialIndex)(CInstance* instance) = nullptr;
-    void (*removeFromSpatialIndex)(CInstance* instance) = nullptr;
-    void (*dropSpatialIndex)() = nullptr;
-    void (*rebuildSpatialIndex)(bool clearCollisionMarks) = nullptr;
-    void (*clearAllObjectsIndexed)() = nullptr;
-    // The physics fixture of an instance whose object uses physics, for the room's world.
-    void (*createPhysicsFixture)(CInstance* instance, CRoom* room) = nullptr;
     // The size of a background asset; false when it does not exist.
     bool (*backgroundSize)(int32_t index, int32_t* width, int32_t* height) = nullptr;
     // Sets the builtin variable event_object and returns its previous value.

@@ -4,9 +4,11 @@
 
 #include "Files/Code/Code_Entry.h"
 #include "Files/Code/Code_String.h"
+#include "Files/Physics/Physics_World.h"
 #include "Files/Room/Room_Definition.h"
 #include "Files/Room/Room_Instance.h"
 #include "Files/Room/Room_LayerOps.h"
+#include "Files/Run/Run_SpatialIndex.h"
 #include "Platform/CInstance.h"
 #include "Platform/MemoryManager.h"
 
@@ -97,9 +99,10 @@ void CRoom::Clear() {
     Room_FreeLayerMaps(this);
     m_lastElementFound = nullptr;
     m_sequenceElementCount = 0;
-    const RoomServices& services = Room_Services();
-    if (services.rebuildSpatialIndex != nullptr) services.rebuildSpatialIndex(true);
-    if (services.clearAllObjectsIndexed != nullptr) services.clearAllObjectsIndexed();
+    // The index is thrown away with the collision marks; every instance of an indexable object
+    // no longer needs to be indexed.
+    SpatialIndex_Reset();
+    g_SpatialIndexAllInstances = false;
 
     FreeDefinitions();
     m_lastTile = -1;
@@ -120,6 +123,8 @@ void CRoom::Clear() {
     m_creationCode = nullptr;
     m_ownsCreationCode = false;
     m_physicsWorldEnabled = false;
+    delete m_physicsWorld;
+    m_physicsWorld = nullptr;
 }
 
 // Owned definitions are freed with the room; the lists of references always belong to it.

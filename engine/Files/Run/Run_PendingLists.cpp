@@ -4,6 +4,7 @@
 #include "Platform/MemoryManager.h"
 
 PendingInstanceLists g_PendingInstanceLists;
+CachedInstanceListFlags g_CachedInstanceListFlags;
 
 void PendingList::Add(void* item) {
     if (count == capacity) {

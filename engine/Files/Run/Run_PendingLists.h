@@ -33,7 +33,30 @@ struct PendingInstanceLists {
 
 extern PendingInstanceLists g_PendingInstanceLists;
 
+// The dirty flags of the two cached instance lists of the activation builtins (live instances,
+// deactivated instances): whatever changes an instance's activation raises both. Both start
+// dirty.
+struct CachedInstanceListFlags {
+    bool liveDirty = true;
+    bool deactivatedDirty = true;
+};
+extern CachedInstanceListFlags g_CachedInstanceListFlags;
+
 // Takes a destroyed instance out of the instance lists above.
 void Instance_RemoveFromPendingLists(CInstance* instance);
 // Empties every list and releases its storage (at the end of a run).
 void PendingLists_FreeAll();
+
+// Carrying out the pending changes. The frame step runs, whenever the lists are not empty, the
+// room's activation changes, then object changes, depth changes and particle-system depth
+// changes. Each empties its list, also when an entry could not be applied.
+//
+// Object changes: each listed instance completes its change (CInstance::FinishObjectChange) and
+// loses its object-changed flag.
+void Pending_ProcessObjectChanges();
+// Depth changes: in layer-format games each listed instance's layer placement follows its new
+// depth; in older games every listed active instance is taken out of the room's list and then
+// inserted again by depth (deactivated instances are left alone).
+void Pending_ProcessDepthChanges();
+// Particle-system depth changes: each listed system's depth update.
+void Pending_ProcessParticleDepthChanges();

@@ -6,16 +6,35 @@
 #include "Files/Code/Code_GC.h"
 #include "Files/Object/Object_Lookup.h"
 #include "Files/Room/Room_Definition.h"
+#include "Files/Object/Object_Class.h"
 #include "Files/Run/Run_PendingLists.h"
+#include "Files/Run/Run_SpatialIndex.h"
 
 namespace {
 
-struct SpatialCalls {
-    int dropped = 0;
-    int rebuilt = 0;
-    int removed = 0;
+// A spatial tree that counts what the index asks of it.
+struct TreeCounts {
+    int made = 0;
+    int inserted = 0;   // into the tree made last
+    int removed = 0;    // from the tree made last
 };
-SpatialCalls g_spatial;
+TreeCounts g_tree;
+
+class CountingTree : public ISpatialTree {
+public:
+    void Insert(const SpatialRect&, CInstance*) override { ++g_tree.inserted; }
+    bool Remove(const SpatialRect&, CInstance*) override {
+        ++g_tree.removed;
+        return false;
+    }
+    SpatialRect RootCover() const override { return {}; }
+};
+
+ISpatialTree* MakeCountingTree() {
+    ++g_tree.made;
+    g_tree.inserted = g_tree.removed = 0;
+    return new CountingTree();
+}
 
 struct CleanUpCall {
     CInstance* instance;
@@ -29,35 +48,41 @@ void RecordCleanUp(CInstance* instance, int32_t type, int32_t number) {
     g_cleanUps.push_back({instance, g_RunRoom});
 }
 
-void CountSpatialIndex() {
-    g_spatial = {};
-    RoomServices services;
-    services.dropSpatialIndex = [] { ++g_spatial.dropped; };
-    services.rebuildSpatialIndex = [](bool clearMarks) {
-        if (!clearMarks) ++g_spatial.rebuilt;  // clearing a room rebuilds with the marks cleared
-    };
-    services.removeFromSpatialIndex = [](CInstance*) { ++g_spatial.removed; };
-    Room_SetServices(services);
-}
-
 class RemovalCount : public RoomTest, public testing::WithParamInterface<int> {};
 
-// Above 250 removals in one pass the index is rebuilt once instead of updated one by one.
+// Above 250 removals in one pass the index is thrown away first and rebuilt once after, instead
+// of being updated instance by instance.
 TEST_P(RemovalCount, SpatialIndexIsRebuiltOnlyForLargePasses) {
     const int destroyed = GetParam();
+    SpatialIndex_SetTreeFactory(MakeCountingTree);
+    SpatialIndex_Reset();
+    Object_CreateTable();
+    auto* object = new CObjectTS(0, "oWall");
+    object->m_flags |= OBJECT_COLLISION_TARGET;
+    Object_AddToTable(object);
     for (int i = 0; i < destroyed + 3; ++i) {
-        CInstance* instance = Create(static_cast<float>(i % 4));
+        CInstance* instance = room->CreateInstance(0.0f, 0.0f, static_cast<float>(i % 4), 0);
+        SpatialIndex_UpdateEntry(instance, SpatialRect{});
         if (i < destroyed) instance->m_instanceFlags |= INSTANCE_FLAG_DESTROYED;
     }
-    CountSpatialIndex();
+    ASSERT_EQ(g_tree.inserted, destroyed + 3);
+    const int made = g_tree.made;
     g_RoomPendingDeletions = destroyed;
     room->RemoveDestroyedInstances();
-    const bool rebuild = destroyed > 250;
-    EXPECT_EQ(g_spatial.dropped, rebuild ? 1 : 0);
-    EXPECT_EQ(g_spatial.rebuilt, rebuild ? 1 : 0);
-    EXPECT_EQ(g_spatial.removed, destroyed);
     EXPECT_EQ(room->m_active.count, 3);
     EXPECT_EQ(g_RoomPendingDeletions, 0);
+    if (destroyed > 250) {
+        EXPECT_EQ(g_tree.made, made + 1);
+        EXPECT_EQ(g_tree.removed, 0);
+        EXPECT_EQ(g_tree.inserted, 3);  // the survivors, once
+    } else {
+        EXPECT_EQ(g_tree.made, made);
+        EXPECT_EQ(g_tree.removed, destroyed);
+    }
+    delete room;
+    room = nullptr;
+    Object_FreeTable();
+    SpatialIndex_SetTreeFactory(nullptr);
 }
 INSTANTIATE_TEST_SUITE_P(RoomRecord, RemovalCount, testing::Values(250, 251));
 

@@ -1,0 +1,60 @@
+// Carrying out the pending object, depth and particle-system depth changes in one place, after
+// the walks over instance and layer lists that recorded them have finished.
+#include "Files/IO/IO_GameData.h"
+#include "Files/Room/Room_Main.h"
+#include "Files/Run/Run_PendingLists.h"
+#include "Platform/CInstance.h"
+
+void Pending_ProcessObjectChanges() {
+    PendingList& list = g_PendingInstanceLists.objectChanges;
+    for (int32_t i = 0; i < list.count; ++i) {
+        auto* instance = static_cast<CInstance*>(list.items[i]);
+        instance->FinishObjectChange();
+        instance->m_instanceFlags &= ~INSTANCE_FLAG_OBJECT_CHANGED;
+    }
+    list.Clear();
+}
+
+namespace {
+
+bool IsActive(const CInstance* instance) {
+    return (instance->m_instanceFlags & INSTANCE_FLAG_DEACTIVATED) == 0;
+}
+
+// Older games keep one depth-ordered list: every listed instance leaves it before any is
+// inserted again, so the insertions see the final order of the others.
+void ResortLegacyInstances(CRoom* room, PendingList& list) {
+    InstanceList& active = room->m_active;
+    for (int32_t i = 0; i < list.count; ++i) {
+        auto* instance = static_cast<CInstance*>(list.items[i]);
+        const bool linked = instance->m_previous != nullptr || instance->m_next != nullptr ||
+                            active.first == instance;
+        if (IsActive(instance) && linked) InstanceList_Remove(&active, instance);
+    }
+    for (int32_t i = 0; i < list.count; ++i) {
+        auto* instance = static_cast<CInstance*>(list.items[i]);
+        const bool linked = instance->m_previous != nullptr || instance->m_next != nullptr ||
+                            active.first == instance;
+        if (IsActive(instance) && !linked) InstanceList_InsertSorted(&active, instance);
+    }
+}
+
+}  // namespace
+
+void Pending_ProcessDepthChanges() {
+    PendingList& list = g_PendingInstanceLists.depthChanges;
+    CRoom* room = g_RunRoom;
+    if (room != nullptr) {
+        if (g_GameData.header.version2) {
+            // Layer-format games move each listed instance to the layer of its new depth
+            // (Layer_UpdateInstanceDepth); the room's layers are not built yet, so instances
+            // keep their layer here.
+        } else {
+            ResortLegacyInstances(room, list);
+        }
+    }
+    list.Clear();
+}
+
+// Particle systems do not exist yet: the list only ever empties.
+void Pending_ProcessParticleDepthChanges() { g_PendingInstanceLists.particleDepthChanges.Clear(); }

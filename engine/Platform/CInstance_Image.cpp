@@ -1,0 +1,104 @@
+// Position, transform, sprite and image state of an instance, its alarms and its activation.
+// Changes that move the instance's box mark it out of date and queue a spatial-index update.
+#include "Files/Code/Code_Value.h"
+#include "Files/Run/Run_PendingLists.h"
+#include "Files/Run/Run_SpatialIndex.h"
+#include "Files/Sprite/Sprite_Class.h"
+#include "Files/Sprite/Sprite_Main.h"
+#include "Platform/CInstance.h"
+
+void CInstance::SetPosition(float x, float y) {
+    if (x == m_x && y == m_y && m_skeletonState == nullptr) return;
+    m_instanceFlags |= INSTANCE_FLAG_BBOX_DIRTY;
+    m_x = x;
+    m_y = y;
+    Instance_QueueSpatialUpdate(this);
+}
+
+void CInstance::UpdateTransformFlag() {
+    const bool plain = m_imageXScale == 1.0f && m_imageYScale == 1.0f && m_imageAngle == 0.0f &&
+                       m_imageBlend == 0xFFFFFF && m_imageAlpha == 1.0f;
+    m_instanceFlags = plain ? (m_instanceFlags | INSTANCE_FLAG_PLAIN_TRANSFORM)
+                            : (m_instanceFlags & ~INSTANCE_FLAG_PLAIN_TRANSFORM);
+}
+
+namespace {
+
+// The shared pattern of the transform setters: only a real change recomputes the plain-transform
+// flag, marks the box out of date and queues the spatial-index update.
+void SetTransformField(CInstance* instance, float* field, float value) {
+    if (*field == value) return;
+    *field = value;
+    instance->UpdateTransformFlag();
+    instance->m_instanceFlags |= INSTANCE_FLAG_BBOX_DIRTY;
+    Instance_QueueSpatialUpdate(instance);
+}
+
+}  // namespace
+
+void CInstance::SetImageAngle(float angle) { SetTransformField(this, &m_imageAngle, angle); }
+void CInstance::SetImageXScale(float scale) { SetTransformField(this, &m_imageXScale, scale); }
+void CInstance::SetImageYScale(float scale) { SetTransformField(this, &m_imageYScale, scale); }
+
+void CInstance::SetSpriteIndex(int32_t sprite) {
+    if (sprite == m_spriteIndex) return;
+    m_lastSkeletonFrameCount = -1.0f;
+    m_spriteIndex = sprite;
+    int32_t frames = 0;
+    if (CSprite* record = Sprite_Get(sprite)) {
+        frames = record->m_frameCount;
+        DestroySkeletonState();
+        GetSkeletonState();
+    }
+    if (Real_TruncateToInt32(m_imageIndex) >= frames) SetImageIndex(0.0f);
+    m_instanceFlags |= INSTANCE_FLAG_BBOX_DIRTY;
+    Instance_QueueSpatialUpdate(this);
+}
+
+void CInstance::SetMaskIndex(int32_t sprite) {
+    if (sprite == m_maskIndex) return;
+    m_instanceFlags |= INSTANCE_FLAG_BBOX_DIRTY;
+    m_maskIndex = sprite;
+    Instance_QueueSpatialUpdate(this);
+}
+
+// Sprites animated by a sequence would also place the sequence position on their frame track's
+// keyframes here; sprites carry no sequence yet, so only the index is stored (not wrapped).
+void CInstance::SetImageIndex(float index) { m_imageIndex = index; }
+
+void CInstance::SetDeactivated(bool deactivated) {
+    const bool was = (m_instanceFlags & INSTANCE_FLAG_DEACTIVATED) != 0;
+    if (!deactivated && was) Instance_QueueSpatialUpdate(this);
+    m_instanceFlags = deactivated ? (m_instanceFlags | INSTANCE_FLAG_DEACTIVATED)
+                                  : (m_instanceFlags & ~INSTANCE_FLAG_DEACTIVATED);
+    if (was != deactivated) {
+        g_CachedInstanceListFlags.liveDirty = true;
+        g_CachedInstanceListFlags.deactivatedDirty = true;
+    }
+}
+
+void CInstance::SetAlarm(int32_t n, int32_t value) {
+    if (n >= 0 && n < INSTANCE_ALARM_COUNT) m_alarms[n] = value;
+}
+
+int32_t CInstance::GetAlarm(int32_t n) const {
+    return n >= 0 && n < INSTANCE_ALARM_COUNT ? m_alarms[n] : -1;
+}
+
+// The skeleton runtime is a platform library this engine does not have: a skeleton sprite's
+// frame count would come from its animation, which no instance can hold.
+int32_t CInstance::GetImageNumber() {
+    const CSprite* sprite = Sprite_Get(m_spriteIndex);
+    return sprite != nullptr ? sprite->m_frameCount : 0;
+}
+
+// With a skeleton state the index would be rescaled to the animation's current frame count; no
+// instance holds one (see GetSkeletonState).
+float CInstance::GetImageIndex() {
+    if (m_kind != OBJECT_KIND_INSTANCE) return 0.0f;
+    return m_imageIndex;
+}
+
+// A skeleton sprite's state is made from its skeleton data by the skeleton runtime, which does
+// not exist here: every instance answers null.
+CSkeletonInstance* CInstance::GetSkeletonState() { return m_skeletonState; }
