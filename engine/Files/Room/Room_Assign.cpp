@@ -8,6 +8,7 @@
 #include "Files/Code/Code_Entry.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Code/Code_String.h"
+#include "Files/Object/Object_Events.h"
 #include "Files/Object/Object_Lookup.h"
 #include "Files/Physics/Physics_World.h"
 #include "Files/Room/Room_Camera.h"
@@ -131,8 +132,9 @@ void CRoom::Assign(CRoom* source, bool clearFirst, bool createInstances) {
             const RoomInstanceDefinition& definition = *source->m_instanceDefinitions.entries[i];
             if (definition.objectIndex < 0 || IsCarriedIn(definition.id)) continue;
             CInstance* instance = InstanceFromDefinition(definition);
-            const RoomServices& services = Room_Services();
-            if (services.exchangeEventObject != nullptr) services.exchangeEventObject(instance->m_objectIndex);
+            CurrentEvent current = Event_GetCurrent();
+            current.objectIndex = instance->m_objectIndex;  // read as event_object
+            Event_SetCurrent(current);
             instance->CreatePhysicsFixture(this);
             CLayer* layer = Layer_GetById(this, Layer_GetInstanceLayerId(this, instance->m_id));
             if (layer != nullptr) Layer_AddInstanceToLayer(this, layer, instance);

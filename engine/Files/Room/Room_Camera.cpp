@@ -11,6 +11,7 @@
 #include "Files/Graphics_API/Graphics_BatchM.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/Object/Object_Class.h"
+#include "Files/Object/Object_Events.h"
 #include "Files/Object/Object_Lookup.h"
 #include "Files/Room/Room_Camera.h"
 #include "Files/Room/Room_Main.h"
@@ -293,8 +294,10 @@ void CCamera::Begin() {
 }
 
 bool CCamera::RunScript(const RValue* value) {
-    const RoomServices& services = Room_Services();
-    const int32_t previous = services.exchangeEventObject ? services.exchangeEventObject(m_id) : 0;
+    CurrentEventScope restore;
+    CurrentEvent current = Event_GetCurrent();
+    current.objectIndex = m_id;  // event_object reads the camera's id while the script runs
+    Event_SetCurrent(current);
     ScopedRValue result;
     bool ran = true;
     if (RValue_KindOf(value) == KIND_OBJECT) {
@@ -310,7 +313,6 @@ bool CCamera::RunScript(const RValue* value) {
             if (self != nullptr) Script_Perform(script, self, self, 0, &result.value, nullptr);
         }
     }
-    if (services.exchangeEventObject) services.exchangeEventObject(previous);
     return ran;
 }
 

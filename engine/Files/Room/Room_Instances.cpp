@@ -2,6 +2,7 @@
 // carrying out activation changes.
 #include "Files/Code/Code_GC.h"
 #include "Files/Object/Object_Class.h"
+#include "Files/Object/Object_Events.h"
 #include "Files/Object/Object_Lookup.h"
 #include "Files/Room/Room_Instance.h"
 #include "Files/Room/Room_LayerOps.h"
@@ -195,11 +196,9 @@ void CRoom::ProcessActivation() {
 }
 
 void CRoom::CleanUpPersistentInstances() {
-    const RoomServices& services = Room_Services();
-    if (services.performEvent == nullptr) return;
     for (CInstance* instance = m_active.first; instance != nullptr;) {
         CInstance* next = instance->m_next;
-        if (instance->m_instanceFlags & INSTANCE_FLAG_PERSISTENT) services.performEvent(instance, ROOM_EVENT_CLEAN_UP, 0);
+        if (instance->m_instanceFlags & INSTANCE_FLAG_PERSISTENT) Perform_Event(instance, instance, EVENT_CLEAN_UP, 0);
         instance = next;
     }
 }

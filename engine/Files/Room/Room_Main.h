@@ -249,21 +249,16 @@ extern std::vector<CInstance*> g_RoomCarriedInstances;
 
 // Services of other areas that rooms call. Each may stay unset: its step then does nothing.
 struct RoomServices {
-    // Runs an event on an instance with self and other both the instance.
-    void (*performEvent)(CInstance* instance, int32_t type, int32_t number) = nullptr;
     // Destroys an instance with its destroy and clean-up events.
     void (*destroyInstance)(CInstance* instance) = nullptr;
     // The size of a background asset; false when it does not exist.
     bool (*backgroundSize)(int32_t index, int32_t* width, int32_t* height) = nullptr;
-    // Sets the builtin variable event_object and returns its previous value.
-    int32_t (*exchangeEventObject)(int32_t value) = nullptr;
     // Sequence instances of sequence elements: a new one for the element (its sequence, head
     // position and speed scale given), or -1; one of its event methods; freeing it.
     int32_t (*createSequenceInstance)(CLayerSequenceElement* element) = nullptr;
     void (*callSequenceEvent)(int32_t sequenceInstance, int32_t event) = nullptr;
     void (*freeSequenceInstance)(int32_t sequenceInstance) = nullptr;
 };
-constexpr int32_t ROOM_EVENT_CLEAN_UP = 12;  // the clean-up event type
 constexpr int32_t SEQUENCE_EVENT_CREATE = 0;
 constexpr int32_t SEQUENCE_EVENT_CLEAN_UP = 12;
 void Room_SetServices(const RoomServices& services);

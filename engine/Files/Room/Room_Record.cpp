@@ -4,6 +4,7 @@
 
 #include "Files/Code/Code_Entry.h"
 #include "Files/Code/Code_String.h"
+#include "Files/Object/Object_Events.h"
 #include "Files/Physics/Physics_World.h"
 #include "Files/Room/Room_Definition.h"
 #include "Files/Room/Room_Instance.h"
@@ -58,13 +59,10 @@ CRoom::~CRoom() {
     CRoom* previous = g_RunRoom;
     g_RunRoom = this;
     if (Room_UsesLayers()) {
-        const RoomServices& services = Room_Services();
         for (CInstance* instance = m_active.first; instance != nullptr;) {
             CInstance* next = instance->m_next;
             const uint32_t skip = INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_DEACTIVATED | INSTANCE_FLAG_PERSISTENT;
-            if (!(instance->m_instanceFlags & skip) && services.performEvent != nullptr) {
-                services.performEvent(instance, ROOM_EVENT_CLEAN_UP, 0);
-            }
+            if (!(instance->m_instanceFlags & skip)) Perform_Event(instance, instance, EVENT_CLEAN_UP, 0);
             instance = next;
         }
         for (CInstance* carried : g_RoomCarriedInstances) {

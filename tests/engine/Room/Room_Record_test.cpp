@@ -7,6 +7,8 @@
 #include "Files/Object/Object_Lookup.h"
 #include "Files/Room/Room_Definition.h"
 #include "Files/Object/Object_Class.h"
+#include "Files/Object/Object_Events.h"
+#include "Files/TimeLine/TimeLine_Event.h"
 #include "Files/Run/Run_PendingLists.h"
 #include "Files/Run/Run_SpatialIndex.h"
 
@@ -42,11 +44,36 @@ struct CleanUpCall {
 };
 std::vector<CleanUpCall> g_cleanUps;
 
-void RecordCleanUp(CInstance* instance, int32_t type, int32_t number) {
-    EXPECT_EQ(type, 12);
-    EXPECT_EQ(number, 0);
-    g_cleanUps.push_back({instance, g_RunRoom});
+RValue* RecordCleanUp(CInstance* self, CInstance*, RValue* result, int32_t, RValue**) {
+    EXPECT_EQ(Event_GetCurrent().type, EVENT_CLEAN_UP);
+    g_cleanUps.push_back({self, g_RunRoom});
+    return result;
 }
+
+CompiledScriptEntry g_cleanUpCode[] = {{"tsl_Object_thing_CleanUp_0", RecordCleanUp, nullptr}};
+
+// Object 0 has a clean-up handler that records each call.
+class CleanUpTest : public RoomTest {
+protected:
+    void SetUp() override {
+        RoomTest::SetUp();
+        g_cleanUps.clear();
+        Code_SetCompiledTable(g_cleanUpCode, 1);
+        Object_InitTable();
+        auto* object = new CObjectTS(0, "oThing");
+        Object_AddToTable(object);
+        Object_SetLoadedCount(1);
+        auto* event = new CEvent();
+        event->SetCodeIndex(0);
+        object->AddOwnEvent(EVENT_CLEAN_UP, 0, event);
+    }
+    void TearDown() override {
+        RoomTest::TearDown();
+        Object_FreeTable();
+        Code_SetCompiledTable(nullptr, 0);
+    }
+    CInstance* Thing() { return room->CreateInstance(0.0f, 0.0f, 1.0f, 0); }
+};
 
 class RemovalCount : public RoomTest, public testing::WithParamInterface<int> {};
 
@@ -106,15 +133,12 @@ TEST_F(RoomTest, RemovingAnInstanceTakesItOutOfEveryTable) {
     EXPECT_EQ(room->m_active.count, 0);
 }
 
-TEST_F(RoomTest, DestroyingTheRunningRoomCleansUpItsInstancesWithinIt) {
-    g_cleanUps.clear();
-    RoomServices services;
-    services.performEvent = RecordCleanUp;
-    Room_SetServices(services);
-    CInstance* plain = Create(1.0f);
-    CInstance* persistent = Create(1.0f);
+TEST_F(CleanUpTest, DestroyingTheRunningRoomCleansUpItsInstancesWithinIt) {
+    CInstance* plain = Thing();
+    CInstance* persistent = Thing();
     persistent->m_instanceFlags |= INSTANCE_FLAG_PERSISTENT;
-    Create(1.0f)->m_instanceFlags |= INSTANCE_FLAG_DESTROYED;
+    Thing()->m_instanceFlags |= INSTANCE_FLAG_DESTROYED;
+    Thing()->m_instanceFlags |= INSTANCE_FLAG_DEACTIVATED;
     CRoom* other = new CRoom();
     g_RunRoom = other;
     const CRoom* destroyed = room;
@@ -141,13 +165,9 @@ TEST_F(RoomTest, PersistentInstancesCarriedOnAreDetachedNotDeleted) {
     delete carried;
 }
 
-TEST_F(RoomTest, CleanUpOfPersistentInstancesOnly) {
-    g_cleanUps.clear();
-    RoomServices services;
-    services.performEvent = RecordCleanUp;
-    Room_SetServices(services);
-    Create(0.0f);
-    CInstance* persistent = Create(0.0f);
+TEST_F(CleanUpTest, CleanUpOfPersistentInstancesOnly) {
+    Thing();
+    CInstance* persistent = Thing();
     persistent->m_instanceFlags |= INSTANCE_FLAG_PERSISTENT;
     room->CleanUpPersistentInstances();
     ASSERT_EQ(g_cleanUps.size(), 1u);
