@@ -6,6 +6,7 @@
 
 #include "Files/Object/Object_Lookup.h"
 #include "Files/Room/Room_LayerLists.h"
+#include "Files/Run/Run_PendingLists.h"
 
 namespace {
 
@@ -75,6 +76,17 @@ TEST_F(RoomTest, LargeDepthChangeMovesTheInstanceAndDropsTheEmptyLayer) {
     EXPECT_NE(a->m_layer, oldLayer);
     EXPECT_EQ(Layer_GetById(room, oldLayer), nullptr);
     EXPECT_TRUE(LayerOf(room, a)->m_automatic);
+}
+
+TEST_F(RoomTest, PendingDepthChangesMoveInstancesToTheLayerOfTheirDepth) {
+    CInstance* a = Create(100.0f);
+    Create(100.0f);
+    a->m_depth = 300.0f;
+    g_PendingInstanceLists.depthChanges.Add(a);
+    Pending_ProcessDepthChanges();
+    EXPECT_EQ(LayerOf(room, a)->m_depth, 300);
+    EXPECT_EQ(LayerDepths(room), (std::vector<int32_t>{100, 300}));
+    EXPECT_EQ(g_PendingInstanceLists.depthChanges.count, 0);
 }
 
 TEST_F(RoomTest, DepthChangeOfAnInstanceSharingItsLayerMovesOnlyTheInstance) {
