@@ -10,6 +10,7 @@
 #include "Files/Object/Object_Lookup.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Sound/Audio_Main.h"
+#include "Files/TimeLine/TimeLine_Main.h"
 #include "Files/Support/Support_DeferredDelete.h"
 #include "Win32/Win32_Error.h"
 #include "Win32/Win32_Startup.h"
@@ -32,6 +33,7 @@ void Runner_Shutdown() {
     Runner_RunGuarded([] {
         Function_FreeTable();
         Object_FreeTable();
+        TimeLine_Free();
         VertexFormat_DeleteAll();
         GR_Texture_FreeAll();
         Script_Free();

@@ -14,14 +14,17 @@
 #include "Files/IO/IO_Header.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/IO/IO_RunnerLoad.h"
+#include "Files/Object/Object_Lookup.h"
 #include "Files/Option/Option_CommandLine.h"
 #include "Files/Option/Option_Main.h"
+#include "Files/Room/Room_Table.h"
 #include "Files/Run/Run_GlobalObject.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Support/Support_Console.h"
 #include "Files/Support/Support_Thread.h"
 #include "Files/Support/Support_Timing.h"
+#include "Files/TimeLine/TimeLine_Main.h"
 #include "Files/Variable/Variable_BuiltinRegistry.h"
 #include "Platform/MemoryManager.h"
 #include "Win32/Win32_Crash.h"
@@ -175,6 +178,9 @@ bool Runner_InitModules() {
         BuiltinVar_InitTable();
         Run_InstallGlobalObjectHook();
         Script_RegisterLoader();
+        Object_RegisterLoader();
+        TimeLine_RegisterLoader();
+        Room_RegisterLoader();
         Script_SetGameEndingQuery(GameEndPending);
         Win32_ProcessMessages();
     });

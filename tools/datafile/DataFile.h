@@ -6,8 +6,9 @@
 //
 // Layout decisions this writer makes (the loader reads the same):
 // - Container: "FORM", the size of the rest, then chunks {tag, size, data}. Chunk order is
-//   GEN8, OPTN, SCPT, GLOB, GMEN, TPAG, CODE, VARI, FUNC, STRG, TXTR (the header first and the
-//   texture-page items before the texture pages; the rest follows the engine's asset tools),
+//   GEN8, OPTN, SCPT, GLOB, GMEN, TPAG, CODE, VARI, FUNC, TMLN, OBJT, ROOM, STRG, TXTR (the header
+//   first, the texture-page items before the texture pages and the code before what names it; the
+//   rest follows the engine's asset tools),
 //   unless `chunkOrder` says otherwise. Extra raw chunks go where `extraChunks` puts them.
 // - Texts: every text is stored once in the STRG chunk as a record {u32 length, bytes, NUL}.
 //   STRG's table lists the offsets of the records themselves (the length word); every other
@@ -41,6 +42,8 @@
 // - TPAG: u32 count, offsets, then 22-byte items (eleven s16, the page number at byte 20).
 // - TXTR: u32 count, offsets of page entries ({flags, extra, image offset} in version-2 games,
 //   else {flags, image offset}), then each image (4-byte aligned) inside the chunk.
+// - OBJT and TMLN (written when the description has objects or timelines, after FUNC so that
+//   their handlers find the code entries): see DataFile_ObjectDesc.h.
 #pragma once
 
 #include <array>
@@ -50,6 +53,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tools/datafile/DataFile_ObjectDesc.h"
+#include "tools/datafile/DataFile_Room.h"
 
 namespace datafile {
 
@@ -186,6 +192,9 @@ struct GameDataDescription {
     std::vector<TexturePageItemDesc> texturePageItems;
     std::vector<TexturePageDesc> texturePages;
     bool writeTextures = true;         // TPAG and TXTR are written
+    std::vector<TimeLineDesc> timeLines;  // TMLN, when not empty
+    std::vector<ObjectDesc> objects;      // OBJT, when not empty
+    std::vector<RoomDesc> rooms;          // ROOM, when not empty (see DataFile_Room.h)
     std::vector<RawChunk> extraChunks;
     std::vector<std::string> chunkOrder;  // empty: the default order
 };

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace datafile {
+struct RoomDesc;
+}
+
 namespace datafile::detail {
 
 // Every text of a file, stored once.
@@ -74,5 +78,8 @@ private:
 // tagged `textChunk`).
 std::vector<uint8_t> LinkFile(const std::vector<const ChunkData*>& chunks, const std::string& textChunk,
                               const std::vector<uint32_t>& textOffsets);
+
+// The ROOM chunk (DataFile_Room.cpp).
+ChunkData BuildRooms(const std::vector<RoomDesc>& rooms, uint8_t bytecodeVersion, StringPool& pool);
 
 }  // namespace datafile::detail

@@ -16,6 +16,8 @@ void Matrix_BuildLookAt(float out[16], const float eye[3], const float target[3]
 // Identity when w or h is 0 or near equals far.
 void Matrix_BuildOrtho(float out[16], float w, float h, float zNear, float zFar);
 void Matrix_BuildPerspective(float out[16], float w, float h, float zNear, float zFar);
+// Inverts in place by cofactors; false, with the matrix unchanged, when its determinant is 0.
+bool Matrix_Inverse(float m[16]);
 
 // The view and projection for the room rectangle (x, y, w, h) turned by angle degrees: an
 // orthographic 2D camera with room y growing downwards, or a perspective one in 3D mode. Sets
