@@ -45,6 +45,9 @@ struct World {
             Instance_AddToTable(instance);
             InstanceList_InsertSorted(&room.m_active, instance);
             instances.push_back(instance);
+            RValue* hp = instance->GetVarRefForWrite(v::hp.Id());
+            hp->kind = KIND_NUMBER;
+            hp->real = 0;
         }
         unit = instances.front();
         // Typical instances carry a dozen variables.

@@ -188,11 +188,27 @@ private:
     RValue m_value;
 };
 
-inline Value operator+(Value left, const Value& right) { return left += right; }
-inline Value operator-(Value left, const Value& right) { return left -= right; }
-inline Value operator*(Value left, const Value& right) { return left *= right; }
-inline Value operator/(Value left, const Value& right) { return left /= right; }
-inline Value operator%(Value left, const Value& right) { return left %= right; }
+// The left operand is taken by value and returned by name, so the result is moved, not copied.
+inline Value operator+(Value left, const Value& right) {
+    left += right;
+    return left;
+}
+inline Value operator-(Value left, const Value& right) {
+    left -= right;
+    return left;
+}
+inline Value operator*(Value left, const Value& right) {
+    left *= right;
+    return left;
+}
+inline Value operator/(Value left, const Value& right) {
+    left /= right;
+    return left;
+}
+inline Value operator%(Value left, const Value& right) {
+    left %= right;
+    return left;
+}
 inline Value operator-(const Value& operand) { return Value(0.0) - operand; }
 inline bool operator!(const Value& operand) { return !operand.Truth(); }
 

@@ -60,19 +60,24 @@ private:
 
 enum class Op { Add, Sub, Mul, Div, Mod, Or, Increment, Decrement };
 
-// cell op= right in place, with the runtime's rules (numbers on a fast path).
-inline void Apply(RValue* cell, const RValue* right, Op op) {
-    if (cell->kind == KIND_NUMBER && (right == nullptr || right->kind == KIND_NUMBER)) {
-        switch (op) {
-            case Op::Add: cell->real += right->real; return;
-            case Op::Sub: cell->real -= right->real; return;
-            case Op::Mul: cell->real *= right->real; return;
-            case Op::Div: cell->real /= right->real; return;
-            case Op::Increment: cell->real += 1.0; return;
-            case Op::Decrement: cell->real -= 1.0; return;
-            default: break;
-        }
+// cell op= right for two numbers; false (nothing done) for anything else. Numbers store no
+// references, so the collector's context is not needed for them.
+inline bool ApplyToNumbers(RValue* cell, const RValue* right, Op op) {
+    if (cell->kind != KIND_NUMBER || (right != nullptr && right->kind != KIND_NUMBER)) return false;
+    switch (op) {
+        case Op::Add: cell->real += right->real; return true;
+        case Op::Sub: cell->real -= right->real; return true;
+        case Op::Mul: cell->real *= right->real; return true;
+        case Op::Div: cell->real /= right->real; return true;
+        case Op::Increment: cell->real += 1.0; return true;
+        case Op::Decrement: cell->real -= 1.0; return true;
+        default: return false;
     }
+}
+
+// cell op= right in place, with the runtime's rules.
+inline void Apply(RValue* cell, const RValue* right, Op op) {
+    if (ApplyToNumbers(cell, right, op)) return;
     switch (op) {
         case Op::Add: RValue_AddAssign(cell, right); break;
         case Op::Sub: RValue_SubAssign(cell, right); break;
@@ -100,6 +105,23 @@ inline bool HoldsProperty(const RValue* cell) {
 
 inline bool IsBuiltinId(int32_t id) { return id < VARIABLE_ID_GAME_BASE; }
 
+// The object's own cell of a variable, found inline (most accesses hit it), or null.
+inline RValue* OwnCell(QKObjectBase* object, int32_t id) {
+    QKVariableMap* map = object->m_vars;
+    if (map == nullptr) return nullptr;
+    const int32_t slot = map->FindIndex(id);
+    return slot >= 0 ? map->m_elements[slot].value : nullptr;
+}
+// QKObjectBase::GetVarRef and GetVarRefForWrite with their common case inline.
+inline RValue* ReadCellOf(QKObjectBase* object, int32_t id) {
+    RValue* cell = OwnCell(object, id);
+    return cell != nullptr ? cell : object->GetVarRef(id);
+}
+inline RValue* WriteCellOf(QKObjectBase* object, int32_t id) {
+    RValue* cell = OwnCell(object, id);
+    return cell != nullptr ? cell : object->GetVarRefForWrite(id);
+}
+
 // The assignment of compiled code into a cell of container.
 inline void AssignInto(QKObjectBase* container, RValue* cell, const RValue* value) {
     if (!RValue_IsCountedKind(value->kind) && !RValue_IsCountedKind(cell->kind)) {
@@ -117,7 +139,7 @@ struct ObjectPlace {
 
     Value Read() const {
         if (!IsBuiltinId(id)) {
-            const RValue* cell = object->GetVarRef(id);
+            const RValue* cell = ReadCellOf(object, id);
             if (!HoldsProperty(cell)) return Value(*cell);
         }
         RValue out;
@@ -127,14 +149,15 @@ struct ObjectPlace {
     }
     void Write(const RValue* value) const {
         if (!IsBuiltinId(id)) {
-            RValue* cell = object->GetVarRefForWrite(id);
+            RValue* cell = WriteCellOf(object, id);
             if (!HoldsProperty(cell)) return AssignInto(object, cell, value);
         }
         Object_SetVariable(object, id, ARRAY_NO_INDEX, value);
     }
     void Update(const RValue* right, Op op) const {
         if (!IsBuiltinId(id)) {
-            RValue* cell = object->GetVarRefForWrite(id);
+            RValue* cell = WriteCellOf(object, id);
+            if (ApplyToNumbers(cell, right, op)) return;
             if (!HoldsProperty(cell)) {
                 ContextGuard context(object);
                 return Apply(cell, right, op);
@@ -145,8 +168,8 @@ struct ObjectPlace {
         Write(current.Raw());
     }
     QKObjectBase* Container() const { return object; }
-    RValue* ReadCell() const { return object->GetVarRef(id); }
-    RValue* WriteCell() const { return object->GetVarRefForWrite(id); }
+    RValue* ReadCell() const { return ReadCellOf(object, id); }
+    RValue* WriteCell() const { return WriteCellOf(object, id); }
 };
 
 // Element index of a variable of one object; a builtin variable takes the index itself.
@@ -156,7 +179,7 @@ struct ObjectElementPlace {
     int32_t index;
 
     Value Read() const {
-        if (!IsBuiltinId(id)) return Value(*RValue_ArrayElementRead(object->GetVarRef(id), index));
+        if (!IsBuiltinId(id)) return Value(*RValue_ArrayElementRead(ReadCellOf(object, id), index));
         RValue out;
         RValue_SetUnset(&out);
         Object_GetVariable(object, id, index, &out, false, false);
@@ -168,7 +191,7 @@ struct ObjectElementPlace {
             return;
         }
         ContextGuard context(object);
-        RValue_Assign(Array_WriteElement(object->GetVarRefForWrite(id), index), value);
+        RValue_Assign(Array_WriteElement(WriteCellOf(object, id), index), value);
     }
     void Update(const RValue* right, Op op) const {
         if (IsBuiltinId(id)) {
@@ -178,11 +201,11 @@ struct ObjectElementPlace {
             return;
         }
         ContextGuard context(object);
-        Apply(Array_WriteElement(object->GetVarRefForWrite(id), index), right, op);
+        Apply(Array_WriteElement(WriteCellOf(object, id), index), right, op);
     }
     QKObjectBase* Container() const { return object; }
-    RValue* ReadCell() const { return RValue_ArrayElementRead(object->GetVarRef(id), index); }
-    RValue* WriteCell() const { return Array_WriteElement(object->GetVarRefForWrite(id), index); }
+    RValue* ReadCell() const { return RValue_ArrayElementRead(ReadCellOf(object, id), index); }
+    RValue* WriteCell() const { return Array_WriteElement(WriteCellOf(object, id), index); }
 };
 
 // A variable of the global object; a builtin global variable goes through its getter and setter.
