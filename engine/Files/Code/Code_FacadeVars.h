@@ -167,9 +167,6 @@ struct ObjectPlace {
         Apply(current.Raw(), right, op);
         Write(current.Raw());
     }
-    QKObjectBase* Container() const { return object; }
-    RValue* ReadCell() const { return ReadCellOf(object, id); }
-    RValue* WriteCell() const { return WriteCellOf(object, id); }
 };
 
 // Element index of a variable of one object; a builtin variable takes the index itself.
@@ -263,7 +260,13 @@ struct GlobalPlace {
     }
     RValue* WriteCell() const {
         QKObjectBase* global = GC_GlobalObject();
-        if (global == nullptr) return nullptr;
+        if (global == nullptr) {
+            // No game is loaded: the write goes nowhere.
+            static RValue discarded;
+            RValue_Free(&discarded);
+            RValue_InitUndefined(&discarded);
+            return &discarded;
+        }
         RValue* cell = global->GetOrCreateVar(id);
         if (RValue_KindOf(cell) == KIND_UNSET) cell->flags = RVALUE_FLAGS_PROPERTY_DEFAULT;
         return cell;
@@ -359,13 +362,10 @@ struct TargetPlace {
     int32_t depth = 0;
 };
 
-// A local value (a local array).
+// A local value (a local array): the parent of its elements.
 struct LocalPlace {
     Value* value;
 
-    Value Read() const { return *value; }
-    void Write(const RValue* written) const { RValue_Assign(value->Raw(), written); }
-    void Update(const RValue* right, Op op) const { Apply(value->Raw(), right, op); }
     QKObjectBase* Container() const { return nullptr; }
     RValue* ReadCell() const { return value->Raw(); }
     RValue* WriteCell() const { return value->Raw(); }

@@ -311,6 +311,15 @@ TEST_F(Facade, ValuesReleaseWhatTheyHoldAndCopiesShareArraysUntilWritten) {
     EXPECT_EQ(tsl::target(Value(100009.0))[v::grid][0].Real(), 1);
     EXPECT_EQ(copy[0].Real(), 10);
 
+    // Deeper elements through a target and through a global.
+    tsl::target(Value(100009.0))[v::grid][1][0] = 7;
+    EXPECT_EQ(tsl::target(Value(100009.0))[v::grid][1][0].Real(), 7);
+    tsl::global[g::score_total] = tsl::MakeArray({1});
+    tsl::global[g::score_total][0] += 4;
+    EXPECT_EQ(tsl::global[g::score_total][0].Real(), 5);
+    EXPECT_EQ(RaisedBy([] { tsl::global[g::score_total][3].Real(); }),
+              "index out of bounds request 3 maximum size is 1");
+
     Value record = tsl::MakeStruct();
     record[v::hp] = 5;
     record[v::hp] *= 2;
