@@ -18,7 +18,9 @@ namespace {
 
 enum class SetResult { Nothing, NewValue, OldValue };
 
-bool IsBuiltinId(int32_t id) { return id >= 0 && id <= VARIABLE_ID_BUILTIN_LAST; }
+bool IsBuiltinId(int32_t id) {
+    return id >= 0 && id <= VARIABLE_ID_BUILTIN_LAST;
+}
 
 bool IsNumberLike(const RValue* value) {
     const uint32_t kind = RValue_KindOf(value);
@@ -77,7 +79,9 @@ int32_t IdForWriting(const char* name) {
     return builtin >= 0 ? builtin : Variable_FindOrAddInstanceName(name);
 }
 
-bool IsInstance(const QKObjectBase* object) { return object->m_kind == OBJECT_KIND_INSTANCE; }
+bool IsInstance(const QKObjectBase* object) {
+    return object->m_kind == OBJECT_KIND_INSTANCE;
+}
 
 // Reads variable id of object into result (left undefined when the variable is missing or
 // unset).
@@ -138,7 +142,9 @@ bool HoldsName(QKObjectBase* object, const char* name) {
     return BuiltinVar_Find(name) >= 0 && Holds(object, Variable_FindInstanceName2(object, name));
 }
 
-void ReturnReal(RValue* result, double value) { Builtin_ReturnReal(result, value); }
+void ReturnReal(RValue* result, double value) {
+    Builtin_ReturnReal(result, value);
+}
 
 void ReturnBool(RValue* result, bool value) {
     RValue_Free(result);
