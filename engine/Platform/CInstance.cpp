@@ -5,8 +5,8 @@
 #include "Files/Code/Code_GC.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Lookup.h"
+#include "Files/Object/Object_Passes.h"
 #include "Files/Physics/Physics_World.h"
-#include "Files/Run/Run_EventPass.h"
 #include "Files/Run/Run_PendingLists.h"
 #include "Files/Run/Run_SpatialIndex.h"
 #include "Platform/CScriptRef.h"
@@ -42,7 +42,7 @@ CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool joi
       m_yStart(y),
       m_xPrevious(x),
       m_yPrevious(y) {
-    m_creationPass = g_EventPassCounter;
+    m_creationPass = Event_PassCounter();
     SetObjectIndex(objectIndex, joinObjectLists);
     GC_RegisterObject(this);
     m_kind = OBJECT_KIND_INSTANCE;

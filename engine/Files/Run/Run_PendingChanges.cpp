@@ -1,6 +1,5 @@
 // Carrying out the pending object, depth and particle-system depth changes in one place, after
 // the walks over instance and layer lists that recorded them have finished.
-#include "Files/IO/IO_GameData.h"
 #include "Files/Room/Room_LayerOps.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Run/Run_PendingLists.h"
@@ -46,7 +45,7 @@ void Pending_ProcessDepthChanges() {
     PendingList& list = g_PendingInstanceLists.depthChanges;
     CRoom* room = g_RunRoom;
     if (room != nullptr) {
-        if (g_GameData.header.version2) {
+        if (Room_UsesLayers()) {
             // Layer-format games move each listed instance to the layer of its new depth.
             for (int32_t i = 0; i < list.count; ++i) {
                 Layer_UpdateInstanceDepth(room, static_cast<CInstance*>(list.items[i]));

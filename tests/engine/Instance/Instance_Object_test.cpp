@@ -1,4 +1,5 @@
 #include "Files/IO/IO_GameData.h"
+#include "Files/Object/Object_Passes.h"
 #include "Files/Run/Run_SpatialIndex.h"
 #include "Instance_TestSupport.h"
 
@@ -165,4 +166,12 @@ TEST_F(InstanceObjects, DeleteAllEmptiesTheInstanceTable) {
     EXPECT_EQ(Instance_FindByID(100001), nullptr);
     EXPECT_EQ(Instance_FindByID(108193), nullptr);
     EXPECT_EQ(Object_FindByIndex(0)->m_instances.count, 0);
+}
+
+TEST_F(InstanceObjects, InstancesMadeDuringAPassAreSkippedByIt) {
+    CInstance* before = Make(0, 0);
+    const int64_t pass = Event_BeginPass();
+    CInstance* during = Make(0, 0);
+    EXPECT_FALSE(Event_CreatedDuringPass(before, pass));
+    EXPECT_TRUE(Event_CreatedDuringPass(during, pass));
 }

@@ -1,7 +1,6 @@
 #include <string>
 #include <vector>
 
-#include "Files/Run/Run_EventPass.h"
 #include "Files/Run/Run_SpatialIndex.h"
 #include "Instance_TestSupport.h"
 
@@ -127,12 +126,4 @@ TEST_F(SpatialUpkeep, DeletedInstancesLeaveEveryList) {
     EXPECT_EQ(g_CollisionCandidateList.count, 1);
     EXPECT_EQ(g_CollisionCandidateList.first, first);
     EXPECT_EQ(g_tree->entries.size(), 1u);
-}
-
-TEST_F(SpatialUpkeep, InstancesMadeDuringAPassAreSkippedByIt) {
-    CInstance* before = Make(0, 0);
-    const int64_t pass = EventPass_Begin();
-    CInstance* during = Make(0, 0);
-    EXPECT_FALSE(EventPass_MadeAfter(before, pass));
-    EXPECT_TRUE(EventPass_MadeAfter(during, pass));
 }
