@@ -66,8 +66,13 @@ CInstance::~CInstance() {
     GC_UnregisterObject(this);
 }
 
+// The end of a run releases the object table before the collector's last collections, so an
+// instance released then may still name a record that no longer exists: only a record the table
+// still holds is touched.
 void CInstance::LeaveObjectLists() {
-    if (m_object != nullptr) m_object->RemoveInstance(this);
+    if (m_object != nullptr && Object_FindByIndex(m_objectIndex) == m_object) {
+        m_object->RemoveInstance(this);
+    }
     m_object = nullptr;
 }
 

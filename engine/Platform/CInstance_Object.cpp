@@ -14,8 +14,10 @@ void SetFlag(uint32_t* flags, uint32_t flag, bool on) {
     *flags = on ? (*flags | flag) : (*flags & ~flag);
 }
 
-// True when the instance is linked into the list (its links, or it is the list's only member).
-bool ListHolds(const InstanceList& list, const CInstance* instance) {
+// True when the instance is linked into the room's active list: it has links (or is the list's
+// only member) and they are not those of the deactivated list.
+bool ActiveListHolds(const InstanceList& list, const CInstance* instance) {
+    if ((instance->m_instanceFlags & INSTANCE_FLAG_IN_DEACTIVATED_LIST) != 0) return false;
     return instance->m_previous != nullptr || instance->m_next != nullptr ||
            list.first == instance;
 }
@@ -80,7 +82,7 @@ void CInstance::FinishObjectChange() {
     if (m_object != nullptr) m_object->AddInstance(this);
     if ((m_instanceFlags & INSTANCE_FLAG_DEACTIVATED) != 0 || g_RunRoom == nullptr) return;
     InstanceList& active = g_RunRoom->m_active;
-    if (!ListHolds(active, this)) return;
+    if (!ActiveListHolds(active, this)) return;
     InstanceList_Remove(&active, this);
     InstanceList_InsertSorted(&active, this);
 }

@@ -17,8 +17,15 @@ void Pending_ProcessObjectChanges() {
 
 namespace {
 
-bool IsActive(const CInstance* instance) {
-    return (instance->m_instanceFlags & INSTANCE_FLAG_DEACTIVATED) == 0;
+// Active instances take part; one still on the deactivated list (its reactivation pending) does
+// not, as its links are that list's.
+bool TakesPart(const CInstance* instance) {
+    return (instance->m_instanceFlags &
+            (INSTANCE_FLAG_DEACTIVATED | INSTANCE_FLAG_IN_DEACTIVATED_LIST)) == 0;
+}
+
+bool Linked(const InstanceList& list, const CInstance* instance) {
+    return instance->m_previous != nullptr || instance->m_next != nullptr || list.first == instance;
 }
 
 // Older games keep one depth-ordered list: every listed instance leaves it before any is
@@ -27,15 +34,13 @@ void ResortLegacyInstances(CRoom* room, PendingList& list) {
     InstanceList& active = room->m_active;
     for (int32_t i = 0; i < list.count; ++i) {
         auto* instance = static_cast<CInstance*>(list.items[i]);
-        const bool linked = instance->m_previous != nullptr || instance->m_next != nullptr ||
-                            active.first == instance;
-        if (IsActive(instance) && linked) InstanceList_Remove(&active, instance);
+        if (TakesPart(instance) && Linked(active, instance)) InstanceList_Remove(&active, instance);
     }
     for (int32_t i = 0; i < list.count; ++i) {
         auto* instance = static_cast<CInstance*>(list.items[i]);
-        const bool linked = instance->m_previous != nullptr || instance->m_next != nullptr ||
-                            active.first == instance;
-        if (IsActive(instance) && !linked) InstanceList_InsertSorted(&active, instance);
+        if (TakesPart(instance) && !Linked(active, instance)) {
+            InstanceList_InsertSorted(&active, instance);
+        }
     }
 }
 

@@ -96,6 +96,10 @@ protected:
         }
         g_PendingInstanceLists.objectChanges.Clear();
         g_PendingInstanceLists.activationChanges.Clear();
+        // The collector releases the instances below: the room must not list them when it is
+        // destroyed.
+        room.m_active = {};
+        room.m_deactivated = {};
         VM_Running() = VMRunningContext{};
         Object_FreeTable();
         Variable_FreeGlobalVarFlags();

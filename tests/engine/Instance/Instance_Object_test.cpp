@@ -116,23 +116,29 @@ TEST_F(InstanceObjects, DepthChangesResortActiveInstancesOnly) {
     for (CInstance* instance : {a, b, c}) InstanceList_InsertSorted(&m_room.m_active, instance);
     CInstance* asleep = Make(0, 0);
     asleep->SetDeactivated(true);
+    asleep->m_instanceFlags |= INSTANCE_FLAG_IN_DEACTIVATED_LIST;
+    // Reactivated this frame: the flag is clear, the move back to the active list still pending.
+    CInstance* waking = Make(0, 0);
+    waking->m_instanceFlags |= INSTANCE_FLAG_IN_DEACTIVATED_LIST;
     InstanceList_InsertSorted(&m_room.m_deactivated, asleep);
+    InstanceList_InsertSorted(&m_room.m_deactivated, waking);
 
     c->m_depth = -1;
     a->m_depth = 1;
     asleep->m_depth = -50;
-    g_PendingInstanceLists.depthChanges.Add(c);
-    g_PendingInstanceLists.depthChanges.Add(a);
-    g_PendingInstanceLists.depthChanges.Add(asleep);
+    waking->m_depth = -60;
+    for (CInstance* instance : {c, a, asleep, waking}) {
+        g_PendingInstanceLists.depthChanges.Add(instance);
+    }
     Pending_ProcessDepthChanges();
     EXPECT_EQ(g_PendingInstanceLists.depthChanges.count, 0);
     EXPECT_EQ(ListOrder(m_room.m_active), (std::vector<CInstance*>{c, b, a}));
     EXPECT_EQ(m_room.m_active.count, 3);
-    EXPECT_EQ(ListOrder(m_room.m_deactivated), (std::vector<CInstance*>{asleep}));
+    EXPECT_EQ(ListOrder(m_room.m_deactivated), (std::vector<CInstance*>{asleep, waking}));
     EXPECT_EQ(asleep->m_sortDepth, 0.0f);  // not re-sorted
 
     for (CInstance* instance : {a, b, c}) InstanceList_Remove(&m_room.m_active, instance);
-    InstanceList_Remove(&m_room.m_deactivated, asleep);
+    for (CInstance* instance : {asleep, waking}) InstanceList_Remove(&m_room.m_deactivated, instance);
 }
 
 TEST_F(InstanceObjects, PendingListsEmptyAfterEachStepEvenWithoutARoom) {

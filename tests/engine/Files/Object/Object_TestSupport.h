@@ -94,6 +94,9 @@ protected:
             instance->m_pathAndTimeline = nullptr;
             delete instance;
         }
+        // The instances are gone: the room must not list them when it is destroyed.
+        m_room.m_active = {};
+        m_room.m_deactivated = {};
         Instance_ClearTable();
         PendingLists_FreeAll();
         Object_FreeTable();
