@@ -273,6 +273,7 @@ TEST(Tilemap, ResizeKeepsTheCellsBothSizesHold) {
     tilemap.m_width = 3;
     tilemap.m_height = 2;
     tilemap.m_cells = static_cast<uint32_t*>(MemoryManager_Alloc(sizeof cells, __FILE__, __LINE__, false));
+    tilemap.m_cellsOwned = true;
     std::memcpy(tilemap.m_cells, cells, sizeof cells);
     Tilemap_Resize(&tilemap, 0, 5);
     EXPECT_EQ(tilemap.m_width, 1);

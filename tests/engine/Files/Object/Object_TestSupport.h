@@ -88,6 +88,9 @@ protected:
     }
 
     void TearDown() override {
+        // The instances are deleted here, not by the room.
+        m_room.m_active = InstanceList{};
+        m_room.m_deactivated = InstanceList{};
         for (CInstance* instance : m_instances) {
             if (instance->m_object) instance->m_object->RemoveInstance(instance);
             delete instance->m_pathAndTimeline;
