@@ -1,6 +1,7 @@
 #include "Files/Function/Function_Init.h"
 
 #include "Files/Graphics/Graphics_VertexFormat.h"
+#include "Files/ScriptObjects/JS_Runtime.h"
 #include "Files/Support/Support_Console.h"
 
 // The builtin groups in the order that fixes the builtin indices; each word goes to the
@@ -19,6 +20,7 @@ void InitTSLFunctions() {
     console.Output("3D..");
     console.Output("Particle..");
     console.Output("Misc..");
+    JS_Runtime_Install();
     console.Output("DS..");
     console.Output("Sound..");
     console.Output("Physics..");
