@@ -1,27 +1,11 @@
 // ToString and typeof.
-#include <cmath>
-#include <cstdio>
-
 #include "Files/Code/Code_String.h"
 #include "Files/ScriptObjects/JS_Convert.h"
+#include "Files/ScriptObjects/JS_NumberText.h"
 #include "Files/ScriptObjects/JS_Throw.h"
 #include "Platform/QKObjectBase.h"
 
 namespace {
-
-// The decimal text of a number: the special values by name, every other number as the
-// shortest text that reads back as the same double.
-void NumberToText(double value, char (&buffer)[256]) {
-    if (std::isnan(value)) {
-        std::snprintf(buffer, sizeof buffer, "NaN");
-    } else if (std::isinf(value)) {
-        std::snprintf(buffer, sizeof buffer, value > 0 ? "Infinity" : "-Infinity");
-    } else if (value == 0.0) {
-        std::snprintf(buffer, sizeof buffer, "0");
-    } else {
-        std::snprintf(buffer, sizeof buffer, "%.17g", value);
-    }
-}
 
 void SetText(RValue* out, const char* text) {
     RValue_Free(out);
@@ -32,11 +16,11 @@ void SetText(RValue* out, const char* text) {
 }  // namespace
 
 int32_t F_JS_ToString(RValue* out, const RValue* value) {
-    char buffer[256];
+    char buffer[JS_NUMBER_TEXT_SIZE];
     switch (RValue_KindOf(value)) {
-        case KIND_NUMBER: NumberToText(value->real, buffer); break;
-        case KIND_INT32: NumberToText(static_cast<double>(value->i32), buffer); break;
-        case KIND_INT64: NumberToText(static_cast<double>(value->i64), buffer); break;
+        case KIND_NUMBER: JS_NumberText(value->real, buffer); break;
+        case KIND_INT32: JS_NumberText(static_cast<double>(value->i32), buffer); break;
+        case KIND_INT64: JS_NumberText(static_cast<double>(value->i64), buffer); break;
         case KIND_STRING: {
             if (out == value) return JS_STATUS_OK;
             RValue copy;

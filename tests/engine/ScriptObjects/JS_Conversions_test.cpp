@@ -128,6 +128,7 @@ TEST_F(ConversionTest, ToStringOfKinds) {
     int32.i32 = 7;
     EXPECT_EQ(StringOf(int32), "7");
     EXPECT_EQ(StringOf(NumberValue(-0.0)), "0");
+    EXPECT_EQ(StringOf(NumberValue(0.1)), "0.1") << "the shortest text that reads back";
     EXPECT_EQ(StringOf(NumberValue(-kInf)), "-Infinity");
     EXPECT_EQ(StringOf(NumberValue(std::nan(""))), "NaN");
     EXPECT_EQ(StringOf(KindValue(KIND_ARRAY)), "[[unknown]]");
