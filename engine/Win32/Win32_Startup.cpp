@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "Files/Code/Code_Constants.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Debug/Debug_Remote.h"
@@ -162,6 +163,14 @@ bool StartUpSteps() {
     return true;
 }
 
+// The game's constants are prepared by the constant table unless another preparation was set.
+void UseConstantPreparation() {
+    PrepareGameHooks hooks = Run_PrepareHooks();
+    if (hooks.constants != nullptr) return;
+    hooks.constants = Code_Constant_Prepare;
+    Run_SetPrepareHooks(hooks);
+}
+
 }  // namespace
 
 bool Runner_InitModules() {
@@ -174,6 +183,8 @@ bool Runner_InitModules() {
         Runner_InitGlobals();
         BuiltinVar_InitTable();
         Run_InstallGlobalObjectHook();
+        Code_Constant_Init();
+        UseConstantPreparation();
         Script_RegisterLoader();
         Script_SetGameEndingQuery(GameEndPending);
         Win32_ProcessMessages();
