@@ -20,6 +20,7 @@
 #include "Files/Run/Run_GlobalObject.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/Script/Script_Main.h"
+#include "Files/ScriptObjects/JS_GlobalSetup.h"
 #include "Files/Support/Support_Console.h"
 #include "Files/Support/Support_Thread.h"
 #include "Files/Support/Support_Timing.h"
@@ -183,6 +184,7 @@ bool Runner_InitModules() {
         Runner_InitGlobals();
         BuiltinVar_InitTable();
         Run_InstallGlobalObjectHook();
+        JS_Global_InstallLoadHooks();
         Code_Constant_Init();
         UseConstantPreparation();
         Script_RegisterLoader();

@@ -4,6 +4,7 @@
 #include "Files/IO/IO_GameData.h"
 #include "Files/ScriptObjects/JS_CompilerSupport.h"
 #include "Files/ScriptObjects/JS_Convert.h"
+#include "Files/ScriptObjects/JS_GlobalSetup.h"
 #include "Files/ScriptObjects/JS_Property.h"
 #include "Platform/QKObjectBase.h"
 
@@ -22,9 +23,11 @@ void JS_Runtime_InstallHooks() {
 void JS_Runtime_Install() {
     JS_Runtime_InstallHooks();
     JS_CompilerSupport_RegisterBuiltins();
+    JS_Global_Install();
 }
 
 void JS_Runtime_ReleaseGlobals() {
     g_JSObjectPrototype = nullptr;
     g_JSFunctionPrototype = nullptr;
+    JS_Global_ReleaseGlobals();
 }
