@@ -276,6 +276,14 @@ void RenderStruct(RValue* result, QKObjectBase* object, bool walkPrototypes) {
             } else if (kind == KIND_OBJECT && value->object != nullptr &&
                        !(value->object->m_stringStamp < stamp)) {
                 write("\"Warning: recursive struct found\"");
+            } else if (kind == KIND_STRING) {
+                // Members are nested values: a string shows in double quotes, as inside an
+                // array, also when the struct's toString is called directly.
+                if (const char* chars = RValue_GetCString(value)) {
+                    write("\"");
+                    write(chars);
+                    write("\"");
+                }
             } else {
                 TextBuffer_AppendValue(&text, value);
             }

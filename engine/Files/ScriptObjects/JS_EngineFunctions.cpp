@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "Files/Code/Code_Constants.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/ScriptObjects/JS_Accessor.h"
 #include "Files/ScriptObjects/JS_Convert.h"
@@ -79,6 +80,18 @@ void AddBuiltinFunctions(QKObjectBase* engineFunctions) {
     }
 }
 
+// Every constant of the table but `global`, first to last, so a later constant of a name
+// replaces an earlier one. The set-up runs before the extension and option constants exist.
+void AddConstants(QKObjectBase* engineFunctions) {
+    const int32_t count = Code_Constant_Count();
+    for (int32_t i = 0; i < count; ++i) {
+        const char* name = Code_Constant_NameAt(i);
+        const RValue* value = Code_Constant_ValueAt(i);
+        if (name == nullptr || value == nullptr || std::strcmp(name, "global") == 0) continue;
+        engineFunctions->AddRValue(name, value, RVALUE_FLAG_ENUMERABLE);
+    }
+}
+
 void AddGlobalBuiltinVariables(QKObjectBase* engineFunctions) {
     for (int32_t i = 0; i < g_BuiltinVariableCount; ++i) {
         const BuiltinVariable& variable = g_BuiltinVariables[i];
@@ -113,6 +126,7 @@ void JS_SetupGlobals() {
     QKObjectBase* engineFunctions = JS_NewPlainObject();
     g_JSEngineFunctions = engineFunctions;
     AddBuiltinFunctions(engineFunctions);
+    AddConstants(engineFunctions);
     AddGlobalBuiltinVariables(engineFunctions);
 
     global->AddObject("ts", engineFunctions, RVALUE_FLAG_ENUMERABLE);

@@ -6,6 +6,7 @@
 #include "Files/ScriptObjects/JS_GlobalSetup.h"
 #include "Files/ScriptObjects/JS_Object.h"
 #include "Files/ScriptObjects/JS_Throw.h"
+#include "Files/Variable/Variable_Names.h"
 #include "Platform/CScriptRef.h"
 #include "Platform/QKObjectBase.h"
 
@@ -14,6 +15,14 @@ QKObjectBase* g_JSBooleanPrototype = nullptr;
 namespace {
 
 constexpr char kPrimitiveValue[] = "[[PrimitiveValue]]";
+
+// This object's own "[[PrimitiveValue]]", or null when it has none (nothing is created).
+const RValue* PrimitiveValueOf(CInstance* self) {
+    QKObjectBase* object = Self_AsObject(self);
+    const int32_t id = Variable_FindInstanceName(kPrimitiveValue);
+    const RValue* cell = object != nullptr && id >= 0 ? JS_FindVariableCell(object, id) : nullptr;
+    return cell != nullptr && RValue_KindOf(cell) != KIND_UNSET ? cell : nullptr;
+}
 
 void SetBool(RValue* result, bool value) {
     RValue_Free(result);
@@ -36,7 +45,7 @@ void BooleanToString(RValue* result, CInstance* self, CInstance*, int32_t, RValu
         JS_ThrowTypeError("Boolean.toString : object is not a Boolean");
         return;
     }
-    const RValue* value = Self_AsObject(self)->GetVarByName(kPrimitiveValue);
+    const RValue* value = PrimitiveValueOf(self);
     if (value == nullptr) {
         RValue_SetString(result, "unknown-bool");
         return;
@@ -49,7 +58,7 @@ void BooleanValueOf(RValue* result, CInstance* self, CInstance*, int32_t, RValue
         JS_ThrowTypeError("Boolean.valueOf : object is not a Boolean");
         return;
     }
-    const RValue* value = Self_AsObject(self)->GetVarByName(kPrimitiveValue);
+    const RValue* value = PrimitiveValueOf(self);
     if (value == nullptr) return;
     SetBool(result, value->i64 != 0);
 }
