@@ -30,6 +30,15 @@ struct CHashMapKey<int32_t> {
     static bool Equal(int32_t a, int32_t b) { return a == b; }
 };
 
+// The 64-bit key hash: the high word of the low 64 bits of key x 0x9E3779B97F4A7C55, plus 1.
+template <>
+struct CHashMapKey<int64_t> {
+    static uint32_t Hash(int64_t key) {
+        return static_cast<uint32_t>((static_cast<uint64_t>(key) * 0x9E3779B97F4A7C55ull) >> 32) + 1u;
+    }
+    static bool Equal(int64_t a, int64_t b) { return a == b; }
+};
+
 template <>
 struct CHashMapKey<const char*> {
     static uint32_t Hash(const char* key) { return String_Hash(key); }

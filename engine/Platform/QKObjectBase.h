@@ -194,6 +194,10 @@ void QKObjectBase_InitBuiltinStruct(QKObjectBase* object, QKObjectBase** prototy
 // prototype chain.
 void Struct_ToStringWithPrototypes(RValue* result, CInstance* self, CInstance* other,
                                    int32_t argc, RValue* args);
+// The default "toString" of plain structs, method objects and exception structs: the same
+// text over the object's own named variables only.
+void Struct_ToString(RValue* result, CInstance* self, CInstance* other, int32_t argc,
+                     RValue* args);
 
 // A member of an object by name: its own named variable, else the nearest one along the
 // prototype chain; null when none holds the name.

@@ -68,7 +68,9 @@ RValue* QKObjectBase::NewCell(int32_t id, QKVariableMap* map) {
 // ---- By slot id ------------------------------------------------------------------------------
 
 RValue* QKObjectBase::GetSlot(int32_t id) {
-    return m_slots != nullptr ? &m_slots[id] : GetOrCreateVar(id);
+    // Ids past the fixed slots (a property added by name to the global object) live in the map.
+    if (m_slots != nullptr && id >= 0 && id < m_slotCount) return &m_slots[id];
+    return GetOrCreateVar(id);
 }
 
 RValue* QKObjectBase::GetOrCreateVar(int32_t id) {
@@ -242,10 +244,11 @@ void QKObjectBase_InitBuiltinStruct(QKObjectBase* object, QKObjectBase** prototy
     GC_WriteBarrier(object, object->m_prototype);
 }
 
-void Struct_ToStringWithPrototypes(RValue* result, CInstance* self, CInstance*, int32_t,
-                                   RValue*) {
-    QKObjectBase* object = Self_AsObject(self);
-    if (object == nullptr) return;
+namespace {
+
+// "{ name : value, ... }" over the object's named variables, and with walkPrototypes over those
+// of its prototype chain after them.
+void RenderStruct(RValue* result, QKObjectBase* object, bool walkPrototypes) {
     const uint32_t stamp = ++g_stringConversionStamp;
     object->m_stringStamp = stamp;
 
@@ -253,7 +256,8 @@ void Struct_ToStringWithPrototypes(RValue* result, CInstance* self, CInstance*, 
     const auto write = [&](const char* piece) { TextBuffer_AppendCString(&text, piece); };
     write("{ ");
     bool wroteItem = false;
-    for (QKObjectBase* holder = object; holder != nullptr; holder = holder->m_prototype) {
+    for (QKObjectBase* holder = object; holder != nullptr;
+         holder = walkPrototypes ? holder->m_prototype : nullptr) {
         holder->m_stringStamp = stamp;
         if (holder->m_vars == nullptr) continue;
         int32_t entryCursor = 0;
@@ -272,6 +276,14 @@ void Struct_ToStringWithPrototypes(RValue* result, CInstance* self, CInstance*, 
             } else if (kind == KIND_OBJECT && value->object != nullptr &&
                        !(value->object->m_stringStamp < stamp)) {
                 write("\"Warning: recursive struct found\"");
+            } else if (kind == KIND_STRING) {
+                // Members are nested values: a string shows in double quotes, as inside an
+                // array, also when the struct's toString is called directly.
+                if (const char* chars = RValue_GetCString(value)) {
+                    write("\"");
+                    write(chars);
+                    write("\"");
+                }
             } else {
                 TextBuffer_AppendValue(&text, value);
             }
@@ -282,4 +294,15 @@ void Struct_ToStringWithPrototypes(RValue* result, CInstance* self, CInstance*, 
     RValue_InitString(result, text.chars != nullptr ? text.chars : "");
     result->flags = 0;
     TextBuffer_Free(&text);
+}
+
+}  // namespace
+
+void Struct_ToStringWithPrototypes(RValue* result, CInstance* self, CInstance*, int32_t,
+                                   RValue*) {
+    if (QKObjectBase* object = Self_AsObject(self)) RenderStruct(result, object, true);
+}
+
+void Struct_ToString(RValue* result, CInstance* self, CInstance*, int32_t, RValue*) {
+    if (QKObjectBase* object = Self_AsObject(self)) RenderStruct(result, object, false);
 }

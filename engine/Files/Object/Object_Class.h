@@ -1,8 +1,47 @@
-// CObjectTS: the record of one object of the game data. Only the fields the runtime's lookups
-// read so far; the object table's loader fills in the rest of the record.
+// CObjectTS: the record of one object of the game data: what its instances start from (sprite,
+// mask, depth, visible, solid and persistent settings, physics settings), its place in the
+// parent hierarchy, its event handlers and the two lists of the instances that belong to it.
 #pragma once
 
 #include <cstdint>
+
+#include "Platform/HashMap.h"
+
+class CInstance;
+class CEvent;
+
+// Object flags.
+constexpr uint32_t OBJECT_SOLID = 0x01;
+constexpr uint32_t OBJECT_VISIBLE = 0x02;
+constexpr uint32_t OBJECT_PERSISTENT = 0x04;
+constexpr uint32_t OBJECT_COLLISIONS = 0x08;        // takes part in collision events
+constexpr uint32_t OBJECT_INDEXABLE = 0x10;         // instances may enter the spatial index
+constexpr uint32_t OBJECT_COLLISION_TARGET = 0x20;  // instances stay in the spatial index
+constexpr uint32_t OBJECT_COLLISIONS_PREPARED = 0x40;
+constexpr uint32_t OBJECT_DEFAULT_FLAGS = OBJECT_VISIBLE | OBJECT_INDEXABLE;
+
+// A list of the instances of an object, in the order they joined it.
+struct ObjectInstanceNode {
+    ObjectInstanceNode* next;
+    ObjectInstanceNode* previous;
+    CInstance* instance;
+};
+struct ObjectInstanceList {
+    ObjectInstanceNode* first = nullptr;
+    ObjectInstanceNode* last = nullptr;
+    int32_t count = 0;
+
+    void Append(CInstance* instance);
+    // Unlinks the first node holding the instance; false when none does.
+    bool Remove(CInstance* instance);
+    void Clear();
+};
+
+// Event-map key: the event type in the high word, the event number sign-extended below it.
+inline int64_t ObjectEvent_Key(int32_t type, int32_t number) {
+    return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(type)) << 32) |
+                                static_cast<uint64_t>(static_cast<int64_t>(number)));
+}
 
 class CObjectTS {
 public:
@@ -11,6 +50,43 @@ public:
     CObjectTS(const CObjectTS&) = delete;
     CObjectTS& operator=(const CObjectTS&) = delete;
 
+    // Replaces the name with an own copy (null for none).
+    void SetName(const char* name);
+
+    bool IsSolid() const { return (m_flags & OBJECT_SOLID) != 0; }
+    bool IsVisible() const { return (m_flags & OBJECT_VISIBLE) != 0; }
+    bool IsPersistent() const { return (m_flags & OBJECT_PERSISTENT) != 0; }
+
+    // The instance joins the own list of this object and the all-instances lists of this object
+    // and of every ancestor; RemoveInstance takes it out of the same lists.
+    void AddInstance(CInstance* instance);
+    void RemoveInstance(CInstance* instance);
+    // True when index is the parent, grandparent or a further ancestor (not the object itself).
+    bool HasAncestor(int32_t index) const;
+
+    char* m_name = nullptr;            // own copy; null for a nameless record
+    CObjectTS* m_parent = nullptr;     // set when the table is prepared
+    CHashMap<int32_t, CObjectTS*>* m_children = nullptr;  // direct children by index
+    CHashMap<int64_t, CEvent*>* m_events = nullptr;       // own and inherited handlers
+    float* m_physicsShapePoints = nullptr;  // m_physicsShapePointCount (x, y) pairs, owned
+    bool m_usesPhysics = false;
+    bool m_physicsSensor = false;
+    bool m_physicsAwake = true;
+    bool m_physicsKinematic = false;
+    int32_t m_physicsShape = 0;
+    int32_t m_physicsGroup = 0;
+    float m_physicsDensity = 0.0f;
+    float m_physicsRestitution = 0.0f;
+    float m_physicsLinearDamping = 0.0f;
+    float m_physicsAngularDamping = 0.0f;
+    float m_physicsFriction = 0.2f;
+    int32_t m_physicsShapePointCount = 0;
+    ObjectInstanceList m_instances;     // instances whose object is exactly this one
+    ObjectInstanceList m_allInstances;  // instances of this object and of its descendants
+    uint32_t m_flags = OBJECT_DEFAULT_FLAGS;
+    int32_t m_spriteIndex = -1;
+    int32_t m_depth = 0;
+    int32_t m_parentIndex = -1;  // -1: no parent
+    int32_t m_maskIndex = -1;    // -1: the sprite is the mask
     int32_t m_index;
-    char* m_name;  // own copy; null for a nameless record
 };

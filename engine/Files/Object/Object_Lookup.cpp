@@ -25,16 +25,6 @@ int32_t g_ExtraObjectIndex = 0;
 
 }  // namespace
 
-CObjectTS::CObjectTS(int32_t index, const char* name) : m_index(index), m_name(nullptr) {
-    if (name) {
-        size_t length = std::strlen(name);
-        m_name = static_cast<char*>(QK_ALLOC(length + 1));
-        std::memcpy(m_name, name, length + 1);
-    }
-}
-
-CObjectTS::~CObjectTS() { QK_FREE(m_name); }
-
 void Instance_AddToTable(CInstance* instance) {
     InstanceTable().Insert(instance->m_id, instance);
 }

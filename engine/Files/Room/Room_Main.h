@@ -13,6 +13,12 @@ struct InstanceList {
     int32_t count;
 };
 
+// Inserts the instance by depth: after every instance whose sort depth is not greater, so
+// instances of equal depth keep their insertion order. The sort depth becomes the depth.
+void InstanceList_InsertSorted(InstanceList* list, CInstance* instance);
+// Unlinks the instance (which must be on the list) and clears both of its links.
+bool InstanceList_Remove(InstanceList* list, CInstance* instance);
+
 class CRoom {
 public:
     InstanceList m_active = {};       // instances the frame processes

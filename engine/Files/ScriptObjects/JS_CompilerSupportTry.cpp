@@ -5,6 +5,7 @@
 #include "Files/Script/Script_Main.h"
 #include "Files/ScriptObjects/JS_CompilerSupport.h"
 #include "Files/ScriptObjects/JS_Exception.h"
+#include "Files/ScriptObjects/JS_Equality.h"
 #include "Platform/CScriptRef.h"
 
 JSTryHooks g_JSTryHooks = {nullptr, nullptr, nullptr};
@@ -34,11 +35,6 @@ bool IsFunctionIndex(const RValue* value) {
     }
 }
 
-// Until the comparison routines arrive: the function-object test of JS_IsCallable.
-bool IsCallable(const RValue* value) {
-    return RValue_KindOf(value) == KIND_OBJECT && value->object != nullptr &&
-           value->object->m_kind == OBJECT_KIND_METHOD;
-}
 
 // The unbound method value the builtin `method` makes for a function index.
 void MethodForIndex(RValue* out, int32_t index) {
@@ -109,7 +105,7 @@ void exception_unhandled_handler(RValue* result, CInstance*, CInstance*, int32_t
         }
         MethodForIndex(&handler.value, index);
     } else if (RValue_KindOf(argument) != KIND_UNDEFINED) {
-        if (!IsCallable(argument)) {
+        if (!JS_IsCallable(argument)) {
             Code_Error("argument needs to be callable");
             return;
         }

@@ -8,6 +8,7 @@
 #include "Files/ScriptObjects/JS_Function.h"
 #include "Files/ScriptObjects/JS_Object.h"
 #include "Files/ScriptObjects/JS_Property.h"
+#include "Files/ScriptObjects/JS_Equality.h"
 #include "Files/Support/Support_Console.h"
 #include "Platform/CInstance.h"
 #include "Platform/QKObjectBase.h"
@@ -16,11 +17,6 @@ JSPrimitiveObjectBuilders g_JSPrimitiveObjectBuilders = {nullptr, nullptr, nullp
 
 namespace {
 
-// Until the comparison routines arrive: the function-object test of JS_IsCallable.
-bool IsCallable(const RValue* value) {
-    const QKObjectBase* object = JS_ObjectOf(value);
-    return object != nullptr && object->m_kind == OBJECT_KIND_METHOD;
-}
 
 // out := a copy of value (reference taken); out may be value itself.
 void CopyInto(RValue* out, const RValue* value) {
@@ -77,7 +73,7 @@ bool PrefersString(const QKObjectBase* object, int32_t hint) {
 int32_t TryPrimitiveMethod(QKObjectBase* object, RValue* out, const char* name) {
     ScopedRValue method;
     JS_GetPropertyValue(object, &method.value, name);
-    if (!IsCallable(&method.value)) return JS_STATUS_FAILED;
+    if (!JS_IsCallable(&method.value)) return JS_STATUS_FAILED;
     ScopedRValue result;
     if (JS_CallIfFunction(object, &result.value, &method.value, 0, nullptr) ==
         JS_STATUS_EXCEPTION) {

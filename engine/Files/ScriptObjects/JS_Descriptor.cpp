@@ -6,16 +6,12 @@
 #include "Files/ScriptObjects/JS_Convert.h"
 #include "Files/ScriptObjects/JS_Object.h"
 #include "Files/ScriptObjects/JS_Property.h"
+#include "Files/ScriptObjects/JS_Equality.h"
 #include "Platform/CScriptRef.h"
 #include "Platform/QKObjectBase.h"
 
 namespace {
 
-// Until the comparison routines arrive: the function-object test of JS_IsCallable.
-bool IsCallable(const RValue* value) {
-    const QKObjectBase* object = JS_ObjectOf(value);
-    return object != nullptr && object->m_kind == OBJECT_KIND_METHOD;
-}
 
 bool Present(const RValue* value) { return RValue_KindOf(value) != KIND_UNSET; }
 
@@ -23,7 +19,7 @@ bool Present(const RValue* value) { return RValue_KindOf(value) != KIND_UNSET; }
 // callable nor undefined.
 bool SetAccessorMember(QKObjectBase* descriptor, int32_t slot, const RValue* member) {
     const bool undefined = RValue_KindOf(member) == KIND_UNDEFINED;
-    if (!undefined && !IsCallable(member)) return false;
+    if (!undefined && !JS_IsCallable(member)) return false;
     JS_SetAccessorEntry(descriptor, slot,
                         undefined ? nullptr : static_cast<CScriptRef*>(member->object));
     return true;

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "Files/Code/Code_String.h"
 #include "Files/ScriptObjects/JS_Convert.h"
 #include "Files/ScriptObjects/JS_NumberText.h"
+#include "Files/ScriptObjects/JS_Throw.h"
 
 namespace {
 
@@ -22,6 +24,21 @@ const char* SkipLeadingBlanks(const char* text) {
 }
 
 bool HasHexPrefix(const char* text) { return text[0] == '0' && (text[1] == 'x' || text[1] == 'X'); }
+
+void SetNumber(RValue* result, double number) {
+    RValue_Free(result);
+    result->real = number;
+    result->flags = 0;
+    result->kind = KIND_NUMBER;
+}
+
+// The text of argument 0 into text; false (after raising the TypeError with message when the
+// conversion failed) when the caller must stop.
+bool ArgumentText(int32_t argc, RValue* args, RValue* text, const char* message) {
+    const int32_t status = F_JS_ToString(text, argc > 0 ? &args[0] : &g_UndefinedValue);
+    if (status == JS_STATUS_FAILED) JS_ThrowTypeError(message);
+    return status == JS_STATUS_OK;
+}
 
 }  // namespace
 
@@ -61,4 +78,31 @@ double JS_ParseFloatText(const char* text) {
     if (end == start) return JS_NaN();
     if (errno == ERANGE && std::isinf(value)) return JS_NaN();
     return value;
+}
+
+void JS_parseInt(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
+    SetNumber(result, JS_NaN());
+    if (argc < 1) return;
+    ScopedRValue text;
+    if (!ArgumentText(argc, args, &text.value, "parseInt expects a string as the first argument")) {
+        return;
+    }
+    ScopedRValue radix;
+    const int32_t status = F_JS_ToInt32(&radix.value, argc > 1 ? &args[1] : &g_UndefinedValue);
+    if (status == JS_STATUS_EXCEPTION) return;
+    const int32_t radixValue =
+        status == JS_STATUS_OK && RValue_KindOf(&radix.value) == KIND_NUMBER
+            ? static_cast<int32_t>(radix.value.real)
+            : 0;
+    SetNumber(result, JS_ParseIntText(RValue_GetCString(&text.value), radixValue));
+}
+
+void JS_parseFloat(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
+    SetNumber(result, JS_NaN());
+    if (argc < 1) return;
+    ScopedRValue text;
+    if (!ArgumentText(argc, args, &text.value, "parseFloat expects a string as the first argument")) {
+        return;
+    }
+    SetNumber(result, JS_ParseFloatText(RValue_GetCString(&text.value)));
 }

@@ -15,3 +15,9 @@
 double JS_ParseIntText(const char* text, int32_t radix);
 // The number parseFloat reads from text.
 double JS_ParseFloatText(const char* text);
+
+// The global functions "parseInt" (string, radix) and "parseFloat" (string): NaN without
+// arguments; argument 0 goes through ToString (a failure raises TypeError "parseInt expects a
+// string as the first argument", or the same for parseFloat); a missing radix reads as 0.
+void JS_parseInt(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
+void JS_parseFloat(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);

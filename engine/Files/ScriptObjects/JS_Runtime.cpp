@@ -5,6 +5,7 @@
 #include "Files/ScriptObjects/JS_CompilerSupport.h"
 #include "Files/ScriptObjects/JS_Convert.h"
 #include "Files/ScriptObjects/JS_Exception.h"
+#include "Files/ScriptObjects/JS_GlobalSetup.h"
 #include "Files/ScriptObjects/JS_Property.h"
 #include "Platform/QKObjectBase.h"
 
@@ -23,11 +24,13 @@ void JS_Runtime_InstallHooks() {
 void JS_Runtime_Install() {
     JS_Runtime_InstallHooks();
     JS_CompilerSupport_RegisterBuiltins();
+    JS_Global_Install();
 }
 
 void JS_Runtime_ReleaseGlobals() {
     g_JSObjectPrototype = nullptr;
     g_JSFunctionPrototype = nullptr;
+    JS_Global_ReleaseGlobals();
     // The exception of a finished run must not outlive the objects it refers to.
     Exception_Reset();
 }

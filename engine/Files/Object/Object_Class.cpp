@@ -1,0 +1,106 @@
+// The object record: its name, its ancestry and the instance lists that every instance joins
+// when it takes the object and leaves when it changes object or is removed.
+#include "Files/Object/Object_Class.h"
+
+#include <cstring>
+
+#include "Files/Object/Object_Lookup.h"
+#include "Platform/MemoryManager.h"
+
+void ObjectInstanceList::Append(CInstance* instance) {
+    auto* node = static_cast<ObjectInstanceNode*>(QK_ALLOC(sizeof(ObjectInstanceNode)));
+    node->next = nullptr;
+    node->previous = last;
+    node->instance = instance;
+    if (last) {
+        last->next = node;
+    } else {
+        first = node;
+    }
+    last = node;
+    ++count;
+}
+
+bool ObjectInstanceList::Remove(CInstance* instance) {
+    for (ObjectInstanceNode* node = first; node; node = node->next) {
+        if (node->instance != instance) continue;
+        (node->previous ? node->previous->next : first) = node->next;
+        (node->next ? node->next->previous : last) = node->previous;
+        QK_FREE(node);
+        --count;
+        return true;
+    }
+    return false;
+}
+
+void ObjectInstanceList::Clear() {
+    ObjectInstanceNode* node = first;
+    while (node) {
+        ObjectInstanceNode* next = node->next;
+        QK_FREE(node);
+        node = next;
+    }
+    first = last = nullptr;
+    count = 0;
+}
+
+CObjectTS::CObjectTS(int32_t index, const char* name) : m_index(index) { SetName(name); }
+
+CObjectTS::~CObjectTS() {
+    m_instances.Clear();
+    m_allInstances.Clear();
+    delete m_children;
+    delete m_events;
+    QK_FREE(m_physicsShapePoints);
+    QK_FREE(m_name);
+}
+
+void CObjectTS::SetName(const char* name) {
+    QK_FREE(m_name);
+    m_name = nullptr;
+    if (!name) return;
+    size_t length = std::strlen(name);
+    m_name = static_cast<char*>(QK_ALLOC(length + 1));
+    std::memcpy(m_name, name, length + 1);
+}
+
+// Ancestors are followed through parent indices; an index without a record ends the chain.
+// The walk is bounded by the size of the object index space so that a damaged chain cannot
+// loop forever.
+template <typename Visit>
+static void ForEachAncestor(const CObjectTS* record, Visit visit) {
+    int32_t steps = 100000;
+    for (int32_t index = record->m_parentIndex; index >= 0 && steps-- > 0;) {
+        CObjectTS* ancestor = Object_FindByIndex(index);
+        if (!ancestor || ancestor == record) return;
+        if (visit(ancestor)) return;
+        index = ancestor->m_parentIndex;
+    }
+}
+
+void CObjectTS::AddInstance(CInstance* instance) {
+    m_instances.Append(instance);
+    m_allInstances.Append(instance);
+    ForEachAncestor(this, [instance](CObjectTS* ancestor) {
+        ancestor->m_allInstances.Append(instance);
+        return false;
+    });
+}
+
+void CObjectTS::RemoveInstance(CInstance* instance) {
+    m_instances.Remove(instance);
+    m_allInstances.Remove(instance);
+    ForEachAncestor(this, [instance](CObjectTS* ancestor) {
+        ancestor->m_allInstances.Remove(instance);
+        return false;
+    });
+}
+
+bool CObjectTS::HasAncestor(int32_t index) const {
+    bool found = false;
+    ForEachAncestor(this, [&found, index](CObjectTS* ancestor) {
+        found = ancestor->m_index == index;
+        return found;
+    });
+    return found;
+}
