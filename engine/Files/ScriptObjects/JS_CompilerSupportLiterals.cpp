@@ -77,12 +77,15 @@ void F_JS_NewTSLArray(RValue* result, CInstance* self, CInstance*, int32_t argc,
     result->kind = KIND_ARRAY;
     Array_IncRef(result->array);
 
-    const int64_t savedOwner = g_CopyOnWriteOwner;
-    g_CopyOnWriteOwner = 0;
-    GCContext_Push(Self_AsObject(self));
+    // The literal's stores claim no copy-on-write owner; the caller's owner returns afterwards,
+    // also when an error passes.
+    struct OwnerScope {
+        int64_t saved = g_CopyOnWriteOwner;
+        OwnerScope() { g_CopyOnWriteOwner = 0; }
+        ~OwnerScope() { g_CopyOnWriteOwner = saved; }
+    } owner;
+    JSGCContextScope context(Self_AsObject(self));
     for (int32_t i = argc - 1; i >= 0; --i) Array_SetElement(result, &args[i], self, i);
-    GCContext_PopOne();
-    g_CopyOnWriteOwner = savedOwner;
 }
 
 void F_JS_NewArray(RValue*, CInstance*, CInstance*, int32_t, RValue*) {

@@ -114,11 +114,9 @@ void CallAccessorFunction(CScriptRef* function, QKObjectBase* self, RValue* resu
     }
 }
 
-int32_t LengthSlotId() {
-    static int32_t id = -1;
-    if (id < 0) id = Variable_FindOrAddInstanceName("length");
-    return id;
-}
+// Looked up on every call: a restarted game builds new variable-name tables, so an id kept
+// from an earlier run could name another variable.
+int32_t LengthSlotId() { return Variable_FindOrAddInstanceName("length"); }
 
 // Class, prototype, hooks and instanceof of every function object the runtime makes.
 CScriptRef* NewFunctionObject() {

@@ -213,10 +213,8 @@ int32_t JS_PutProperty(QKObjectBase* object, const RValue* value, const char* na
 
 int32_t JS_DefaultDefineOwnProperty(QKObjectBase* object, const char* name,
                                     const RValue* descriptor, bool throwOnReject) {
-    GCContext_Push(object);
-    const int32_t result = DefineWithContext(object, name, descriptor, throwOnReject);
-    GCContext_PopOne();
-    return result;
+    JSGCContextScope context(object);
+    return DefineWithContext(object, name, descriptor, throwOnReject);
 }
 
 int32_t JS_DefineOwnProperty(QKObjectBase* object, const char* name, const RValue* descriptor,

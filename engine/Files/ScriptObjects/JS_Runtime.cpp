@@ -4,6 +4,7 @@
 #include "Files/IO/IO_GameData.h"
 #include "Files/ScriptObjects/JS_CompilerSupport.h"
 #include "Files/ScriptObjects/JS_Convert.h"
+#include "Files/ScriptObjects/JS_Exception.h"
 #include "Files/ScriptObjects/JS_GlobalSetup.h"
 #include "Files/ScriptObjects/JS_Property.h"
 #include "Platform/QKObjectBase.h"
@@ -30,4 +31,6 @@ void JS_Runtime_ReleaseGlobals() {
     g_JSObjectPrototype = nullptr;
     g_JSFunctionPrototype = nullptr;
     JS_Global_ReleaseGlobals();
+    // The exception of a finished run must not outlive the objects it refers to.
+    Exception_Reset();
 }

@@ -23,5 +23,6 @@ void JS_Runtime_Install();
 // Installs the hooks only (tests and tools that need no builtin table).
 void JS_Runtime_InstallHooks();
 
-// Forgets the prototype globals (game end: the collector is releasing its global roots).
+// Forgets the prototype globals and the current exception (game end: the collector is
+// releasing its global roots).
 void JS_Runtime_ReleaseGlobals();
