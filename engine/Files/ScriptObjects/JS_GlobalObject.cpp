@@ -131,7 +131,10 @@ bool DefineProperties(QKObjectBase* object, const RValue* properties) {
         JS_ThrowTypeError("NoMessage");
         return false;
     }
-    PropertyList list;
+    // The list releases its names and descriptors on every way out, an error passing included.
+    struct ReleasedList : PropertyList {
+        ~ReleasedList() { Clear(1); }
+    } list;
     {
         PropertyIterator names(propertiesObject.object, 1);
         ScopedRValue name;
@@ -141,7 +144,6 @@ bool DefineProperties(QKObjectBase* object, const RValue* properties) {
             if (RValue_KindOf(&value.value) == KIND_UNSET) continue;
             RValue descriptor;
             if (JS_ToPropertyDescriptor(&descriptor, &value.value) != JS_STATUS_OK) {
-                list.Clear(1);
                 JS_ThrowTypeError("NoMessage");
                 return false;
             }
@@ -150,12 +152,10 @@ bool DefineProperties(QKObjectBase* object, const RValue* properties) {
     }
     for (PropertyListNode* node = list.head; node != nullptr; node = node->next) {
         if (JS_DefineOwnProperty(object, &node->name, &node->descriptor, true) == JS_DEFINE_THROW) {
-            list.Clear(1);
             JS_ThrowTypeError("NoMessage");
             return false;
         }
     }
-    list.Clear(1);
     return true;
 }
 

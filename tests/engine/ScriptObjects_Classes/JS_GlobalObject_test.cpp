@@ -133,6 +133,28 @@ TEST_F(ObjectConstructorTest, DescriptorsAndPrototypes) {
     EXPECT_EQ(Call(object, "isPrototypeOf", {JS_ObjectValue(object)}).real, 0.0);
 }
 
+TEST_F(ObjectConstructorTest, DefinePropertiesChecksEveryDescriptorFirst) {
+    QKObjectBase* object = JS_NewPlainObject();
+    QKObjectBase* properties = JS_NewPlainObject();
+    Define(properties, "a", ValueDescriptor(NumberValue(1)), 7);
+    Define(properties, "b", NumberValue(5), 7);  // not a descriptor object
+    EXPECT_EQ(RaisedBy([&] {
+                  ObjectFunction("defineProperties",
+                                 {JS_ObjectValue(object), JS_ObjectValue(properties)});
+              }),
+              kTypeError);
+    EXPECT_EQ(KindOf(OwnCell(object, "a")), KIND_UNSET);
+
+    QKObjectBase* valid = JS_NewPlainObject();
+    Define(valid, "a", ValueDescriptor(String("one")), 7);
+    Define(valid, "hidden", ValueDescriptor(NumberValue(2)), 6);  // not enumerable: skipped
+    EXPECT_EQ(JS_ObjectOf(Ref(ObjectFunction("defineProperties",
+                                             {JS_ObjectValue(object), JS_ObjectValue(valid)}))),
+              object);
+    EXPECT_EQ(TextOf(OwnCell(object, "a")), "one");
+    EXPECT_EQ(KindOf(OwnCell(object, "hidden")), KIND_UNSET);
+}
+
 TEST_F(ObjectConstructorTest, SealFreezeAndExtensibility) {
     QKObjectBase* empty = JS_NewPlainObject();
     EXPECT_EQ(ObjectFunction("isFrozen", {JS_ObjectValue(empty)}).real, 0.0);
