@@ -68,6 +68,7 @@ TEST(RuntimeSetup, LoadingAGameInScriptObjectModeBuildsTheClasses) {
     GC_CollectNow();
     GC_Reset();
     GameData_Free();
+    Script_Free();
     Code_Constant_Free();
 }
 
