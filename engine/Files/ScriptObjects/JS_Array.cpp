@@ -35,7 +35,8 @@ bool CheckStoreSize(uint64_t slots) {
 }
 
 QKObjectBase* NewElementStore(int32_t capacity) {
-    QKObjectBase* store = QKObjectBase_Alloc(capacity, KIND_UNSET, OBJECT_KIND_STRUCT, capacity > 0);
+    QKObjectBase* store =
+        QKObjectBase_Alloc(capacity, KIND_UNSET, OBJECT_KIND_STRUCT, capacity > 0);
     store->m_slotCount = 0;
     store->m_className = nullptr;
     store->m_getOwnProperty = nullptr;
@@ -78,7 +79,9 @@ void SetNumber(RValue* out, double number) {
 }
 
 // The index of a name made of digits; the empty name is index 0.
-uint32_t IndexOfName(const char* name) { return static_cast<uint32_t>(JS_DigitNameValue(name)); }
+uint32_t IndexOfName(const char* name) {
+    return static_cast<uint32_t>(JS_DigitNameValue(name));
+}
 
 }  // namespace
 
@@ -157,7 +160,7 @@ bool JS_GetIndexed(const RValue* object, const RValue* key, RValue* out) {
     }
     const char* name = RValue_GetCString(key);
     const RValue* property = name != nullptr ? target->GetVarByName(name) : nullptr;
-    if (property == nullptr) return false;
+    if (property == nullptr || RValue_KindOf(property) == KIND_UNSET) return false;
     RValue_CopyAssign(out, property);
     return true;
 }
@@ -231,4 +234,6 @@ void JS_ArrayLengthSet(RValue*, CInstance* self, CInstance*, int32_t argc, RValu
     store->m_slotCount = static_cast<int32_t>(length);
 }
 
-void JS_Array_ReleaseGlobals() { g_JSArrayPrototype = nullptr; }
+void JS_Array_ReleaseGlobals() {
+    g_JSArrayPrototype = nullptr;
+}

@@ -61,8 +61,7 @@ void JS_ArrayLengthSet(RValue* result, CInstance* self, CInstance* other, int32_
 void JS_ArrayConstructor(RValue* result, CInstance* self, CInstance* other, int32_t argc,
                          RValue* args);
 // Array.isArray(value).
-void JS_ArrayIsArray(RValue* result, CInstance* self, CInstance* other, int32_t argc,
-                     RValue* args);
+void JS_ArrayIsArray(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 // The array literal of script-object code (@@NewArray@@): the arguments as elements
 // (attributes 7), with room for at least 8.
 void JS_NewArrayLiteral(RValue* result, CInstance* self, CInstance* other, int32_t argc,

@@ -45,14 +45,19 @@ void ArrayOfLength(RValue* out, double length) {
 void JS_ArrayConstructor(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
     if (argc == 1) {
         switch (RValue_KindOf(&args[0])) {
-            case KIND_NUMBER: ArrayOfLength(result, args[0].real); return;
-            case KIND_INT32: ArrayOfLength(result, args[0].i32); return;
+            case KIND_NUMBER:
+                ArrayOfLength(result, args[0].real);
+                return;
+            case KIND_INT32:
+                ArrayOfLength(result, args[0].i32);
+                return;
             case KIND_INT64: {
                 const int64_t length = args[0].i64;
                 ArrayOfLength(result, length < 0 ? -1.0 : static_cast<double>(length));
                 return;
             }
-            default: break;
+            default:
+                break;
         }
     }
     ArrayOfValues(result, argc, argc, args, JS_ATTR_METHOD);
@@ -84,16 +89,20 @@ void JS_SetupArray() {
         const char* name;
         int32_t length;
     } kMethods[] = {
-        {"toString", 0}, {"toLocaleString", 0}, {"concat", 1},  {"join", 0},
-        {"pop", 0},      {"push", 1},           {"reverse", 0}, {"shift", 0},
-        {"slice", 2},    {"sort", 1},           {"splice", 2},  {"unshift", 1},
-        {"indexOf", 1},  {"lastIndexOf", 1},    {"every", 1},   {"some", 1},
-        {"forEach", 1},  {"map", 1},            {"filter", 1},  {"reduce", 1},
+        {"toString", 0},    {"toLocaleString", 0},
+        {"concat", 1},      {"join", 0},
+        {"pop", 0},         {"push", 1},
+        {"reverse", 0},     {"shift", 0},
+        {"slice", 2},       {"sort", 1},
+        {"splice", 2},      {"unshift", 1},
+        {"indexOf", 1},     {"lastIndexOf", 1},
+        {"every", 1},       {"some", 1},
+        {"forEach", 1},     {"map", 1},
+        {"filter", 1},      {"reduce", 1},
         {"reduceRight", 1},
     };
     for (const auto& method : kMethods) {
-        JS_AddNativeMethod(prototype, method.name, JS_Unimplemented, method.length,
-                           JS_ATTR_METHOD);
+        JS_AddNativeMethod(prototype, method.name, JS_Unimplemented, method.length, JS_ATTR_METHOD);
     }
 
     CScriptRef* constructor = JS_NewConstructor(JS_ArrayConstructor, JS_ArrayConstructor, 0);

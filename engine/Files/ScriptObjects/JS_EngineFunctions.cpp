@@ -23,6 +23,7 @@ QKObjectBase* g_JSEngineFunctions = nullptr;
 namespace {
 
 // The builtin variables the engine-functions object exposes.
+// clang-format off
 const char* const kGlobalBuiltinVariables[] = {
     "application_surface", "argument", "argument0", "argument1", "argument10", "argument11",
     "argument12", "argument13", "argument14", "argument15", "argument2", "argument3",
@@ -50,6 +51,7 @@ const char* const kGlobalBuiltinVariables[] = {
     "view_vspeed", "view_wport", "view_wview", "view_xport", "view_xview", "view_yport",
     "view_yview",
 };
+// clang-format on
 
 // The URI functions are left out of the runtime: they share the unimplemented routine.
 const char* const kUriFunctions[] = {"decodeURI", "decodeURIComponent", "encodeURI",
@@ -138,4 +140,6 @@ void JS_SetupGlobals() {
     engineFunctions->m_poolPrevious = nullptr;
 }
 
-void JS_EngineFunctions_ReleaseGlobals() { g_JSEngineFunctions = nullptr; }
+void JS_EngineFunctions_ReleaseGlobals() {
+    g_JSEngineFunctions = nullptr;
+}

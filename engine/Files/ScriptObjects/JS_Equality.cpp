@@ -17,7 +17,9 @@ namespace {
 // ToPrimitive without a hint: Date objects prefer their string, every other object its number.
 constexpr int32_t kNoHint = -1;
 
-bool IsNullOrUndefined(uint32_t kind) { return kind == KIND_NULL || kind == KIND_UNDEFINED; }
+bool IsNullOrUndefined(uint32_t kind) {
+    return kind == KIND_NULL || kind == KIND_UNDEFINED;
+}
 
 const char* TextOf(const RValue* value) {
     const char* text = RValue_GetCString(value);
@@ -27,13 +29,19 @@ const char* TextOf(const RValue* value) {
 // Equality of two values of the same kind: the engine's own kinds are never equal.
 bool SameKindEquals(const RValue* x, const RValue* y) {
     switch (RValue_KindOf(x)) {
-        case KIND_NUMBER: return x->real == y->real;  // false for NaN, +0 equals -0
-        case KIND_STRING: return std::strcmp(TextOf(x), TextOf(y)) == 0;
+        case KIND_NUMBER:
+            return x->real == y->real;  // false for NaN, +0 equals -0
+        case KIND_STRING:
+            return std::strcmp(TextOf(x), TextOf(y)) == 0;
         case KIND_UNDEFINED:
-        case KIND_NULL: return true;
-        case KIND_OBJECT: return x->object == y->object;
-        case KIND_BOOL: return x->real == y->real;
-        default: return false;
+        case KIND_NULL:
+            return true;
+        case KIND_OBJECT:
+            return x->object == y->object;
+        case KIND_BOOL:
+            return x->real == y->real;
+        default:
+            return false;
     }
 }
 
@@ -47,10 +55,14 @@ int32_t Checked(int32_t status, const char* message) {
 double NumberOf(const RValue* value) {
     switch (RValue_KindOf(value)) {
         case KIND_NUMBER:
-        case KIND_BOOL: return value->real;
-        case KIND_INT32: return value->i32;
-        case KIND_INT64: return static_cast<double>(value->i64);
-        default: return JS_NaN();
+        case KIND_BOOL:
+            return value->real;
+        case KIND_INT32:
+            return value->i32;
+        case KIND_INT64:
+            return static_cast<double>(value->i64);
+        default:
+            return JS_NaN();
     }
 }
 
@@ -121,7 +133,8 @@ int32_t JS_LooseEquals(double* answer, const RValue* x, const RValue* y) {
             y = &convertedY.value;
         } else if (kx == KIND_OBJECT && (ky == KIND_STRING || ky == KIND_NUMBER)) {
             status = F_JS_ToPrimitive(&convertedX.value, x, kNoHint);
-            if (status == JS_STATUS_FAILED) status = F_JS_ToPrimitive(&convertedX.value, x, kNoHint);
+            if (status == JS_STATUS_FAILED)
+                status = F_JS_ToPrimitive(&convertedX.value, x, kNoHint);
             status = Checked(status, "Failed to convert left-hand-side of == to a primitive.");
             x = &convertedX.value;
         } else {
@@ -136,15 +149,20 @@ bool JS_StrictEquals(const RValue* x, const RValue* y) {
     if (JS_TypeDiffers(kx, RValue_KindOf(y)) != 0) return false;
     switch (kx) {
         case KIND_UNDEFINED:
-        case KIND_NULL: return true;
+        case KIND_NULL:
+            return true;
         case KIND_NUMBER: {
             const double right = RValue_ToReal(y);
             return x->real == right;  // false when either is NaN
         }
-        case KIND_BOOL: return x->real == RValue_ToReal(y);
-        case KIND_STRING: return std::strcmp(TextOf(x), TextOf(y)) == 0;
-        case KIND_OBJECT: return x->object == y->object;
-        default: return false;
+        case KIND_BOOL:
+            return x->real == RValue_ToReal(y);
+        case KIND_STRING:
+            return std::strcmp(TextOf(x), TextOf(y)) == 0;
+        case KIND_OBJECT:
+            return x->object == y->object;
+        default:
+            return false;
     }
 }
 
@@ -190,8 +208,10 @@ bool JS_IsCallable(const RValue* value) {
         case KIND_INT32:
         case KIND_INT64:
         case KIND_NULL:
-        case KIND_BOOL: return false;
-        case KIND_OBJECT: return value->object != nullptr && JS_IsFunctionObject(value->object);
+        case KIND_BOOL:
+            return false;
+        case KIND_OBJECT:
+            return value->object != nullptr && JS_IsFunctionObject(value->object);
         default:
             Code_Error("unhandled type for JS_IsCallable %d", static_cast<int>(kind));
             return false;

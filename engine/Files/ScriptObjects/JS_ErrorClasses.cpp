@@ -24,10 +24,10 @@ QKObjectBase* g_JSURIErrorPrototype = nullptr;
 namespace {
 
 // One constructor routine per class: called or constructed, each makes an error object.
-#define JS_ERROR_CONSTRUCTOR(className)                                                        \
-    void Construct##className(RValue* result, CInstance*, CInstance*, int32_t argc,           \
-                              RValue* args) {                                                 \
-        JS_NewErrorObject(#className, g_JS##className##Prototype, result, argc, args);        \
+#define JS_ERROR_CONSTRUCTOR(className)                                                \
+    void Construct##className(RValue* result, CInstance*, CInstance*, int32_t argc,    \
+                              RValue* args) {                                          \
+        JS_NewErrorObject(#className, g_JS##className##Prototype, result, argc, args); \
     }
 
 JS_ERROR_CONSTRUCTOR(Error)

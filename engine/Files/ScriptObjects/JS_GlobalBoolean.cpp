@@ -88,4 +88,6 @@ void JS_SetupBoolean() {
     JS_GlobalObject()->AddObject("Boolean", constructor, 0);
 }
 
-void JS_Boolean_ReleaseGlobals() { g_JSBooleanPrototype = nullptr; }
+void JS_Boolean_ReleaseGlobals() {
+    g_JSBooleanPrototype = nullptr;
+}

@@ -131,7 +131,10 @@ bool DefineProperties(QKObjectBase* object, const RValue* properties) {
         JS_ThrowTypeError("NoMessage");
         return false;
     }
-    PropertyList list;
+    // The list releases its names and descriptors on every way out, an error passing included.
+    struct ReleasedList : PropertyList {
+        ~ReleasedList() { Clear(1); }
+    } list;
     {
         PropertyIterator names(propertiesObject.object, 1);
         ScopedRValue name;
@@ -141,7 +144,6 @@ bool DefineProperties(QKObjectBase* object, const RValue* properties) {
             if (RValue_KindOf(&value.value) == KIND_UNSET) continue;
             RValue descriptor;
             if (JS_ToPropertyDescriptor(&descriptor, &value.value) != JS_STATUS_OK) {
-                list.Clear(1);
                 JS_ThrowTypeError("NoMessage");
                 return false;
             }
@@ -150,12 +152,10 @@ bool DefineProperties(QKObjectBase* object, const RValue* properties) {
     }
     for (PropertyListNode* node = list.head; node != nullptr; node = node->next) {
         if (JS_DefineOwnProperty(object, &node->name, &node->descriptor, true) == JS_DEFINE_THROW) {
-            list.Clear(1);
             JS_ThrowTypeError("NoMessage");
             return false;
         }
     }
-    list.Clear(1);
     return true;
 }
 
@@ -265,7 +265,8 @@ JS_NATIVE(ObjectIsFrozen) {
 
 JS_NATIVE(ObjectIsExtensible) {
     (void)self, (void)other;
-    if (QKObjectBase* object = ObjectArgument(argc, args, 0)) SetBool(result, object->IsExtensible());
+    if (QKObjectBase* object = ObjectArgument(argc, args, 0))
+        SetBool(result, object->IsExtensible());
 }
 
 // ---- Object.prototype ------------------------------------------------------------------------
@@ -319,7 +320,8 @@ JS_NATIVE(ObjectIsPrototypeOf) {
     const QKObjectBase* object = Self_AsObject(self);
     bool found = false;
     if (QKObjectBase* value = JS_ObjectOf(Argument(argc, args, 0))) {
-        for (const QKObjectBase* p = value->m_prototype; p != nullptr && !found; p = p->m_prototype) {
+        for (const QKObjectBase* p = value->m_prototype; p != nullptr && !found;
+             p = p->m_prototype) {
             found = p == object;
         }
     }
@@ -331,8 +333,8 @@ JS_NATIVE(ObjectPropertyIsEnumerable) {
     RValue cell;
     if (!OwnPropertyOfThis(self, argc, args, &cell)) return;
     const uint32_t kind = RValue_KindOf(&cell);
-    const bool enumerable = kind != KIND_UNSET && kind != KIND_UNDEFINED &&
-                            (cell.flags & RVALUE_FLAG_ENUMERABLE) != 0;
+    const bool enumerable =
+        kind != KIND_UNSET && kind != KIND_UNDEFINED && (cell.flags & RVALUE_FLAG_ENUMERABLE) != 0;
     SetNumber(result, enumerable ? 1 : 0);
 }
 
@@ -362,8 +364,12 @@ void JS_ObjectConstruct(RValue* result, CInstance*, CInstance*, int32_t argc, RV
                 JS_ThrowTypeError("Could not convert argument to new Object");
             }
             return;
-        case KIND_OBJECT: RValue_CopyAssign(result, value); return;
-        default: SetObject(result, JS_NewPlainObject()); return;
+        case KIND_OBJECT:
+            RValue_CopyAssign(result, value);
+            return;
+        default:
+            SetObject(result, JS_NewPlainObject());
+            return;
     }
 }
 
@@ -426,4 +432,6 @@ void JS_SetupObject() {
     JS_GlobalObject()->AddObject("Object", constructor, 0);
 }
 
-void JS_Object_ReleaseGlobals() { RValue_InitUndefined(&g_JSObjectConstructor); }
+void JS_Object_ReleaseGlobals() {
+    RValue_InitUndefined(&g_JSObjectConstructor);
+}

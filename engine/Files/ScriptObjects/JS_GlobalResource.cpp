@@ -9,8 +9,12 @@
 
 namespace {
 
-bool ScriptExists(int32_t index) { return Script_GetByIndex(index) != nullptr; }
-const char* ScriptName(int32_t index) { return Script_GetName(index); }
+bool ScriptExists(int32_t index) {
+    return Script_GetByIndex(index) != nullptr;
+}
+const char* ScriptName(int32_t index) {
+    return Script_GetName(index);
+}
 
 JSResourceTable g_tables[JS_RESOURCE_KIND_COUNT] = {
     {Object_LoadedCount, Object_Exists, Object_GetName},  // objects

@@ -81,7 +81,9 @@ void JS_Global_ReleaseGlobals() {
     JS_EngineFunctions_ReleaseGlobals();
 }
 
-QKObjectBase* JS_GlobalObject() { return GC_GlobalObject(); }
+QKObjectBase* JS_GlobalObject() {
+    return GC_GlobalObject();
+}
 
 CScriptRef* JS_AddNativeMethod(QKObjectBase* object, const char* name, QKBuiltinRoutine routine,
                                int32_t length, uint32_t attributes) {
@@ -92,7 +94,8 @@ CScriptRef* JS_AddNativeMethod(QKObjectBase* object, const char* name, QKBuiltin
 
 void JS_AddNativeMethods(QKObjectBase* object, const char* const* names, int32_t count,
                          QKBuiltinRoutine routine, uint32_t attributes) {
-    for (int32_t i = 0; i < count; ++i) JS_AddNativeMethod(object, names[i], routine, 0, attributes);
+    for (int32_t i = 0; i < count; ++i)
+        JS_AddNativeMethod(object, names[i], routine, 0, attributes);
 }
 
 void JS_SetPrototypeSlot(QKObjectBase* function, QKObjectBase* prototype, uint32_t attributes) {

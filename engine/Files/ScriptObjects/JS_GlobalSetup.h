@@ -48,8 +48,7 @@ void JS_AddNativeMethods(QKObjectBase* object, const char* const* names, int32_t
 // slot that `new` and instanceof read), with the write barrier.
 void JS_SetPrototypeSlot(QKObjectBase* function, QKObjectBase* prototype, uint32_t attributes);
 // A constructor function object around routine that also constructs with construct.
-CScriptRef* JS_NewConstructor(QKBuiltinRoutine routine, QKBuiltinRoutine construct,
-                              int32_t length);
+CScriptRef* JS_NewConstructor(QKBuiltinRoutine routine, QKBuiltinRoutine construct, int32_t length);
 
 // The routine of every builtin method the runtime leaves out: raises ReferenceError
 // "unimplemented function" whatever its arguments.

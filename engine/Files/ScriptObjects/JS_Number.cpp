@@ -38,10 +38,14 @@ void SetNumber(RValue* result, double value) {
 double NumberOf(const RValue* value) {
     switch (RValue_KindOf(value)) {
         case KIND_NUMBER:
-        case KIND_BOOL: return value->real;
-        case KIND_INT32: return value->i32;
-        case KIND_INT64: return static_cast<double>(value->i64);
-        default: return 0;
+        case KIND_BOOL:
+            return value->real;
+        case KIND_INT32:
+            return value->i32;
+        case KIND_INT64:
+            return static_cast<double>(value->i64);
+        default:
+            return 0;
     }
 }
 
@@ -65,7 +69,9 @@ bool HasArgument(int32_t argc, const RValue* args) {
     return argc > 0 && RValue_KindOf(&args[0]) != KIND_UNDEFINED;
 }
 
-void SetText(RValue* result, const char* text) { RValue_SetString(result, text); }
+void SetText(RValue* result, const char* text) {
+    RValue_SetString(result, text);
+}
 
 void SetDecimalText(RValue* result, double value) {
     char text[JS_NUMBER_TEXT_SIZE];
@@ -186,7 +192,9 @@ JS_NATIVE(NumberConstruct) {
 
 #undef JS_NATIVE
 
-double DoubleFromBits(uint64_t bits) { return std::bit_cast<double>(bits); }
+double DoubleFromBits(uint64_t bits) {
+    return std::bit_cast<double>(bits);
+}
 
 }  // namespace
 
@@ -210,9 +218,12 @@ void JS_SetupNumber() {
         QKBuiltinRoutine routine;
         int32_t length;
     } kMethods[] = {
-        {"toString", NumberToString, 0},     {"toLocaleString", NumberToLocaleString, 0},
-        {"valueOf", NumberValueOf, 0},       {"toFixed", NumberToFixed, 1},
-        {"toExponential", NumberToExponential, 1}, {"toPrecision", NumberToPrecision, 1},
+        {"toString", NumberToString, 0},
+        {"toLocaleString", NumberToLocaleString, 0},
+        {"valueOf", NumberValueOf, 0},
+        {"toFixed", NumberToFixed, 1},
+        {"toExponential", NumberToExponential, 1},
+        {"toPrecision", NumberToPrecision, 1},
     };
     for (const auto& method : kMethods) {
         JS_AddNativeMethod(prototype, method.name, method.routine, method.length, JS_ATTR_METHOD);
@@ -231,4 +242,6 @@ void JS_SetupNumber() {
     JS_GlobalObject()->AddObject("Number", constructor, 0);
 }
 
-void JS_Number_ReleaseGlobals() { g_JSNumberPrototype = nullptr; }
+void JS_Number_ReleaseGlobals() {
+    g_JSNumberPrototype = nullptr;
+}

@@ -82,7 +82,9 @@ int32_t LayOutDigits(const ShortestDigits& shortest, char* out) {
     return static_cast<int32_t>(cursor - out);
 }
 
-void Reverse(char* text, int32_t count) { std::reverse(text, text + count); }
+void Reverse(char* text, int32_t count) {
+    std::reverse(text, text + count);
+}
 
 }  // namespace
 
@@ -149,8 +151,8 @@ void JS_NumberRadixText(double value, int32_t radix, char* buffer) {
         const double gap = std::nextafter(magnitude, INFINITY) - magnitude;
         const double resolution = std::max(gap / 2, std::nextafter(0.0, 1.0));
         *cursor++ = '.';
-        cursor += Number_FractionDigits(fraction, cursor, static_cast<int32_t>(end - cursor),
-                                        radix, resolution);
+        cursor += Number_FractionDigits(fraction, cursor, static_cast<int32_t>(end - cursor), radix,
+                                        resolution);
     }
     *cursor = '\0';
 }
@@ -184,8 +186,7 @@ void JS_NumberPrecisionText(double value, int32_t precision, char* buffer) {
     if (precision <= length || std::strchr(buffer, '.') != nullptr) return;
 
     char fixed[JS_NUMBER_TEXT_SIZE];
-    const int written =
-        std::snprintf(fixed, sizeof(fixed), "%.*f", precision - length, value);
+    const int written = std::snprintf(fixed, sizeof(fixed), "%.*f", precision - length, value);
     if (written > 0 && written < JS_NUMBER_TEXT_SIZE) CopyText(buffer, fixed);
 }
 

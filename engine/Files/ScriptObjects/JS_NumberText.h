@@ -55,4 +55,6 @@ inline bool Number_IsRadixDigit(int32_t ch, int32_t radix) {
 // The exponent field of the double's high word (high word AND 0x7FF00000), plus 1 when the
 // field is all ones: the low byte of the result is non-zero exactly for infinities and NaN.
 uint32_t Double_ExponentBits(const double* value);
-inline bool Double_IsNotFinite(double value) { return (Double_ExponentBits(&value) & 0xFF) != 0; }
+inline bool Double_IsNotFinite(double value) {
+    return (Double_ExponentBits(&value) & 0xFF) != 0;
+}

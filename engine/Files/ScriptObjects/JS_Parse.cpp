@@ -23,7 +23,9 @@ const char* SkipLeadingBlanks(const char* text) {
     return text;
 }
 
-bool HasHexPrefix(const char* text) { return text[0] == '0' && (text[1] == 'x' || text[1] == 'X'); }
+bool HasHexPrefix(const char* text) {
+    return text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+}
 
 void SetNumber(RValue* result, double number) {
     RValue_Free(result);
@@ -90,10 +92,9 @@ void JS_parseInt(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* a
     ScopedRValue radix;
     const int32_t status = F_JS_ToInt32(&radix.value, argc > 1 ? &args[1] : &g_UndefinedValue);
     if (status == JS_STATUS_EXCEPTION) return;
-    const int32_t radixValue =
-        status == JS_STATUS_OK && RValue_KindOf(&radix.value) == KIND_NUMBER
-            ? static_cast<int32_t>(radix.value.real)
-            : 0;
+    const int32_t radixValue = status == JS_STATUS_OK && RValue_KindOf(&radix.value) == KIND_NUMBER
+                                   ? static_cast<int32_t>(radix.value.real)
+                                   : 0;
     SetNumber(result, JS_ParseIntText(RValue_GetCString(&text.value), radixValue));
 }
 
@@ -101,7 +102,8 @@ void JS_parseFloat(RValue* result, CInstance*, CInstance*, int32_t argc, RValue*
     SetNumber(result, JS_NaN());
     if (argc < 1) return;
     ScopedRValue text;
-    if (!ArgumentText(argc, args, &text.value, "parseFloat expects a string as the first argument")) {
+    if (!ArgumentText(argc, args, &text.value,
+                      "parseFloat expects a string as the first argument")) {
         return;
     }
     SetNumber(result, JS_ParseFloatText(RValue_GetCString(&text.value)));

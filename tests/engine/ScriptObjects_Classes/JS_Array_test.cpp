@@ -9,7 +9,7 @@
 namespace {
 
 class ArrayTest : public ClassesTest {
-protected:
+  protected:
     QKObjectBase* NewArray(std::initializer_list<RValue> args) {
         return JS_ObjectOf(Ref(Construct("Array", args)));
     }
@@ -73,7 +73,8 @@ TEST_F(ArrayTest, ElementStoreGrowth) {
     // Writing element 5 of an array of length 2 fills 2-4 with undefined.
     Write(array, 5, NumberValue(15));
     EXPECT_EQ(Length(array), 6);
-    for (const char* name : {"2", "3", "4"}) EXPECT_EQ(KindOf(OwnCell(array, name)), KIND_UNDEFINED);
+    for (const char* name : {"2", "3", "4"})
+        EXPECT_EQ(KindOf(OwnCell(array, name)), KIND_UNDEFINED);
     EXPECT_EQ(Capacity(array), 8);
     // Past the capacity: 1.5 times when that is enough, else index + 1.
     Write(array, 9, NumberValue(19));
@@ -123,7 +124,9 @@ TEST_F(ArrayTest, HugeLengthsAreRefusedBeforeAnyAllocation) {
               "Unable to find a handler for exception RangeError: NoMessage\n\n");
     const RValue arrayValue = JS_ObjectValue(array);
     const RValue one = NumberValue(1);
-    EXPECT_EQ(RaisedBy([&] { JS_SetIndexed(&arrayValue, JSIndexKey{0x7FFFFFFF, 0}, &one); }),
+    EXPECT_EQ(RaisedBy([&] {
+                  JS_SetIndexed(&arrayValue, JSIndexKey{0x7FFFFFFF, 0}, &one);
+              }),
               "Unable to find a handler for exception RangeError: NoMessage\n\n");
 }
 
@@ -147,7 +150,8 @@ TEST_F(ArrayTest, IsArrayIndexedReadsAndLiterals) {
     // The literal keeps its elements enumerable and reserves room for 8.
     RValue literal;
     RValue_InitUndefined(&literal);
-    JS_NewArrayLiteral(&literal, nullptr, nullptr, 2, std::vector<RValue>{NumberValue(1), String("x")}.data());
+    JS_NewArrayLiteral(&literal, nullptr, nullptr, 2,
+                       std::vector<RValue>{NumberValue(1), String("x")}.data());
     Hold(literal);
     EXPECT_EQ(Get(literal.object, "length").real, 2);
     EXPECT_EQ(OwnCell(literal.object, "1").flags, 7u);

@@ -12,7 +12,9 @@
 #include "engine/ScriptObjects/JS_TestSupport.h"
 
 // The address of a value, for routines that take pointers (valid for the full expression).
-inline const RValue* Ref(const RValue& value) { return &value; }
+inline const RValue* Ref(const RValue& value) {
+    return &value;
+}
 
 inline RValue BoolValue(bool value) {
     RValue result = KindValue(KIND_BOOL);
@@ -21,7 +23,7 @@ inline RValue BoolValue(bool value) {
 }
 
 class ClassesTest : public ScriptObjectTest {
-protected:
+  protected:
     void SetUp() override {
         ScriptObjectTest::SetUp();
         g_GameData.header.newerRuntime = true;
@@ -106,6 +108,6 @@ protected:
     // The own cell of a property with its attributes (unset when absent).
     RValue OwnCell(QKObjectBase* object, const char* name) { return Own(object, name); }
 
-private:
+  private:
     std::vector<RValue> m_held;
 };

@@ -33,7 +33,7 @@ void AddBuiltinVariable(const char* name) {
 }
 
 class EngineFunctionsTest : public ClassesTest {
-protected:
+  protected:
     void BeforeSetup() override {
         Function_Add("double_it", Doubler, 1);
         Function_Add("any_count", Doubler, -1);

@@ -11,7 +11,7 @@ namespace {
 const double kInf = std::numeric_limits<double>::infinity();
 
 class EqualityTest : public ClassesTest {
-protected:
+  protected:
     bool Loose(const RValue& x, const RValue& y) {
         double answer = -1;
         EXPECT_EQ(JS_LooseEquals(&answer, &x, &y), JS_STATUS_OK);
@@ -86,7 +86,8 @@ TEST_F(EqualityTest, LooseEqualityConversionFailureRaisesTypeError) {
     EXPECT_TRUE(g_JSException.pending);
     QKObjectBase* error = JS_ObjectOf(&g_JSException.current);
     ASSERT_NE(error, nullptr);
-    EXPECT_EQ(TextOf(Get(error, "message")), "Failed to convert right-hand-side of == to a primitive.");
+    EXPECT_EQ(TextOf(Get(error, "message")),
+              "Failed to convert right-hand-side of == to a primitive.");
 }
 
 TEST_F(EqualityTest, StrictEqualityQuirks) {

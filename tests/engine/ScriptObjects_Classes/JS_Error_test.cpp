@@ -13,8 +13,8 @@ TEST_F(ErrorTest, ConstructorsGiveNameMessageAndCallstack) {
     for (const char* name : {"Error", "EvalError", "RangeError", "ReferenceError", "SyntaxError",
                              "TypeError", "URIError"}) {
         for (bool construct : {false, true}) {
-            const RValue made = construct ? Construct(name, {String("x")})
-                                          : CallGlobal(name, {String("x")});
+            const RValue made =
+                construct ? Construct(name, {String("x")}) : CallGlobal(name, {String("x")});
             QKObjectBase* error = JS_ObjectOf(&made);
             ASSERT_NE(error, nullptr) << name;
             EXPECT_STREQ(error->m_className, "Error");
@@ -22,7 +22,8 @@ TEST_F(ErrorTest, ConstructorsGiveNameMessageAndCallstack) {
             EXPECT_EQ(TextOf(OwnCell(error, "name")), name);
             EXPECT_EQ(TextOf(OwnCell(error, "callstack")), "");
             for (const char* member : {"message", "name", "callstack"}) {
-                EXPECT_EQ(OwnCell(error, member).flags, 0u) << member;  // nor enumerable nor writable
+                EXPECT_EQ(OwnCell(error, member).flags, 0u)
+                    << member;  // nor enumerable nor writable
             }
             EXPECT_EQ(TextOf(Call(error, "toString")), std::string(name) + ": x");
         }
@@ -38,7 +39,8 @@ TEST_F(ErrorTest, ConstructorsGiveNameMessageAndCallstack) {
 
 TEST_F(ErrorTest, PrototypeChainAndToString) {
     // The constructors keep their prototype in internal slot 0.
-    QKObjectBase* typeError = JS_ObjectOf(JS_FindVariableCell(GlobalObject("TypeError"), JS_SLOT_PROTOTYPE));
+    QKObjectBase* typeError =
+        JS_ObjectOf(JS_FindVariableCell(GlobalObject("TypeError"), JS_SLOT_PROTOTYPE));
     ASSERT_EQ(typeError, g_JSTypeErrorPrototype);
     EXPECT_EQ(typeError->m_prototype, g_JSErrorPrototype);
     EXPECT_EQ(g_JSErrorPrototype->m_prototype, g_JSObjectPrototype);
@@ -64,8 +66,9 @@ TEST_F(ErrorTest, UncaughtErrorsBecomeRuntimeErrors) {
         JS_ThrowReferenceError("unimplemented function");
         FAIL();
     } catch (const QKTSLException& error) {
-        EXPECT_NE(Exception_UnhandledText(error.Value()).find("ReferenceError: unimplemented function"),
-                  std::string::npos);
+        EXPECT_NE(
+            Exception_UnhandledText(error.Value()).find("ReferenceError: unimplemented function"),
+            std::string::npos);
     }
 }
 

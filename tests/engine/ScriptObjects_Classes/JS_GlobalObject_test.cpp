@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <json-c/json.h>
 
 #include <cmath>
 #include <set>
@@ -7,12 +8,13 @@
 #include "Files/ScriptObjects/JS_Array.h"
 #include "Files/ScriptObjects/JS_Error.h"
 #include "Files/ScriptObjects/JS_GlobalObject.h"
+#include "Files/ScriptObjects/JS_GlobalStructJSON.h"
 #include "engine/ScriptObjects_Classes/JS_ClassesTestSupport.h"
 
 namespace {
 
 class ObjectConstructorTest : public ClassesTest {
-protected:
+  protected:
     RValue ObjectFunction(const char* name, std::initializer_list<RValue> args) {
         return CallFunction(Get(GlobalObject("Object"), name), m_global, args);
     }
@@ -75,8 +77,8 @@ TEST_F(ObjectConstructorTest, CreateKeysAndNames) {
     QKObjectBase* prototype = JS_NewPlainObject();
     QKObjectBase* properties = JS_NewPlainObject();
     Define(properties, "x", ValueDescriptor(NumberValue(1)), 7);
-    QKObjectBase* created =
-        JS_ObjectOf(Ref(ObjectFunction("create", {JS_ObjectValue(prototype), JS_ObjectValue(properties)})));
+    QKObjectBase* created = JS_ObjectOf(
+        Ref(ObjectFunction("create", {JS_ObjectValue(prototype), JS_ObjectValue(properties)})));
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(created->m_prototype, prototype);
     EXPECT_EQ(OwnCell(created, "x").real, 1);
@@ -99,8 +101,8 @@ TEST_F(ObjectConstructorTest, CreateKeysAndNames) {
 
 TEST_F(ObjectConstructorTest, DescriptorsAndPrototypes) {
     QKObjectBase* object = JS_NewPlainObject();
-    ObjectFunction("defineProperty", {JS_ObjectValue(object), String("v"),
-                                      ValueDescriptor(String("text"))});
+    ObjectFunction("defineProperty",
+                   {JS_ObjectValue(object), String("v"), ValueDescriptor(String("text"))});
     EXPECT_EQ(TextOf(OwnCell(object, "v")), "text");
     const RValue descriptor =
         ObjectFunction("getOwnPropertyDescriptor", {JS_ObjectValue(object), String("v")});
@@ -129,6 +131,28 @@ TEST_F(ObjectConstructorTest, DescriptorsAndPrototypes) {
     EXPECT_EQ(Call(g_JSObjectPrototype, "isPrototypeOf", {JS_ObjectValue(object)}).real, 1.0);
     EXPECT_EQ(Call(g_JSObjectPrototype, "isPrototypeOf", {NumberValue(1)}).real, 0.0);
     EXPECT_EQ(Call(object, "isPrototypeOf", {JS_ObjectValue(object)}).real, 0.0);
+}
+
+TEST_F(ObjectConstructorTest, DefinePropertiesChecksEveryDescriptorFirst) {
+    QKObjectBase* object = JS_NewPlainObject();
+    QKObjectBase* properties = JS_NewPlainObject();
+    Define(properties, "a", ValueDescriptor(NumberValue(1)), 7);
+    Define(properties, "b", NumberValue(5), 7);  // not a descriptor object
+    EXPECT_EQ(RaisedBy([&] {
+                  ObjectFunction("defineProperties",
+                                 {JS_ObjectValue(object), JS_ObjectValue(properties)});
+              }),
+              kTypeError);
+    EXPECT_EQ(KindOf(OwnCell(object, "a")), KIND_UNSET);
+
+    QKObjectBase* valid = JS_NewPlainObject();
+    Define(valid, "a", ValueDescriptor(String("one")), 7);
+    Define(valid, "hidden", ValueDescriptor(NumberValue(2)), 6);  // not enumerable: skipped
+    EXPECT_EQ(JS_ObjectOf(Ref(ObjectFunction("defineProperties",
+                                             {JS_ObjectValue(object), JS_ObjectValue(valid)}))),
+              object);
+    EXPECT_EQ(TextOf(OwnCell(object, "a")), "one");
+    EXPECT_EQ(KindOf(OwnCell(object, "hidden")), KIND_UNSET);
 }
 
 TEST_F(ObjectConstructorTest, SealFreezeAndExtensibility) {
@@ -191,6 +215,19 @@ TEST_F(ObjectConstructorTest, DefaultStructToString) {
     QKObjectBase* empty = JS_NewPlainObject();
     Define(empty, "u", KindValue(KIND_UNDEFINED), 7);
     EXPECT_EQ(text(empty), "{ u : undefined }");
+}
+
+TEST_F(ObjectConstructorTest, StructToJSONSkipsMethodsAndUnsetMembers) {
+    QKObjectBase* object = JS_NewPlainObject();
+    Define(object, "n", NumberValue(2), 7);
+    Define(object, "f", JS_ObjectValue(JS_NewNativeFunction(JS_EmptyNative, 0, false)), 7);
+    Define(object, "gone", NumberValue(1), 7);
+    RValue deleted;
+    JS_DeleteProperty(object, &deleted, "gone", false);
+    json_object* json = JS_StructToJSON(
+        object, [](const RValue* value) { return json_object_new_double(value->real); });
+    EXPECT_STREQ(json_object_to_json_string_ext(json, JSON_C_TO_STRING_PLAIN), "{\"n\":2.0}");
+    json_object_put(json);
 }
 
 TEST_F(ObjectConstructorTest, GlobalObjectWithFixedSlotsReceivesTheClasses) {

@@ -45,8 +45,8 @@ TEST(RuntimeSetup, LoadingAGameInScriptObjectModeBuildsTheClasses) {
 
     QKObjectBase* global = GC_GlobalObject();
     ASSERT_NE(global, nullptr);
-    for (const char* name : {"Function", "Object", "Array", "Boolean", "Error", "TypeError",
-                             "Number", "parseInt"}) {
+    for (const char* name :
+         {"Function", "Object", "Array", "Boolean", "Error", "TypeError", "Number", "parseInt"}) {
         const RValue value = Property(global, name);
         ASSERT_EQ(RValue_KindOf(&value), KIND_OBJECT) << name;
         EXPECT_EQ(value.object->m_kind, OBJECT_KIND_METHOD) << name;

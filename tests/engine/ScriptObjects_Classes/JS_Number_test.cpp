@@ -10,7 +10,7 @@
 namespace {
 
 class NumberTest : public ClassesTest {
-protected:
+  protected:
     QKObjectBase* NumberObject(double value) {
         RValue object;
         RValue_InitUndefined(&object);
@@ -21,7 +21,8 @@ protected:
     // The text a method gives, or the message of the error it raises.
     std::string Text(double value, const char* method, std::initializer_list<RValue> args = {}) {
         std::string text;
-        const std::string error = RaisedBy([&] { text = TextOf(Call(NumberObject(value), method, args)); });
+        const std::string error =
+            RaisedBy([&] { text = TextOf(Call(NumberObject(value), method, args)); });
         return error.empty() ? text : error;
     }
 };
@@ -50,8 +51,8 @@ TEST_F(NumberTest, FixedExponentialAndPrecisionMethods) {
     EXPECT_EQ(Text(1e21, "toFixed", {NumberValue(2)}), "1e+21");
     EXPECT_EQ(Text(5, "toFixed"), "5");
     EXPECT_EQ(Text(0.5, "toFixed", {NumberValue(20)}), "0.50000000000000000000");
-    const std::string fixedError = Unhandled(
-        "RangeError: Number.prototype.toFixed fraction digits should be >= 1 and <= 20");
+    const std::string fixedError =
+        Unhandled("RangeError: Number.prototype.toFixed fraction digits should be >= 1 and <= 20");
     EXPECT_EQ(Text(5, "toFixed", {NumberValue(-1)}), fixedError);
     EXPECT_EQ(Text(5, "toFixed", {NumberValue(21)}), fixedError);
     EXPECT_EQ(Text(5, "toFixed", {NumberValue(1e10)}), fixedError);

@@ -43,8 +43,8 @@ TEST(JSParseInt, TextsWithoutLeadingDigitAreNaN) {
         const char* text;
         int32_t radix;
     } cases[] = {
-        {"z", 1},  {"z", 37},   {"z", -2}, {"", 0},     {"   ", 0}, {"-", 0},
-        {"0x", 0}, {"g", 16},   {"2", 2},  {"\v5", 0},  {"abc", 10},
+        {"z", 1},  {"z", 37}, {"z", -2}, {"", 0},    {"   ", 0},  {"-", 0},
+        {"0x", 0}, {"g", 16}, {"2", 2},  {"\v5", 0}, {"abc", 10},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(std::isnan(JS_ParseIntText(c.text, c.radix))) << c.text << " radix " << c.radix;
