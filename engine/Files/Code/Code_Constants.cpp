@@ -27,13 +27,19 @@ struct ConstantTable {
 
 ConstantTable g_constants;
 
-bool IsAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiLetter(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
-bool IsNameByte(unsigned char c) { return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_'; }
+bool IsNameByte(unsigned char c) {
+    return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_';
+}
 
 // Bytes that trimming drops: those whose signed value is at most 32 (spaces, control
 // characters and every byte of 128 or above).
-bool IsTrimmed(char c) { return static_cast<signed char>(c) <= 32; }
+bool IsTrimmed(char c) {
+    return static_cast<signed char>(c) <= 32;
+}
 
 std::string Trimmed(const char* text) {
     const char* start = text;
@@ -76,10 +82,17 @@ void Code_Constant_AddReal(const char* name, double value) {
 void ConstantFamily_Register(const ConstantFamily& family) {
     bool open = true;
     switch (family.gate) {
-        case Gate::Always: break;
-        case Gate::Version2: open = Header_LastReadVersion2(); break;
-        case Gate::NotVersion2: open = !Header_LastReadVersion2(); break;
-        case Gate::ExternalCalls: open = !Header_NoExternalCalls(); break;
+        case Gate::Always:
+            break;
+        case Gate::Version2:
+            open = Header_LastReadVersion2();
+            break;
+        case Gate::NotVersion2:
+            open = !Header_LastReadVersion2();
+            break;
+        case Gate::ExternalCalls:
+            open = !Header_NoExternalCalls();
+            break;
     }
     if (!open) return;
     for (size_t i = 0; i < family.count; ++i) {
@@ -158,7 +171,9 @@ void Code_Constant_Free() {
     g_constants = ConstantTable{};
 }
 
-int32_t Code_Constant_Count() { return g_constants.count; }
+int32_t Code_Constant_Count() {
+    return g_constants.count;
+}
 
 const char* Code_Constant_NameAt(int32_t index) {
     return index >= 0 && index < g_constants.count ? g_constants.names[index] : nullptr;

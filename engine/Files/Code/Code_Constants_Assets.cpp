@@ -16,7 +16,8 @@ namespace {
 int32_t FindObject(const char* name) {
     for (int32_t index = 0; index < Object_LoadedCount(); ++index) {
         const CObjectTS* object = Object_FindByIndex(index);
-        if (object != nullptr && object->m_name != nullptr && std::strcmp(object->m_name, name) == 0) {
+        if (object != nullptr && object->m_name != nullptr &&
+            std::strcmp(object->m_name, name) == 0) {
             return index;
         }
     }
@@ -24,18 +25,18 @@ int32_t FindObject(const char* name) {
 }
 
 AssetNameFinder g_finders[ASSET_KIND_COUNT] = {
-    FindObject,          // objects
-    nullptr,             // sprites
-    nullptr,             // sounds
-    nullptr,             // rooms
-    nullptr,             // backgrounds
-    nullptr,             // paths
-    Script_FindByName,   // scripts
-    nullptr,             // fonts
-    nullptr,             // time lines
-    nullptr,             // shaders
-    nullptr,             // sequences
-    nullptr,             // animation curves
+    FindObject,         // objects
+    nullptr,            // sprites
+    nullptr,            // sounds
+    nullptr,            // rooms
+    nullptr,            // backgrounds
+    nullptr,            // paths
+    Script_FindByName,  // scripts
+    nullptr,            // fonts
+    nullptr,            // time lines
+    nullptr,            // shaders
+    nullptr,            // sequences
+    nullptr,            // animation curves
 };
 
 }  // namespace
@@ -63,4 +64,6 @@ QK_BUILTIN(F_asset_get_index) {
     Code_Constant_Find(QKGetString(a.Values(), 0), result);
 }
 
-void Asset_RegisterBuiltins() { Function_Add("asset_get_index", F_asset_get_index, 1); }
+void Asset_RegisterBuiltins() {
+    Function_Add("asset_get_index", F_asset_get_index, 1);
+}

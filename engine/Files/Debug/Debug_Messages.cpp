@@ -35,7 +35,9 @@ void Debug_QueueMessage(int32_t kind, const char* format, ...) {
     va_end(arguments);
 }
 
-int32_t Debug_MessageCount() { return g_messages.count; }
+int32_t Debug_MessageCount() {
+    return g_messages.count;
+}
 
 const DebugMessage* Debug_MessageAt(int32_t index) {
     return index >= 0 && index < g_messages.count ? &g_messages.items[index] : nullptr;

@@ -18,7 +18,8 @@ struct DebugMessage {
 
 // Appends a message formatted from format; callers pass outside text as an argument of "%s",
 // never as the format.
-void Debug_QueueMessage(int32_t kind, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void Debug_QueueMessage(int32_t kind, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 
 int32_t Debug_MessageCount();
 // Message index (0 the oldest), or null outside the list.

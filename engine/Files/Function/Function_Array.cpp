@@ -40,10 +40,9 @@ bool ArraysEqual(RefDynamicArrayOfRValue* a, RefDynamicArrayOfRValue* b) {
         ++top.next;
         if (left->kind == KIND_ARRAY && right->kind == KIND_ARRAY) {
             if (LengthOf(left->array) != LengthOf(right->array)) return false;
-            const bool beingCompared =
-                std::any_of(path.begin(), path.end(), [&](const Pair& pair) {
-                    return pair.a == left->array && pair.b == right->array;
-                });
+            const bool beingCompared = std::any_of(path.begin(), path.end(), [&](const Pair& pair) {
+                return pair.a == left->array && pair.b == right->array;
+            });
             if (!beingCompared) path.push_back({left->array, right->array, 0});
             continue;
         }

@@ -56,16 +56,15 @@ void Array_Set2DDirect(RValue* arrayValue, int32_t i, int32_t j, const RValue* v
 // that writes through the builtins change the array in place; the previous owner comes back
 // also when a runtime error leaves the scope.
 class ArrayOwnerScope {
-public:
-    explicit ArrayOwnerScope(const RefDynamicArrayOfRValue* array)
-        : m_saved(g_CopyOnWriteOwner) {
+  public:
+    explicit ArrayOwnerScope(const RefDynamicArrayOfRValue* array) : m_saved(g_CopyOnWriteOwner) {
         g_CopyOnWriteOwner = array->owner;
     }
     ~ArrayOwnerScope() { g_CopyOnWriteOwner = m_saved; }
     ArrayOwnerScope(const ArrayOwnerScope&) = delete;
     ArrayOwnerScope& operator=(const ArrayOwnerScope&) = delete;
 
-private:
+  private:
     int64_t m_saved;
 };
 

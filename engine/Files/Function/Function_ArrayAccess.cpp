@@ -21,7 +21,9 @@ RValue* Followed(RValue* value) {
 }
 
 // Starts an element access with no index error left over from earlier code.
-void ClearIndexError() { g_ArrayIndexError.pending = false; }
+void ClearIndexError() {
+    g_ArrayIndexError.pending = false;
+}
 
 // Raises the index error the last access left, with the builtin's message; false when none.
 bool RaisePendingIndexError(const char* builtin) {
@@ -42,8 +44,7 @@ void ReturnCopy(RValue* result, const RValue* value) {
 
 // Element index of an array value into result; with nested set, a reference to the element
 // for a nested write instead (the element made an array, the array grown to hold it).
-void ReadElement(RValue* result, RValue* arrayValue, CInstance* self, int32_t index,
-                 bool nested) {
+void ReadElement(RValue* result, RValue* arrayValue, CInstance* self, int32_t index, bool nested) {
     ArrayOwnerScope owner(arrayValue->array);
     ClearIndexError();
     if (Array_GetElement(result, arrayValue, self, index, nested, nested)) return;
@@ -137,8 +138,8 @@ void Set2D(const Names2D& names, RValue* result, CInstance* self, RValue* arrayV
 }
 
 // The three two-dimensional writers, as builtins.
-void Set2DBuiltin(const Names2D& names, RValue* result, CInstance* self, int32_t argc,
-                  RValue* args, SetResult mode) {
+void Set2DBuiltin(const Names2D& names, RValue* result, CInstance* self, int32_t argc, RValue* args,
+                  SetResult mode) {
     if (argc != 4) {
         Code_Error("%s :: takes 4 arguments", names.lower);
         return;
@@ -172,7 +173,9 @@ QK_BUILTIN(F_array_get) {
     ReadElement(result, arrayValue, self, index, nested);
 }
 
-QK_BUILTIN(F_array_set) { SetElement("array_set", result, self, argc, args, SetResult::Nothing); }
+QK_BUILTIN(F_array_set) {
+    SetElement("array_set", result, self, argc, args, SetResult::Nothing);
+}
 
 QK_BUILTIN(F_array_set_pre) {
     SetElement("array_set_pre", result, self, argc, args, SetResult::NewValue);
@@ -207,7 +210,9 @@ QK_BUILTIN(F_array_get_2D) {
     RaisePendingIndexError(kGet2D.lower);
 }
 
-QK_BUILTIN(F_array_set_2D) { Set2DBuiltin(kSet2D, result, self, argc, args, SetResult::Nothing); }
+QK_BUILTIN(F_array_set_2D) {
+    Set2DBuiltin(kSet2D, result, self, argc, args, SetResult::Nothing);
+}
 
 QK_BUILTIN(F_array_set_2D_pre) {
     Set2DBuiltin(kSet2DPre, result, self, argc, args, SetResult::NewValue);

@@ -114,8 +114,7 @@ QK_BUILTIN(F_array_delete) {
         Code_Error("array_delete :: index is not within the array bounds");
         return;
     }
-    const int32_t count =
-        int64_t{index} + requested >= length ? length - index : requested;
+    const int32_t count = int64_t{index} + requested >= length ? length - index : requested;
     if (count <= 0) return;
     RValue* at = array->items + index;
     for (int32_t i = 0; i < count; ++i) RValue_Free(&at[i]);

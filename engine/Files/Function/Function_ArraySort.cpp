@@ -22,7 +22,7 @@ namespace {
 
 // The elements of an array at one moment, each holding its own reference.
 class ElementSnapshot {
-public:
+  public:
     explicit ElementSnapshot(const RefDynamicArrayOfRValue* array)
         : m_values(static_cast<size_t>(array->length)) {
         for (int32_t i = 0; i < array->length; ++i) {
@@ -40,7 +40,7 @@ public:
     int32_t Count() const { return static_cast<int32_t>(m_values.size()); }
     RValue* At(int32_t i) { return &m_values[size_t(i)]; }
 
-private:
+  private:
     std::vector<RValue> m_values;
 };
 
@@ -49,7 +49,7 @@ private:
 // order, gets the first answer again. The sort thus sees a consistent order even from a
 // function that answers at random, and never runs past the ends of its range.
 class FunctionOrder {
-public:
+  public:
     FunctionOrder(const RValue* function, CInstance* self, CInstance* other,
                   ElementSnapshot* snapshot)
         : m_function(function), m_self(self), m_other(other), m_snapshot(snapshot) {}
@@ -57,7 +57,8 @@ public:
     bool Before(int32_t x, int32_t y) {
         if (x == y) return false;
         const bool swapped = x > y;
-        const uint64_t key = (uint64_t(uint32_t(swapped ? y : x)) << 32) | uint32_t(swapped ? x : y);
+        const uint64_t key =
+            (uint64_t(uint32_t(swapped ? y : x)) << 32) | uint32_t(swapped ? x : y);
         auto found = m_answers.find(key);
         if (found == m_answers.end()) {
             found = m_answers.emplace(key, Ask(swapped ? y : x, swapped ? x : y)).first;
@@ -66,7 +67,7 @@ public:
         return swapped ? found->second > 0 : found->second < 0;
     }
 
-private:
+  private:
     int32_t Ask(int32_t x, int32_t y) {
         RValue* arguments[2] = {m_snapshot->At(x), m_snapshot->At(y)};
         ScopedRValue answer;

@@ -28,14 +28,18 @@ void AddGenerationCounts(QKObjectBase* stats, const GCStats& collected) {
 
 }  // namespace
 
-QK_BUILTIN(F_gc_collect) { GC_RequestCollection(); }
+QK_BUILTIN(F_gc_collect) {
+    GC_RequestCollection();
+}
 
 QK_BUILTIN(F_gc_enable) {
     CBuiltinArgs<1> a(argc, args);
     GC_SetEnabled(QKGetBool(a.Values(), 0));
 }
 
-QK_BUILTIN(F_gc_is_enabled) { Builtin_ReturnReal(result, GC_IsEnabled() ? 1.0 : 0.0); }
+QK_BUILTIN(F_gc_is_enabled) {
+    Builtin_ReturnReal(result, GC_IsEnabled() ? 1.0 : 0.0);
+}
 
 QK_BUILTIN(F_gc_get_stats) {
     GCStats collected;
@@ -44,8 +48,10 @@ QK_BUILTIN(F_gc_get_stats) {
     Struct_InitAsObject(stats);
     stats->AddReal("objects_touched", collected.objectsTouched, kMemberAttributes);
     stats->AddReal("objects_collected", collected.objectsCollected, kMemberAttributes);
-    stats->AddReal("traversal_time", static_cast<double>(collected.traversalTime), kMemberAttributes);
-    stats->AddReal("collection_time", static_cast<uint32_t>(collected.collectionTime), kMemberAttributes);
+    stats->AddReal("traversal_time", static_cast<double>(collected.traversalTime),
+                   kMemberAttributes);
+    stats->AddReal("collection_time", static_cast<uint32_t>(collected.collectionTime),
+                   kMemberAttributes);
     stats->AddReal("gc_frame", collected.gcFrame, kMemberAttributes);
     stats->AddReal("generation_collected", collected.generationCollected, kMemberAttributes);
     stats->AddReal("num_generations", GC_GENERATION_COUNT, kMemberAttributes);

@@ -57,36 +57,36 @@ void WriteMessage(const std::string& text) {
     if (Debug_GameQueuesMessages()) Debug_QueueMessage(DEBUG_MESSAGE_OUTPUT, "%s", text.c_str());
 }
 
-// A resource count of an area; areas that keep no such table yet count 0.
+// One line of the resource counts: the count of an area, or null for an area that keeps no
+// such table yet (it counts 0).
 struct ResourceCount {
     const char* format;
     int32_t (*count)();
 };
 
-int32_t NoneYet() { return 0; }
-
+// Instances are counted only while a room exists.
 int32_t RoomInstances() { return g_RunRoom->m_active.count; }
 
+const ResourceCount kResourceCounts[] = {
+    {"DS Lists: %d\n", nullptr},        {"DS Maps: %d\n", nullptr},
+    {"DS Queues: %d\n", nullptr},       {"DS Grids: %d\n", nullptr},
+    {"DS Priority: %d\n", nullptr},     {"DS Stacks: %d\n", nullptr},
+    {"MP Grids: %d\n", nullptr},        {"Instances: %d\n", RoomInstances},
+    {"Sprites: %d\n", nullptr},         {"Surfaces: %d\n", nullptr},
+    {"Paths: %d\n", nullptr},           {"Buffers: %d\n", nullptr},
+    {"Fonts: %d\n", nullptr},           {"Rooms: %d\n", nullptr},
+    {"Timelines: %d\n", nullptr},       {"Audio Emitters: %d\n", nullptr},
+    {"Particle Systems: %d\n", nullptr}, {"Particle Types: %d\n", nullptr},
+    {"Particle Emitters: %d\n", nullptr},
+};
+
 void WriteResourceCounts() {
-    static const ResourceCount kBeforeInstances[] = {
-        {"DS Lists: %d\n", NoneYet},   {"DS Maps: %d\n", NoneYet},
-        {"DS Queues: %d\n", NoneYet},  {"DS Grids: %d\n", NoneYet},
-        {"DS Priority: %d\n", NoneYet}, {"DS Stacks: %d\n", NoneYet},
-        {"MP Grids: %d\n", NoneYet},
-    };
-    static const ResourceCount kAfterInstances[] = {
-        {"Sprites: %d\n", NoneYet},           {"Surfaces: %d\n", NoneYet},
-        {"Paths: %d\n", NoneYet},             {"Buffers: %d\n", NoneYet},
-        {"Fonts: %d\n", NoneYet},             {"Rooms: %d\n", NoneYet},
-        {"Timelines: %d\n", NoneYet},         {"Audio Emitters: %d\n", NoneYet},
-        {"Particle Systems: %d\n", NoneYet},  {"Particle Types: %d\n", NoneYet},
-        {"Particle Emitters: %d\n", NoneYet},
-    };
     tagIConsole& console = Console_Debug();
     console.Output("Resource Counts\n");
-    for (const ResourceCount& line : kBeforeInstances) console.Output(line.format, line.count());
-    if (g_RunRoom != nullptr) console.Output("Instances: %d\n", RoomInstances());
-    for (const ResourceCount& line : kAfterInstances) console.Output(line.format, line.count());
+    for (const ResourceCount& line : kResourceCounts) {
+        if (line.count == RoomInstances && g_RunRoom == nullptr) continue;
+        console.Output(line.format, line.count != nullptr ? line.count() : 0);
+    }
 }
 
 // The debug_event commands, compared by a prefix of the given length, first match wins.
@@ -122,7 +122,8 @@ void Debug_ShowMessageDirect(const RValue* value) { WriteMessage(MessageText(val
 QK_BUILTIN(F_show_debug_overlay) {
     CBuiltinArgs<1> a(argc, args);
     uint32_t& flags = Options_Get().overlayFlags;
-    flags = QKGetBool(a.Values(), 0) ? (flags | kOverlayFrameTimeBar) : (flags & ~kOverlayFrameTimeBar);
+    flags =
+        QKGetBool(a.Values(), 0) ? (flags | kOverlayFrameTimeBar) : (flags & ~kOverlayFrameTimeBar);
 }
 
 QK_BUILTIN(F_debug_event) {
@@ -139,8 +140,14 @@ QK_BUILTIN(F_debug_event) {
     if (Debug_GameQueuesMessages()) Debug_QueueMessage(DEBUG_MESSAGE_OUTPUT, "%s", text);
 }
 
-bool Debug_IgnoreBadReferences() { return g_switches.ignoreBadReferences; }
+bool Debug_IgnoreBadReferences() {
+    return g_switches.ignoreBadReferences;
+}
 
-bool Debug_BreakOnError() { return g_switches.breakOnError; }
+bool Debug_BreakOnError() {
+    return g_switches.breakOnError;
+}
 
-void Debug_ResetSwitches() { g_switches = DebugSwitches{}; }
+void Debug_ResetSwitches() {
+    g_switches = DebugSwitches{};
+}

@@ -9,6 +9,7 @@
 #include "Files/Function/Function_Date.h"
 #include "Files/Function/Function_Debug.h"
 #include "Files/Function/Function_Misc.h"
+#include "Files/Function/Function_Variable.h"
 
 namespace {
 
@@ -45,22 +46,23 @@ constexpr MiscBuiltin kBeforeDates[] = {
     {"gif_open", F_NotAvailable, -1},
     {"alarm_set", F_NotAvailable, 2},
     {"alarm_get", F_NotAvailable, 1},
-    {"variable_global_exists", F_NotAvailable, 1},
-    {"variable_global_get", F_NotAvailable, 1},
-    {"variable_global_set", F_NotAvailable, 2},
-    {"variable_instance_exists", F_NotAvailable, 2},
-    {"variable_instance_get", F_NotAvailable, 2},
-    {"variable_instance_set", F_NotAvailable, 3},
-    {"variable_instance_get_names", F_NotAvailable, 1},
-    {"variable_instance_names_count", F_NotAvailable, 1},
-    {"variable_struct_exists", F_NotAvailable, 2},
-    {"variable_struct_get", F_NotAvailable, 2},
-    {"variable_struct_set", F_NotAvailable, 3},
-    {"variable_struct_set_pre", F_NotAvailable, 3},
-    {"variable_struct_set_post", F_NotAvailable, 3},
-    {"variable_struct_get_names", F_NotAvailable, 1},
-    {"variable_struct_names_count", F_NotAvailable, 1},
-    {"variable_struct_remove", F_NotAvailable, 2},
+    {"variable_global_exists", F_variable_global_exists, 1},
+    {"variable_global_get", F_variable_global_get, 1},
+    {"variable_global_set", F_variable_global_set, 2},
+    {"variable_instance_exists", F_variable_instance_exists, 2},
+    {"variable_instance_get", F_variable_instance_get, 2},
+    {"variable_instance_set", F_variable_instance_set, 3},
+    {"variable_instance_get_names", F_variable_instance_get_names, 1},
+    {"variable_instance_names_count", F_variable_instance_names_count, 1},
+    // The struct forms share the instance forms' routines, except set_pre, set_post and remove.
+    {"variable_struct_exists", F_variable_instance_exists, 2},
+    {"variable_struct_get", F_variable_instance_get, 2},
+    {"variable_struct_set", F_variable_instance_set, 3},
+    {"variable_struct_set_pre", F_variable_struct_set_pre, 3},
+    {"variable_struct_set_post", F_variable_struct_set_post, 3},
+    {"variable_struct_get_names", F_variable_instance_get_names, 1},
+    {"variable_struct_names_count", F_variable_instance_names_count, 1},
+    {"variable_struct_remove", F_variable_struct_remove, 2},
     {"gc_collect", F_gc_collect, 0},
     {"gc_enable", F_gc_enable, 1},
     {"gc_is_enabled", F_gc_is_enabled, 0},

@@ -11,6 +11,7 @@
 #include "Files/Script/Script_Main.h"
 #include "Files/ScriptObjects/JS_Convert.h"
 #include "Files/ScriptObjects/JS_Function.h"
+#include "Files/ScriptObjects/JS_GlobalSetup.h"
 #include "Files/ScriptObjects/JS_Object.h"
 #include "Files/ScriptObjects/JS_Throw.h"
 #include "Files/Support/Support_Console.h"
@@ -69,7 +70,8 @@ const CompilerBuiltin kBuiltins[] = {
     {"@@GetInstance@@", F_JS_GetInstance, 1},
     {"@@GlobalScope@@", F_JS_Global, 0},
     {"@@NewTSLArray@@", F_JS_NewTSLArray, 0},
-    {"@@NewArray@@", F_JS_NewArray, 0},
+    // The Array class puts its array literal here (Function_Replace) when it is set up.
+    {"@@NewArray@@", JS_Unimplemented, 0},
     {"@@NewObject@@", F_JS_NewObject, 0},
     {"@@NewTSLObject@@", F_JS_NewTSLObject, 0},
     {"@@NewProperty@@", F_JS_NewProperty, 0},

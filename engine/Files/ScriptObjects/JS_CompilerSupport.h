@@ -65,7 +65,6 @@ JS_COMPILER_BUILTIN(F_JS_Other);          // @@Other@@
 JS_COMPILER_BUILTIN(F_JS_Global);         // @@Global@@ and @@GlobalScope@@
 JS_COMPILER_BUILTIN(F_JS_GetInstance);    // @@GetInstance@@
 JS_COMPILER_BUILTIN(F_JS_NewTSLArray);    // @@NewTSLArray@@
-JS_COMPILER_BUILTIN(F_JS_NewArray);       // @@NewArray@@ (until the Array class replaces it)
 JS_COMPILER_BUILTIN(F_JS_NewObject);      // @@NewObject@@
 JS_COMPILER_BUILTIN(F_JS_NewTSLObject);   // @@NewTSLObject@@
 JS_COMPILER_BUILTIN(F_JS_NewProperty);    // @@NewProperty@@

@@ -88,11 +88,6 @@ void F_JS_NewTSLArray(RValue* result, CInstance* self, CInstance*, int32_t argc,
     for (int32_t i = argc - 1; i >= 0; --i) Array_SetElement(result, &args[i], self, i);
 }
 
-void F_JS_NewArray(RValue*, CInstance*, CInstance*, int32_t, RValue*) {
-    // The Array class puts its own routine here (Function_Replace) when it is set up.
-    JS_ThrowReferenceError("unimplemented function");
-}
-
 void F_JS_NewObject(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
     QKObjectBase* object = JS_NewPlainObject();
     RValue_Free(result);

@@ -4,8 +4,8 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/ScriptObjects/JS_CompilerSupport.h"
-#include "Files/ScriptObjects/JS_Exception.h"
 #include "Files/ScriptObjects/JS_Equality.h"
+#include "Files/ScriptObjects/JS_Exception.h"
 #include "Platform/CScriptRef.h"
 
 JSTryHooks g_JSTryHooks = {nullptr, nullptr, nullptr};
@@ -34,7 +34,6 @@ bool IsFunctionIndex(const RValue* value) {
         default: return false;
     }
 }
-
 
 // The unbound method value the builtin `method` makes for a function index.
 void MethodForIndex(RValue* out, int32_t index) {

@@ -5,10 +5,10 @@
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_String.h"
 #include "Files/ScriptObjects/JS_Convert.h"
+#include "Files/ScriptObjects/JS_Equality.h"
 #include "Files/ScriptObjects/JS_Function.h"
 #include "Files/ScriptObjects/JS_Object.h"
 #include "Files/ScriptObjects/JS_Property.h"
-#include "Files/ScriptObjects/JS_Equality.h"
 #include "Files/Support/Support_Console.h"
 #include "Platform/CInstance.h"
 #include "Platform/QKObjectBase.h"
@@ -16,7 +16,6 @@
 JSPrimitiveObjectBuilders g_JSPrimitiveObjectBuilders = {nullptr, nullptr, nullptr};
 
 namespace {
-
 
 // out := a copy of value (reference taken); out may be value itself.
 void CopyInto(RValue* out, const RValue* value) {

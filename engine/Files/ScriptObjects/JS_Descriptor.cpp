@@ -4,14 +4,13 @@
 #include <initializer_list>
 
 #include "Files/ScriptObjects/JS_Convert.h"
+#include "Files/ScriptObjects/JS_Equality.h"
 #include "Files/ScriptObjects/JS_Object.h"
 #include "Files/ScriptObjects/JS_Property.h"
-#include "Files/ScriptObjects/JS_Equality.h"
 #include "Platform/CScriptRef.h"
 #include "Platform/QKObjectBase.h"
 
 namespace {
-
 
 bool Present(const RValue* value) { return RValue_KindOf(value) != KIND_UNSET; }
 

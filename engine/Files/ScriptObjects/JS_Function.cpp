@@ -7,6 +7,7 @@
 #include "Files/Code/Code_Entry.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_GC.h"
+#include "Files/Code/Code_Struct.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/ScriptObjects/JS_Arguments.h"
 #include "Files/ScriptObjects/JS_Convert.h"
@@ -120,7 +121,9 @@ int32_t LengthSlotId() { return Variable_FindOrAddInstanceName("length"); }
 
 // Class, prototype, hooks and instanceof of every function object the runtime makes.
 CScriptRef* NewFunctionObject() {
-    auto* function = new CScriptRef(0, KIND_UNSET);
+    RValue made;
+    RValue_NewMethodObject(&made);
+    auto* function = static_cast<CScriptRef*>(made.object);
     function->m_className = "Function";
     function->m_flags |= OBJECT_FLAG_EXTENSIBLE;
     JS_SetStandardHooks(function);

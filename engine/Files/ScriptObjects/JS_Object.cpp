@@ -4,12 +4,15 @@
 #include <climits>
 
 #include "Files/Code/Code_GC.h"
+#include "Files/Code/Code_Struct.h"
 #include "Files/ScriptObjects/JS_Runtime.h"
 #include "Platform/CScriptRef.h"
 #include "Platform/QKObjectBase.h"
 
 QKObjectBase* JS_NewPlainObject() {
-    QKObjectBase* object = QKObjectBase_Alloc(0, KIND_UNSET, OBJECT_KIND_STRUCT, false);
+    RValue made;
+    RValue_NewStruct(&made);
+    QKObjectBase* object = made.object;
     object->m_className = "Object";
     object->m_flags |= OBJECT_FLAG_EXTENSIBLE;
     JS_SetStandardHooks(object);
