@@ -72,6 +72,22 @@ public:
         if (m_used > n) m_used = n;
     }
 
+    // Releases the element at the index by the array's kind, moves every later element down
+    // one place and shortens the array by one slot. False outside the array.
+    bool Delete(int32_t index) {
+        if (index < 0 || index >= m_length) return false;
+        if (m_elements[index]) ElementPolicy::Release(m_elements[index]);
+        std::memmove(m_elements + index, m_elements + index + 1, sizeof(T*) * (m_length - index - 1));
+        m_elements[m_length - 1] = nullptr;
+        if (index < m_used) --m_used;
+        if (m_length == 1) {
+            SetLength(0);
+            return true;
+        }
+        Resize(m_length - 1);
+        return true;
+    }
+
     // Stores the pointer in the first empty slot below the used count, else at the end
     // (growing by the step when full); the used count covers the index. Returns the index.
     int32_t AddFirstFree(T* element) {

@@ -11,6 +11,7 @@
 #include "Files/Object/Object_Lookup.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Sound/Audio_Main.h"
+#include "Files/TimeLine/TimeLine_Main.h"
 #include "Files/Support/Support_DeferredDelete.h"
 #include "Win32/Win32_Error.h"
 #include "Win32/Win32_Startup.h"
@@ -34,6 +35,7 @@ void Runner_Shutdown() {
         Function_FreeTable();
         Code_Constant_Free();
         Object_FreeTable();
+        TimeLine_Free();
         VertexFormat_DeleteAll();
         GR_Texture_FreeAll();
         Script_Free();

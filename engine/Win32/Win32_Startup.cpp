@@ -15,6 +15,7 @@
 #include "Files/IO/IO_Header.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/IO/IO_RunnerLoad.h"
+#include "Files/Object/Object_Lookup.h"
 #include "Files/Option/Option_CommandLine.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Run/Run_GlobalObject.h"
@@ -24,6 +25,7 @@
 #include "Files/Support/Support_Console.h"
 #include "Files/Support/Support_Thread.h"
 #include "Files/Support/Support_Timing.h"
+#include "Files/TimeLine/TimeLine_Main.h"
 #include "Files/Variable/Variable_BuiltinRegistry.h"
 #include "Platform/MemoryManager.h"
 #include "Win32/Win32_Crash.h"
@@ -188,6 +190,8 @@ bool Runner_InitModules() {
         Code_Constant_Init();
         UseConstantPreparation();
         Script_RegisterLoader();
+        Object_RegisterLoader();
+        TimeLine_RegisterLoader();
         Script_SetGameEndingQuery(GameEndPending);
         Win32_ProcessMessages();
     });

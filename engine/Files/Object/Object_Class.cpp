@@ -5,7 +5,20 @@
 #include <cstring>
 
 #include "Files/Object/Object_Lookup.h"
+#include "Files/TimeLine/TimeLine_Event.h"
 #include "Platform/MemoryManager.h"
+
+namespace {
+
+constexpr int32_t kChildMapSlots = 4;
+constexpr int32_t kEventMapSlots = 8;
+
+bool g_ObjectMarked = false;
+
+}  // namespace
+
+bool Object_MarkedFlag() { return g_ObjectMarked; }
+void Object_SetMarkedFlag(bool marked) { g_ObjectMarked = marked; }
 
 void ObjectInstanceList::Append(CInstance* instance) {
     auto* node = static_cast<ObjectInstanceNode*>(QK_ALLOC(sizeof(ObjectInstanceNode)));
@@ -44,15 +57,55 @@ void ObjectInstanceList::Clear() {
     count = 0;
 }
 
-CObjectTS::CObjectTS(int32_t index, const char* name) : m_index(index) { SetName(name); }
+CObjectTS::CObjectTS(int32_t index, const char* name)
+    : m_children(new ObjectChildMap(kChildMapSlots)), m_events(new ObjectEventMap(kEventMapSlots)), m_index(index) {
+    SetName(name);
+}
 
 CObjectTS::~CObjectTS() {
     m_instances.Clear();
     m_allInstances.Clear();
     delete m_children;
     delete m_events;
+    for (CEvent* event : m_ownEvents) delete event;
     QK_FREE(m_physicsShapePoints);
     QK_FREE(m_name);
+}
+
+void CObjectTS::Reset() {
+    SetName(nullptr);
+    m_parent = nullptr;
+    m_children->Init(kChildMapSlots);
+    m_events->Init(kEventMapSlots);
+    for (CEvent* event : m_ownEvents) delete event;
+    m_ownEvents.clear();
+    QK_FREE(m_physicsShapePoints);
+    m_physicsShapePoints = nullptr;
+    m_physicsShapePointCount = 0;
+    m_usesPhysics = false;
+    m_physicsSensor = false;
+    m_flags = OBJECT_DEFAULT_FLAGS;
+    m_spriteIndex = -1;
+    m_depth = 0;
+    m_parentIndex = -1;
+    m_maskIndex = -1;
+}
+
+CEvent* CObjectTS::GetEvent(int32_t type, int32_t number) const {
+    CEvent* event = nullptr;
+    m_events->Find(ObjectEvent_Key(type, number), &event);
+    return event;
+}
+
+CEvent* CObjectTS::GetOwnEvent(int32_t type, int32_t number) const {
+    CEvent* event = GetEvent(type, number);
+    return event != nullptr && event->m_objectIndex == m_index ? event : nullptr;
+}
+
+void CObjectTS::AddOwnEvent(int32_t type, int32_t number, CEvent* event) {
+    event->m_objectIndex = m_index;
+    m_ownEvents.push_back(event);
+    m_events->Insert(ObjectEvent_Key(type, number), event);
 }
 
 void CObjectTS::SetName(const char* name) {

@@ -4,11 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "Platform/HashMap.h"
 
 class CInstance;
 class CEvent;
+class CObjectTS;
+class GameFileImage;
 
 // Object flags.
 constexpr uint32_t OBJECT_SOLID = 0x01;
@@ -43,15 +46,49 @@ inline int64_t ObjectEvent_Key(int32_t type, int32_t number) {
                                 static_cast<uint64_t>(static_cast<int64_t>(number)));
 }
 
+using ObjectEventMap = CHashMap<int64_t, CEvent*>;
+using ObjectChildMap = CHashMap<int32_t, CObjectTS*>;
+
 class CObjectTS {
 public:
     CObjectTS(int32_t index, const char* name);
+    // Frees the handlers this object defined, both maps, the instance lists, the shape points
+    // and the name.
     virtual ~CObjectTS();
     CObjectTS(const CObjectTS&) = delete;
     CObjectTS& operator=(const CObjectTS&) = delete;
 
     // Replaces the name with an own copy (null for none).
     void SetName(const char* name);
+    // Back to the defaults of a new record: no name, parent, children, handlers or physics
+    // shape; visible and indexable; sprite, mask and parent -1; depth 0.
+    void Reset();
+    // Fills the record from an OBJT object record (its layout depends on the game data's
+    // bytecode version). False with `problem` set when the record or one of its lists lies
+    // outside the file.
+    bool LoadFromRecord(const GameFileImage& file, uint32_t record, uint32_t bytecodeVersion, const char*& problem);
+
+    // The handler the event map holds for the event (own or inherited), or null.
+    CEvent* GetEvent(int32_t type, int32_t number) const;
+    bool HasEvent(int32_t type, int32_t number) const { return GetEvent(type, number) != nullptr; }
+    // The handler only when this object defined it.
+    CEvent* GetOwnEvent(int32_t type, int32_t number) const;
+    // Enters a handler this object defines; the record owns it from then on.
+    void AddOwnEvent(int32_t type, int32_t number, CEvent* event);
+
+    // Gives the object every handler of its ancestors that it lacks, the nearest ancestor's
+    // first; RemoveInheritedEvents takes out every handler another object defined. Used when
+    // the table is prepared and when an object changes parent.
+    void InheritEvents();
+    void RemoveInheritedEvents();
+    // Takes out every handler the object `definer` defined (that object is being deleted).
+    void ForgetEventsDefinedBy(int32_t definer);
+    // Spreads the collision handlers to descendant objects of their other objects and takes
+    // over the parent's, once per record (the parent first).
+    void PrepareCollisionEvents();
+    // Sets the collision-target flag on the object and on each descendant that neither takes
+    // part in collision events nor has the flag already.
+    void MarkCollisionTarget();
 
     bool IsSolid() const { return (m_flags & OBJECT_SOLID) != 0; }
     bool IsVisible() const { return (m_flags & OBJECT_VISIBLE) != 0; }
@@ -66,8 +103,8 @@ public:
 
     char* m_name = nullptr;            // own copy; null for a nameless record
     CObjectTS* m_parent = nullptr;     // set when the table is prepared
-    CHashMap<int32_t, CObjectTS*>* m_children = nullptr;  // direct children by index
-    CHashMap<int64_t, CEvent*>* m_events = nullptr;       // own and inherited handlers
+    ObjectChildMap* m_children = nullptr;  // direct children by index
+    ObjectEventMap* m_events = nullptr;    // own and inherited handlers
     float* m_physicsShapePoints = nullptr;  // m_physicsShapePointCount (x, y) pairs, owned
     bool m_usesPhysics = false;
     bool m_physicsSensor = false;
@@ -89,4 +126,12 @@ public:
     int32_t m_parentIndex = -1;  // -1: no parent
     int32_t m_maskIndex = -1;    // -1: the sprite is the mask
     int32_t m_index;
+    // The handlers this object defined (each once, however many keys of the maps of this and
+    // other objects hold it): freed with the record.
+    std::vector<CEvent*> m_ownEvents;
 };
+
+// The process-wide "marked" flag: set when an object record's sprite word carried the mark
+// bit (the debug overlay shows it).
+bool Object_MarkedFlag();
+void Object_SetMarkedFlag(bool marked);

@@ -23,6 +23,7 @@ class CRoom {
 public:
     InstanceList m_active = {};       // instances the frame processes
     InstanceList m_deactivated = {};  // instances taken out of processing, still alive
+    bool m_persistent = false;        // the room keeps its state when left
 };
 
 // The current room; null before the first room starts.
