@@ -41,6 +41,8 @@
 // - TPAG: u32 count, offsets, then 22-byte items (eleven s16, the page number at byte 20).
 // - TXTR: u32 count, offsets of page entries ({flags, extra, image offset} in version-2 games,
 //   else {flags, image offset}), then each image (4-byte aligned) inside the chunk.
+// - OBJT and TMLN (written when the description has objects or timelines, after FUNC so that
+//   their handlers find the code entries): see DataFile_ObjectDesc.h.
 #pragma once
 
 #include <array>
@@ -50,6 +52,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tools/datafile/DataFile_ObjectDesc.h"
 
 namespace datafile {
 
@@ -186,6 +190,8 @@ struct GameDataDescription {
     std::vector<TexturePageItemDesc> texturePageItems;
     std::vector<TexturePageDesc> texturePages;
     bool writeTextures = true;         // TPAG and TXTR are written
+    std::vector<TimeLineDesc> timeLines;  // TMLN, when not empty
+    std::vector<ObjectDesc> objects;      // OBJT, when not empty
     std::vector<RawChunk> extraChunks;
     std::vector<std::string> chunkOrder;  // empty: the default order
 };

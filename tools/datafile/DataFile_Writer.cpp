@@ -4,6 +4,7 @@
 
 #include "tools/datafile/DataFile.h"
 #include "tools/datafile/DataFile_Builder.h"
+#include "tools/datafile/DataFile_Objects.h"
 
 namespace datafile {
 
@@ -13,7 +14,7 @@ using detail::StringPool;
 namespace {
 
 const std::vector<std::string> kDefaultOrder = {"GEN8", "GEN7", "GENL", "OPTN", "SCPT", "GLOB", "GMEN", "TPAG",
-                                                "CODE", "VARI", "FUNC", "STRG", "TXTR"};
+                                                "CODE", "VARI", "FUNC", "TMLN", "OBJT", "STRG", "TXTR"};
 
 constexpr uint32_t kMinimumHeaderWords = 25;
 constexpr uint32_t kZeroWordsBeforeGameSpeed = 10;
@@ -444,6 +445,10 @@ std::vector<uint8_t> DataFile_Build(const GameDataDescription& description) {
         built.push_back(std::move(code));
         built.push_back(BuildVariables(description, newer, pool, variableChains));
         built.push_back(BuildFunctions(description, newer, pool, functionChains));
+    }
+    if (!description.timeLines.empty()) built.push_back(detail::BuildTimeLines(description.timeLines, pool));
+    if (!description.objects.empty()) {
+        built.push_back(detail::BuildObjects(description.objects, description.header.bytecodeVersion, pool));
     }
     if (description.writeTextures) built.push_back(BuildTexturePages(description.texturePages, version2));
     std::vector<uint32_t> textOffsets;
