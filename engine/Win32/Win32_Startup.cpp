@@ -15,6 +15,7 @@
 #include "Files/IO/IO_Header.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/IO/IO_RunnerLoad.h"
+#include "Files/Object/Object_Events.h"
 #include "Files/Object/Object_Lookup.h"
 #include "Files/Option/Option_CommandLine.h"
 #include "Files/Option/Option_Main.h"
@@ -192,6 +193,7 @@ bool Runner_InitModules() {
         Script_RegisterLoader();
         Object_RegisterLoader();
         TimeLine_RegisterLoader();
+        Error_SetNameSources({Event_GetName, TimeLine_GetName, nullptr});
         Script_SetGameEndingQuery(GameEndPending);
         Win32_ProcessMessages();
     });
