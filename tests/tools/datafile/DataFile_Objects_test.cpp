@@ -11,7 +11,8 @@ using namespace datafile;
 
 std::string ChunkOrder(const std::vector<uint8_t>& file) {
     std::string order;
-    for (uint64_t at = 8; at < file.size(); at += 8 + uint64_t{DataFile_ReadU32(file, static_cast<uint32_t>(at + 4))}) {
+    for (uint64_t at = 8; at < file.size();
+         at += 8 + uint64_t{DataFile_ReadU32(file, static_cast<uint32_t>(at + 4))}) {
         order += std::string(reinterpret_cast<const char*>(file.data() + at), 4) + " ";
     }
     return order;
@@ -26,7 +27,8 @@ TEST(DataFileObjects, ChunksFollowTheCodeAndAreLeftOutWhenEmpty) {
     game.objects = {object};
     game.timeLines = {TimeLineDesc{"tlThing", {{4, 1}}, false}};
     const auto file = DataFile_Build(game);
-    EXPECT_EQ(ChunkOrder(file), "GEN8 OPTN SCPT GLOB GMEN TPAG CODE VARI FUNC TMLN OBJT STRG TXTR ");
+    EXPECT_EQ(ChunkOrder(file),
+              "GEN8 OPTN SCPT GLOB GMEN TPAG CODE VARI FUNC TMLN OBJT STRG TXTR ");
     // The timeline's only moment: time 4, its event record {1 action, action offset}, the
     // action's code index at byte 32.
     const auto timeLines = DataFile_FindChunk(file, "TMLN");
