@@ -1,4 +1,5 @@
 // The end of a run: the input closed, then every subsystem freed in the reverse of its set-up.
+#include "Files/Code/Code_Constants.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Graphics/Graphics_Surface.h"
@@ -32,6 +33,7 @@ void Runner_EndInput() { IO_Shutdown(); }
 void Runner_Shutdown() {
     Runner_RunGuarded([] {
         Function_FreeTable();
+        Code_Constant_Free();
         Object_FreeTable();
         TimeLine_Free();
         VertexFormat_DeleteAll();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "Files/Code/Code_Constants.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Debug/Debug_Remote.h"
@@ -14,6 +15,7 @@
 #include "Files/IO/IO_Header.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/IO/IO_RunnerLoad.h"
+#include "Files/Object/Object_Events.h"
 #include "Files/Object/Object_Lookup.h"
 #include "Files/Option/Option_CommandLine.h"
 #include "Files/Option/Option_Main.h"
@@ -21,6 +23,7 @@
 #include "Files/Run/Run_GlobalObject.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/Script/Script_Main.h"
+#include "Files/ScriptObjects/JS_GlobalSetup.h"
 #include "Files/Support/Support_Console.h"
 #include "Files/Support/Support_Thread.h"
 #include "Files/Support/Support_Timing.h"
@@ -165,6 +168,14 @@ bool StartUpSteps() {
     return true;
 }
 
+// The game's constants are prepared by the constant table unless another preparation was set.
+void UseConstantPreparation() {
+    PrepareGameHooks hooks = Run_PrepareHooks();
+    if (hooks.constants != nullptr) return;
+    hooks.constants = Code_Constant_Prepare;
+    Run_SetPrepareHooks(hooks);
+}
+
 }  // namespace
 
 bool Runner_InitModules() {
@@ -177,9 +188,13 @@ bool Runner_InitModules() {
         Runner_InitGlobals();
         BuiltinVar_InitTable();
         Run_InstallGlobalObjectHook();
+        JS_Global_InstallLoadHooks();
+        Code_Constant_Init();
+        UseConstantPreparation();
         Script_RegisterLoader();
         Object_RegisterLoader();
         TimeLine_RegisterLoader();
+        Error_SetNameSources({Event_GetName, TimeLine_GetName, nullptr});
         Room_RegisterLoader();
         Script_SetGameEndingQuery(GameEndPending);
         Win32_ProcessMessages();

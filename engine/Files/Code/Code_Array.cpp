@@ -207,6 +207,13 @@ RefDynamicArrayOfRValue* Array_CopyOnWrite(RefDynamicArrayOfRValue* source, int6
 // ---- Element access of compiled code ----------------------------------------------------------
 
 RValue* Array_WriteElement(RValue* value, int32_t i) {
+    // A negative index has no element to write: the error comes before the value changes.
+    if (i < 0) {
+        const bool isArray = RValue_KindOf(value) == KIND_ARRAY && value->array != nullptr;
+        Code_Error("index out of bounds request %d maximum size is %d", i,
+                   isArray ? value->array->length : 0);
+        return ScratchElement();
+    }
     RefDynamicArrayOfRValue* array = nullptr;
     if (RValue_KindOf(value) == KIND_ARRAY && value->array != nullptr) {
         array = value->array;
@@ -222,7 +229,6 @@ RValue* Array_WriteElement(RValue* value, int32_t i) {
         GC_WriteBarrier(OrGlobal(GCContext_Top()), array);
     }
     if (array->flags & ARRAY_FLAG_IMMUTABLE) Code_Error("Unable to write to immutable array");
-    if (i < 0) return ScratchElement();
     if (i >= array->length) Array_Resize(array, i + 1);
     return &array->items[i];
 }

@@ -66,7 +66,8 @@ RefDynamicArrayOfRValue* Array_CopyOnWrite(RefDynamicArrayOfRValue* source, int6
 
 // Element i of the array in value, for writing by compiled code: copies the array first when
 // another owner shares it, makes the value an array when it is none, grows the array to hold
-// i. A negative index gives a scratch element whose contents are discarded.
+// i. A negative index raises "index out of bounds request %d maximum size is %d" (a scratch
+// element whose contents are discarded when the error returns).
 RValue* Array_WriteElement(RValue* value, int32_t i);
 
 // Element i of the array in value, for reading by compiled code; raises on a bad index or a

@@ -6,6 +6,7 @@
 #include "Files/Code/Code_GC_State.h"
 #include "Files/Code/Code_GC_Thread.h"
 #include "Files/Room/Room_StructView.h"
+#include "Files/ScriptObjects/JS_Runtime.h"
 #include "Files/IO/IO_GameData.h"
 #include "Platform/CScriptRef.h"
 #include "Platform/GCObjectContainer.h"
@@ -264,6 +265,7 @@ void GC_ReleaseGlobalRoots() {
     g_globalObject = nullptr;
     g_rootContainer = nullptr;
     Struct_ReleaseObjectPrototype();
+    JS_Runtime_ReleaseGlobals();
 }
 
 void GC_Reset() {

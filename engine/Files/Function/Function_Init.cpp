@@ -1,6 +1,10 @@
 #include "Files/Function/Function_Init.h"
 
+#include "Files/Code/Code_Constants_Assets.h"
+#include "Files/Function/Function_Math.h"
+#include "Files/Function/Function_Misc.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
+#include "Files/ScriptObjects/JS_Runtime.h"
 #include "Files/Support/Support_Console.h"
 
 // The builtin groups in the order that fixes the builtin indices; each word goes to the
@@ -11,14 +15,18 @@ void InitTSLFunctions() {
     console.Output("HighScore..");
     console.Output("Game..");
     console.Output("Math..");
+    Function_Math_Init();
     console.Output("Graphic..");
     console.Output("Action..");
     console.Output("File..");
     console.Output("Resource..");
+    Asset_RegisterBuiltins();
     console.Output("Interaction..");
     console.Output("3D..");
     console.Output("Particle..");
     console.Output("Misc..");
+    Function_Misc_Init();
+    JS_Runtime_Install();
     console.Output("DS..");
     console.Output("Sound..");
     console.Output("Physics..");

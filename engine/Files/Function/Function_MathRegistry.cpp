@@ -3,12 +3,13 @@
 
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Function/Function_Array.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_MathBuiltins.h"
 
 namespace {
 
-// The routine of the type, array, method and weak-reference builtins while the runtime has
+// The routine of the type, method and weak-reference builtins while the runtime has
 // no routines for them: their names, counts and indices are fixed here already, and calling
 // one reports the builtin instead of doing something else.
 QK_BUILTIN(F_NotAvailable) {
@@ -44,28 +45,28 @@ constexpr MathBuiltin kMathBuiltins[] = {
     {"is_infinity", F_is_infinity, 1},
     {"typeof", F_NotAvailable, 1},
     {"instanceof", F_NotAvailable, 1},
-    {"array_length", F_NotAvailable, 1},
-    {"array_length_1d", F_NotAvailable, 1},
-    {"array_length_2d", F_NotAvailable, 2},
-    {"array_height_2d", F_NotAvailable, 1},
-    {"array_get", F_NotAvailable, 2},
-    {"array_set", F_NotAvailable, 3},
-    {"array_set_pre", F_NotAvailable, 3},
-    {"array_set_post", F_NotAvailable, 3},
-    {"array_get_2D", F_NotAvailable, 2},
-    {"array_set_2D", F_NotAvailable, 3},
-    {"array_set_2D_pre", F_NotAvailable, 3},
-    {"array_set_2D_post", F_NotAvailable, 3},
-    {"array_equals", F_NotAvailable, 2},
-    {"array_create", F_NotAvailable, -1},
-    {"array_copy", F_NotAvailable, 5},
-    {"array_resize", F_NotAvailable, 2},
-    {"array_push", F_NotAvailable, -1},
-    {"array_pop", F_NotAvailable, 1},
-    {"array_insert", F_NotAvailable, -1},
-    {"array_delete", F_NotAvailable, 3},
-    {"array_sort", F_NotAvailable, 2},
-    {"@@array_set_owner@@", F_NotAvailable, 1},
+    {"array_length", F_array_length, 1},
+    {"array_length_1d", F_array_length, 1},
+    {"array_length_2d", F_array_length_2d, 2},
+    {"array_height_2d", F_array_height_2d, 1},
+    {"array_get", F_array_get, 2},
+    {"array_set", F_array_set, 3},
+    {"array_set_pre", F_array_set_pre, 3},
+    {"array_set_post", F_array_set_post, 3},
+    {"array_get_2D", F_array_get_2D, 2},
+    {"array_set_2D", F_array_set_2D, 3},
+    {"array_set_2D_pre", F_array_set_2D_pre, 3},
+    {"array_set_2D_post", F_array_set_2D_post, 3},
+    {"array_equals", F_array_equals, 2},
+    {"array_create", F_array_create, -1},
+    {"array_copy", F_array_copy, 5},
+    {"array_resize", F_array_resize, 2},
+    {"array_push", F_array_push, -1},
+    {"array_pop", F_array_pop, 1},
+    {"array_insert", F_array_insert, -1},
+    {"array_delete", F_array_delete, 3},
+    {"array_sort", F_array_sort, 2},
+    {"@@array_set_owner@@", F_array_set_owner, 1},
     {"random", F_random, 1},
     {"random_range", F_random_range, 2},
     {"irandom", F_irandom, 1},

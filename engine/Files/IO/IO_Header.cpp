@@ -121,6 +121,15 @@ bool Header_Parse(const GameFileImage& file, const GameChunk& chunk, GameHeader&
 
 namespace {
 
+// What the header readers leave for the next pass of the runner (see Header_LastReadVersion2).
+bool g_lastReadVersion2 = false;
+bool g_noExternalCalls = false;
+
+void KeepLastingFlags(const GameHeader& parsed) {
+    g_lastReadVersion2 = parsed.version2;
+    if (parsed.usesStorePlatform) g_noExternalCalls = true;
+}
+
 // Parses the header chunk; a damaged one is reported against the chunk.
 bool Header_ParseOrReport(const GameChunk& chunk, GameHeader& parsed) {
     const char* problem = nullptr;
@@ -133,6 +142,7 @@ bool Header_ParseOrReport(const GameChunk& chunk, GameHeader& parsed) {
 bool Header_ReadFirst(const GameChunk& chunk, const GameLoadSwitches& switches) {
     GameHeader parsed;
     if (!Header_ParseOrReport(chunk, parsed)) return false;
+    KeepLastingFlags(parsed);
     GameHeader& header = g_GameData.header;
     header.offset = parsed.offset;
     header.debuggerDisabled = parsed.debuggerDisabled;
@@ -165,9 +175,19 @@ bool Header_ReadFirst(const GameChunk& chunk, const GameLoadSwitches& switches) 
 
 }  // namespace
 
+bool Header_LastReadVersion2() { return g_lastReadVersion2; }
+
+bool Header_NoExternalCalls() { return g_noExternalCalls; }
+
+void Header_SetLastingFlags(bool version2, bool noExternalCalls) {
+    g_lastReadVersion2 = version2;
+    g_noExternalCalls = noExternalCalls;
+}
+
 bool Header_ReadSecond(const GameChunk& chunk, const GameLoadSwitches& switches) {
     GameHeader parsed;
     if (!Header_ParseOrReport(chunk, parsed)) return false;
+    KeepLastingFlags(parsed);
     GameHeader& header = g_GameData.header;
     header.offset = parsed.offset;
     header.bytecodeVersion = parsed.bytecodeVersion;

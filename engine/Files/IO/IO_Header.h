@@ -75,6 +75,15 @@ uint32_t Header_RoomOrderWord(uint32_t bytecodeVersion);
 // a chunk is damaged (the reason is on the debug console and in GameData_FailureText).
 bool Header_ReadEarly(uint8_t* file, uint32_t size, const GameLoadSwitches& switches);
 
+// Flags of the header that outlive the loaded game data, for the module set-up of the runner's
+// next pass (the builtin constants read them): whether the last header read was of a
+// version-2 game, and whether any header read so far set option flag 0x1000, after which the
+// game allows no external calls (never cleared again). Both are clear at process start; tests
+// set them directly.
+bool Header_LastReadVersion2();
+bool Header_NoExternalCalls();
+void Header_SetLastingFlags(bool version2, bool noExternalCalls);
+
 // The second pass's header reader.
 bool Header_ReadSecond(const GameChunk& chunk, const GameLoadSwitches& switches);
 

@@ -34,3 +34,22 @@ void BuiltinVar_InitTable();
 int32_t BuiltinVar_Find(const char* name);
 // The name of index, or "<unknown built-in variable>" outside 0 .. count - 1.
 const char* BuiltinVar_GetName(int32_t index);
+
+// Adds an entry (its id is the next index). At the limit "INTERNAL ERROR: Adding too many
+// variables" is shown in a message box and nothing is added; returns the new index or -1.
+int32_t BuiltinVar_Register(const char* name, BuiltinVarGetter getter, BuiltinVarSetter setter);
+
+// The per-instance builtin variables are registered first; the count reached then is the
+// instance mark. Indices below it belong to instances, indices from it on are global.
+void BuiltinVar_SetInstanceMark();
+int32_t BuiltinVar_InstanceMark();
+extern int32_t g_BuiltinVariableInstanceMark;
+
+// Reads builtin variable index of the instance: out becomes unset, then the entry's getter
+// gives the result. False for an index above 9999 or without an entry.
+bool BuiltinVar_Get(CInstance* instance, int32_t index, int32_t arrayIndex, RValue* out);
+// Writes it through the entry's setter. False for an index above 9999, without an entry or
+// without a setter (callers pass only settable variables).
+bool BuiltinVar_Set(CInstance* instance, int32_t index, int32_t arrayIndex, RValue* value);
+// True when index names a registered entry that has a setter.
+bool BuiltinVar_CanSet(int32_t index);

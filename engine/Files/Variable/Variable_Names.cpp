@@ -137,6 +137,8 @@ int32_t Variable_AddGlobalVariableName(const char* name) {
     return name ? g_globalVariables.Append(name) : -1;
 }
 
+int32_t Variable_GlobalVariableCount() { return g_globalVariables.count; }
+
 int32_t Variable_DefineFromVARI(const char* name, int32_t scope, int32_t index) {
     if (!name) return -1;
     switch (scope) {

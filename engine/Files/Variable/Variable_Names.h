@@ -40,6 +40,8 @@ void Variable_SetLegacyNames(bool legacy);
 // Appends a name to the global-variable list (in the order of the compiled code's variable
 // table); returns its position.
 int32_t Variable_AddGlobalVariableName(const char* name);
+// Number of names on the global-variable list; global i has id 100000 + i.
+int32_t Variable_GlobalVariableCount();
 
 // Registers one variable definition of the game data; returns its id, or -1 when it cannot
 // be defined (no name, or a negative or out-of-range index where one is stored).

@@ -1,0 +1,97 @@
+// The miscellaneous area's registration: one block of builtins in a fixed order, which fixes
+// their indices in the builtin table.
+
+#include <iterator>
+
+#include "Files/Code/Code_Error.h"
+#include "Files/Code/Code_Function.h"
+#include "Files/Function/Function_Collector.h"
+#include "Files/Function/Function_Date.h"
+#include "Files/Function/Function_Debug.h"
+#include "Files/Function/Function_Misc.h"
+#include "Files/Function/Function_Variable.h"
+
+namespace {
+
+// The routine of the builtins whose areas have no routines for them yet: their names, counts
+// and indices are fixed here already, and calling one reports the builtin instead of doing
+// something else.
+QK_BUILTIN(F_NotAvailable) {
+    Code_Error("%s() - not available in this build", Function_CurrentBuiltinName());
+}
+
+struct MiscBuiltin {
+    const char* name;
+    QKBuiltinRoutine routine;
+    int32_t argCount;  // -1: any number
+};
+
+constexpr MiscBuiltin kBeforeDates[] = {
+    {"event_inherited", F_NotAvailable, 0},
+    {"event_perform", F_NotAvailable, 2},
+    {"event_user", F_NotAvailable, 1},
+    {"event_perform_object", F_NotAvailable, 3},
+    {"external_define", F_NotAvailable, -1},
+    {"external_call", F_NotAvailable, -1},
+    {"external_free", F_NotAvailable, 1},
+    {"window_handle", F_NotAvailable, 0},
+    {"window_device", F_NotAvailable, 0},
+    {"show_debug_message", F_show_debug_message, 1},
+    {"show_debug_overlay", F_show_debug_overlay, 1},
+    {"debug_event", F_debug_event, 1},
+    {"debug_get_callstack", F_NotAvailable, 0},
+    {"gif_add_surface", F_NotAvailable, 3},
+    {"gif_save", F_NotAvailable, 2},
+    {"gif_save_buffer", F_NotAvailable, 1},
+    {"gif_open", F_NotAvailable, -1},
+    {"alarm_set", F_NotAvailable, 2},
+    {"alarm_get", F_NotAvailable, 1},
+    {"variable_global_exists", F_variable_global_exists, 1},
+    {"variable_global_get", F_variable_global_get, 1},
+    {"variable_global_set", F_variable_global_set, 2},
+    {"variable_instance_exists", F_variable_instance_exists, 2},
+    {"variable_instance_get", F_variable_instance_get, 2},
+    {"variable_instance_set", F_variable_instance_set, 3},
+    {"variable_instance_get_names", F_variable_instance_get_names, 1},
+    {"variable_instance_names_count", F_variable_instance_names_count, 1},
+    // The struct forms share the instance forms' routines, except set_pre, set_post and remove.
+    {"variable_struct_exists", F_variable_instance_exists, 2},
+    {"variable_struct_get", F_variable_instance_get, 2},
+    {"variable_struct_set", F_variable_instance_set, 3},
+    {"variable_struct_set_pre", F_variable_struct_set_pre, 3},
+    {"variable_struct_set_post", F_variable_struct_set_post, 3},
+    {"variable_struct_get_names", F_variable_instance_get_names, 1},
+    {"variable_struct_names_count", F_variable_instance_names_count, 1},
+    {"variable_struct_remove", F_variable_struct_remove, 2},
+    {"gc_collect", F_gc_collect, 0},
+    {"gc_enable", F_gc_enable, 1},
+    {"gc_is_enabled", F_gc_is_enabled, 0},
+    {"gc_get_stats", F_gc_get_stats, 0},
+    {"gc_target_frame_time", F_gc_target_frame_time, 1},
+    // Registered with one argument; the routine reads none.
+    {"gc_get_target_frame_time", F_gc_get_target_frame_time, 1},
+    {"clipboard_has_text", F_NotAvailable, 0},
+    {"clipboard_set_text", F_NotAvailable, 1},
+    {"clipboard_get_text", F_NotAvailable, 0},
+};
+
+constexpr MiscBuiltin kAfterDates[] = {
+    // Both registered with two arguments; game_get_speed reads one.
+    {"game_set_speed", F_NotAvailable, 2},
+    {"game_get_speed", F_NotAvailable, 2},
+    {"extension_get_string", F_NotAvailable, 2},
+};
+
+void Register(const MiscBuiltin* builtins, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        Function_Add(builtins[i].name, builtins[i].routine, builtins[i].argCount);
+    }
+}
+
+}  // namespace
+
+void Function_Misc_Init() {
+    Register(kBeforeDates, std::size(kBeforeDates));
+    Function_Date_Init();
+    Register(kAfterDates, std::size(kAfterDates));
+}
