@@ -31,6 +31,12 @@ public:
         }
     }
 
+    // A run's time per iteration (CPU time), or 0 when it did not run.
+    double TimeOf(const std::string& name) const {
+        const auto found = m_times.find(name);
+        return found != m_times.end() ? found->second : 0.0;
+    }
+
 private:
     std::map<std::string, double> m_times;
     std::vector<std::string> m_order;

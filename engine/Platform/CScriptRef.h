@@ -8,6 +8,11 @@
 #include "Platform/QKObjectBase.h"
 
 struct CScript;
+class CScriptRef;
+
+// instanceof of a function object: 0 false, 1 true, 2 the function cannot answer (no prototype
+// object); the caller raises the TypeError.
+using QKHasInstanceRoutine = int32_t (*)(CScriptRef* function, const RValue* value);
 
 class CScriptRef : public QKObjectBase {
 public:
@@ -19,8 +24,9 @@ public:
     RValue m_capturedScope;                  // outer scope of each call's locals when an object
     RValue m_boundSelf;                      // kind 6 when the method is bound to a self
     QKObjectBase* m_constructPrototype = nullptr;  // the script's static struct
-    QKBuiltinRoutine m_hasInstance = nullptr;      // instanceof
-    QKBuiltinRoutine m_construct = nullptr;        // new
+    QKHasInstanceRoutine m_hasInstance = nullptr;  // instanceof
+    // new: (result, the function object, other, argument count, arguments)
+    QKBuiltinRoutine m_construct = nullptr;
 };
 
 // A method object over a native routine, class "Function" (the form the engine's own struct

@@ -194,8 +194,8 @@ void QKObjectBase_InitBuiltinStruct(QKObjectBase* object, QKObjectBase** prototy
 // prototype chain.
 void Struct_ToStringWithPrototypes(RValue* result, CInstance* self, CInstance* other,
                                    int32_t argc, RValue* args);
-// The default "toString" of structs and instances: "{ name : value, ... }" over the object's own
-// variables only.
+// The default "toString" of plain structs, method objects and exception structs: the same
+// text over the object's own named variables only.
 void Struct_ToString(RValue* result, CInstance* self, CInstance* other, int32_t argc,
                      RValue* args);
 

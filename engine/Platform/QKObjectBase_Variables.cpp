@@ -68,7 +68,9 @@ RValue* QKObjectBase::NewCell(int32_t id, QKVariableMap* map) {
 // ---- By slot id ------------------------------------------------------------------------------
 
 RValue* QKObjectBase::GetSlot(int32_t id) {
-    return m_slots != nullptr ? &m_slots[id] : GetOrCreateVar(id);
+    // Ids past the fixed slots (a property added by name to the global object) live in the map.
+    if (m_slots != nullptr && id >= 0 && id < m_slotCount) return &m_slots[id];
+    return GetOrCreateVar(id);
 }
 
 RValue* QKObjectBase::GetOrCreateVar(int32_t id) {
@@ -244,9 +246,9 @@ void QKObjectBase_InitBuiltinStruct(QKObjectBase* object, QKObjectBase** prototy
 
 namespace {
 
-// "{ name : value, ... }" over the object's own variables and, when asked, those of every
-// prototype along its chain.
-void RenderStructText(RValue* result, QKObjectBase* object, bool withPrototypes) {
+// "{ name : value, ... }" over the object's named variables, and with walkPrototypes over those
+// of its prototype chain after them.
+void RenderStruct(RValue* result, QKObjectBase* object, bool walkPrototypes) {
     const uint32_t stamp = ++g_stringConversionStamp;
     object->m_stringStamp = stamp;
 
@@ -255,7 +257,7 @@ void RenderStructText(RValue* result, QKObjectBase* object, bool withPrototypes)
     write("{ ");
     bool wroteItem = false;
     for (QKObjectBase* holder = object; holder != nullptr;
-         holder = withPrototypes ? holder->m_prototype : nullptr) {
+         holder = walkPrototypes ? holder->m_prototype : nullptr) {
         holder->m_stringStamp = stamp;
         if (holder->m_vars == nullptr) continue;
         int32_t entryCursor = 0;
@@ -274,6 +276,14 @@ void RenderStructText(RValue* result, QKObjectBase* object, bool withPrototypes)
             } else if (kind == KIND_OBJECT && value->object != nullptr &&
                        !(value->object->m_stringStamp < stamp)) {
                 write("\"Warning: recursive struct found\"");
+            } else if (kind == KIND_STRING) {
+                // Members are nested values: a string shows in double quotes, as inside an
+                // array, also when the struct's toString is called directly.
+                if (const char* chars = RValue_GetCString(value)) {
+                    write("\"");
+                    write(chars);
+                    write("\"");
+                }
             } else {
                 TextBuffer_AppendValue(&text, value);
             }
@@ -290,11 +300,9 @@ void RenderStructText(RValue* result, QKObjectBase* object, bool withPrototypes)
 
 void Struct_ToStringWithPrototypes(RValue* result, CInstance* self, CInstance*, int32_t,
                                    RValue*) {
-    QKObjectBase* object = Self_AsObject(self);
-    if (object != nullptr) RenderStructText(result, object, true);
+    if (QKObjectBase* object = Self_AsObject(self)) RenderStruct(result, object, true);
 }
 
 void Struct_ToString(RValue* result, CInstance* self, CInstance*, int32_t, RValue*) {
-    QKObjectBase* object = Self_AsObject(self);
-    if (object != nullptr) RenderStructText(result, object, false);
+    if (QKObjectBase* object = Self_AsObject(self)) RenderStruct(result, object, false);
 }

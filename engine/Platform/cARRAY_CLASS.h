@@ -77,7 +77,8 @@ public:
     bool Delete(int32_t index) {
         if (index < 0 || index >= m_length) return false;
         if (m_elements[index]) ElementPolicy::Release(m_elements[index]);
-        std::memmove(m_elements + index, m_elements + index + 1, sizeof(T*) * (m_length - index - 1));
+        std::memmove(m_elements + index, m_elements + index + 1,
+                     sizeof(T*) * (m_length - index - 1));
         m_elements[m_length - 1] = nullptr;
         if (index < m_used) --m_used;
         if (m_length == 1) {

@@ -15,6 +15,7 @@
 #include "Files/IO/IO_Header.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/IO/IO_RunnerLoad.h"
+#include "Files/Object/Object_Events.h"
 #include "Files/Object/Object_Lookup.h"
 #include "Files/Option/Option_CommandLine.h"
 #include "Files/Option/Option_Main.h"
@@ -22,6 +23,7 @@
 #include "Files/Run/Run_GlobalObject.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/Script/Script_Main.h"
+#include "Files/ScriptObjects/JS_GlobalSetup.h"
 #include "Files/Support/Support_Console.h"
 #include "Files/Support/Support_Thread.h"
 #include "Files/Support/Support_Timing.h"
@@ -186,11 +188,13 @@ bool Runner_InitModules() {
         Runner_InitGlobals();
         BuiltinVar_InitTable();
         Run_InstallGlobalObjectHook();
+        JS_Global_InstallLoadHooks();
         Code_Constant_Init();
         UseConstantPreparation();
         Script_RegisterLoader();
         Object_RegisterLoader();
         TimeLine_RegisterLoader();
+        Error_SetNameSources({Event_GetName, TimeLine_GetName, nullptr});
         Room_RegisterLoader();
         Script_SetGameEndingQuery(GameEndPending);
         Win32_ProcessMessages();

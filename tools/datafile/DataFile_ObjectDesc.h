@@ -37,9 +37,9 @@ struct ObjectPhysicsDesc {
     int32_t group = 0;
     float linearDamping = 0.1f;
     float angularDamping = 0.1f;
-    float friction = 0.2f;  // written from bytecode version 9
-    bool awake = true;      // version 9
-    bool kinematic = false; // version 9
+    float friction = 0.2f;   // written from bytecode version 9
+    bool awake = true;       // version 9
+    bool kinematic = false;  // version 9
     std::vector<std::pair<float, float>> points;
 };
 

@@ -24,7 +24,8 @@ void Float(ChunkData& chunk, float value) {
 // An action record for a code index; returns its position in the chunk.
 uint32_t WriteAction(ChunkData& chunk, int32_t codeIndex) {
     const uint32_t at = chunk.Size();
-    for (uint32_t word = 0; word < kActionRecordWords; ++word) chunk.S32(word == kActionCodeIndexWord ? codeIndex : 0);
+    for (uint32_t word = 0; word < kActionRecordWords; ++word)
+        chunk.S32(word == kActionCodeIndexWord ? codeIndex : 0);
     return at;
 }
 
@@ -82,7 +83,8 @@ void WriteEvents(ChunkData& chunk, const ObjectDesc& object) {
 
 }  // namespace
 
-ChunkData BuildObjects(const std::vector<ObjectDesc>& objects, uint32_t bytecodeVersion, StringPool& pool) {
+ChunkData BuildObjects(const std::vector<ObjectDesc>& objects, uint32_t bytecodeVersion,
+                       StringPool& pool) {
     ChunkData chunk("OBJT");
     chunk.U32(static_cast<uint32_t>(objects.size()));
     const uint32_t table = chunk.Size();
@@ -99,7 +101,8 @@ ChunkData BuildObjects(const std::vector<ObjectDesc>& objects, uint32_t bytecode
         chunk.U32(object.persistent ? 1 : 0);
         chunk.S32(object.parent);
         chunk.S32(object.mask);
-        if (bytecodeVersion >= kPhysicsVersion) WritePhysics(chunk, object.physics, bytecodeVersion);
+        if (bytecodeVersion >= kPhysicsVersion)
+            WritePhysics(chunk, object.physics, bytecodeVersion);
         WriteEvents(chunk, object);
     }
     return chunk;
@@ -128,7 +131,8 @@ ChunkData BuildTimeLines(const std::vector<TimeLineDesc>& timeLines, StringPool&
             chunk.U32(moment.codeIndex ? 1 : 0);
             const uint32_t actionField = chunk.Size();
             chunk.U32(0);
-            if (moment.codeIndex) chunk.AddressAt(actionField, "TMLN", WriteAction(chunk, *moment.codeIndex));
+            if (moment.codeIndex)
+                chunk.AddressAt(actionField, "TMLN", WriteAction(chunk, *moment.codeIndex));
         }
     }
     return chunk;

@@ -9,7 +9,8 @@
 
 namespace datafile::detail {
 
-ChunkData BuildObjects(const std::vector<ObjectDesc>& objects, uint32_t bytecodeVersion, StringPool& pool);
+ChunkData BuildObjects(const std::vector<ObjectDesc>& objects, uint32_t bytecodeVersion,
+                       StringPool& pool);
 ChunkData BuildTimeLines(const std::vector<TimeLineDesc>& timeLines, StringPool& pool);
 
 }  // namespace datafile::detail

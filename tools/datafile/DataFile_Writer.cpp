@@ -449,9 +449,12 @@ std::vector<uint8_t> DataFile_Build(const GameDataDescription& description) {
         built.push_back(BuildVariables(description, newer, pool, variableChains));
         built.push_back(BuildFunctions(description, newer, pool, functionChains));
     }
-    if (!description.timeLines.empty()) built.push_back(detail::BuildTimeLines(description.timeLines, pool));
+    if (!description.timeLines.empty()) {
+        built.push_back(detail::BuildTimeLines(description.timeLines, pool));
+    }
     if (!description.objects.empty()) {
-        built.push_back(detail::BuildObjects(description.objects, description.header.bytecodeVersion, pool));
+        const uint32_t version = description.header.bytecodeVersion;
+        built.push_back(detail::BuildObjects(description.objects, version, pool));
     }
     if (description.writeTextures) built.push_back(BuildTexturePages(description.texturePages, version2));
     std::vector<uint32_t> textOffsets;

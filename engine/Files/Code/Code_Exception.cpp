@@ -78,7 +78,7 @@ RValue* QKTSLException_Create(RValue* out, CInstance* /*self*/, CInstance* /*oth
     prototype->m_prototype = nullptr;
     prototype->m_className = "[[QKTSLException]]";
     prototype->m_getOwnProperty = g_DefaultPropertyHooks.getOwnProperty;
-    prototype->AddObject("toString", CScriptRef_NewNative(Struct_ToStringWithPrototypes, false),
+    prototype->AddObject("toString", CScriptRef_NewNative(Struct_ToString, false),
                          RVALUE_FLAG_CONFIGURABLE | RVALUE_FLAG_WRITABLE);
 
     object->m_className = "QKTSLException";

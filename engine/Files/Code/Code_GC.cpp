@@ -6,6 +6,7 @@
 #include "Files/Code/Code_GC_State.h"
 #include "Files/Code/Code_GC_Thread.h"
 #include "Files/Room/Room_StructView.h"
+#include "Files/ScriptObjects/JS_Runtime.h"
 #include "Files/IO/IO_GameData.h"
 #include "Platform/CInstance.h"
 #include "Platform/CScriptRef.h"
@@ -266,6 +267,7 @@ void GC_ReleaseGlobalRoots() {
     g_rootContainer = nullptr;
     Struct_ReleaseObjectPrototype();
     Instance_ReleasePrototype();
+    JS_Runtime_ReleaseGlobals();
 }
 
 void GC_Reset() {

@@ -4,6 +4,7 @@
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
+#include "Files/ScriptObjects/JS_Runtime.h"
 #include "Files/Support/Support_Console.h"
 
 // The builtin groups in the order that fixes the builtin indices; each word goes to the
@@ -25,6 +26,7 @@ void InitTSLFunctions() {
     console.Output("Particle..");
     console.Output("Misc..");
     Function_Misc_Init();
+    JS_Runtime_Install();
     console.Output("DS..");
     console.Output("Sound..");
     console.Output("Physics..");

@@ -17,8 +17,12 @@ bool g_ObjectMarked = false;
 
 }  // namespace
 
-bool Object_MarkedFlag() { return g_ObjectMarked; }
-void Object_SetMarkedFlag(bool marked) { g_ObjectMarked = marked; }
+bool Object_MarkedFlag() {
+    return g_ObjectMarked;
+}
+void Object_SetMarkedFlag(bool marked) {
+    g_ObjectMarked = marked;
+}
 
 void ObjectInstanceList::Append(CInstance* instance) {
     auto* node = static_cast<ObjectInstanceNode*>(QK_ALLOC(sizeof(ObjectInstanceNode)));
@@ -58,7 +62,9 @@ void ObjectInstanceList::Clear() {
 }
 
 CObjectTS::CObjectTS(int32_t index, const char* name)
-    : m_children(new ObjectChildMap(kChildMapSlots)), m_events(new ObjectEventMap(kEventMapSlots)), m_index(index) {
+    : m_children(new ObjectChildMap(kChildMapSlots)),
+      m_events(new ObjectEventMap(kEventMapSlots)),
+      m_index(index) {
     SetName(name);
 }
 

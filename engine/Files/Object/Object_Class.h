@@ -50,7 +50,7 @@ using ObjectEventMap = CHashMap<int64_t, CEvent*>;
 using ObjectChildMap = CHashMap<int32_t, CObjectTS*>;
 
 class CObjectTS {
-public:
+  public:
     CObjectTS(int32_t index, const char* name);
     // Frees the handlers this object defined, both maps, the instance lists, the shape points
     // and the name.
@@ -66,7 +66,8 @@ public:
     // Fills the record from an OBJT object record (its layout depends on the game data's
     // bytecode version). False with `problem` set when the record or one of its lists lies
     // outside the file.
-    bool LoadFromRecord(const GameFileImage& file, uint32_t record, uint32_t bytecodeVersion, const char*& problem);
+    bool LoadFromRecord(const GameFileImage& file, uint32_t record, uint32_t bytecodeVersion,
+                        const char*& problem);
 
     // The handler the event map holds for the event (own or inherited), or null.
     CEvent* GetEvent(int32_t type, int32_t number) const;
@@ -101,10 +102,10 @@ public:
     // True when index is the parent, grandparent or a further ancestor (not the object itself).
     bool HasAncestor(int32_t index) const;
 
-    char* m_name = nullptr;            // own copy; null for a nameless record
-    CObjectTS* m_parent = nullptr;     // set when the table is prepared
-    ObjectChildMap* m_children = nullptr;  // direct children by index
-    ObjectEventMap* m_events = nullptr;    // own and inherited handlers
+    char* m_name = nullptr;                 // own copy; null for a nameless record
+    CObjectTS* m_parent = nullptr;          // set when the table is prepared
+    ObjectChildMap* m_children = nullptr;   // direct children by index
+    ObjectEventMap* m_events = nullptr;     // own and inherited handlers
     float* m_physicsShapePoints = nullptr;  // m_physicsShapePointCount (x, y) pairs, owned
     bool m_usesPhysics = false;
     bool m_physicsSensor = false;

@@ -50,19 +50,23 @@ bool HasList(int32_t type, int32_t number) {
     return type >= 0 && type < EVENT_TYPE_COUNT && number >= 0 && number <= kLastNumber[type];
 }
 
-int32_t Slot(int32_t type, int32_t number) { return type * kNumbersPerType + number; }
+int32_t Slot(int32_t type, int32_t number) {
+    return type * kNumbersPerType + number;
+}
 
 void Append(int32_t slot, int32_t objectIndex) {
     EventList& list = g_Lists[slot];
     if (g_Counts[slot] == list.capacity) {
         list.capacity += kListGrowth;
-        list.objects = static_cast<int32_t*>(QK_REALLOC(list.objects, sizeof(int32_t) * list.capacity));
+        list.objects =
+            static_cast<int32_t*>(QK_REALLOC(list.objects, sizeof(int32_t) * list.capacity));
     }
     list.objects[g_Counts[slot]++] = objectIndex;
 }
 
 void ClearCounts(int32_t type, int32_t lastNumber) {
-    for (int32_t number = 0; number <= lastNumber && number < kNumbersPerType; ++number) g_Counts[Slot(type, number)] = 0;
+    for (int32_t number = 0; number <= lastNumber && number < kNumbersPerType; ++number)
+        g_Counts[Slot(type, number)] = 0;
 }
 
 // Appends every object (in ascending index) to the lists of `type` up to lastNumber for which
@@ -77,7 +81,8 @@ void FillLists(int32_t type, int32_t lastNumber) {
         while (HashMap_Next(record->m_events, &cursor, &key)) {
             const auto keyType = static_cast<int32_t>(key >> 32);
             const auto number = static_cast<int32_t>(key);
-            if (keyType == type && number >= 0 && number <= lastNumber) Append(Slot(type, number), index);
+            if (keyType == type && number >= 0 && number <= lastNumber)
+                Append(Slot(type, number), index);
         }
     }
 }
@@ -88,7 +93,8 @@ std::vector<int32_t> CollisionPartners(CObjectTS* record) {
     int32_t cursor = 0;
     int64_t key = 0;
     while (HashMap_Next(record->m_events, &cursor, &key)) {
-        if (static_cast<int32_t>(key >> 32) == EVENT_COLLISION) partners.push_back(static_cast<int32_t>(key));
+        if (static_cast<int32_t>(key >> 32) == EVENT_COLLISION)
+            partners.push_back(static_cast<int32_t>(key));
     }
     std::sort(partners.begin(), partners.end());
     return partners;
@@ -130,8 +136,8 @@ const int32_t* Object_EventList(int32_t type, int32_t number) {
 void Object_BuildCollisionPairs() {
     g_Pairs.clear();
     const int32_t count = Object_LoadedCount();
-    const bool buildTable =
-        (g_GameData.header.functionCategories & kPhysicsCategory) != 0 || AnyObjectUsesPhysics(count);
+    const bool buildTable = (g_GameData.header.functionCategories & kPhysicsCategory) != 0 ||
+                            AnyObjectUsesPhysics(count);
     std::set<std::pair<int32_t, int32_t>> stored;
     for (int32_t a = 0; a < count; ++a) {
         CObjectTS* recordA = Object_FindByIndex(a);
@@ -149,10 +155,13 @@ void Object_BuildCollisionPairs() {
     }
 }
 
-int32_t Object_CollisionPairCount() { return static_cast<int32_t>(g_Pairs.size()); }
+int32_t Object_CollisionPairCount() {
+    return static_cast<int32_t>(g_Pairs.size());
+}
 
 const CollisionPair* Object_GetCollisionPair(int32_t index) {
-    return index >= 0 && index < Object_CollisionPairCount() ? &g_Pairs[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < Object_CollisionPairCount() ? &g_Pairs[static_cast<size_t>(index)]
+                                                             : nullptr;
 }
 
 void Object_ForgetCollisionPairs(int32_t objectIndex) {

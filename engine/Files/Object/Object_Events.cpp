@@ -19,26 +19,31 @@ int32_t g_DispatchDepth = 0;
 
 // Counts one nested handler run for its lifetime, also when a script exception passes through.
 class DispatchDepthScope {
-public:
+  public:
     DispatchDepthScope() { ++g_DispatchDepth; }
     ~DispatchDepthScope() { --g_DispatchDepth; }
     DispatchDepthScope(const DispatchDepthScope&) = delete;
     DispatchDepthScope& operator=(const DispatchDepthScope&) = delete;
 };
 
-bool IsInstance(const CInstance* self) { return self && self->m_kind == OBJECT_KIND_INSTANCE; }
+bool IsInstance(const CInstance* self) {
+    return self && self->m_kind == OBJECT_KIND_INSTANCE;
+}
 
-bool RoomChangePending() { return Run_GetPendingRoom() != kRoomNone; }
+bool RoomChangePending() {
+    return Run_GetPendingRoom() != kRoomNone;
+}
 
 // The events that still run for persistent instances, or in a persistent room, while the room
 // is about to change.
 bool RunsWhileRoomChanges(int32_t type) {
-    return type == EVENT_CREATE || type == EVENT_DESTROY || type == EVENT_ALARM || type == EVENT_OTHER ||
-           type == EVENT_PRE_CREATE;
+    return type == EVENT_CREATE || type == EVENT_DESTROY || type == EVENT_ALARM ||
+           type == EVENT_OTHER || type == EVENT_PRE_CREATE;
 }
 
 bool KeptThroughRoomChange(const CInstance* self) {
-    const bool persistentInstance = IsInstance(self) && (self->m_instanceFlags & INSTANCE_FLAG_PERSISTENT) != 0;
+    const bool persistentInstance =
+        IsInstance(self) && (self->m_instanceFlags & INSTANCE_FLAG_PERSISTENT) != 0;
     return persistentInstance || g_RunRoom->m_persistent;
 }
 
@@ -57,7 +62,9 @@ void Event_SetCurrent(const CurrentEvent& event) {
     context.objectIndex = event.objectIndex;
 }
 
-int32_t Event_DispatchDepth() { return g_DispatchDepth; }
+int32_t Event_DispatchDepth() {
+    return g_DispatchDepth;
+}
 
 void Perform_Event(CInstance* self, CInstance* other, int32_t type, int32_t number) {
     if (!IsInstance(self)) return;
@@ -68,23 +75,28 @@ void Perform_Event(CInstance* self, CInstance* other, int32_t type, int32_t numb
     }
 }
 
-void Perform_Event_Guarded(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t number) {
+void Perform_Event_Guarded(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type,
+                           int32_t number) {
     if (!g_RunRoom) return;
     if (type == EVENT_CLEAN_UP) {
         if (Error_WasReported()) return;
-    } else if (RoomChangePending() && !(KeptThroughRoomChange(self) && RunsWhileRoomChanges(type))) {
+    } else if (RoomChangePending() &&
+               !(KeptThroughRoomChange(self) && RunsWhileRoomChanges(type))) {
         return;
     }
     Perform_EventObject(self, other, objectIndex, type, number);
 }
 
-void Perform_EventObject(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t number) {
+void Perform_EventObject(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type,
+                         int32_t number) {
     const CObjectTS* record = Object_FindByIndex(objectIndex);
     if (!record) return;
     CEvent* handler = record->GetEvent(type, number);
     if (!handler) return;
     if (g_DispatchDepth >= EVENT_DISPATCH_DEPTH_LIMIT) {
-        Code_Error("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting");
+        Code_Error(
+            "PerformEvent recursion depth failure - check for infinite loops, check objects for "
+            "parenting");
         return;
     }
     DispatchDepthScope depth;

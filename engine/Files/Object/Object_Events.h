@@ -18,16 +18,16 @@ class CInstance;
 // Event types.
 constexpr int32_t EVENT_CREATE = 0;
 constexpr int32_t EVENT_DESTROY = 1;
-constexpr int32_t EVENT_ALARM = 2;        // number: alarm 0-11
-constexpr int32_t EVENT_STEP = 3;         // number: EVENT_STEP_*
-constexpr int32_t EVENT_COLLISION = 4;    // number: the other object's index
-constexpr int32_t EVENT_KEYBOARD = 5;     // number: key code, key held
+constexpr int32_t EVENT_ALARM = 2;      // number: alarm 0-11
+constexpr int32_t EVENT_STEP = 3;       // number: EVENT_STEP_*
+constexpr int32_t EVENT_COLLISION = 4;  // number: the other object's index
+constexpr int32_t EVENT_KEYBOARD = 5;   // number: key code, key held
 constexpr int32_t EVENT_MOUSE = 6;
 constexpr int32_t EVENT_OTHER = 7;
 constexpr int32_t EVENT_DRAW = 8;
 constexpr int32_t EVENT_KEY_PRESS = 9;
 constexpr int32_t EVENT_KEY_RELEASE = 10;
-constexpr int32_t EVENT_TRIGGER = 11;     // never raised
+constexpr int32_t EVENT_TRIGGER = 11;  // never raised
 constexpr int32_t EVENT_CLEAN_UP = 12;
 constexpr int32_t EVENT_GESTURE = 13;
 constexpr int32_t EVENT_PRE_CREATE = 14;
@@ -55,13 +55,13 @@ void Event_SetCurrent(const CurrentEvent& event);
 
 // Saves the current-event values and restores them when it goes out of scope.
 class CurrentEventScope {
-public:
+  public:
     CurrentEventScope() : m_saved(Event_GetCurrent()) {}
     ~CurrentEventScope() { Event_SetCurrent(m_saved); }
     CurrentEventScope(const CurrentEventScope&) = delete;
     CurrentEventScope& operator=(const CurrentEventScope&) = delete;
 
-private:
+  private:
     CurrentEvent m_saved;
 };
 
@@ -76,10 +76,12 @@ void Perform_Event(CInstance* self, CInstance* other, int32_t type, int32_t numb
 // clean-up event is dropped once a runtime error has been reported; while a room change is
 // pending only create, destroy, alarm, other and pre-create events run, and only for a
 // persistent instance or in a persistent room.
-void Perform_Event_Guarded(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t number);
+void Perform_Event_Guarded(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type,
+                           int32_t number);
 // Runs the handler that the object's event map holds for the event, counting the dispatch
 // depth: a run nested deeper than EVENT_DISPATCH_DEPTH_LIMIT is refused with a runtime error.
-void Perform_EventObject(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t number);
+void Perform_EventObject(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type,
+                         int32_t number);
 // Runs the event on every active instance of the current room that is neither destroyed nor
 // deactivated (nothing while a room change is pending).
 void Perform_EventAll(int32_t type, int32_t number);

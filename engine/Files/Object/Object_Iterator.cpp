@@ -10,7 +10,8 @@
 namespace {
 
 const PendingList& PendingListOfStage(int32_t stage) {
-    return stage == 1 ? g_PendingInstanceLists.objectChanges : g_PendingInstanceLists.activationChanges;
+    return stage == 1 ? g_PendingInstanceLists.objectChanges
+                      : g_PendingInstanceLists.activationChanges;
 }
 
 }  // namespace
@@ -27,7 +28,7 @@ void InstanceIterator::Init(int32_t target, CInstance* self, CInstance* other) {
     } else if (target == TARGET_ALL) {
         m_mode = kRoom;
         m_roomCursor = g_RunRoom ? g_RunRoom->m_active.first : nullptr;
-    } else if (target >= TARGET_FIRST_INSTANCE_ID) {
+    } else if (target >= TARGET_INSTANCE_ID_BASE) {
         m_mode = kSingle;
         m_single = Instance_FindByID(target);
     } else if ((m_object = Object_FindByIndex(target)) != nullptr) {
@@ -39,10 +40,14 @@ void InstanceIterator::Init(int32_t target, CInstance* self, CInstance* other) {
 
 CInstance* InstanceIterator::Current() {
     switch (m_mode) {
-        case kSingle: return m_single;
-        case kRoom: return m_roomCursor;
-        case kObject: return CurrentInObjectWalk();
-        default: return nullptr;
+        case kSingle:
+            return m_single;
+        case kRoom:
+            return m_roomCursor;
+        case kObject:
+            return CurrentInObjectWalk();
+        default:
+            return nullptr;
     }
 }
 
@@ -66,7 +71,9 @@ CInstance* InstanceIterator::CurrentInObjectWalk() {
 
 void InstanceIterator::Advance() {
     switch (m_mode) {
-        case kSingle: m_single = nullptr; break;
+        case kSingle:
+            m_single = nullptr;
+            break;
         case kRoom:
             if (m_roomCursor) m_roomCursor = m_roomCursor->m_next;
             break;
@@ -77,6 +84,7 @@ void InstanceIterator::Advance() {
                 ++m_position;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }

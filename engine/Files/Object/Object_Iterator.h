@@ -13,19 +13,14 @@
 
 #include <cstdint>
 
+#include "Files/Code/Code_VariableTargets.h"  // the TARGET_* values
+
 class CInstance;
 class CObjectTS;
 struct ObjectInstanceNode;
 
-constexpr int32_t TARGET_SELF = -1;
-constexpr int32_t TARGET_OTHER = -2;
-constexpr int32_t TARGET_ALL = -3;
-constexpr int32_t TARGET_NOONE = -4;
-constexpr int32_t TARGET_GLOBAL = -5;
-constexpr int32_t TARGET_FIRST_INSTANCE_ID = 100000;
-
 class InstanceIterator {
-public:
+  public:
     void Init(int32_t target, CInstance* self, CInstance* other);
     // The instance at the cursor, or null at the end. The global object is handed out as the
     // self of code that runs with it (not an instance).
@@ -33,8 +28,13 @@ public:
     // Moves the cursor one place.
     void Advance();
 
-private:
-    enum Stage : int32_t { kOwnList = 0, kPendingObjectChanges = 1, kPendingActivations = 2, kDone = 3 };
+  private:
+    enum Stage : int32_t {
+        kOwnList = 0,
+        kPendingObjectChanges = 1,
+        kPendingActivations = 2,
+        kDone = 3
+    };
     enum Mode : int32_t { kNothing, kSingle, kRoom, kObject };
 
     CInstance* CurrentInObjectWalk();

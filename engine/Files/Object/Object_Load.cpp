@@ -34,7 +34,7 @@ constexpr uint32_t kSpriteMarkBit = 0x80000000u;
 // Reads the words of a record one after the other; the first read outside the file makes
 // every later one fail too.
 class RecordCursor {
-public:
+  public:
     RecordCursor(const GameFileImage& file, uint64_t at) : m_file(file), m_at(at) {}
 
     bool Ok() const { return m_ok; }
@@ -59,7 +59,7 @@ public:
         return value;
     }
 
-private:
+  private:
     const GameFileImage& m_file;
     uint64_t m_at;
     bool m_ok = true;
@@ -170,7 +170,8 @@ bool Object_Load(const GameFileImage& file, const GameChunk& chunk) {
         uint32_t nameOffset = 0;
         const char* name = nullptr;
         const char* problem = "has a name outside the file";
-        if (!file.ReadU32(record, nameOffset) || (nameOffset != 0 && !file.ReadText(nameOffset, name)) ||
+        if (!file.ReadU32(record, nameOffset) ||
+            (nameOffset != 0 && !file.ReadText(nameOffset, name)) ||
             !object->LoadFromRecord(file, record, version, problem)) {
             GameData_ReportDamage(chunk, "object %u %s", i, problem);
             Object_InitTable();
@@ -180,8 +181,9 @@ bool Object_Load(const GameFileImage& file, const GameChunk& chunk) {
     }
     const int32_t looping = Object_FindParentCycle();
     if (looping >= 0) {
-        GameData_ReportDamage(chunk, "object %s (%d) is its own ancestor: its chain of parents loops back to it",
-                              Object_GetName(looping), looping);
+        GameData_ReportDamage(
+            chunk, "object %s (%d) is its own ancestor: its chain of parents loops back to it",
+            Object_GetName(looping), looping);
         Object_InitTable();
         return false;
     }

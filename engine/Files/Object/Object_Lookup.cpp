@@ -38,14 +38,26 @@ void Instance_AddToTable(CInstance* instance) {
     InstanceTable().Insert(instance->m_id, instance);
 }
 
-void Instance_RemoveFromTable(CInstance* instance) { InstanceTable().Remove(instance->m_id); }
+void Instance_RemoveFromTable(CInstance* instance) {
+    InstanceTable().Remove(instance->m_id);
+}
 
 CInstance* Instance_FindByID(int32_t id) {
     if (id < 0) return nullptr;
     return InstanceTable().Find(id);
 }
 
-void Instance_ClearTable() { InstanceTable().Clear(CHashDispose_Keep); }
+void Instance_ClearTable() {
+    InstanceTable().Clear(CHashDispose_Keep);
+}
+
+void Object_InitTable() {
+    Object_FreeEventLists();
+    DestroyTable();
+    g_ObjectTable = new CHash<CObjectTS>(kObjectBuckets);
+    g_ObjectCount = 0;
+    g_ExtraObjectIndex = 0;
+}
 
 CHash<CInstance>& Instance_IdTable() { return InstanceTable(); }
 
@@ -59,14 +71,6 @@ CInstance* Instance_TakeFromTable() {
         return instance;
     }
     return nullptr;
-}
-
-void Object_InitTable() {
-    Object_FreeEventLists();
-    DestroyTable();
-    g_ObjectTable = new CHash<CObjectTS>(kObjectBuckets);
-    g_ObjectCount = 0;
-    g_ExtraObjectIndex = 0;
 }
 
 void Object_CreateTable() {
@@ -93,7 +97,8 @@ void Object_Delete(int32_t index) {
     g_ObjectTable->Remove(index);
     if (record->m_parent) record->m_parent->m_children->Remove(index);
     CHashIterator<CObjectTS> walk{0, nullptr, g_ObjectTable};
-    for (CObjectTS* other = CHashIterator_FirstFrom(&walk); other; other = CHashIterator_Next(&walk)) {
+    for (CObjectTS* other = CHashIterator_FirstFrom(&walk); other;
+         other = CHashIterator_Next(&walk)) {
         if (other->m_parent == record) other->m_parent = nullptr;
         other->ForgetEventsDefinedBy(index);
     }
@@ -106,7 +111,9 @@ CObjectTS* Object_FindByIndex(int32_t index) {
     return g_ObjectTable ? g_ObjectTable->Find(index) : nullptr;
 }
 
-bool Object_Exists(int32_t index) { return Object_FindByIndex(index) != nullptr; }
+bool Object_Exists(int32_t index) {
+    return Object_FindByIndex(index) != nullptr;
+}
 
 const char* Object_GetName(int32_t index) {
     CObjectTS* record = Object_FindByIndex(index);
@@ -116,7 +123,8 @@ const char* Object_GetName(int32_t index) {
 int32_t Object_FindByName(const char* name) {
     if (!g_ObjectTable || !name) return -1;
     CHashIterator<CObjectTS> walk{0, nullptr, g_ObjectTable};
-    for (CObjectTS* record = CHashIterator_FirstFrom(&walk); record; record = CHashIterator_Next(&walk)) {
+    for (CObjectTS* record = CHashIterator_FirstFrom(&walk); record;
+         record = CHashIterator_Next(&walk)) {
         if (record->m_name && std::strcmp(record->m_name, name) == 0) return record->m_index;
     }
     return -1;
@@ -125,16 +133,25 @@ int32_t Object_FindByName(const char* name) {
 void Object_ClearInstanceLists() {
     if (!g_ObjectTable) return;
     CHashIterator<CObjectTS> walk{0, nullptr, g_ObjectTable};
-    for (CObjectTS* record = CHashIterator_FirstFrom(&walk); record; record = CHashIterator_Next(&walk)) {
+    for (CObjectTS* record = CHashIterator_FirstFrom(&walk); record;
+         record = CHashIterator_Next(&walk)) {
         record->m_instances.Clear();
         record->m_allInstances.Clear();
     }
 }
 
-int32_t Object_LoadedCount() { return g_ObjectCount; }
-void Object_SetLoadedCount(int32_t count) { g_ObjectCount = count; }
-int32_t Object_ExtraIndex() { return g_ExtraObjectIndex; }
-void Object_SetExtraIndex(int32_t index) { g_ExtraObjectIndex = index; }
+int32_t Object_LoadedCount() {
+    return g_ObjectCount;
+}
+void Object_SetLoadedCount(int32_t count) {
+    g_ObjectCount = count;
+}
+int32_t Object_ExtraIndex() {
+    return g_ExtraObjectIndex;
+}
+void Object_SetExtraIndex(int32_t index) {
+    g_ExtraObjectIndex = index;
+}
 
 void Object_FreeTable() {
     Object_FreeEventLists();

@@ -14,7 +14,8 @@ namespace {
 int64_t g_PassCounter = 0;
 
 bool Skipped(const CInstance* instance, int64_t pass) {
-    return (instance->m_instanceFlags & (INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_DEACTIVATED)) != 0 ||
+    return (instance->m_instanceFlags & (INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_DEACTIVATED)) !=
+               0 ||
            Event_CreatedDuringPass(instance, pass);
 }
 
@@ -42,10 +43,12 @@ void CountDownAlarm(CInstance* instance, int32_t alarm) {
 }
 
 void RunMoments(CInstance* instance, int32_t timeLine, int32_t from, int32_t to) {
-    for (int32_t moment = from; moment < to; ++moment) Perform_TimelineMoment(instance, instance, timeLine, moment);
+    for (int32_t moment = from; moment < to; ++moment)
+        Perform_TimelineMoment(instance, instance, timeLine, moment);
 }
 
-void RunMomentsBackwards(CInstance* instance, int32_t timeLine, int32_t from, int32_t downToExcluded) {
+void RunMomentsBackwards(CInstance* instance, int32_t timeLine, int32_t from,
+                         int32_t downToExcluded) {
     for (int32_t moment = from; moment > downToExcluded; --moment) {
         Perform_TimelineMoment(instance, instance, timeLine, moment);
     }
@@ -53,7 +56,8 @@ void RunMomentsBackwards(CInstance* instance, int32_t timeLine, int32_t from, in
 
 // Moves a running timeline on by its speed. A handler that sets the position itself keeps it.
 void AdvanceTimeline(CInstance* instance, int64_t pass) {
-    if (Skipped(instance, pass) || !(instance->m_instanceFlags & INSTANCE_FLAG_TIMELINE_RUNNING)) return;
+    if (Skipped(instance, pass) || !(instance->m_instanceFlags & INSTANCE_FLAG_TIMELINE_RUNNING))
+        return;
     CPathAndTimeline* state = instance->m_pathAndTimeline;
     if (!state || state->timelineIndex < 0) return;
     const int32_t index = state->timelineIndex;
@@ -68,18 +72,24 @@ void AdvanceTimeline(CInstance* instance, int64_t pass) {
         RunMoments(instance, index, line->FirstMomentAtOrAfter(state->timelinePositionPrevious),
                    line->FirstMomentAtOrAfter(position));
     } else if (speed > 0) {
-        RunMoments(instance, index, line->FirstMomentAtOrAfter(position), line->FirstMomentAtOrAfter(target));
+        RunMoments(instance, index, line->FirstMomentAtOrAfter(position),
+                   line->FirstMomentAtOrAfter(target));
     } else {
-        RunMomentsBackwards(instance, index, line->LastMomentAtOrBefore(position), line->FirstMomentAtOrAfter(target));
+        RunMomentsBackwards(instance, index, line->LastMomentAtOrBefore(position),
+                            line->FirstMomentAtOrAfter(target));
     }
     if (state->timelinePosition == position) state->timelinePosition = target;
     state->timelinePositionPrevious = position;
 
     line = TimeLine_Get(index);  // the moments may have deleted it
-    if (!(instance->m_instanceFlags & INSTANCE_FLAG_TIMELINE_LOOPS) || !line || line->GetMomentCount() == 0) return;
+    if (!(instance->m_instanceFlags & INSTANCE_FLAG_TIMELINE_LOOPS) || !line ||
+        line->GetMomentCount() == 0)
+        return;
     const int32_t lastTime = line->GetMomentTime(line->GetMomentCount() - 1);
-    if (forwards && state->timelinePosition > static_cast<float>(lastTime)) state->timelinePosition = 0.0f;
-    if (!forwards && state->timelinePosition < 0.0f) state->timelinePosition = static_cast<float>(lastTime);
+    if (forwards && state->timelinePosition > static_cast<float>(lastTime))
+        state->timelinePosition = 0.0f;
+    if (!forwards && state->timelinePosition < 0.0f)
+        state->timelinePosition = static_cast<float>(lastTime);
 }
 
 CPathAndTimeline* TimelineRecord(CInstance* instance) {
@@ -87,28 +97,38 @@ CPathAndTimeline* TimelineRecord(CInstance* instance) {
     return instance->m_pathAndTimeline;
 }
 
-bool IsAsyncEvent(int32_t number) { return (number >= 60 && number <= 64) || (number >= 66 && number <= 75); }
+bool IsAsyncEvent(int32_t number) {
+    return (number >= 60 && number <= 64) || (number >= 66 && number <= 75);
+}
 
 }  // namespace
 
-int64_t Event_PassCounter() { return g_PassCounter; }
+int64_t Event_PassCounter() {
+    return g_PassCounter;
+}
 
-int64_t Event_BeginPass() { return g_PassCounter++; }
+int64_t Event_BeginPass() {
+    return g_PassCounter++;
+}
 
-bool Event_CreatedDuringPass(const CInstance* instance, int64_t pass) { return instance->m_creationPass > pass; }
+bool Event_CreatedDuringPass(const CInstance* instance, int64_t pass) {
+    return instance->m_creationPass > pass;
+}
 
 void Event_AlarmPass() {
     const int64_t pass = Event_BeginPass();
     for (int32_t alarm = 0; alarm < INSTANCE_ALARM_COUNT; ++alarm) {
-        VisitInstancesWithHandler(EVENT_ALARM, alarm, pass,
-                                  [alarm](CInstance* instance) { CountDownAlarm(instance, alarm); });
+        VisitInstancesWithHandler(EVENT_ALARM, alarm, pass, [alarm](CInstance* instance) {
+            CountDownAlarm(instance, alarm);
+        });
     }
 }
 
 void Event_StepPass(int32_t number) {
     const int64_t pass = Event_BeginPass();
-    VisitInstancesWithHandler(EVENT_STEP, number, pass,
-                              [number](CInstance* instance) { Perform_Event(instance, instance, EVENT_STEP, number); });
+    VisitInstancesWithHandler(EVENT_STEP, number, pass, [number](CInstance* instance) {
+        Perform_Event(instance, instance, EVENT_STEP, number);
+    });
 }
 
 void Event_TimelinePass() {

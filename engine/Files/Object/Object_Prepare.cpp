@@ -15,8 +15,12 @@ namespace {
 
 constexpr int32_t kLastObjectIndex = 99999;
 
-int32_t KeyType(int64_t key) { return static_cast<int32_t>(key >> 32); }
-int32_t KeyNumber(int64_t key) { return static_cast<int32_t>(key); }
+int32_t KeyType(int64_t key) {
+    return static_cast<int32_t>(key >> 32);
+}
+int32_t KeyNumber(int64_t key) {
+    return static_cast<int32_t>(key);
+}
 
 // Keys of the map's entries that the predicate picks (collected first: removing an entry moves
 // the entries after it).
@@ -63,8 +67,8 @@ CObjectTS* Object_ParentRecord(const CObjectTS* record) {
 void CObjectTS::InheritEvents() {
     // The walk is bounded by the index space, whatever state a chain is in.
     int32_t steps = kLastObjectIndex + 1;
-    for (CObjectTS* ancestor = Object_ParentRecord(this); ancestor && ancestor != this && steps-- > 0;
-         ancestor = Object_ParentRecord(ancestor)) {
+    for (CObjectTS* ancestor = Object_ParentRecord(this);
+         ancestor && ancestor != this && steps-- > 0; ancestor = Object_ParentRecord(ancestor)) {
         int32_t cursor = 0;
         int64_t key = 0;
         while (ObjectEventMap::Element* entry = HashMap_Next(ancestor->m_events, &cursor, &key)) {
@@ -75,14 +79,16 @@ void CObjectTS::InheritEvents() {
 
 void CObjectTS::RemoveInheritedEvents() {
     const int32_t self = m_index;
-    for (int64_t key : PickKeys(*m_events, [self](int64_t, CEvent* event) { return event->m_objectIndex != self; })) {
+    for (int64_t key : PickKeys(
+             *m_events, [self](int64_t, CEvent* event) { return event->m_objectIndex != self; })) {
         m_events->Remove(key);
     }
 }
 
 void CObjectTS::ForgetEventsDefinedBy(int32_t definer) {
-    for (int64_t key :
-         PickKeys(*m_events, [definer](int64_t, CEvent* event) { return event->m_objectIndex == definer; })) {
+    for (int64_t key : PickKeys(*m_events, [definer](int64_t, CEvent* event) {
+             return event->m_objectIndex == definer;
+         })) {
         m_events->Remove(key);
     }
 }
@@ -112,7 +118,8 @@ void CObjectTS::PrepareCollisionEvents() {
 }
 
 void CObjectTS::MarkCollisionTarget() {
-    if (!(m_flags & (OBJECT_COLLISIONS | OBJECT_COLLISION_TARGET))) m_flags |= OBJECT_COLLISION_TARGET;
+    if (!(m_flags & (OBJECT_COLLISIONS | OBJECT_COLLISION_TARGET)))
+        m_flags |= OBJECT_COLLISION_TARGET;
     int32_t cursor = 0;
     int32_t childIndex = 0;
     while (ObjectChildMap::Element* entry = HashMap_Next(m_children, &cursor, &childIndex)) {
@@ -150,12 +157,17 @@ int32_t Object_FindParentCycle() {
 }
 
 bool Object_CheckNewParent(int32_t index, int32_t parentIndex) {
-    const CObjectTS* parent = parentIndex >= 0 && parentIndex <= kLastObjectIndex ? Object_FindByIndex(parentIndex) : nullptr;
+    const CObjectTS* parent = parentIndex >= 0 && parentIndex <= kLastObjectIndex
+                                  ? Object_FindByIndex(parentIndex)
+                                  : nullptr;
     int32_t steps = kLastObjectIndex + 1;
-    for (const CObjectTS* ancestor = parent; ancestor && steps-- > 0; ancestor = Object_ParentRecord(ancestor)) {
+    for (const CObjectTS* ancestor = parent; ancestor && steps-- > 0;
+         ancestor = Object_ParentRecord(ancestor)) {
         if (ancestor->m_index != index) continue;
-        Code_Error("object_set_parent() - %s cannot take %s as its parent: it would become its own ancestor",
-                   Object_GetName(index), Object_GetName(parentIndex));
+        Code_Error(
+            "object_set_parent() - %s cannot take %s as its parent: it would become its own "
+            "ancestor",
+            Object_GetName(index), Object_GetName(parentIndex));
         return false;
     }
     return true;

@@ -81,9 +81,7 @@ void CRoom::Assign(CRoom* source, bool clearFirst, bool createInstances) {
     m_showColour = source->m_showColour;
     QK_FREE(m_creationText);
     m_creationText = CopyText(source->m_creationText);
-    if (m_ownsCreationCode) delete m_creationCode;
     m_creationCode = source->m_creationCode;
-    m_ownsCreationCode = false;
     m_physicsWorldEnabled = source->m_physicsWorldEnabled;
     m_physicsGravityX = source->m_physicsGravityX;
     m_physicsGravityY = source->m_physicsGravityY;

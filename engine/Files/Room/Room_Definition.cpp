@@ -148,7 +148,7 @@ bool CRoom::LoadFromDefinition(RoomFileRecords& records, uint32_t recordOffset) 
     m_creationText = QKStrDup("");
     if (record->creationCode >= 0) {
         m_creationCode = new CCode(record->creationCode, 0);
-        m_ownsCreationCode = true;
+        Room_KeepCode(m_creationCode);
     }
     m_enableViews = (record->flags & ROOM_FLAG_ENABLE_VIEWS) != 0;
     m_clearViewBackground = (record->flags & ROOM_FLAG_CLEAR_VIEW_BACKGROUND) != 0;

@@ -1,6 +1,7 @@
 // The room area's engine-wide state.
 #include "Files/Room/Room_Main.h"
 
+#include "Files/Code/Code_Entry.h"
 #include "Files/IO/IO_GameData.h"
 
 CRoom* g_RunRoom = nullptr;
@@ -14,6 +15,7 @@ namespace {
 int32_t g_lastInstanceId = 0;
 int32_t g_lastTileId = 0;
 RoomServices g_services;
+std::vector<CCode*> g_codes;
 
 }  // namespace
 
@@ -24,6 +26,13 @@ void Room_SetLastTileId(int32_t id) { g_lastTileId = id; }
 int32_t Room_LastInstanceId() { return g_lastInstanceId; }
 int32_t Room_NextInstanceId() { return ++g_lastInstanceId; }
 int32_t Room_NextTileId() { return ++g_lastTileId; }
+
+void Room_KeepCode(CCode* code) { g_codes.push_back(code); }
+
+void Room_FreeCodes() {
+    for (CCode* code : g_codes) delete code;
+    g_codes.clear();
+}
 
 void Room_SetServices(const RoomServices& services) { g_services = services; }
 const RoomServices& Room_Services() { return g_services; }

@@ -180,8 +180,7 @@ public:
     bool m_clearDisplayBuffer = false;
     RoomView* m_views[ROOM_VIEW_SLOTS] = {};
     char* m_creationText = nullptr;
-    CCode* m_creationCode = nullptr;
-    bool m_ownsCreationCode = false;  // made when the room was read from the game data
+    CCode* m_creationCode = nullptr;  // shared by copies; kept by the room table (Room_KeepCode)
     bool m_physicsWorldEnabled = false;
     float m_physicsGravityX = 0.0f;
     float m_physicsGravityY = 0.0f;
@@ -239,6 +238,11 @@ void Room_SetLastTileId(int32_t id);
 int32_t Room_LastInstanceId();
 int32_t Room_NextInstanceId();
 int32_t Room_NextTileId();
+
+// The rooms' creation code entries live as long as the room table, whichever room refers to
+// them: Room_FreeCodes deletes them when the table is emptied.
+void Room_KeepCode(CCode* code);
+void Room_FreeCodes();
 
 // Instances flagged destroyed since the last removal pass (counted by instance destruction).
 extern int32_t g_RoomPendingDeletions;

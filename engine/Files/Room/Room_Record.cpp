@@ -97,10 +97,15 @@ void CRoom::Clear() {
     Room_FreeLayerMaps(this);
     m_lastElementFound = nullptr;
     m_sequenceElementCount = 0;
-    // The index is thrown away with the collision marks; every instance of an indexable object
-    // no longer needs to be indexed.
-    SpatialIndex_Reset();
+    // The index is thrown away with the collision marks and made again from the running room;
+    // every instance of an indexable object no longer needs to be indexed.
     g_SpatialIndexAllInstances = false;
+    if (g_RunRoom != nullptr && g_RunRoom != this) {
+        Room_DropSpatialIndex(g_RunRoom);
+        Room_RebuildSpatialIndex(g_RunRoom);
+    } else {
+        SpatialIndex_Reset();
+    }
 
     FreeDefinitions();
     m_lastTile = -1;
@@ -117,9 +122,7 @@ void CRoom::Clear() {
     for (RoomView* slot : m_views) *slot = RoomView{};
     QK_FREE(m_creationText);
     m_creationText = nullptr;
-    if (m_ownsCreationCode) delete m_creationCode;
     m_creationCode = nullptr;
-    m_ownsCreationCode = false;
     m_physicsWorldEnabled = false;
     delete m_physicsWorld;
     m_physicsWorld = nullptr;

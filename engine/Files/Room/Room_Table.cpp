@@ -145,6 +145,7 @@ void Room_Init() {
     g_order.clear();
     g_names.SetLength(0);
     g_rooms.SetLength(0);
+    Room_FreeCodes();
 }
 
 void Room_Free() {
@@ -154,6 +155,7 @@ void Room_Free() {
     g_order.clear();
     g_order.shrink_to_fit();
     g_names.SetLength(0);
+    Room_FreeCodes();
 }
 
 bool Room_Prepare() { return true; }

@@ -1,13 +1,16 @@
-// Number conversion: kinds, the number-text grammar and the white-space test.
+// Number conversion (kinds, the number-text grammar and the white-space test), the integer
+// conversions and the truth value.
 #include "Files/ScriptObjects/JS_Convert.h"
 
 #include <utf8proc.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 
+#include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_String.h"
 
 JSObjectToNumberFn g_JSObjectToNumber = nullptr;
@@ -187,4 +190,113 @@ int32_t F_JS_ToNumber(RValue* out, const RValue* value, bool hexAsInt64) {
             break;
     }
     return JS_STATUS_OK;
+}
+
+// ---- Integers, truth values and kinds --------------------------------------------------------
+
+namespace {
+
+// ToNumber as a double: an int64 result by its value, a kind without a number as NaN.
+int32_t NumberOf(const RValue* value, double* number) {
+    ScopedRValue converted;
+    const int32_t status = F_JS_ToNumber(&converted.value, value, false);
+    switch (RValue_KindOf(&converted.value)) {
+        case KIND_NUMBER: *number = converted.value.real; break;
+        case KIND_INT64: *number = static_cast<double>(converted.value.i64); break;
+        default: *number = JS_NaN(); break;
+    }
+    return status;
+}
+
+// The low 32 bits of the number truncated toward zero; NaN, infinities and magnitudes of 2^63
+// and more give 0.
+uint32_t Low32Bits(double number) {
+    if (!std::isfinite(number) || number == 0.0) return 0;
+    const double truncated = std::trunc(number);
+    if (std::fabs(truncated) >= 9223372036854775808.0) return 0;
+    return static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(truncated)));
+}
+
+}  // namespace
+
+double F_JS_ToInteger(const RValue* value) {
+    double number = 0.0;
+    if (NumberOf(value, &number) != JS_STATUS_OK) return 0.0;
+    if (std::isnan(number)) return 0.0;
+    if (std::isinf(number)) return number;
+    return std::trunc(number);
+}
+
+int32_t F_JS_ToInt32(RValue* out, const RValue* value) {
+    double number = 0.0;
+    const int32_t status = NumberOf(value, &number);
+    if (status != JS_STATUS_OK) return status;
+    WriteNumber(out, static_cast<double>(static_cast<int32_t>(Low32Bits(number))));
+    return JS_STATUS_OK;
+}
+
+int32_t F_JS_ToUint32(RValue* out, const RValue* value) {
+    double number = 0.0;
+    const int32_t status = NumberOf(value, &number);
+    if (status != JS_STATUS_OK) return status;
+    WriteNumber(out, static_cast<double>(Low32Bits(number)));
+    return JS_STATUS_OK;
+}
+
+bool JS_ToBoolean(const RValue* value) {
+    const uint32_t kind = RValue_KindOf(value);
+    switch (kind) {
+        case KIND_NUMBER: return value->real != 0.0 && !std::isnan(value->real);
+        case KIND_INT32: return value->i32 != 0;
+        case KIND_INT64: return value->i64 != 0;
+        case KIND_UNDEFINED:
+        case KIND_NULL: return false;
+        case KIND_STRING: {
+            const char* text = RValue_GetCString(value);
+            return text != nullptr && *text != '\0';
+        }
+        case KIND_BOOL: return value->real != 0.0;
+        case KIND_OBJECT: return true;
+        default:
+            Code_Error("unhandled type (%d) for JS_ToBoolean", static_cast<int>(kind));
+            return false;
+    }
+}
+
+bool JS_IsPrimitive(const RValue* value) {
+    switch (RValue_KindOf(value)) {
+        case KIND_NUMBER:
+        case KIND_STRING:
+        case KIND_UNDEFINED:
+        case KIND_INT32:
+        case KIND_INT64:
+        case KIND_NULL:
+        case KIND_BOOL: return true;
+        default: return false;
+    }
+}
+
+int32_t JS_TypeDiffers(uint32_t kindA, uint32_t kindB) {
+    const auto numeric = [](uint32_t kind) {
+        return kind == KIND_NUMBER || kind == KIND_INT32 || kind == KIND_INT64 || kind == KIND_BOOL;
+    };
+    return kindA == kindB || (numeric(kindA) && numeric(kindB)) ? 0 : 1;
+}
+
+void JS_isNaN(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
+    double number = 0.0;
+    if (NumberOf(argc > 0 ? &args[0] : &g_UndefinedValue, &number) != JS_STATUS_OK) number = 0.0;
+    RValue_Free(result);
+    result->real = std::isnan(number) ? 1.0 : 0.0;
+    result->flags = 0;
+    result->kind = KIND_BOOL;
+}
+
+void JS_isFinite(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
+    double number = 0.0;
+    if (NumberOf(argc > 0 ? &args[0] : &g_UndefinedValue, &number) != JS_STATUS_OK) number = 0.0;
+    RValue_Free(result);
+    result->real = std::isfinite(number) ? 1.0 : 0.0;
+    result->flags = 0;
+    result->kind = KIND_BOOL;
 }

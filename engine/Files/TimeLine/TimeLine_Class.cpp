@@ -12,7 +12,9 @@ constexpr uint32_t kPairSize = 8;
 
 }  // namespace
 
-CTimeLine::~CTimeLine() { Clear(); }
+CTimeLine::~CTimeLine() {
+    Clear();
+}
 
 bool CTimeLine::LoadFromChunk(const GameFileImage& file, uint32_t record) {
     Clear();

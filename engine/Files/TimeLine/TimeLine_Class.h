@@ -19,18 +19,22 @@ class GameFileImage;
 using TimeLineSlot = uintptr_t;
 
 // A slot holding a script; the script's index is the slot shifted right by one.
-inline bool TimeLineSlot_IsScript(TimeLineSlot slot) { return (slot & 1u) != 0; }
+inline bool TimeLineSlot_IsScript(TimeLineSlot slot) {
+    return (slot & 1u) != 0;
+}
 inline TimeLineSlot TimeLineSlot_FromScript(int32_t script) {
     return static_cast<TimeLineSlot>(static_cast<uint32_t>(script)) * 2u + 1u;
 }
-inline int32_t TimeLineSlot_Script(TimeLineSlot slot) { return static_cast<int32_t>(slot >> 1); }
+inline int32_t TimeLineSlot_Script(TimeLineSlot slot) {
+    return static_cast<int32_t>(slot >> 1);
+}
 // The slot's event, or null for a script slot or an empty one.
 inline CEvent* TimeLineSlot_Event(TimeLineSlot slot) {
     return TimeLineSlot_IsScript(slot) ? nullptr : reinterpret_cast<CEvent*>(slot);
 }
 
 class CTimeLine {
-public:
+  public:
     CTimeLine() = default;
     virtual ~CTimeLine();
     CTimeLine(const CTimeLine&) = delete;
@@ -70,7 +74,7 @@ public:
     // is prepared; always succeeds.
     bool PrepareMoments();
 
-private:
+  private:
     void InsertMoment(int32_t at, int32_t time, TimeLineSlot slot);
 
     std::vector<int32_t> m_times;

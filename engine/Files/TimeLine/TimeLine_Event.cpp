@@ -12,19 +12,21 @@ bool g_ArgumentRelative = false;
 
 // Restores the relative flag however the event's code ends.
 class ArgumentRelativeScope {
-public:
+  public:
     ArgumentRelativeScope() : m_saved(g_ArgumentRelative) { g_ArgumentRelative = false; }
     ~ArgumentRelativeScope() { g_ArgumentRelative = m_saved; }
     ArgumentRelativeScope(const ArgumentRelativeScope&) = delete;
     ArgumentRelativeScope& operator=(const ArgumentRelativeScope&) = delete;
 
-private:
+  private:
     bool m_saved;
 };
 
 }  // namespace
 
-CEvent::~CEvent() { delete m_code; }
+CEvent::~CEvent() {
+    delete m_code;
+}
 
 bool CEvent::LoadFromChunk(const GameFileImage& file, uint32_t eventRecord) {
     uint32_t action = 0;
@@ -58,5 +60,9 @@ bool CEvent::Execute(CInstance* self, CInstance* other) {
     return Code_Execute(self, other, m_code, &result.value, 0);
 }
 
-bool Event_GetArgumentRelative() { return g_ArgumentRelative; }
-void Event_SetArgumentRelative(bool relative) { g_ArgumentRelative = relative; }
+bool Event_GetArgumentRelative() {
+    return g_ArgumentRelative;
+}
+void Event_SetArgumentRelative(bool relative) {
+    g_ArgumentRelative = relative;
+}

@@ -14,7 +14,7 @@ class CInstance;
 class GameFileImage;
 
 class CEvent {
-public:
+  public:
     CEvent() = default;
     // The event's code entry is its own: it goes with the event.
     virtual ~CEvent();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Files/Code/Code_Constants_Assets.h"
 #include "Files/Code/Code_String.h"
 #include "Files/IO/IO_Chunks.h"
 #include "Files/IO/IO_GameData.h"
@@ -68,7 +69,8 @@ bool TimeLine_LoadChunk(const GameFileImage& file, const GameChunk& chunk) {
         if (record == 0) continue;
         uint32_t nameOffset = 0;
         const char* name = nullptr;
-        if (!file.ReadU32(record, nameOffset) || (nameOffset != 0 && !file.ReadText(nameOffset, name))) {
+        if (!file.ReadU32(record, nameOffset) ||
+            (nameOffset != 0 && !file.ReadText(nameOffset, name))) {
             return FailLoad(chunk, "has a record or name outside the file", i);
         }
         auto* timeLine = new CTimeLine();
@@ -93,9 +95,13 @@ int32_t TimeLine_Add() {
     return index;
 }
 
-CTimeLine* TimeLine_Get(int32_t index) { return g_Table != nullptr ? g_Table->timeLines.Get(index) : nullptr; }
+CTimeLine* TimeLine_Get(int32_t index) {
+    return g_Table != nullptr ? g_Table->timeLines.Get(index) : nullptr;
+}
 
-bool TimeLine_Exists(int32_t index) { return TimeLine_Get(index) != nullptr; }
+bool TimeLine_Exists(int32_t index) {
+    return TimeLine_Get(index) != nullptr;
+}
 
 bool TimeLine_Delete(int32_t index) {
     if (!TimeLine_Exists(index)) return false;
@@ -108,7 +114,9 @@ int32_t TimeLine_Find(const char* name) {
     if (g_Table == nullptr || name == nullptr) return -1;
     for (int32_t i = 0; i < g_Table->timeLines.Length(); ++i) {
         const char* slotName = g_Table->names.Get(i);
-        if (g_Table->timeLines.Get(i) != nullptr && slotName != nullptr && std::strcmp(slotName, name) == 0) return i;
+        if (g_Table->timeLines.Get(i) != nullptr && slotName != nullptr &&
+            std::strcmp(slotName, name) == 0)
+            return i;
     }
     return -1;
 }
@@ -119,7 +127,9 @@ const char* TimeLine_GetName(int32_t index) {
     return name != nullptr ? name : "<undefined>";
 }
 
-int32_t TimeLine_Count() { return g_Table != nullptr ? g_Table->timeLines.Length() : 0; }
+int32_t TimeLine_Count() {
+    return g_Table != nullptr ? g_Table->timeLines.Length() : 0;
+}
 
 int32_t TimeLine_CountUsed() {
     int32_t used = 0;
@@ -146,6 +156,7 @@ void TimeLine_Free() {
 void TimeLine_RegisterLoader() {
     Chunks_SetLoader(GameFile_Tag("TMLN"), TimeLine_LoadChunk);
     Chunks_SetReset(GameFile_Tag("TMLN"), TimeLine_Init);
+    Asset_SetNameFinder(ASSET_TIMELINE, TimeLine_Find);
     PrepareGameHooks hooks = Run_PrepareHooks();
     hooks.timeLines = TimeLine_PrepareAll;
     Run_SetPrepareHooks(hooks);

@@ -38,5 +38,6 @@ bool TimeLine_PrepareAll();
 // Frees the table at the end of a game.
 void TimeLine_Free();
 
-// Registers the TMLN loader, the table's reset and the moments' preparation with start-up.
+// Registers the TMLN loader, the table's reset, the moments' preparation and the lookup of
+// timelines by name (asset_get_index) with start-up.
 void TimeLine_RegisterLoader();

@@ -317,7 +317,10 @@ TEST(RoomTable, AddedAndDuplicatedRoomsAreNamedByTheirIndex) {
     std::vector<RoomDesc> rooms(40);
     for (size_t i = 0; i < rooms.size(); ++i) rooms[i].name = i == 5 || i == 9 ? "twin" : "r" + std::to_string(i);
     rooms[3].speed = 45;
+    rooms[3].creationCode = 2;
     ASSERT_TRUE(LoadRooms(GameWithRooms(rooms)).loaded) << GameData_FailureText();
+    ASSERT_NE(Room_Get(3)->m_creationCode, nullptr);
+    EXPECT_EQ(Room_Get(3)->m_creationCode->m_index, 2);
     EXPECT_EQ(Room_Find("twin"), 5);
     EXPECT_EQ(Room_Add(), 40);
     EXPECT_STREQ(Room_GetName(40), "__newroom40");
@@ -329,6 +332,8 @@ TEST(RoomTable, AddedAndDuplicatedRoomsAreNamedByTheirIndex) {
     EXPECT_EQ(Room_Duplicate(99), -1);
     EXPECT_TRUE(Room_Assign(40, 3));
     EXPECT_EQ(Room_Get(40)->GetSpeed(), 45);
+    EXPECT_TRUE(Room_Assign(3, 0));  // the creation code the copy shares stays alive
+    EXPECT_EQ(Room_Get(40)->m_creationCode->m_index, 2);
     EXPECT_FALSE(Room_Assign(40, 99));
     EXPECT_FALSE(Room_Assign(99, 3));
     Room_Free();

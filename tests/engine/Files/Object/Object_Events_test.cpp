@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "Files/Option/Option_CommandLine.h"
 #include "Files/Object/Object_Prepare.h"
+#include "Files/Option/Option_CommandLine.h"
 #include "Files/TimeLine/TimeLine_Class.h"
 #include "Object_TestSupport.h"
 
@@ -194,8 +194,8 @@ TEST_F(World, TimelineMomentRunsItsEventOrScriptAsTheTimeline) {
     EXPECT_TRUE(Same(Calls()[0].event, {EVENT_TIMELINE, 9, 1}));
     EXPECT_EQ(Calls()[0].depth, 0);
     EXPECT_TRUE(Same(Event_GetCurrent(), {0, 0, -1}));
-    Perform_TimelineMoment(self, self, index, 2);   // no such moment
-    Perform_TimelineMoment(self, self, 5, 0);       // no such timeline
+    Perform_TimelineMoment(self, self, index, 2);  // no such moment
+    Perform_TimelineMoment(self, self, 5, 0);      // no such timeline
     Run_SetPendingRoom(1);
     Perform_TimelineMoment(self, self, index, 0);
     EXPECT_EQ(Calls().size(), 1u);
@@ -235,14 +235,16 @@ TEST_F(World, EventNames) {
         {14, 0, "PreCreate Event"},
         {15, 0, "<Unknown Event>"},
     };
-    for (const NameCase& c : cases) EXPECT_STREQ(Event_GetName(c.type, c.number), c.name) << c.type << "," << c.number;
+    for (const NameCase& c : cases)
+        EXPECT_STREQ(Event_GetName(c.type, c.number), c.name) << c.type << "," << c.number;
 }
 
 TEST(EventKeyNames, FormattedAndFixedNames) {
     const std::pair<int32_t, const char*> cases[] = {
-        {120, "F9"},         {100, "Keypad-4"},  {200, "<unknown>"}, {0, "<no key>"},   {48, "0-key"},
-        {90, "Z-key"},       {91, "<unknown>"},  {107, "Keypad +"},  {108, "<unknown>"}, {123, "F12"},
-        {124, "<unknown>"},  {13, "<Enter>"},    {46, "<Delete>"},
+        {120, "F9"},        {100, "Keypad-4"}, {200, "<unknown>"}, {0, "<no key>"},
+        {48, "0-key"},      {90, "Z-key"},     {91, "<unknown>"},  {107, "Keypad +"},
+        {108, "<unknown>"}, {123, "F12"},      {124, "<unknown>"}, {13, "<Enter>"},
+        {46, "<Delete>"},
     };
     for (const auto& [key, name] : cases) EXPECT_STREQ(Event_GetKeyName(key), name) << key;
     EXPECT_STREQ(Event_GetOtherName(30), "Close Button");

@@ -42,7 +42,10 @@ datafile::GameDataDescription GameWithObjects(uint8_t version) {
     enemy.persistent = true;
     enemy.parent = 0;
     enemy.mask = 7;
-    enemy.events = {{EVENT_CREATE, 0, 3}, {EVENT_ALARM, 5, 4}, {EVENT_OTHER, 12, std::nullopt}, {EVENT_ALARM, 1, 5}};
+    enemy.events = {{EVENT_CREATE, 0, 3},
+                    {EVENT_ALARM, 5, 4},
+                    {EVENT_OTHER, 12, std::nullopt},
+                    {EVENT_ALARM, 1, 5}};
     ObjectDesc boss;
     boss.name = "oBoss";
     boss.parent = 2;
@@ -59,7 +62,7 @@ datafile::GameDataDescription GameWithObjects(uint8_t version) {
 }
 
 class ObjectChunk : public World, public ::testing::WithParamInterface<uint8_t> {
-protected:
+  protected:
     void SetUp() override {
         World::SetUp();
         Object_RegisterLoader();
@@ -161,10 +164,16 @@ struct DamageCase {
     void (*damage)(std::vector<uint8_t>& file, uint32_t chunk);
 };
 
-uint32_t Word(const std::vector<uint8_t>& file, uint32_t at) { return datafile::DataFile_ReadU32(file, at); }
-void Put(std::vector<uint8_t>& file, uint32_t at, uint32_t value) { datafile::DataFile_WriteU32(file, at, value); }
+uint32_t Word(const std::vector<uint8_t>& file, uint32_t at) {
+    return datafile::DataFile_ReadU32(file, at);
+}
+void Put(std::vector<uint8_t>& file, uint32_t at, uint32_t value) {
+    datafile::DataFile_WriteU32(file, at, value);
+}
 // Object record i of the chunk.
-uint32_t Record(const std::vector<uint8_t>& file, uint32_t chunk, uint32_t i) { return Word(file, chunk + 4 + i * 4); }
+uint32_t Record(const std::vector<uint8_t>& file, uint32_t chunk, uint32_t i) {
+    return Word(file, chunk + 4 + i * 4);
+}
 // Version 17: the event-type count follows 80 bytes of fields and the shape points.
 constexpr uint32_t kEventTypesOfWall = 80;
 
@@ -172,16 +181,24 @@ TEST_F(ObjectChunk, DamagedRecordsFailWithAClearErrorAndAnEmptyTable) {
     const DamageCase cases[] = {
         {"count", [](auto& f, uint32_t c) { Put(f, c, 0x1000); }},
         {"record", [](auto& f, uint32_t c) { Put(f, c + 4, 0x7FFFFFF0); }},
-        {"record at the end", [](auto& f, uint32_t c) { Put(f, c + 4, static_cast<uint32_t>(f.size()) - 8); }},
+        {"record at the end",
+         [](auto& f, uint32_t c) { Put(f, c + 4, static_cast<uint32_t>(f.size()) - 8); }},
         {"name", [](auto& f, uint32_t c) { Put(f, Record(f, c, 0), 0x7FFFFFF0); }},
         {"shape points", [](auto& f, uint32_t c) { Put(f, Record(f, c, 3) + 64, 0x20000000); }},
-        {"event types", [](auto& f, uint32_t c) { Put(f, Record(f, c, 0) + kEventTypesOfWall, 0x40000000); }},
+        {"event types",
+         [](auto& f, uint32_t c) { Put(f, Record(f, c, 0) + kEventTypesOfWall, 0x40000000); }},
         {"event list",
-         [](auto& f, uint32_t c) { Put(f, Record(f, c, 0) + kEventTypesOfWall + 4 + 3 * 4, 0xFFFFFFF0); }},
+         [](auto& f, uint32_t c) {
+             Put(f, Record(f, c, 0) + kEventTypesOfWall + 4 + 3 * 4, 0xFFFFFFF0);
+         }},
         {"event count",
-         [](auto& f, uint32_t c) { Put(f, Word(f, Record(f, c, 0) + kEventTypesOfWall + 4 + 3 * 4), 0x3FFFFFFF); }},
+         [](auto& f, uint32_t c) {
+             Put(f, Word(f, Record(f, c, 0) + kEventTypesOfWall + 4 + 3 * 4), 0x3FFFFFFF);
+         }},
         {"event record",
-         [](auto& f, uint32_t c) { Put(f, Word(f, Record(f, c, 0) + kEventTypesOfWall + 4 + 3 * 4) + 4, 0); }},
+         [](auto& f, uint32_t c) {
+             Put(f, Word(f, Record(f, c, 0) + kEventTypesOfWall + 4 + 3 * 4) + 4, 0);
+         }},
         {"action record",
          [](auto& f, uint32_t c) {
              const uint32_t list = Word(f, Record(f, c, 0) + kEventTypesOfWall + 4 + 3 * 4);
@@ -205,12 +222,14 @@ TEST_F(ObjectChunk, ObjectsThatAreTheirOwnAncestorsAreRejected) {
     datafile::GameDataDescription game = GameWithObjects(17);
     game.objects[0].parent = 3;  // oWall <- oEnemy <- oBoss <- oWall
     EXPECT_FALSE(LoadGame(game).loaded);
-    EXPECT_NE(GameData_FailureText().find("object oWall (0) is its own ancestor"), std::string::npos)
+    EXPECT_NE(GameData_FailureText().find("object oWall (0) is its own ancestor"),
+              std::string::npos)
         << GameData_FailureText();
     game.objects[0].parent = -1;
     game.objects[3].parent = 3;
     EXPECT_FALSE(LoadGame(game).loaded);
-    EXPECT_NE(GameData_FailureText().find("object oBoss (3) is its own ancestor"), std::string::npos);
+    EXPECT_NE(GameData_FailureText().find("object oBoss (3) is its own ancestor"),
+              std::string::npos);
     EXPECT_EQ(Object_FindByIndex(0), nullptr);
 }
 

@@ -19,12 +19,14 @@ using objtest::World;
 
 std::vector<int32_t> ListOf(int32_t type, int32_t number) {
     const int32_t* list = Object_EventList(type, number);
-    return list ? std::vector<int32_t>(list, list + Object_EventListCount(type, number)) : std::vector<int32_t>{};
+    return list ? std::vector<int32_t>(list, list + Object_EventListCount(type, number))
+                : std::vector<int32_t>{};
 }
 
 TEST_F(World, EventListsHoldObjectsWithOwnOrInheritedHandlersInIndexOrder) {
     for (int32_t i = 0; i < 12; ++i) AddObject(i, "o", i == 11 ? 2 : -1);
-    for (int32_t i : {9, 2, 5, 7, 0, 4}) AddHandler(Object_FindByIndex(i), EVENT_STEP, EVENT_STEP_BEGIN, 1);
+    for (int32_t i : {9, 2, 5, 7, 0, 4})
+        AddHandler(Object_FindByIndex(i), EVENT_STEP, EVENT_STEP_BEGIN, 1);
     AddHandler(Object_FindByIndex(3), EVENT_DRAW, 77, 1);
     AddHandler(Object_FindByIndex(3), EVENT_DRAW, 78, 1);
     AddHandler(Object_FindByIndex(3), EVENT_OTHER, 75, 1);
@@ -54,7 +56,8 @@ TEST_F(World, CollisionPairsAreStoredOnceInTheOrderFirstFound) {
     g_GameData.header.functionCategories = 0;
     Object_BuildEventLists();
     EXPECT_EQ(Object_CollisionPairCount(), 0);
-    for (int32_t i = 0; i < 4; ++i) EXPECT_TRUE(Object_FindByIndex(i)->m_flags & OBJECT_COLLISIONS) << i;
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(Object_FindByIndex(i)->m_flags & OBJECT_COLLISIONS) << i;
 
     g_GameData.header.functionCategories = 1ull << 57;
     Object_BuildCollisionPairs();
@@ -120,8 +123,11 @@ TEST_F(World, InstanceCreatedByBeginStepJoinsFromTheNextPass) {
     ASSERT_NE(created, nullptr);
     std::vector<std::pair<int32_t, int32_t>> runs;
     for (const auto& call : Calls()) runs.emplace_back(call.code, call.self);
-    const std::vector<std::pair<int32_t, int32_t>> expected = {
-        {1, first->m_id}, {2, first->m_id}, {2, created->m_id}, {3, first->m_id}, {3, created->m_id}};
+    const std::vector<std::pair<int32_t, int32_t>> expected = {{1, first->m_id},
+                                                               {2, first->m_id},
+                                                               {2, created->m_id},
+                                                               {3, first->m_id},
+                                                               {3, created->m_id}};
     EXPECT_EQ(runs, expected);
 }
 
@@ -162,7 +168,7 @@ struct TimelineCase {
 };
 
 class TimelinePass : public World, public ::testing::WithParamInterface<TimelineCase> {
-protected:
+  protected:
     CInstance* StartTimeline(float position, float speed, bool loops, float previous = 0.0f) {
         TimeLine_Init();
         const int32_t index = TimeLine_Add();
@@ -206,7 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TimelineCase{"LoopsBackToZero", 15, 10, true, {3}, 0},
                       TimelineCase{"PastTheEndWithoutLoop", 15, 10, false, {3}, 25},
                       TimelineCase{"BackwardLoopsToTheLastTime", 5, -10, true, {}, 20},
-                      TimelineCase{"StoppedRunsWhatThePositionJumpedOver", 12, 0, false, {1, 2}, 12, 0},
+                      TimelineCase{
+                          "StoppedRunsWhatThePositionJumpedOver", 12, 0, false, {1, 2}, 12, 0},
                       TimelineCase{"NotANumberSpeedRunsBackward", 10, kNaN, false, {}, kNaN}),
     [](const auto& info) { return std::string(info.param.name); });
 

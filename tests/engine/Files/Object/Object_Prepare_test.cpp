@@ -47,8 +47,10 @@ TEST_P(Inheritance, NearestHandlerWins) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Objects, Inheritance,
-                         ::testing::Values(InheritanceCase{1, -1, -1, 1, 1}, InheritanceCase{1, 2, -1, 2, 2},
-                                           InheritanceCase{-1, 2, -1, 2, 2}, InheritanceCase{1, -1, 3, 1, 3},
+                         ::testing::Values(InheritanceCase{1, -1, -1, 1, 1},
+                                           InheritanceCase{1, 2, -1, 2, 2},
+                                           InheritanceCase{-1, 2, -1, 2, 2},
+                                           InheritanceCase{1, -1, 3, 1, 3},
                                            InheritanceCase{-1, -1, -1, -1, -1}));
 
 TEST_F(World, ParentIndexOutsideTheObjectRangeIsNoParent) {
@@ -63,7 +65,7 @@ TEST_F(World, ParentIndexOutsideTheObjectRangeIsNoParent) {
 
 // A collides with X; X's descendants are Y, Z (children) and W (Y's child). D is A's child.
 class CollisionSpreading : public World {
-protected:
+  protected:
     void SetUp() override {
         World::SetUp();
         a = AddObject(0, "A");
@@ -155,7 +157,8 @@ TEST_F(World, ParentCyclesAreFoundAndRefusedAtRunTime) {
         FAIL() << "no error raised";
     } catch (const QKTSLException& exception) {
         EXPECT_EQ(exception.Message(),
-                  "object_set_parent() - B cannot take B as its parent: it would become its own ancestor");
+                  "object_set_parent() - B cannot take B as its parent: it would become its own "
+                  "ancestor");
     }
     Object_FindByIndex(0)->m_parentIndex = 2;
     EXPECT_EQ(Object_FindParentCycle(), 0);
@@ -223,7 +226,8 @@ TEST_F(World, IteratorWalksEachKindOfTarget) {
 
     EXPECT_EQ(Walk(0, first, second), (std::vector<int32_t>{100001, 100002, 100005, 100004}));
     activating->m_objectIndex = 0;
-    EXPECT_EQ(Walk(0, first, second), (std::vector<int32_t>{100001, 100002, 100005, 100004, 100005}));
+    EXPECT_EQ(Walk(0, first, second),
+              (std::vector<int32_t>{100001, 100002, 100005, 100004, 100005}));
     EXPECT_EQ(Walk(TARGET_SELF, first, second), std::vector<int32_t>{100001});
     EXPECT_EQ(Walk(TARGET_OTHER, first, second), std::vector<int32_t>{100002});
     EXPECT_EQ(Walk(TARGET_ALL, first, second).size(), 5u);

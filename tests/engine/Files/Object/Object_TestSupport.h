@@ -46,16 +46,20 @@ inline std::vector<Call>& Calls() {
 constexpr int32_t kCodeCount = 16;
 
 // What a handler does besides recording itself; empty by default.
-inline std::array<std::function<void(CInstance* self, CInstance* other)>, kCodeCount>& Behaviours() {
+inline std::array<std::function<void(CInstance* self, CInstance* other)>, kCodeCount>&
+Behaviours() {
     static std::array<std::function<void(CInstance*, CInstance*)>, kCodeCount> behaviours;
     return behaviours;
 }
 
-inline int32_t IdOf(const CInstance* instance) { return instance ? instance->m_id : -1; }
+inline int32_t IdOf(const CInstance* instance) {
+    return instance ? instance->m_id : -1;
+}
 
 template <int N>
 RValue* RecordingHandler(CInstance* self, CInstance* other, RValue* result, int32_t, RValue**) {
-    Calls().push_back({N, IdOf(self), IdOf(other), Event_GetCurrent(), Event_DispatchDepth(), Event_GetArgumentRelative()});
+    Calls().push_back({N, IdOf(self), IdOf(other), Event_GetCurrent(), Event_DispatchDepth(),
+                       Event_GetArgumentRelative()});
     if (Behaviours()[N]) Behaviours()[N](self, other);
     return result;
 }
@@ -78,7 +82,7 @@ inline std::vector<int32_t> CalledCodes() {
 }
 
 class World : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Code_SetCompiledTable(CompiledTable().data(), kCodeCount);
         Object_InitTable();
@@ -88,15 +92,15 @@ protected:
     }
 
     void TearDown() override {
+        // The instances are deleted here, not by the room.
+        m_room.m_active = InstanceList{};
+        m_room.m_deactivated = InstanceList{};
         for (CInstance* instance : m_instances) {
             if (instance->m_object) instance->m_object->RemoveInstance(instance);
             delete instance->m_pathAndTimeline;
             instance->m_pathAndTimeline = nullptr;
             delete instance;
         }
-        // The instances are gone: the room must not list them when it is destroyed.
-        m_room.m_active = {};
-        m_room.m_deactivated = {};
         Instance_ClearTable();
         PendingLists_FreeAll();
         Object_FreeTable();

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "Files/Code/Code_Constants_Assets.h"
 #include "Files/Code/Code_Entry.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Object/Object_Events.h"
@@ -50,7 +51,8 @@ TEST(TimeLine, MomentSearches) {
         double position;
         int32_t first;
         int32_t last;
-    } cases[] = {{5.5, 2, 1}, {10.5, 3, 2}, {0, 0, 0}, {4.9, 1, 0}, {-1, 0, -1}, {10, 2, 2}, {5, 1, 1}};
+    } cases[] = {{5.5, 2, 1}, {10.5, 3, 2}, {0, 0, 0}, {4.9, 1, 0},
+                 {-1, 0, -1}, {10, 2, 2},   {5, 1, 1}};
     for (const auto& c : cases) {
         EXPECT_EQ(line.FirstMomentAtOrAfter(c.position), c.first) << c.position;
         EXPECT_EQ(line.LastMomentAtOrBefore(c.position), c.last) << c.position;
@@ -88,7 +90,8 @@ RValue* Throws(CInstance*, CInstance*, RValue* result, int32_t, RValue**) {
     return result;
 }
 
-CompiledScriptEntry g_compiled[] = {{"tsl_moment_reads", ReadsRelative, nullptr}, {"tsl_moment_throws", Throws, nullptr}};
+CompiledScriptEntry g_compiled[] = {{"tsl_moment_reads", ReadsRelative, nullptr},
+                                    {"tsl_moment_throws", Throws, nullptr}};
 
 struct CompiledCode : ::testing::Test {
     void SetUp() override {
@@ -163,6 +166,9 @@ TEST_F(CompiledCode, ChunkIsReadBackWithItsMomentsAndEmptySlots) {
     EXPECT_FALSE(TimeLine_Exists(1));
     EXPECT_STREQ(TimeLine_GetName(1), "<undefined>");
     EXPECT_EQ(TimeLine_Find("tlEmpty"), 2);
+    AssetKind kind = ASSET_UNKNOWN;
+    EXPECT_EQ(Asset_FindByName("tlEmpty", &kind), 2);
+    EXPECT_EQ(kind, ASSET_TIMELINE);
     const CTimeLine* intro = TimeLine_Get(0);
     ASSERT_NE(intro, nullptr);
     EXPECT_EQ(TimesOf(*intro), (std::vector<int32_t>{0, 30, 60, 90}));
@@ -187,25 +193,38 @@ struct DamageCase {
     void (*damage)(std::vector<uint8_t>& file, const datafile::ChunkLocation& chunk);
 };
 
-uint32_t Word(const std::vector<uint8_t>& file, uint32_t at) { return datafile::DataFile_ReadU32(file, at); }
+uint32_t Word(const std::vector<uint8_t>& file, uint32_t at) {
+    return datafile::DataFile_ReadU32(file, at);
+}
 
 TEST_F(CompiledCode, DamagedChunksFailWithAClearError) {
     TimeLine_RegisterLoader();
     const DamageCase cases[] = {
-        {"count", [](auto& f, const auto& c) { datafile::DataFile_WriteU32(f, c.offset, 0x10000); }},
-        {"record", [](auto& f, const auto& c) { datafile::DataFile_WriteU32(f, c.offset + 4, 0x7FFFFFF0); }},
-        {"name", [](auto& f, const auto& c) { datafile::DataFile_WriteU32(f, Word(f, c.offset + 4), 0x7FFFFFF0); }},
+        {"count",
+         [](auto& f, const auto& c) { datafile::DataFile_WriteU32(f, c.offset, 0x10000); }},
+        {"record",
+         [](auto& f, const auto& c) { datafile::DataFile_WriteU32(f, c.offset + 4, 0x7FFFFFF0); }},
+        {"name",
+         [](auto& f, const auto& c) {
+             datafile::DataFile_WriteU32(f, Word(f, c.offset + 4), 0x7FFFFFF0);
+         }},
         {"moment count",
-         [](auto& f, const auto& c) { datafile::DataFile_WriteU32(f, Word(f, c.offset + 4) + 4, 0x40000000); }},
+         [](auto& f, const auto& c) {
+             datafile::DataFile_WriteU32(f, Word(f, c.offset + 4) + 4, 0x40000000);
+         }},
         {"event record",
-         [](auto& f, const auto& c) { datafile::DataFile_WriteU32(f, Word(f, c.offset + 4) + 12, 0xFFFFFFF0); }},
+         [](auto& f, const auto& c) {
+             datafile::DataFile_WriteU32(f, Word(f, c.offset + 4) + 12, 0xFFFFFFF0);
+         }},
         {"action record",
          [](auto& f, const auto& c) {
              const uint32_t event = Word(f, Word(f, c.offset + 4) + 12);
              datafile::DataFile_WriteU32(f, event + 4, static_cast<uint32_t>(f.size()) - 8);
          }},
         {"times out of order",
-         [](auto& f, const auto& c) { datafile::DataFile_WriteU32(f, Word(f, c.offset + 4) + 16, 0); }},
+         [](auto& f, const auto& c) {
+             datafile::DataFile_WriteU32(f, Word(f, c.offset + 4) + 16, 0);
+         }},
     };
     for (const DamageCase& damage : cases) {
         auto bytes = datafile::DataFile_Build(GameWithTimeLines());

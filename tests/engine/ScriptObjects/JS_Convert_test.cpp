@@ -89,10 +89,13 @@ TEST(JSToNumber, Kinds) {
 }
 
 TEST(JSToNumber, ObjectsNeedTheObjectRuntime) {
+    const JSObjectToNumberFn installed = g_JSObjectToNumber;
+    g_JSObjectToNumber = nullptr;
     int object = 0;
     const RValue value = Object(&object);
     RValue out = Undefined();
     EXPECT_EQ(F_JS_ToNumber(&out, &value, false), JS_STATUS_FAILED);
+    g_JSObjectToNumber = installed;
 }
 
 TEST(JSWhiteSpace, Table) {

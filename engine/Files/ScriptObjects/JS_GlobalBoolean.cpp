@@ -1,0 +1,93 @@
+// Boolean objects: the constructor, Boolean.prototype and its two methods.
+#include "Files/ScriptObjects/JS_GlobalBoolean.h"
+
+#include "Files/Code/Code_String.h"
+#include "Files/ScriptObjects/JS_Convert.h"
+#include "Files/ScriptObjects/JS_GlobalSetup.h"
+#include "Files/ScriptObjects/JS_Object.h"
+#include "Files/ScriptObjects/JS_Throw.h"
+#include "Files/Variable/Variable_Names.h"
+#include "Platform/CScriptRef.h"
+#include "Platform/QKObjectBase.h"
+
+QKObjectBase* g_JSBooleanPrototype = nullptr;
+
+namespace {
+
+constexpr char kPrimitiveValue[] = "[[PrimitiveValue]]";
+
+// This object's own "[[PrimitiveValue]]", or null when it has none (nothing is created).
+const RValue* PrimitiveValueOf(CInstance* self) {
+    QKObjectBase* object = Self_AsObject(self);
+    const int32_t id = Variable_FindInstanceName(kPrimitiveValue);
+    const RValue* cell = object != nullptr && id >= 0 ? JS_FindVariableCell(object, id) : nullptr;
+    return cell != nullptr && RValue_KindOf(cell) != KIND_UNSET ? cell : nullptr;
+}
+
+void SetBool(RValue* result, bool value) {
+    RValue_Free(result);
+    result->real = value ? 1.0 : 0.0;
+    result->flags = 0;
+    result->kind = KIND_BOOL;
+}
+
+// Boolean(x): the truth value of argument 0, false without one.
+void BooleanCall(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
+    SetBool(result, argc > 0 && JS_ToBoolean(&args[0]));
+}
+
+void BooleanConstruct(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
+    JS_NewBooleanObject(result, argc > 0 && JS_ToBoolean(&args[0]));
+}
+
+void BooleanToString(RValue* result, CInstance* self, CInstance*, int32_t, RValue*) {
+    if (!JS_HasClass(self, "Boolean")) {
+        JS_ThrowTypeError("Boolean.toString : object is not a Boolean");
+        return;
+    }
+    const RValue* value = PrimitiveValueOf(self);
+    if (value == nullptr) {
+        RValue_SetString(result, "unknown-bool");
+        return;
+    }
+    RValue_SetString(result, value->real != 0.0 ? "true" : "false");
+}
+
+void BooleanValueOf(RValue* result, CInstance* self, CInstance*, int32_t, RValue*) {
+    if (!JS_HasClass(self, "Boolean")) {
+        JS_ThrowTypeError("Boolean.valueOf : object is not a Boolean");
+        return;
+    }
+    const RValue* value = PrimitiveValueOf(self);
+    if (value == nullptr) return;
+    SetBool(result, value->i64 != 0);
+}
+
+}  // namespace
+
+void JS_NewBooleanObject(RValue* out, bool value) {
+    QKObjectBase* object = JS_NewPlainObject();
+    JS_SetPrototype(object, g_JSBooleanPrototype);
+    object->m_className = "Boolean";
+    object->AddBool(kPrimitiveValue, value, 0);
+    const RValue result = JS_ObjectValue(object);
+    RValue_CopyAssign(out, &result);
+}
+
+void JS_SetupBoolean() {
+    QKObjectBase* prototype = JS_NewPlainObject();
+    prototype->m_className = "Boolean";
+    prototype->AddBool(kPrimitiveValue, false, 0);
+    g_JSBooleanPrototype = prototype;
+
+    JS_AddNativeMethod(prototype, "toString", BooleanToString, 0, 0);
+    JS_AddNativeMethod(prototype, "valueOf", BooleanValueOf, 0, 0);
+    CScriptRef* constructor = JS_NewConstructor(BooleanCall, BooleanConstruct, 0);
+    prototype->AddObject("constructor", constructor, 0);
+    JS_SetPrototypeSlot(constructor, prototype, JS_ATTR_METHOD);
+    JS_GlobalObject()->AddObject("Boolean", constructor, 0);
+}
+
+void JS_Boolean_ReleaseGlobals() {
+    g_JSBooleanPrototype = nullptr;
+}
