@@ -10,6 +10,7 @@
 #include "Files/Run/Run_PendingLists.h"
 #include "Files/Run/Run_SpatialIndex.h"
 #include "Platform/CScriptRef.h"
+#include "Platform/Hash.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -118,6 +119,13 @@ void CInstance::PreFree() {
 }
 
 void Instance_DeleteAll() {
-    while (CInstance* instance = Instance_TakeFromTable()) delete instance;
+    CHash<CInstance>& table = Instance_IdTable();
+    for (int32_t bucket = 0; bucket <= table.m_mask; ++bucket) {
+        while (CHash<CInstance>::Node* node = table.m_buckets[bucket].first) {
+            CInstance* instance = node->value;
+            table.Remove(node->key);
+            delete instance;
+        }
+    }
     Instance_ClearTable();
 }

@@ -61,18 +61,6 @@ void Object_InitTable() {
 
 CHash<CInstance>& Instance_IdTable() { return InstanceTable(); }
 
-CInstance* Instance_TakeFromTable() {
-    CHash<CInstance>& table = InstanceTable();
-    if (table.m_count == 0) return nullptr;
-    for (int32_t i = 0; i <= table.m_mask; ++i) {
-        if (table.m_buckets[i].first == nullptr) continue;
-        CInstance* instance = table.m_buckets[i].first->value;
-        table.Remove(table.m_buckets[i].first->key);
-        return instance;
-    }
-    return nullptr;
-}
-
 void Object_CreateTable() {
     if (!g_ObjectTable) g_ObjectTable = new CHash<CObjectTS>(kObjectBuckets);
 }

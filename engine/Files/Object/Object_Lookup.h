@@ -26,9 +26,6 @@ CInstance* Instance_FindByID(int32_t id);
 void Instance_ClearTable();
 // The table itself, for walks over every instance in table order.
 CHash<CInstance>& Instance_IdTable();
-// Takes one instance out of the table (null when it is empty), for the deletion of every
-// instance at game end.
-CInstance* Instance_TakeFromTable();
 
 // An empty object table (512 buckets) and object count 0; records of an earlier game are
 // destroyed. The game-data reader runs it before the chunks.
