@@ -27,7 +27,9 @@
 #include "Files/Support/Support_Thread.h"
 #include "Files/Support/Support_Timing.h"
 #include "Files/TimeLine/TimeLine_Main.h"
-#include "Files/Variable/Variable_BuiltinRegistry.h"
+#include "Files/Variable/Variable_GlobalDirectories.h"
+#include "Files/Variable/Variable_GlobalState.h"
+#include "Files/Variable/Variable_Register.h"
 #include "Platform/MemoryManager.h"
 #include "Win32/Win32_Crash.h"
 #include "Win32/Win32_Error.h"
@@ -185,7 +187,7 @@ bool Runner_InitModules() {
         IO_Clear();
         Platform_InitTempDir();
         Runner_InitGlobals();
-        BuiltinVar_InitTable();
+        Variable_BuiltIn_Init();
         Run_InstallGlobalObjectHook();
         JS_Global_InstallLoadHooks();
         Code_Constant_Init();
@@ -203,6 +205,8 @@ void Runner_InitGlobals() {
     Runner_SetRunning(false);
     Run_SetDebuggerPaused(false);
     Run_SetDrawEnabled(true);
+    Variable_InitGlobalValues();
+    Variable_ResetWorkingDirectory();
 }
 
 bool Runner_StartUp() {
