@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr const char* kArgumentMissing = "illegal access of argument, argument is not provided to script";
+constexpr const char* kArgumentMissing =
+    "illegal access of argument, argument is not provided to script";
 
 // The current script's argument slot, or null (with the error raised) when it has none.
 RValue* ArgumentSlot(int32_t index) {
@@ -59,7 +60,10 @@ const ArgumentSlotRoutines g_ArgumentSlotRoutines[kArgumentSlots] = {
 };
 
 ScriptArgumentsScope::ScriptArgumentsScope(int32_t argc, RValue** argv)
-    : m_count(argc < 0 ? 0 : argc), m_values(m_inline), m_pointers(m_inlinePointers), m_previous(s_current) {
+    : m_count(argc < 0 ? 0 : argc),
+      m_values(m_inline),
+      m_pointers(m_inlinePointers),
+      m_previous(s_current) {
     if (m_count > kInline) {
         m_values = static_cast<RValue*>(QK_ALLOC(sizeof(RValue) * m_count));
         m_pointers = static_cast<RValue**>(QK_ALLOC(sizeof(RValue*) * m_count));

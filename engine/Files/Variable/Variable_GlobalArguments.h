@@ -13,7 +13,7 @@
 #include "Files/Variable/Variable_BuiltinRegistry.h"
 
 class ScriptArgumentsScope {
-public:
+  public:
     ScriptArgumentsScope(int32_t argc, RValue** argv);
     ~ScriptArgumentsScope();
     ScriptArgumentsScope(const ScriptArgumentsScope&) = delete;
@@ -24,10 +24,10 @@ public:
     // The innermost scope, or null outside scripts.
     static ScriptArgumentsScope* Current() { return s_current; }
 
-private:
+  private:
     static constexpr int32_t kInline = 16;
     int32_t m_count;
-    RValue* m_values;        // the copies: m_inline, or a block for more than kInline
+    RValue* m_values;  // the copies: m_inline, or a block for more than kInline
     RValue** m_pointers;
     RValue m_inline[kInline];
     RValue* m_inlinePointers[kInline];

@@ -15,13 +15,18 @@ int32_t Variable_RoundToInt(double number) {
     if (!std::isfinite(number)) return 0;
     // nearbyint rounds ties to even under the default rounding mode.
     const double rounded = std::nearbyint(number);
-    if (rounded < static_cast<double>(INT32_MIN) || rounded > static_cast<double>(INT32_MAX)) return 0;
+    if (rounded < static_cast<double>(INT32_MIN) || rounded > static_cast<double>(INT32_MAX))
+        return 0;
     return static_cast<int32_t>(rounded);
 }
 
-int32_t Variable_ToInt(const RValue* value) { return Variable_RoundToInt(Variable_ToNumber(value)); }
+int32_t Variable_ToInt(const RValue* value) {
+    return Variable_RoundToInt(Variable_ToNumber(value));
+}
 
-bool Variable_ToFlag(const RValue* value) { return Variable_ToInt(value) > 0.5; }
+bool Variable_ToFlag(const RValue* value) {
+    return Variable_ToInt(value) > 0.5;
+}
 
 int32_t Variable_SlotIndex(int32_t arrayIndex, int32_t slotCount) {
     return arrayIndex >= 0 && arrayIndex < slotCount ? arrayIndex : 0;
@@ -38,7 +43,9 @@ void Variable_SetText(RValue* out, const char* text) {
     RValue_InitString(out, text != nullptr ? text : "");
 }
 
-void Variable_SetUndefined(RValue* out) { RValue_InitUndefined(out); }
+void Variable_SetUndefined(RValue* out) {
+    RValue_InitUndefined(out);
+}
 
 void Variable_SetPointer(RValue* out, void* pointer) {
     out->ptr = pointer;

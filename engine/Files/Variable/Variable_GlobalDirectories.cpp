@@ -39,7 +39,9 @@ const std::string& Variable_WorkingDirectory() {
     return g_WorkingDirectory.has_value() ? *g_WorkingDirectory : kNone;
 }
 
-void Variable_ResetWorkingDirectory() { g_WorkingDirectory.reset(); }
+void Variable_ResetWorkingDirectory() {
+    g_WorkingDirectory.reset();
+}
 
 bool GV_GameSaveId(CInstance*, int32_t, RValue* out) {
     Variable_SetFolderString(out, GetSavePrePend());
@@ -60,6 +62,7 @@ bool GV_TempDirectory(CInstance*, int32_t, RValue* out) {
 bool GV_ProgramDirectory(CInstance*, int32_t, RValue* out) {
     const std::string& exe = Platform_GetExePath();
     const size_t separator = exe.find_last_of("/\\");
-    Variable_SetFolderString(out, separator == std::string::npos ? std::string() : exe.substr(0, separator));
+    Variable_SetFolderString(
+        out, separator == std::string::npos ? std::string() : exe.substr(0, separator));
     return true;
 }

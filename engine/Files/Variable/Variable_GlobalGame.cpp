@@ -104,17 +104,25 @@ bool SV_TransitionKind(CInstance*, int32_t, RValue*) {
     return true;
 }
 
-bool GV_TransitionSteps(CInstance*, int32_t, RValue* out) { return Number(out, 0); }
-bool SV_TransitionSteps(CInstance*, int32_t, RValue*) { return true; }
+bool GV_TransitionSteps(CInstance*, int32_t, RValue* out) {
+    return Number(out, 0);
+}
+bool SV_TransitionSteps(CInstance*, int32_t, RValue*) {
+    return true;
+}
 
-bool GV_Score(CInstance*, int32_t, RValue* out) { return Number(out, Variable_GlobalValues().score); }
+bool GV_Score(CInstance*, int32_t, RValue* out) {
+    return Number(out, Variable_GlobalValues().score);
+}
 
 bool SV_Score(CInstance*, int32_t, RValue* value) {
     Variable_GlobalValues().score = Variable_ToInt(value);
     return true;
 }
 
-bool GV_Lives(CInstance*, int32_t, RValue* out) { return Number(out, Variable_GlobalValues().lives); }
+bool GV_Lives(CInstance*, int32_t, RValue* out) {
+    return Number(out, Variable_GlobalValues().lives);
+}
 
 bool SV_Lives(CInstance*, int32_t, RValue* value) {
     GlobalGameValues& values = Variable_GlobalValues();
@@ -124,7 +132,9 @@ bool SV_Lives(CInstance*, int32_t, RValue* value) {
     return true;
 }
 
-bool GV_Health(CInstance*, int32_t, RValue* out) { return Number(out, Variable_GlobalValues().health); }
+bool GV_Health(CInstance*, int32_t, RValue* out) {
+    return Number(out, Variable_GlobalValues().health);
+}
 
 bool SV_Health(CInstance*, int32_t, RValue* value) {
     GlobalGameValues& values = Variable_GlobalValues();
@@ -134,7 +144,9 @@ bool SV_Health(CInstance*, int32_t, RValue* value) {
     return true;
 }
 
-bool GV_GameId(CInstance*, int32_t, RValue* out) { return Number(out, g_GameData.header.gameId); }
+bool GV_GameId(CInstance*, int32_t, RValue* out) {
+    return Number(out, g_GameData.header.gameId);
+}
 
 // The header this engine reads carries no display name of its own.
 bool GV_GameDisplayName(CInstance*, int32_t, RValue* out) {
@@ -147,7 +159,9 @@ bool GV_GameProjectName(CInstance*, int32_t, RValue* out) {
     return true;
 }
 
-bool GV_ShowScore(CInstance*, int32_t, RValue* out) { return Number(out, Variable_GlobalValues().showScore); }
+bool GV_ShowScore(CInstance*, int32_t, RValue* out) {
+    return Number(out, Variable_GlobalValues().showScore);
+}
 
 bool SV_ShowScore(CInstance*, int32_t, RValue* value) {
     Variable_GlobalValues().showScore = Variable_ToFlag(value);
@@ -155,23 +169,33 @@ bool SV_ShowScore(CInstance*, int32_t, RValue* value) {
     return true;
 }
 
-bool GV_ShowLives(CInstance*, int32_t, RValue* out) { return Number(out, Variable_GlobalValues().showLives); }
+bool GV_ShowLives(CInstance*, int32_t, RValue* out) {
+    return Number(out, Variable_GlobalValues().showLives);
+}
 
 bool SV_ShowLives(CInstance*, int32_t, RValue* value) {
     Variable_GlobalValues().showLives = Variable_ToFlag(value);
     return true;
 }
 
-bool GV_ShowHealth(CInstance*, int32_t, RValue* out) { return Number(out, Variable_GlobalValues().showHealth); }
+bool GV_ShowHealth(CInstance*, int32_t, RValue* out) {
+    return Number(out, Variable_GlobalValues().showHealth);
+}
 
 bool SV_ShowHealth(CInstance*, int32_t, RValue* value) {
     Variable_GlobalValues().showHealth = Variable_ToFlag(value);
     return true;
 }
 
-bool GV_CaptionScore(CInstance*, int32_t, RValue* out) { return SharedText(out, Variable_GlobalValues().captionScore); }
-bool GV_CaptionLives(CInstance*, int32_t, RValue* out) { return SharedText(out, Variable_GlobalValues().captionLives); }
-bool GV_CaptionHealth(CInstance*, int32_t, RValue* out) { return SharedText(out, Variable_GlobalValues().captionHealth); }
+bool GV_CaptionScore(CInstance*, int32_t, RValue* out) {
+    return SharedText(out, Variable_GlobalValues().captionScore);
+}
+bool GV_CaptionLives(CInstance*, int32_t, RValue* out) {
+    return SharedText(out, Variable_GlobalValues().captionLives);
+}
+bool GV_CaptionHealth(CInstance*, int32_t, RValue* out) {
+    return SharedText(out, Variable_GlobalValues().captionHealth);
+}
 
 bool SV_CaptionScore(CInstance*, int32_t, RValue* value) {
     StoreSharedText(Variable_GlobalValues().captionScore, value);
@@ -224,12 +248,22 @@ bool GV_CurrentSecond(CInstance*, int32_t, RValue* out) {
     return CalendarField(out, [](const struct tm& t) { return t.tm_sec; });
 }
 
-bool GV_EventType(CInstance*, int32_t, RValue* out) { return Number(out, CurrentEvent().type); }
-bool GV_EventNumber(CInstance*, int32_t, RValue* out) { return Number(out, CurrentEvent().number); }
-bool GV_EventObject(CInstance*, int32_t, RValue* out) { return Number(out, CurrentEvent().object); }
-bool GV_EventAction(CInstance*, int32_t, RValue* out) { return Number(out, CurrentEvent().action); }
+bool GV_EventType(CInstance*, int32_t, RValue* out) {
+    return Number(out, CurrentEvent().type);
+}
+bool GV_EventNumber(CInstance*, int32_t, RValue* out) {
+    return Number(out, CurrentEvent().number);
+}
+bool GV_EventObject(CInstance*, int32_t, RValue* out) {
+    return Number(out, CurrentEvent().object);
+}
+bool GV_EventAction(CInstance*, int32_t, RValue* out) {
+    return Number(out, CurrentEvent().action);
+}
 
-bool GV_ErrorOccurred(CInstance*, int32_t, RValue* out) { return Number(out, Code_LastErrorFlag() ? 1 : 0); }
+bool GV_ErrorOccurred(CInstance*, int32_t, RValue* out) {
+    return Number(out, Code_LastErrorFlag() ? 1 : 0);
+}
 
 bool SV_ErrorOccurred(CInstance*, int32_t, RValue* value) {
     Code_SetLastErrorFlag(Variable_ToNumber(value) >= 0.5);

@@ -37,8 +37,12 @@ std::string EncodeUtf8(uint32_t code) {
 
 }  // namespace
 
-GlobalInputValues& Variable_InputValues() { return g_Input; }
-void Variable_ClearInputValues() { g_Input = GlobalInputValues{}; }
+GlobalInputValues& Variable_InputValues() {
+    return g_Input;
+}
+void Variable_ClearInputValues() {
+    g_Input = GlobalInputValues{};
+}
 
 bool GV_MouseX(CInstance*, int32_t, RValue* out) {
     const GlobalVariableSources& sources = Variable_GlobalSources();
@@ -50,25 +54,33 @@ bool GV_MouseY(CInstance*, int32_t, RValue* out) {
     return Number(out, sources.mouseRoomY != nullptr ? sources.mouseRoomY() : 0);
 }
 
-bool GV_MouseButton(CInstance*, int32_t, RValue* out) { return Number(out, g_Input.mouseButton); }
+bool GV_MouseButton(CInstance*, int32_t, RValue* out) {
+    return Number(out, g_Input.mouseButton);
+}
 bool SV_MouseButton(CInstance*, int32_t, RValue* value) {
     g_Input.mouseButton = Variable_ToInt(value);
     return true;
 }
 
-bool GV_MouseLastbutton(CInstance*, int32_t, RValue* out) { return Number(out, g_Input.mouseLastButton); }
+bool GV_MouseLastbutton(CInstance*, int32_t, RValue* out) {
+    return Number(out, g_Input.mouseLastButton);
+}
 bool SV_MouseLastbutton(CInstance*, int32_t, RValue* value) {
     g_Input.mouseLastButton = Variable_ToInt(value);
     return true;
 }
 
-bool GV_KeyboardKey(CInstance*, int32_t, RValue* out) { return Number(out, g_Input.keyboardKey); }
+bool GV_KeyboardKey(CInstance*, int32_t, RValue* out) {
+    return Number(out, g_Input.keyboardKey);
+}
 bool SV_KeyboardKey(CInstance*, int32_t, RValue* value) {
     g_Input.keyboardKey = Variable_ToInt(value);
     return true;
 }
 
-bool GV_KeyboardLastkey(CInstance*, int32_t, RValue* out) { return Number(out, g_Input.keyboardLastKey); }
+bool GV_KeyboardLastkey(CInstance*, int32_t, RValue* out) {
+    return Number(out, g_Input.keyboardLastKey);
+}
 bool SV_KeyboardLastkey(CInstance*, int32_t, RValue* value) {
     g_Input.keyboardLastKey = Variable_ToInt(value);
     return true;
@@ -76,7 +88,8 @@ bool SV_KeyboardLastkey(CInstance*, int32_t, RValue* value) {
 
 bool GV_KeyboardLastchar(CInstance*, int32_t, RValue* out) {
     // No character typed yet reads as the empty text, not as a NUL character.
-    const std::string text = g_Input.keyboardLastChar != 0 ? EncodeUtf8(g_Input.keyboardLastChar) : std::string();
+    const std::string text =
+        g_Input.keyboardLastChar != 0 ? EncodeUtf8(g_Input.keyboardLastChar) : std::string();
     Variable_SetText(out, text.c_str());
     return true;
 }
@@ -99,7 +112,9 @@ bool SV_KeyboardString(CInstance*, int32_t, RValue* value) {
     return true;
 }
 
-bool GV_CursorSprite(CInstance*, int32_t, RValue* out) { return Number(out, Variable_GlobalValues().cursorSprite); }
+bool GV_CursorSprite(CInstance*, int32_t, RValue* out) {
+    return Number(out, Variable_GlobalValues().cursorSprite);
+}
 bool SV_CursorSprite(CInstance*, int32_t, RValue* value) {
     Variable_GlobalValues().cursorSprite = Variable_ToInt(value);
     return true;

@@ -18,12 +18,15 @@ bool Number(RValue* out, double number) {
     return true;
 }
 
-bool IsActive(const CInstance* instance) { return (instance->m_instanceFlags & kInactiveFlags) == 0; }
+bool IsActive(const CInstance* instance) {
+    return (instance->m_instanceFlags & kInactiveFlags) == 0;
+}
 
 // The i-th active instance of the current room in list order, or null.
 CInstance* ActiveInstanceAt(int32_t position) {
     if (g_RunRoom == nullptr || position < 0) return nullptr;
-    for (CInstance* instance = g_RunRoom->m_active.first; instance != nullptr; instance = instance->m_next) {
+    for (CInstance* instance = g_RunRoom->m_active.first; instance != nullptr;
+         instance = instance->m_next) {
         if (!IsActive(instance)) continue;
         if (position-- == 0) return instance;
     }
@@ -31,7 +34,9 @@ CInstance* ActiveInstanceAt(int32_t position) {
 }
 
 // Version-2 games keep their speed in the game's frame timer; older ones in the room.
-bool SpeedInFrameTimer() { return g_GameData.header.version2; }
+bool SpeedInFrameTimer() {
+    return g_GameData.header.version2;
+}
 
 int32_t* CurrentRoomSpeedField() {
     const GlobalVariableSources& sources = Variable_GlobalSources();
@@ -73,7 +78,8 @@ bool GV_RoomLast(CInstance*, int32_t, RValue* out) {
 bool GV_InstanceCount(CInstance*, int32_t, RValue* out) {
     int32_t count = 0;
     if (g_RunRoom != nullptr) {
-        for (CInstance* instance = g_RunRoom->m_active.first; instance != nullptr; instance = instance->m_next) {
+        for (CInstance* instance = g_RunRoom->m_active.first; instance != nullptr;
+             instance = instance->m_next) {
             if (IsActive(instance)) ++count;
         }
     }
@@ -105,14 +111,22 @@ bool SV_RoomSpeed(CInstance*, int32_t, RValue* value) {
     return true;
 }
 
-bool GV_ViewCurrent(CInstance*, int32_t, RValue* out) { return Number(out, Variable_GlobalValues().viewCurrent); }
+bool GV_ViewCurrent(CInstance*, int32_t, RValue* out) {
+    return Number(out, Variable_GlobalValues().viewCurrent);
+}
 
-bool GV_RoomPropertyNone(CInstance*, int32_t, RValue* out) { return Number(out, -1); }
-bool SV_RoomPropertyNone(CInstance*, int32_t, RValue*) { return true; }
+bool GV_RoomPropertyNone(CInstance*, int32_t, RValue* out) {
+    return Number(out, -1);
+}
+bool SV_RoomPropertyNone(CInstance*, int32_t, RValue*) {
+    return true;
+}
 
 bool GV_RoomCaption(CInstance*, int32_t, RValue* out) {
     Variable_SetText(out, "");
     return true;
 }
 
-bool GV_ViewCamera(CInstance*, int32_t, RValue* out) { return Number(out, 0); }
+bool GV_ViewCamera(CInstance*, int32_t, RValue* out) {
+    return Number(out, 0);
+}

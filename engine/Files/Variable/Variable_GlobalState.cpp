@@ -24,7 +24,9 @@ void KeepOrReplace(T& installed, T given) {
 
 }  // namespace
 
-GlobalGameValues& Variable_GlobalValues() { return Values(); }
+GlobalGameValues& Variable_GlobalValues() {
+    return Values();
+}
 
 void Variable_InitGlobalValues() {
     GlobalGameValues& values = Values();
@@ -53,6 +55,10 @@ void Variable_SetGlobalSources(const GlobalVariableSources& sources) {
     KeepOrReplace(g_Sources.mouseRoomY, sources.mouseRoomY);
 }
 
-void Variable_ClearGlobalSources() { g_Sources = GlobalVariableSources{}; }
+void Variable_ClearGlobalSources() {
+    g_Sources = GlobalVariableSources{};
+}
 
-const GlobalVariableSources& Variable_GlobalSources() { return g_Sources; }
+const GlobalVariableSources& Variable_GlobalSources() {
+    return g_Sources;
+}

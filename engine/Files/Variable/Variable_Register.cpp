@@ -20,8 +20,12 @@ struct GlobalEntry {
 };
 
 // The room's own properties until the room record offers them (see Variable_GlobalRoom.h).
-constexpr GlobalEntry RoomProperty(const char* name) { return {name, GV_RoomPropertyNone, SV_RoomPropertyNone}; }
-constexpr GlobalEntry RoomPropertyReadOnly(const char* name) { return {name, GV_RoomPropertyNone, nullptr}; }
+constexpr GlobalEntry RoomProperty(const char* name) {
+    return {name, GV_RoomPropertyNone, SV_RoomPropertyNone};
+}
+constexpr GlobalEntry RoomPropertyReadOnly(const char* name) {
+    return {name, GV_RoomPropertyNone, nullptr};
+}
 
 // Every global variable after the argument slots, in registration order.
 const GlobalEntry kAfterArguments[] = {
@@ -136,7 +140,8 @@ void RegisterArguments() {
     BuiltinVar_Register("argument", GV_Argument, SV_Argument);
     for (int32_t slot = 0; slot < kArgumentSlots; ++slot) {
         const std::string name = "argument" + std::to_string(slot);
-        BuiltinVar_Register(name.c_str(), g_ArgumentSlotRoutines[slot].getter, g_ArgumentSlotRoutines[slot].setter);
+        BuiltinVar_Register(name.c_str(), g_ArgumentSlotRoutines[slot].getter,
+                            g_ArgumentSlotRoutines[slot].setter);
     }
 }
 
@@ -144,10 +149,13 @@ void RegisterArguments() {
 
 void Variable_SetBuiltinBlocks(const BuiltinVariableBlocks& blocks) {
     if (blocks.registerInstance != nullptr) g_Blocks.registerInstance = blocks.registerInstance;
-    if (blocks.registerOSVariables != nullptr) g_Blocks.registerOSVariables = blocks.registerOSVariables;
+    if (blocks.registerOSVariables != nullptr)
+        g_Blocks.registerOSVariables = blocks.registerOSVariables;
 }
 
-void Variable_ClearBuiltinBlocks() { g_Blocks = BuiltinVariableBlocks{}; }
+void Variable_ClearBuiltinBlocks() {
+    g_Blocks = BuiltinVariableBlocks{};
+}
 
 void Variable_BuiltIn_Init() {
     BuiltinVar_InitTable();
@@ -158,6 +166,7 @@ void Variable_BuiltIn_Init() {
 void Variable_BuiltIn_RegisterGlobal() {
     BuiltinVar_SetInstanceMark();
     RegisterArguments();
-    for (const GlobalEntry& entry : kAfterArguments) BuiltinVar_Register(entry.name, entry.getter, entry.setter);
+    for (const GlobalEntry& entry : kAfterArguments)
+        BuiltinVar_Register(entry.name, entry.getter, entry.setter);
     if (g_Blocks.registerOSVariables != nullptr) g_Blocks.registerOSVariables();
 }

@@ -23,14 +23,16 @@ TSL_VAR(hp);
 TSL_SCRIPT(gv_arguments) {
     Value missing = global[g::argument3];
     global[g::argument0] = args[0] * 2;
-    Value result = tsl::MakeArray({global[g::argument_count], missing.IsUndefined() ? 1 : 0, args[0]});
+    Value result =
+        tsl::MakeArray({global[g::argument_count], missing.IsUndefined() ? 1 : 0, args[0]});
     return result;
 }
 
 // Reads argument[index] the way compiled code does: through the variable's getter with an index.
 TSL_SCRIPT(gv_argument_at) {
     ScopedRValue out;
-    BuiltinVar_Get(nullptr, BuiltinVar_Find("argument"), static_cast<int32_t>(args[0].Real()), &out.value);
+    BuiltinVar_Get(nullptr, BuiltinVar_Find("argument"), static_cast<int32_t>(args[0].Real()),
+                   &out.value);
     return Value(out.value);
 }
 
@@ -53,7 +55,7 @@ TSL_SCRIPT(gv_writes_fps) {
 namespace {
 
 class GlobalVariablesFacade : public GlobalVariables {
-protected:
+  protected:
     void SetUp() override {
         GlobalVariables::SetUp();
         Function_FreeTable();
@@ -96,8 +98,8 @@ TEST_F(GlobalVariablesFacade, ScriptsSeeTheirOwnArgumentsAndWritesStayInTheScrip
     tsl::Frame frame("test", nullptr, nullptr);
     Value caller = 7;
     Value result = fn::gv_arguments(caller, "two");
-    EXPECT_EQ(result[0].Real(), 2);  // argument_count
-    EXPECT_EQ(result[1].Real(), 1);  // argument3 of a two-argument call is undefined
+    EXPECT_EQ(result[0].Real(), 2);   // argument_count
+    EXPECT_EQ(result[1].Real(), 1);   // argument3 of a two-argument call is undefined
     EXPECT_EQ(result[2].Real(), 14);  // args[0] after argument0 was doubled
     EXPECT_EQ(caller.Real(), 7);      // the caller's variable is untouched
 

@@ -28,7 +28,7 @@ struct GlobalsProbe {
 inline GlobalsProbe g_probe;
 
 class GlobalVariables : public VariableWorld {
-protected:
+  protected:
     void SetUp() override {
         VariableWorld::SetUp();
         g_probe = GlobalsProbe{};
@@ -44,8 +44,12 @@ protected:
         };
         sources.roomFirst = [] { return g_probe.rooms.front(); };
         sources.roomLast = [] { return g_probe.rooms.back(); };
-        sources.currentRoomSpeed = []() -> int32_t* { return g_probe.hasRoom ? &g_probe.roomSpeed : nullptr; };
-        sources.performEventAll = [](int32_t type, int32_t number) { g_probe.eventsRun.emplace_back(type, number); };
+        sources.currentRoomSpeed = []() -> int32_t* {
+            return g_probe.hasRoom ? &g_probe.roomSpeed : nullptr;
+        };
+        sources.performEventAll = [](int32_t type, int32_t number) {
+            g_probe.eventsRun.emplace_back(type, number);
+        };
         Variable_SetGlobalSources(sources);
         Variable_BuiltIn_Init();
         Variable_InitGlobalValues();

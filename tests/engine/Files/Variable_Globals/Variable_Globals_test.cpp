@@ -9,11 +9,14 @@
 
 TEST(GlobalVariableConventions, IntegersRoundTiesToEvenAndFlagsCompareTheRoundedNumber) {
     const std::pair<double, int32_t> rounding[] = {
-        {0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {2.6, 3}, {NAN, 0}, {INFINITY, 0}, {3e9, 0}, {-3e9, 0},
+        {0.5, 0}, {1.5, 2}, {2.5, 2},      {-0.5, 0}, {-1.5, -2},
+        {2.6, 3}, {NAN, 0}, {INFINITY, 0}, {3e9, 0},  {-3e9, 0},
     };
-    for (const auto& [number, expected] : rounding) EXPECT_EQ(Variable_RoundToInt(number), expected) << number;
+    for (const auto& [number, expected] : rounding)
+        EXPECT_EQ(Variable_RoundToInt(number), expected) << number;
 
-    const std::pair<double, bool> flags[] = {{0.4, false}, {0.5, false}, {0.6, true}, {1.5, true}, {-3, false}};
+    const std::pair<double, bool> flags[] = {
+        {0.4, false}, {0.5, false}, {0.6, true}, {1.5, true}, {-3, false}};
     for (const auto& [number, expected] : flags) {
         RValue value = NumberValue(number);
         EXPECT_EQ(Variable_ToFlag(&value), expected) << number;
@@ -21,12 +24,16 @@ TEST(GlobalVariableConventions, IntegersRoundTiesToEvenAndFlagsCompareTheRounded
 
     // Slot indices of the eight background or view slots: out of range and "no index" are slot 0.
     EXPECT_EQ(Variable_SlotIndex(7, 8), 7);
-    for (int32_t index : {8, 9, -1, ARRAY_NO_INDEX}) EXPECT_EQ(Variable_SlotIndex(index, 8), 0) << index;
+    for (int32_t index : {8, 9, -1, ARRAY_NO_INDEX})
+        EXPECT_EQ(Variable_SlotIndex(index, 8), 0) << index;
 }
 
 TEST(GlobalVariableConventions, FolderStringsEndInOneSeparator) {
     const std::pair<const char*, const char*> cases[] = {
-        {"C:\\games\\x", "C:\\games\\x\\"}, {"/tmp/", "/tmp/"}, {"D:\\a\\", "D:\\a\\"}, {"", ""},
+        {"C:\\games\\x", "C:\\games\\x\\"},
+        {"/tmp/", "/tmp/"},
+        {"D:\\a\\", "D:\\a\\"},
+        {"", ""},
     };
     for (const auto& [path, expected] : cases) {
         ScopedRValue out;
@@ -134,7 +141,8 @@ TEST_F(GlobalVariables, RoomSpeedRefusesValuesBelowOneAndGoesToTheFrameTimerInVe
     EXPECT_TRUE(Set("room_speed", NumberValue(0.6)));
     EXPECT_DOUBLE_EQ(FrameTimer_Game().GetFPSSetting(), 0.6);
     EXPECT_DOUBLE_EQ(GetNumber("room_speed"), 0.6);
-    EXPECT_EQ(RaisedBy([&] { Set("room_speed", NumberValue(-2)); }), "Trying to set the room speed to a value <= 0.");
+    EXPECT_EQ(RaisedBy([&] { Set("room_speed", NumberValue(-2)); }),
+              "Trying to set the room speed to a value <= 0.");
     EXPECT_DOUBLE_EQ(FrameTimer_Game().GetFPSSetting(), 0.6);
 }
 
@@ -148,7 +156,8 @@ TEST_F(GlobalVariables, InstanceIdWalksTheActiveInstancesOfTheRoom) {
     EXPECT_EQ(GetNumber("instance_count"), 2);
     EXPECT_EQ(GetNumber("instance_id", 0), 100001);
     EXPECT_EQ(GetNumber("instance_id", 1), 100003);
-    for (int32_t index : {2, -1, ARRAY_NO_INDEX}) EXPECT_EQ(GetNumber("instance_id", index), -4) << index;
+    for (int32_t index : {2, -1, ARRAY_NO_INDEX})
+        EXPECT_EQ(GetNumber("instance_id", index), -4) << index;
 
     g_RunRoom = nullptr;
     EXPECT_EQ(GetNumber("instance_count"), 0);

@@ -11,7 +11,8 @@ bool ReadZero(CInstance*, int32_t, RValue* out) {
 
 }  // namespace
 
-TEST_F(GlobalVariables, TheGlobalBlockFollowsTheInstanceBlockInItsFixedOrderAndEndsWithTheOSVariables) {
+TEST_F(GlobalVariables,
+       TheGlobalBlockFollowsTheInstanceBlockInItsFixedOrderAndEndsWithTheOSVariables) {
     BuiltinVariableBlocks blocks;
     blocks.registerInstance = [] {
         BuiltinVar_Register("x", ReadZero, nullptr);
@@ -29,12 +30,24 @@ TEST_F(GlobalVariables, TheGlobalBlockFollowsTheInstanceBlockInItsFixedOrderAndE
 
     // Names at fixed positions of the global block.
     const std::pair<int32_t, const char*> positions[] = {
-        {0, "argument_relative"},    {1, "argument"},         {2, "argument0"},
-        {17, "argument15"},          {18, "argument_count"},  {25, "room"},
-        {30, "score"},               {31, "lives"},           {32, "health"},
-        {47, "background_color"},    {48, "background_showcolor"}, {49, "background_colour"},
-        {50, "background_showcolour"}, {84, "view_camera"},   {100, "fps"},
-        {103, "current_year"},       {109, "current_second"}, {117, "font_texture_page_size"},
+        {0, "argument_relative"},
+        {1, "argument"},
+        {2, "argument0"},
+        {17, "argument15"},
+        {18, "argument_count"},
+        {25, "room"},
+        {30, "score"},
+        {31, "lives"},
+        {32, "health"},
+        {47, "background_color"},
+        {48, "background_showcolor"},
+        {49, "background_colour"},
+        {50, "background_showcolour"},
+        {84, "view_camera"},
+        {100, "fps"},
+        {103, "current_year"},
+        {109, "current_second"},
+        {117, "font_texture_page_size"},
     };
     for (const auto& [offset, name] : positions) {
         EXPECT_STREQ(BuiltinVar_GetName(mark + offset), name) << offset;
@@ -42,15 +55,15 @@ TEST_F(GlobalVariables, TheGlobalBlockFollowsTheInstanceBlockInItsFixedOrderAndE
 }
 
 TEST_F(GlobalVariables, ReadOnlyVariablesHaveNoSetterAndWritableOnesDo) {
-    for (const char* name : {"argument_relative", "argument_count", "debug_mode", "NaN", "room_first", "game_id",
-                             "working_directory", "instance_count", "instance_id", "background_width",
-                             "view_current", "mouse_x", "fps", "fps_real", "current_time", "event_type",
-                             "application_surface"}) {
+    for (const char* name :
+         {"argument_relative", "argument_count", "debug_mode", "NaN", "room_first", "game_id",
+          "working_directory", "instance_count", "instance_id", "background_width", "view_current",
+          "mouse_x", "fps", "fps_real", "current_time", "event_type", "application_surface"}) {
         EXPECT_FALSE(BuiltinVar_CanSet(Id(name))) << name;
     }
-    for (const char* name : {"argument", "argument7", "room", "score", "lives", "health", "room_speed",
-                             "view_xview", "keyboard_string", "caption_health", "error_last",
-                             "font_texture_page_size"}) {
+    for (const char* name :
+         {"argument", "argument7", "room", "score", "lives", "health", "room_speed", "view_xview",
+          "keyboard_string", "caption_health", "error_last", "font_texture_page_size"}) {
         EXPECT_TRUE(BuiltinVar_CanSet(Id(name))) << name;
     }
 }
