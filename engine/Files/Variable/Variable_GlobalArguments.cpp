@@ -2,6 +2,7 @@
 
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Error.h"
+#include "Files/TimeLine/TimeLine_Event.h"
 #include "Files/Variable/Variable_GlobalConventions.h"
 #include "Platform/MemoryManager.h"
 
@@ -85,9 +86,8 @@ ScriptArgumentsScope::~ScriptArgumentsScope() {
     }
 }
 
-// Actions with a relative flag do not run here: event and script code runs with it cleared.
 bool GV_ArgumentRelative(CInstance*, int32_t, RValue* out) {
-    Variable_SetNumber(out, 0);
+    Variable_SetNumber(out, Event_GetArgumentRelative() ? 1 : 0);
     return true;
 }
 

@@ -8,7 +8,7 @@
 #include "Files/Code/Code_String.h"
 #include "Files/Function/Function_Date.h"
 #include "Files/IO/IO_GameData.h"
-#include "Files/Run/Run_Main.h"
+#include "Files/Object/Object_Events.h"
 #include "Files/Support/Support_Console.h"
 #include "Files/Support/Support_Timing.h"
 #include "Files/Variable/Variable_GlobalConventions.h"
@@ -41,22 +41,10 @@ void StoreSharedText(RValue& stored, const RValue* value) {
     if (RValue_KindOf(value) == KIND_STRING) RValue_CopyAssign(&stored, value);
 }
 
-// Runs an other event on every active instance, unless a room change is pending.
-void RaiseOtherEvent(int32_t number) {
-    if (Run_GetPendingRoom() != kRoomNone) return;
-    const GlobalVariableSources& sources = Variable_GlobalSources();
-    if (sources.performEventAll != nullptr) sources.performEventAll(kEventTypeOther, number);
-}
-
 bool CalendarField(RValue* out, int (*field)(const struct tm&)) {
     struct tm now = {};
     if (!Date_CurrentTm(&now)) return Number(out, 0);
     return Number(out, field(now));
-}
-
-CurrentEventValues CurrentEvent() {
-    const GlobalVariableSources& sources = Variable_GlobalSources();
-    return sources.currentEvent != nullptr ? sources.currentEvent() : CurrentEventValues{};
 }
 
 }  // namespace
@@ -128,7 +116,7 @@ bool SV_Lives(CInstance*, int32_t, RValue* value) {
     GlobalGameValues& values = Variable_GlobalValues();
     const int32_t previous = values.lives;
     values.lives = Variable_ToInt(value);
-    if (previous > 0 && values.lives < 1) RaiseOtherEvent(kEventNoMoreLives);
+    if (previous > 0 && values.lives < 1) Perform_EventAll(EVENT_OTHER, kEventNoMoreLives);
     return true;
 }
 
@@ -140,7 +128,7 @@ bool SV_Health(CInstance*, int32_t, RValue* value) {
     GlobalGameValues& values = Variable_GlobalValues();
     const double previous = values.health;
     values.health = Variable_ToNumber(value);
-    if (previous > 0 && values.health <= 0) RaiseOtherEvent(kEventNoMoreHealth);
+    if (previous > 0 && values.health <= 0) Perform_EventAll(EVENT_OTHER, kEventNoMoreHealth);
     return true;
 }
 
@@ -249,16 +237,17 @@ bool GV_CurrentSecond(CInstance*, int32_t, RValue* out) {
 }
 
 bool GV_EventType(CInstance*, int32_t, RValue* out) {
-    return Number(out, CurrentEvent().type);
+    return Number(out, Event_GetCurrent().type);
 }
 bool GV_EventNumber(CInstance*, int32_t, RValue* out) {
-    return Number(out, CurrentEvent().number);
+    return Number(out, Event_GetCurrent().number);
 }
 bool GV_EventObject(CInstance*, int32_t, RValue* out) {
-    return Number(out, CurrentEvent().object);
+    return Number(out, Event_GetCurrent().objectIndex);
 }
+// Handlers are compiled code, not lists of actions: no action is ever running.
 bool GV_EventAction(CInstance*, int32_t, RValue* out) {
-    return Number(out, CurrentEvent().action);
+    return Number(out, 0);
 }
 
 bool GV_ErrorOccurred(CInstance*, int32_t, RValue* out) {

@@ -46,8 +46,6 @@ void Variable_SetGlobalSources(const GlobalVariableSources& sources) {
     KeepOrReplace(g_Sources.roomFirst, sources.roomFirst);
     KeepOrReplace(g_Sources.roomLast, sources.roomLast);
     KeepOrReplace(g_Sources.currentRoomSpeed, sources.currentRoomSpeed);
-    KeepOrReplace(g_Sources.performEventAll, sources.performEventAll);
-    KeepOrReplace(g_Sources.currentEvent, sources.currentEvent);
     KeepOrReplace(g_Sources.framesLastSecond, sources.framesLastSecond);
     KeepOrReplace(g_Sources.realFrameRate, sources.realFrameRate);
     KeepOrReplace(g_Sources.applicationSurface, sources.applicationSurface);

@@ -3,7 +3,7 @@
 //
 // The stored values (score, lives, health, the old show and caption settings, the transition
 // kind, the cursor sprite, the view being drawn, the font texture page size) live here.
-// Rooms, event dispatch, the frame loop and the debug overlay reach the variables through
+// Rooms, the frame loop, the debug overlay and graphics reach the variables through
 // GlobalVariableSources: each area installs its routines at start-up; while one is unset the
 // variables behave as without it (no current room, no event to run, no frame counted).
 #pragma once
@@ -32,14 +32,6 @@ GlobalGameValues& Variable_GlobalValues();
 // The start values of a run (releases the captions held from an earlier run).
 void Variable_InitGlobalValues();
 
-// The event being run, as event dispatch keeps it.
-struct CurrentEventValues {
-    int32_t type = -1;
-    int32_t number = -1;
-    int32_t object = -1;
-    int32_t action = -1;
-};
-
 struct GlobalVariableSources {
     // Rooms: the current room's index (-1 without one), whether an index names a room, the
     // first and last room of the room order (-1 when empty), and the current room's speed field
@@ -49,9 +41,6 @@ struct GlobalVariableSources {
     int32_t (*roomFirst)() = nullptr;
     int32_t (*roomLast)() = nullptr;
     int32_t* (*currentRoomSpeed)() = nullptr;
-    // Event dispatch: runs an event at once on every active instance of the current room.
-    void (*performEventAll)(int32_t type, int32_t number) = nullptr;
-    CurrentEventValues (*currentEvent)() = nullptr;
     // The frame loop's count of frames in the last second and the overlay's measured rate.
     int32_t (*framesLastSecond)() = nullptr;
     double (*realFrameRate)() = nullptr;
@@ -67,7 +56,6 @@ void Variable_SetGlobalSources(const GlobalVariableSources& sources);
 void Variable_ClearGlobalSources();
 const GlobalVariableSources& Variable_GlobalSources();
 
-// Other events numbers that the lives and health variables raise (event type 7, other).
-constexpr int32_t kEventTypeOther = 7;
+// The other events that the lives and health variables raise.
 constexpr int32_t kEventNoMoreLives = 6;
 constexpr int32_t kEventNoMoreHealth = 9;

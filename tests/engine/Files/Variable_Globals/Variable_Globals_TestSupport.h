@@ -1,6 +1,6 @@
 // The variable world of the access tests with the engine's own builtin variable table: the
 // global block registered as start-up registers it, the global values at their start values and
-// test routines standing in for rooms and event dispatch.
+// test routines standing in for the rooms.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,9 +17,8 @@
 #include "Files/Variable/Variable_Register.h"
 #include "engine/Code_Variables/Variables_TestSupport.h"
 
-// What the test rooms and event dispatch saw and hold.
+// What the test rooms hold.
 struct GlobalsProbe {
-    std::vector<std::pair<int32_t, int32_t>> eventsRun;  // (type, number)
     std::vector<int32_t> rooms{0, 1, 2};
     int32_t currentRoom = 1;
     int32_t roomSpeed = 30;
@@ -46,9 +45,6 @@ class GlobalVariables : public VariableWorld {
         sources.roomLast = [] { return g_probe.rooms.back(); };
         sources.currentRoomSpeed = []() -> int32_t* {
             return g_probe.hasRoom ? &g_probe.roomSpeed : nullptr;
-        };
-        sources.performEventAll = [](int32_t type, int32_t number) {
-            g_probe.eventsRun.emplace_back(type, number);
         };
         Variable_SetGlobalSources(sources);
         Variable_BuiltIn_Init();

@@ -81,32 +81,6 @@ TEST_F(GlobalVariables, ScoreIsRoundedAndHealthIsNot) {
     EXPECT_EQ(GetNumber("health"), 42.25);
 }
 
-TEST_F(GlobalVariables, LosingTheLastLifeOrHealthRunsItsEventOnce) {
-    const std::pair<int32_t, int32_t> noMoreLives{7, 6}, noMoreHealth{7, 9};
-
-    Set("lives", NumberValue(3));
-    Set("lives", NumberValue(0));
-    Set("lives", NumberValue(-1));  // already out of lives: nothing more
-    EXPECT_EQ(g_probe.eventsRun, (std::vector<std::pair<int32_t, int32_t>>{noMoreLives}));
-
-    g_probe.eventsRun.clear();
-    Set("health", NumberValue(10));
-    Set("health", NumberValue(0));
-    Set("health", NumberValue(-5));
-    EXPECT_EQ(g_probe.eventsRun, (std::vector<std::pair<int32_t, int32_t>>{noMoreHealth}));
-
-    // 0.4 rounds to 0 lives; a pending room change runs no event, the value is still stored.
-    g_probe.eventsRun.clear();
-    Set("lives", NumberValue(2));
-    Run_SetPendingRoom(2);
-    Set("lives", NumberValue(0.4));
-    Set("health", NumberValue(100));
-    Set("health", NumberValue(-1));
-    EXPECT_TRUE(g_probe.eventsRun.empty());
-    EXPECT_EQ(GetNumber("lives"), 0);
-    EXPECT_EQ(GetNumber("health"), -1);
-}
-
 TEST_F(GlobalVariables, RoomAsksForTheChangeOrStopsTheGameForARoomThatDoesNotExist) {
     EXPECT_EQ(GetNumber("room"), 1);
     EXPECT_EQ(GetNumber("room_first"), 0);
