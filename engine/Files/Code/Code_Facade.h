@@ -40,8 +40,8 @@
         RValue_InitUndefined(result);                                                                      \
         ::tsl::Frame frame("tsl_Script_" #name, self, other, fn::name.Id());                              \
         ScriptArgumentsScope arguments(argc, argv);                                                        \
-        tsl_ScriptBody_##name(frame, frame.self, frame.other, ::tsl::Args(arguments.Count(), arguments.Values())) \
-            .MoveInto(result);                                                                             \
+        const ::tsl::Args args(arguments.Count(), arguments.Values());                                     \
+        tsl_ScriptBody_##name(frame, frame.self, frame.other, args).MoveInto(result);                      \
         return result;                                                                                     \
     }                                                                                                      \
     static const ::tsl::CodeRegistration tsl_ScriptRegistration_##name(                                   \

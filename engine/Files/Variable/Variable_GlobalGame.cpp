@@ -23,7 +23,7 @@ bool Number(RValue* out, double number) {
     return true;
 }
 
-// A stored caption or error text: unset reads as "".
+// A stored caption: unset reads as "".
 bool SharedText(RValue* out, const RValue& stored) {
     if (RValue_KindOf(&stored) != KIND_STRING) {
         Variable_SetText(out, "");
