@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "Files/IO/IO_FileHelpers.h"
 #include "Files/Variable/Variable_GlobalConventions.h"
 #include "Files/Variable/Variable_GlobalDirectories.h"
+#include "Win32/Win32_Platform.h"
 #include "engine/Files/Variable_Globals/Variable_Globals_TestSupport.h"
 
 TEST(GlobalVariableConventions, IntegersRoundTiesToEvenAndFlagsCompareTheRoundedNumber) {
@@ -212,4 +214,19 @@ TEST_F(GlobalVariables, RoomRecordPropertiesReadAsWithoutARoomUntilTheRoomOffers
     EXPECT_EQ(GetText("room_caption"), "");
     EXPECT_EQ(GetNumber("view_camera", 0), 0);
     EXPECT_TRUE(Set("view_xview", NumberValue(10)));
+}
+
+TEST_F(GlobalVariables, GameIdentityAndFoldersComeFromTheHeaderAndThePlatform) {
+    g_GameData.header.gameId = 4242;
+    g_GameData.header.gameName = "Dungeon";
+    EXPECT_EQ(GetNumber("game_id"), 4242);
+    EXPECT_EQ(GetText("game_project_name"), "Dungeon");
+    EXPECT_EQ(GetText("game_display_name"), "Made with Tessel: Dadiva");
+
+    const std::string temp = GetText("temp_directory");
+    EXPECT_EQ(temp.rfind(Platform_GetTempDir(), 0), 0u) << temp;
+    EXPECT_TRUE(temp.back() == '/' || temp.back() == '\\') << temp;
+    const std::string program = GetText("program_directory");
+    EXPECT_EQ(Platform_GetExePath().rfind(program.substr(0, program.size() - 1), 0), 0u) << program;
+    EXPECT_EQ(program.back(), '\\');
 }
