@@ -289,8 +289,13 @@ void Script_SetGameEndingQuery(bool (*gameEnding)()) { g_GameEnding = gameEnding
 
 QKObjectBase* Script_FunctionPrototype() { return g_FunctionPrototype; }
 
-bool Script_PrepareAll() {
+QKObjectBase* Script_EnsureFunctionPrototype() {
     if (g_FunctionPrototype == nullptr) g_FunctionPrototype = NewMethodStruct(MethodToStringRoutine);
+    return g_FunctionPrototype;
+}
+
+bool Script_PrepareAll() {
+    Script_EnsureFunctionPrototype();
     for (int32_t i = 0; i < Script_Count(); ++i) {
         CScript* script = g_Scripts[static_cast<size_t>(i)];
         if (script == nullptr || script->Prepare()) continue;
