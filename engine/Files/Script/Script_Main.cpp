@@ -175,6 +175,9 @@ void Script_Free() {
     FreeTable();
     for (CCode* code : g_GlobalInitCode) delete code;
     g_GlobalInitCode.clear();
+    // The prototype is a collector root released with the other roots at the end of the run;
+    // the next run makes its own instead of reusing a released one.
+    g_FunctionPrototype = nullptr;
 }
 
 void Script_RegisterLoader() {

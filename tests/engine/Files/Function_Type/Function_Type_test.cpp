@@ -333,6 +333,26 @@ TEST_F(TypeBuiltins, MethodOfAScriptIdIsUnboundAndNamesItsScript) {
     EXPECT_EQ(static_cast<CScriptRef*>(again.object)->m_constructPrototype, pointRef->m_constructPrototype);
 }
 
+// The shared prototype is a collector root released at the end of a run: the next run's
+// methods get a prototype of their own, never the released one.
+TEST_F(TypeBuiltins, MethodsOfANewRunGetANewPrototype) {
+    Method(Undefined(), Number(FUNCTION_ID_SCRIPT_BASE + 1));
+    ASSERT_NE(Script_FunctionPrototype(), nullptr);
+    Script_Free();
+    EXPECT_EQ(Script_FunctionPrototype(), nullptr);
+    GC_ReleaseGlobalRoots();
+    GC_CollectNow();
+
+    Script_Add("tsl_Script_point", 0);
+    Script_Add("tsl_Script_helper", 1);
+    const RValue method = Method(Undefined(), Number(FUNCTION_ID_SCRIPT_BASE + 1));
+    QKObjectBase* prototype = static_cast<CScriptRef*>(method.object)->m_prototype;
+    ASSERT_NE(prototype, nullptr);
+    EXPECT_EQ(prototype, Script_FunctionPrototype());
+    EXPECT_STREQ(prototype->m_className, "[[Method]]");
+    EXPECT_NE(prototype->GetVarByName("toString"), nullptr);
+}
+
 TEST_F(TypeBuiltins, MethodBindsStructsAndInstances) {
     QKObjectBase* self = NewStruct();
     const RValue onStruct = Method(ObjectValue(self), Number(FUNCTION_ID_SCRIPT_BASE + 1));
