@@ -333,6 +333,27 @@ TEST_F(TypeBuiltins, MethodOfAScriptIdIsUnboundAndNamesItsScript) {
     EXPECT_EQ(static_cast<CScriptRef*>(again.object)->m_constructPrototype, pointRef->m_constructPrototype);
 }
 
+// A script with a code entry (bytecode) is the method's target itself; its code entry's static
+// struct is shared with the script. Ids below 100000 past the builtins name code entries.
+TEST_F(TypeBuiltins, MethodOfABytecodeScriptTargetsTheScript) {
+    constexpr int32_t kCodeIndex = 500;
+    const int32_t index = Script_Add("tsl_Script_bytecode", kCodeIndex);
+    CScript* script = Script_GetByIndex(index);
+    script->m_code = new CCode(kCodeIndex, 0);
+    QKObjectBase* codeStatics = script->m_code->GetStatic();
+
+    const RValue byId = Method(Undefined(), Number(FUNCTION_ID_SCRIPT_BASE + index));
+    auto* ref = static_cast<CScriptRef*>(byId.object);
+    EXPECT_EQ(ref->m_script, script);
+    EXPECT_EQ(ref->m_compiled, nullptr);
+    EXPECT_EQ(ref->m_constructPrototype, codeStatics);
+    EXPECT_EQ(script->m_static, codeStatics);
+    EXPECT_EQ(Real("method_get_index", {byId}), FUNCTION_ID_SCRIPT_BASE + index);
+
+    const RValue byCodeIndex = Method(Undefined(), Number(kCodeIndex));
+    EXPECT_EQ(static_cast<CScriptRef*>(byCodeIndex.object)->m_script, script);
+}
+
 // The shared prototype is a collector root released at the end of a run: the next run's
 // methods get a prototype of their own, never the released one.
 TEST_F(TypeBuiltins, MethodsOfANewRunGetANewPrototype) {
