@@ -19,7 +19,6 @@ namespace {
 constexpr int32_t kStaticScopeTarget = -16;
 // Function ids with this bit set name no builtin and no script.
 constexpr int32_t kFunctionIdReservedBit = 0x01000000;
-constexpr int32_t kFunctionIdLowBits = 0x00FFFFFF;
 // A script's code index with its top bit set marks a constructor.
 constexpr uint32_t kConstructorCodeIndexBit = 0x80000000u;
 
@@ -143,12 +142,12 @@ void Method_NewFromFunction(RValue* result, QKObjectBase* self, const RValue* fu
         script = ScriptOfMethod(static_cast<CScriptRef*>(function->object));
     } else {
         const int32_t id = RValue_ToInt32(function);
-        if (id == -1) return;
-        if ((id & kFunctionIdLowBits) < Function_Count() && (id & kFunctionIdReservedBit) == 0) {
-            MakeBuiltinFunction(result, id & kFunctionIdLowBits);
+        // -1 (no function), other negative ids and ids with the reserved bit name nothing.
+        if (id < 0 || (id & kFunctionIdReservedBit) != 0) return;
+        if (id < Function_Count()) {
+            MakeBuiltinFunction(result, id);
             return;
         }
-        if (id & kFunctionIdReservedBit) return;
         script = ScriptOfId(id);
     }
     if (script != nullptr) MakeScriptMethod(result, self, script);

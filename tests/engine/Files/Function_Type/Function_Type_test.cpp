@@ -413,6 +413,7 @@ TEST_F(TypeBuiltins, MethodOfNothingStaysUndefined) {
     const RValue targets[] = {
         Number(-1),                                // no function
         Number(0x01000000 + 5),                    // the reserved bit
+        Int32(INT32_MIN),                          // negative ids name nothing
         Number(FUNCTION_ID_SCRIPT_BASE + 9),       // no such script
         Number(99999),                             // no code entry of that index
         ObjectValue(notMethod),                    // an object that is no method
