@@ -19,6 +19,7 @@
 #include "Files/Object/Object_Lookup.h"
 #include "Files/Option/Option_CommandLine.h"
 #include "Files/Option/Option_Main.h"
+#include "Files/Run/Run_Frame.h"
 #include "Files/Run/Run_GlobalObject.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/Script/Script_Main.h"
@@ -192,6 +193,7 @@ bool Runner_InitModules() {
         JS_Global_InstallLoadHooks();
         Code_Constant_Init();
         UseConstantPreparation();
+        Run_InstallFrameLoop();
         Script_RegisterLoader();
         Object_RegisterLoader();
         TimeLine_RegisterLoader();
