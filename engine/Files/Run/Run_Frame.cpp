@@ -13,6 +13,7 @@
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Support/Support_Console.h"
 #include "Files/Support/Support_Timing.h"
+#include "Files/Variable/Variable_GlobalState.h"
 #include "Platform/MemoryManager.h"
 #include "Win32/Win32_Messages.h"
 #include "Win32/Win32_Window.h"
@@ -124,4 +125,13 @@ void Run_InstallFrameLoop() {
     hooks.enterMainLoop = Run_EnterMainLoop;
     hooks.frame = [] { Run_Frame(); };
     Run_SetGameHooks(hooks);
+
+    // fps and room_speed read the frame loop's count and the room speed it paces by.
+    GlobalVariableSources sources;
+    sources.framesLastSecond = [] { return Run_FrameLoopState().measuredFps; };
+    sources.currentRoomSpeed = []() -> int32_t* {
+        auto roomSpeed = Run_FrameHooks().currentRoomSpeed;
+        return roomSpeed ? roomSpeed() : nullptr;
+    };
+    Variable_SetGlobalSources(sources);
 }
