@@ -89,8 +89,12 @@ protected:
     }
 
     void TearDown() override {
+        // The collector frees the instances below, not the room.
+        room.m_active = InstanceList{};
+        room.m_deactivated = InstanceList{};
         for (CInstance* instance : instances) {
             if (instance->m_object != nullptr) instance->m_object->RemoveInstance(instance);
+            instance->m_object = nullptr;  // the object records are freed before the instances
             Instance_RemoveFromTable(instance);
             GC_RemoveRootObject(instance);
         }
