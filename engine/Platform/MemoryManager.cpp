@@ -228,6 +228,15 @@ void MemoryManager_DumpTotal() {
     PrintOnConsole(text);
 }
 
+void MemoryManager_DumpStats(int32_t level, const char* title) {
+    (void)level;
+    if (title != nullptr) {
+        PrintOnConsole(title);
+        PrintOnConsole("\n");
+    }
+    MemoryManager_DumpTotal();
+}
+
 void MemoryManager_LogEvent(const char* format, ...) {}
 
 void MemoryManager_FrameTick() {

@@ -40,6 +40,8 @@ void MemoryManager_Unlock();
 
 // Prints "Total memory used = ..." on the engine's output console.
 void MemoryManager_DumpTotal();
+// The memory statistics under a title line; every level shows the total.
+void MemoryManager_DumpStats(int32_t level, const char* title);
 // Free bytes held in every pool except the value pool.
 uint64_t MemoryManager_PoolFreeBytes();
 // Free bytes held by the value pool (its cells not in use).

@@ -12,7 +12,6 @@
 #include "Files/IO/IO_Input.h"
 #include "Files/Option/Option_CommandLine.h"
 #include "Files/Run/Run_Main.h"
-#include "Files/Support/Support_Console.h"
 #include "Platform/QKObjectBase.h"
 #include "Win32/Win32_AtPaths.h"
 #include "Win32/Win32_Crash.h"
@@ -55,15 +54,11 @@ void MakeGameFileAbsolute(CommandLineOptions& options) {
 
 void RunMainLoop() {
     const RunGameHooks& hooks = Run_GameHooks();
+    // Frames run until the game ends: by a room code, a runtime error that stops it, or the
+    // window's close (WM_QUIT clears the running flag).
     while (!g_process.quit && Runner_IsRunning()) {
         IO_StorePreviousState();
-        if (hooks.frame == nullptr) {
-            // Until rooms and frames exist, a started game has nothing to run: it ends here.
-            Console_Debug().Output("No frame loop: the game ends after start-up\n");
-            Runner_SetRunning(false);
-            break;
-        }
-        Runner_RunGuarded(hooks.frame);
+        if (hooks.frame != nullptr) Runner_RunGuarded(hooks.frame);
         Win32_ProcessMessages();
     }
     // The game ended by itself (not through "-headless"): its Room End and Game End events.

@@ -19,7 +19,9 @@
 #include "Files/Object/Object_Lookup.h"
 #include "Files/Option/Option_CommandLine.h"
 #include "Files/Option/Option_Main.h"
+#include "Files/Room/Room_Main.h"
 #include "Files/Room/Room_Table.h"
+#include "Files/Run/Run_Frame.h"
 #include "Files/Run/Run_GlobalObject.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/Script/Script_Main.h"
@@ -28,7 +30,9 @@
 #include "Files/Support/Support_Thread.h"
 #include "Files/Support/Support_Timing.h"
 #include "Files/TimeLine/TimeLine_Main.h"
-#include "Files/Variable/Variable_BuiltinRegistry.h"
+#include "Files/Variable/Variable_GlobalDirectories.h"
+#include "Files/Variable/Variable_GlobalState.h"
+#include "Files/Variable/Variable_Register.h"
 #include "Platform/MemoryManager.h"
 #include "Win32/Win32_Crash.h"
 #include "Win32/Win32_Error.h"
@@ -186,16 +190,18 @@ bool Runner_InitModules() {
         IO_Clear();
         Platform_InitTempDir();
         Runner_InitGlobals();
-        BuiltinVar_InitTable();
+        Variable_BuiltIn_Init();
         Run_InstallGlobalObjectHook();
         JS_Global_InstallLoadHooks();
         Code_Constant_Init();
         UseConstantPreparation();
+        Run_InstallFrameLoop();
         Script_RegisterLoader();
         Object_RegisterLoader();
         TimeLine_RegisterLoader();
         Error_SetNameSources({Event_GetName, TimeLine_GetName, nullptr});
         Room_RegisterLoader();
+        Room_InstallFrameHooks();
         Script_SetGameEndingQuery(GameEndPending);
         Win32_ProcessMessages();
     });
@@ -205,6 +211,8 @@ void Runner_InitGlobals() {
     Runner_SetRunning(false);
     Run_SetDebuggerPaused(false);
     Run_SetDrawEnabled(true);
+    Variable_InitGlobalValues();
+    Variable_ResetWorkingDirectory();
 }
 
 bool Runner_StartUp() {

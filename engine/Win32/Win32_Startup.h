@@ -16,7 +16,8 @@ constexpr int32_t kEngineVersionRelease = 0;
 
 // One-time module set-up of a run; false when a runtime error escaped it.
 bool Runner_InitModules();
-// The per-run defaults: the running and debugger-paused flags cleared, draw events on.
+// The per-run defaults: the running and debugger-paused flags cleared, draw events on, the
+// global builtin variables at their start values.
 void Runner_InitGlobals();
 // The start-up sequence. False when it stopped early (no game file, a damaged one, no graphics
 // device, a failed load or preparation, a runtime error); the exit code then says so.

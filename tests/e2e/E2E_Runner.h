@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +29,7 @@
 struct RunnerResult {
     int exitCode = -1;       // -1 when the runner did not exit by itself (a signal ended it)
     std::string output;      // standard output and standard error together
+    bool endedBeforeClose = false;  // RunThenClose: the runner had ended before it was asked to
 };
 
 class RunnerEndToEnd : public ::testing::Test {
@@ -46,7 +48,44 @@ protected:
 
     // Runs the runner with the arguments in the test's folder and waits for it to end.
     RunnerResult Run(const std::vector<std::string>& arguments) const {
+        const pid_t child = Start(arguments);
+        return Finish(child);
+    }
+
+    // Runs the runner until its output holds the given text `times` times, lets it run for the
+    // given time more, then asks it to quit (SIGTERM: the system's quit request, which reaches
+    // the game as the close of its window) and waits for it to end. A runner that never shows
+    // the text, or does not end within 30 seconds of the request, is killed (exit code -1).
+    RunnerResult RunThenClose(const std::vector<std::string>& arguments, const std::string& text, int times,
+                              int runOnMilliseconds) const {
+        const pid_t child = Start(arguments);
+        if (child <= 0) return RunnerResult{};
+        if (!WaitFor([&] { return Occurrences(Read(".runner-output"), text) >= times; })) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            return ResultOf(-1);
+        }
+        usleep(static_cast<useconds_t>(runOnMilliseconds) * 1000);
+        int status = -1;
+        if (waitpid(child, &status, WNOHANG) == child) {
+            RunnerResult early = ResultOf(status);
+            early.endedBeforeClose = true;
+            return early;
+        }
+        kill(child, SIGTERM);
+        if (!WaitFor([&] { return waitpid(child, &status, WNOHANG) == child; })) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            status = -1;
+        }
+        return ResultOf(status);
+    }
+
+    // Starts the runner in the test's folder; its standard output and error go to
+    // ".runner-output".
+    pid_t Start(const std::vector<std::string>& arguments) const {
         const std::string outputPath = m_folder.File(".runner-output");
+        std::filesystem::remove(outputPath);  // no text of an earlier run is read as this one's
         const pid_t child = fork();
         if (child == 0) {
             if (chdir(m_folder.Path().c_str()) != 0) _exit(126);
@@ -65,11 +104,37 @@ protected:
             execv(QK_RUNNER_PATH, argv.data());
             _exit(127);
         }
+        return child;
+    }
+
+    // Waits for a started runner to end.
+    RunnerResult Finish(pid_t child) const {
+        int status = -1;
+        if (child <= 0 || waitpid(child, &status, 0) != child) status = -1;
+        return ResultOf(status);
+    }
+
+    RunnerResult ResultOf(int status) const {
         RunnerResult result;
-        int status = 0;
-        if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+        if (status != -1 && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
         result.output = Read(".runner-output");
         return result;
+    }
+
+    static int Occurrences(const std::string& output, const std::string& text) {
+        int count = 0;
+        for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + text.size())) ++count;
+        return count;
+    }
+
+    // Polls the condition every 20 ms for up to 30 seconds.
+    template <typename Condition>
+    static bool WaitFor(Condition condition) {
+        for (int tries = 0; tries < 1500; ++tries) {
+            if (condition()) return true;
+            usleep(20000);
+        }
+        return false;
     }
 
     std::string Read(const std::string& name) const {

@@ -40,11 +40,14 @@ TEST_F(RunnerEndToEnd, ARuntimeErrorInTheGamesInitialisationCodeIsReportedWithEx
         << report;
 }
 
-TEST_F(RunnerEndToEnd, InAWindowTheGameEndsAfterStartUpWhileNoFrameLoopExists) {
+TEST_F(RunnerEndToEnd, AWindowedGameRunsFramesUntilItsWindowIsClosed) {
     WriteSampleGame("game.win");
-    const RunnerResult result = Run({"-game", "game.win"});
+    const RunnerResult result = RunThenClose({"-game", "game.win", "-debugoutput", "log.txt"}, "Entering main loop.", 1, 500);
+    EXPECT_FALSE(result.endedBeforeClose) << result.output;
     EXPECT_EQ(result.exitCode, 0) << result.output;
-    EXPECT_NE(result.output.find("No frame loop: the game ends after start-up\n"), std::string::npos)
+    EXPECT_TRUE(LinesInOrder(SplitLines(result.output), {"Run_Start", "**********************************.",
+                                                         "Entering main loop.", "**********************************.",
+                                                         "Current Memory Stats", "Total memory used = "}))
         << result.output;
 }
 
@@ -63,12 +66,14 @@ TEST_F(RunnerEndToEnd, ADamagedGameFileEndsWithExitCodeOneAndSaysWhy) {
 TEST_F(RunnerEndToEnd, AnExitGameRunsAfterTheFirstInTheSameProcess) {
     WriteSampleGame("first.win");
     WriteSampleGame("home.win");
-    RunnerResult result = Run({"-game", "first.win", "-exit", "home.win", "-headless", "-debugoutput", "log.txt"});
+    // The second game has a command line of its own: it runs in a window until that is closed,
+    // and its start-up console is silent.
+    RunnerResult result = RunThenClose({"-game", "first.win", "-exit", "home.win", "-headless", "-debugoutput", "log.txt"},
+                                       "Entering main loop.", 2, 300);
+    EXPECT_FALSE(result.endedBeforeClose) << result.output;
     EXPECT_EQ(result.exitCode, 0) << result.output;
-    // The second game has a command line of its own: it runs in a window (where, with no frame
-    // loop yet, it ends after start-up) and its start-up console is silent.
     EXPECT_TRUE(LinesInOrder(Lines(".runner-output"), {"RunnerLoadGame: " + m_folder.File("first.win"), "Run_Start",
-                                                       "No frame loop: the game ends after start-up"}))
+                                                       "Entering main loop.", "Entering main loop."}))
         << result.output;
 
     std::filesystem::remove(m_folder.File("home.win"));

@@ -24,6 +24,7 @@
 #include "Files/Code/Code_FacadeValue.h"
 #include "Files/Code/Code_FacadeVars.h"
 #include "Files/Code/Code_FacadeWith.h"
+#include "Files/Variable/Variable_GlobalArguments.h"
 
 // Declares the compiled function of a script defined in another file (for Method_Create and
 // direct references).
@@ -38,7 +39,9 @@
     RValue* tsl_Script_##name(CInstance* self, CInstance* other, RValue* result, int32_t argc, RValue** argv) { \
         RValue_InitUndefined(result);                                                                      \
         ::tsl::Frame frame("tsl_Script_" #name, self, other, fn::name.Id());                              \
-        tsl_ScriptBody_##name(frame, frame.self, frame.other, ::tsl::Args(argc, argv)).MoveInto(result);  \
+        ScriptArgumentsScope arguments(argc, argv);                                                        \
+        const ::tsl::Args args(arguments.Count(), arguments.Values());                                     \
+        tsl_ScriptBody_##name(frame, frame.self, frame.other, args).MoveInto(result);                      \
         return result;                                                                                     \
     }                                                                                                      \
     static const ::tsl::CodeRegistration tsl_ScriptRegistration_##name(                                   \

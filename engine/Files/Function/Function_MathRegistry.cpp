@@ -1,20 +1,15 @@
 // The math area's registration: one block of builtins in a fixed order, which fixes their
 // indices in the builtin table.
 
-#include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Array.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_MathBuiltins.h"
+#include "Files/Function/Function_Method.h"
+#include "Files/Function/Function_Type.h"
+#include "Files/Function/Function_WeakRef.h"
 
 namespace {
-
-// The routine of the type, method and weak-reference builtins while the runtime has
-// no routines for them: their names, counts and indices are fixed here already, and calling
-// one reports the builtin instead of doing something else.
-QK_BUILTIN(F_NotAvailable) {
-    Code_Error("%s() - not available in this build", Function_CurrentBuiltinName());
-}
 
 struct MathBuiltin {
     const char* name;
@@ -23,28 +18,28 @@ struct MathBuiltin {
 };
 
 constexpr MathBuiltin kMathBuiltins[] = {
-    {"is_bool", F_NotAvailable, 1},
-    {"is_real", F_NotAvailable, 1},
-    {"is_numeric", F_NotAvailable, 1},
-    {"is_string", F_NotAvailable, 1},
-    {"is_array", F_NotAvailable, 1},
-    {"is_undefined", F_NotAvailable, 1},
-    {"is_int32", F_NotAvailable, 1},
-    {"is_int64", F_NotAvailable, 1},
-    {"is_ptr", F_NotAvailable, 1},
-    {"is_vec3", F_NotAvailable, 1},
-    {"is_vec4", F_NotAvailable, 1},
-    {"is_matrix", F_NotAvailable, 1},
-    {"is_struct", F_NotAvailable, 1},
-    {"qkAsm", F_NotAvailable, 1},
-    {"method", F_NotAvailable, 2},
-    {"method_get_index", F_NotAvailable, 1},
-    {"method_get_self", F_NotAvailable, 1},
-    {"is_method", F_NotAvailable, 1},
+    {"is_bool", F_is_bool, 1},
+    {"is_real", F_is_real, 1},
+    {"is_numeric", F_is_numeric, 1},
+    {"is_string", F_is_string, 1},
+    {"is_array", F_is_array, 1},
+    {"is_undefined", F_is_undefined, 1},
+    {"is_int32", F_is_int32, 1},
+    {"is_int64", F_is_int64, 1},
+    {"is_ptr", F_is_ptr, 1},
+    {"is_vec3", F_is_vec3, 1},
+    {"is_vec4", F_is_vec4, 1},
+    {"is_matrix", F_is_matrix, 1},
+    {"is_struct", F_is_struct, 1},
+    {"qkAsm", F_qkAsm, 1},
+    {"method", F_method, 2},
+    {"method_get_index", F_method_get_index, 1},
+    {"method_get_self", F_method_get_self, 1},
+    {"is_method", F_is_method, 1},
     {"is_nan", F_is_nan, 1},
     {"is_infinity", F_is_infinity, 1},
-    {"typeof", F_NotAvailable, 1},
-    {"instanceof", F_NotAvailable, 1},
+    {"typeof", F_typeof, 1},
+    {"instanceof", F_instanceof, 1},
     {"array_length", F_array_length, 1},
     {"array_length_1d", F_array_length, 1},
     {"array_length_2d", F_array_length_2d, 2},
@@ -112,11 +107,11 @@ constexpr MathBuiltin kMathBuiltins[] = {
     {"choose", F_choose, -1},
     {"clamp", F_clamp, 3},
     {"lerp", F_lerp, 3},
-    {"real", F_NotAvailable, 1},
-    {"bool", F_NotAvailable, 1},
+    {"real", F_real, 1},
+    {"bool", F_bool, 1},
     {"string", F_string, 1},
-    {"int64", F_NotAvailable, 1},
-    {"ptr", F_NotAvailable, 1},
+    {"int64", F_int64, 1},
+    {"ptr", F_ptr, 1},
     {"string_format", F_string_format, 3},
     {"chr", F_chr, 1},
     {"ansi_char", F_ansi_char, 1},
@@ -159,9 +154,9 @@ constexpr MathBuiltin kMathBuiltins[] = {
     {"math_get_epsilon", F_math_get_epsilon, 0},
     // Registered with one argument; the routine reads two.
     {"angle_difference", F_angle_difference, 1},
-    {"weak_ref_create", F_NotAvailable, 1},
-    {"weak_ref_alive", F_NotAvailable, 1},
-    {"weak_ref_any_alive", F_NotAvailable, -1},
+    {"weak_ref_create", F_weak_ref_create, 1},
+    {"weak_ref_alive", F_weak_ref_alive, 1},
+    {"weak_ref_any_alive", F_weak_ref_any_alive, -1},
 };
 
 }  // namespace

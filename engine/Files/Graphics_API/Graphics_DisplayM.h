@@ -114,8 +114,8 @@ bool GR_D3D_RecordVBlankWait(int64_t duration, float period);
 // frequency when the two differ by more than 1% and the mode's is the lower.
 float GR_D3D_ChooseRefreshRate(float compositorRate, int32_t modeFrequency, float currentRate);
 // How many vertical blanks a frame lasts, for the frame loop: with vertical-blank timing in use,
-// refresh rate / frames per second when that is within 0.1 of a whole number below 5 (at least
-// 1 with vertical sync); otherwise 1 with vertical sync and 0 without. pacedByVBlank (may be
+// refresh rate / frames per second when that is within 0.1 of a whole number from 1 to 4;
+// otherwise 1 with vertical sync and 0 without. pacedByVBlank (may be
 // null) tells whether the count came from the ratio, in which case the frame loop skips its own
 // sleep and lets the vertical-blank wait pace the frame.
 int32_t GR_D3D_ChooseVBlankCount(float framesPerSecond, bool* pacedByVBlank);

@@ -202,7 +202,9 @@ int32_t GR_D3D_ChooseVBlankCount(float framesPerSecond, bool* pacedByVBlank) {
     if (!display.sleepTiming && !display.vsyncFallback && framesPerSecond > 0.0f) {
         const float ratio = display.refreshRate / framesPerSecond;
         const float whole = std::round(ratio);
-        if (std::fabs(ratio - whole) <= 0.1f && whole < 5.0f) {
+        // A ratio near 0 (a game faster than the display) is not paced by presents: a present
+        // that waits for no vertical blank cannot hold the game to its speed.
+        if (std::fabs(ratio - whole) <= 0.1f && whole >= 1.0f && whole < 5.0f) {
             if (pacedByVBlank != nullptr) *pacedByVBlank = true;
             const int32_t count = int32_t(whole);
             return (display.vsync && count < 1) ? 1 : count;

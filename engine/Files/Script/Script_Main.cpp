@@ -175,6 +175,9 @@ void Script_Free() {
     FreeTable();
     for (CCode* code : g_GlobalInitCode) delete code;
     g_GlobalInitCode.clear();
+    // The prototype is a collector root released with the other roots at the end of the run;
+    // the next run makes its own instead of reusing a released one.
+    g_FunctionPrototype = nullptr;
 }
 
 void Script_RegisterLoader() {
@@ -289,8 +292,13 @@ void Script_SetGameEndingQuery(bool (*gameEnding)()) { g_GameEnding = gameEnding
 
 QKObjectBase* Script_FunctionPrototype() { return g_FunctionPrototype; }
 
-bool Script_PrepareAll() {
+QKObjectBase* Script_EnsureFunctionPrototype() {
     if (g_FunctionPrototype == nullptr) g_FunctionPrototype = NewMethodStruct(MethodToStringRoutine);
+    return g_FunctionPrototype;
+}
+
+bool Script_PrepareAll() {
+    Script_EnsureFunctionPrototype();
     for (int32_t i = 0; i < Script_Count(); ++i) {
         CScript* script = g_Scripts[static_cast<size_t>(i)];
         if (script == nullptr || script->Prepare()) continue;

@@ -85,6 +85,9 @@ bool Extension_RunFinalFunctions();
 
 // The minimal function prototype made by Script_PrepareAll when none exists yet.
 QKObjectBase* Script_FunctionPrototype();
+// The same prototype, made first when it does not exist yet (the builtin method shares it
+// among every method value it makes).
+QKObjectBase* Script_EnsureFunctionPrototype();
 
 QKObjectBase* Script_GetStatic(int32_t functionId);
 QKObjectBase* StaticStruct_New();

@@ -16,6 +16,7 @@
 
 #include "Files/IO/IO_CodeLink.h"
 #include "Files/Option/Option_CommandLine.h"
+#include "Files/Run/Run_Frame.h"
 #include "Files/Run/Run_Main.h"
 #include "Win32/Win32_Messages.h"
 #include "Win32/Win32_Runner.h"
@@ -44,8 +45,9 @@ inline void Hook_StartGame() {
     Hooks_Record().startedGames.push_back(Options_Get().gameFile);
 }
 
-inline void Hook_Frame() {
-    if (++Hooks_Record().frames >= Hooks_Record().framesBeforeEnd) Runner_SetRunning(false);
+// The room's step: the game asks to end (room code -100) after framesBeforeEnd frames.
+inline void Hook_Step() {
+    if (++Hooks_Record().frames >= Hooks_Record().framesBeforeEnd) Run_SetPendingRoom(kRoomEndGame);
 }
 
 inline void Hook_EndGame() { ++Hooks_Record().ends; }
@@ -74,6 +76,7 @@ protected:
     }
     void TearDown() override {
         Run_SetGameHooks(RunGameHooks{});
+        Run_SetFrameHooks(RunFrameHooks{});
         CodeLink_SetProvider(nullptr);
         if (chdir(m_previousFolder.c_str()) != 0) ADD_FAILURE() << "cannot return to " << m_previousFolder;
     }
@@ -88,10 +91,11 @@ protected:
     void WriteGame(const std::string& name, const datafile::GameDataDescription& game = QuietGame()) const {
         m_folder.Write(name, datafile::DataFile_Build(game));
     }
-    void SetFrameHook() {
-        RunGameHooks hooks = Run_GameHooks();
-        hooks.frame = Hook_Frame;
-        Run_SetGameHooks(hooks);
+    // Frames run the real frame loop; the step is the test's.
+    void SetStepHook(void (*step)() = Hook_Step) {
+        RunFrameHooks hooks = Run_FrameHooks();
+        hooks.step = step;
+        Run_SetFrameHooks(hooks);
     }
 
     // Runs the process on "runner" + arguments; standard output is kept in m_stdout.

@@ -6,6 +6,7 @@
 #include "Files/IO/IO_CodeLink.h"
 #include "Files/IO/IO_GameData.h"
 #include "Win32/Win32_Error.h"
+#include "Win32/Win32_Window.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ const std::vector<std::string> kStartUpOrder = {
 };
 
 TEST_F(RunnerProcessTest, HeadlessStartUpRunsEveryStepInOrderAndNoFrame) {
-    SetFrameHook();
+    SetStepHook();
     EXPECT_EQ(Run("-game game.win -headless -debugoutput log.txt"), 0) << m_stdout;
     EXPECT_TRUE(LinesInOrder(SplitLines(Read("log.txt")), kStartUpOrder)) << Read("log.txt");
     EXPECT_EQ(Hooks_Record().starts, 1);
@@ -52,18 +53,31 @@ TEST_F(RunnerProcessTest, HeadlessStartUpRunsEveryStepInOrderAndNoFrame) {
 }
 
 TEST_F(RunnerProcessTest, AGameRunsFramesUntilItEndsThenItsEndEventsRun) {
-    SetFrameHook();
+    SetStepHook();
     EXPECT_EQ(Run("-game game.win"), 0) << m_stdout;
     EXPECT_EQ(Hooks_Record().starts, 1);
     EXPECT_EQ(Hooks_Record().frames, 3);
     EXPECT_EQ(Hooks_Record().ends, 1);
-    EXPECT_EQ(m_stdout.find("No frame loop"), std::string::npos);
 }
 
-TEST_F(RunnerProcessTest, WithoutAFrameLoopTheGameEndsAfterStartUp) {
-    EXPECT_EQ(Run("-game game.win"), 0) << m_stdout;
-    EXPECT_NE(m_stdout.find("No frame loop: the game ends after start-up\n"), std::string::npos);
+// The step closes the window after a few frames, as the player would.
+void StepThenCloseTheWindow() {
+    if (++Hooks_Record().frames == Hooks_Record().framesBeforeEnd) {
+        Os_PostMessage(Window_State().handle, WM_CLOSE, 0, 0);
+    }
+}
+
+TEST_F(RunnerProcessTest, AWindowedGameRunsFramesUntilItsWindowIsClosed) {
+    Hooks_Record().framesBeforeEnd = 4;
+    SetStepHook(StepThenCloseTheWindow);
+    EXPECT_EQ(Run("-game game.win -debugoutput log.txt"), 0) << m_stdout;
+    EXPECT_EQ(Hooks_Record().frames, 4);
     EXPECT_EQ(Hooks_Record().ends, 1);
+    EXPECT_TRUE(LinesInOrder(SplitLines(m_stdout), {"**********************************.", "Entering main loop.",
+                                                    "**********************************.", "Current Memory Stats",
+                                                    "Total memory used = "}))
+        << m_stdout;
+    EXPECT_EQ(Run_FrameLoopState().frameNumber, 4);
 }
 
 TEST_F(RunnerProcessTest, AMissingGameFileEndsWithExitCodeOne) {
@@ -140,7 +154,7 @@ TEST_F(RunnerProcessTest, AnErrorInTheFirstRoomsEventsStopsTheGameBeforeItsFirst
         Code_Error("%s", "unable to add a number to string");
     };
     Run_SetGameHooks(hooks);
-    SetFrameHook();
+    SetStepHook();
     EXPECT_EQ(Run("-game game.win -noerrors"), 1);
     EXPECT_EQ(Hooks_Record().frames, 0);
     EXPECT_EQ(Hooks_Record().ends, 1);
@@ -157,7 +171,9 @@ TEST_F(RunnerProcessTest, AGameCanHandOverToAnotherInTheSameProcess) {
     RunGameHooks hooks = Run_GameHooks();
     hooks.startGame = StartGameAskingForAnother;
     Run_SetGameHooks(hooks);
+    SetStepHook();  // the first game stops at its first frame; the second ends by itself
     EXPECT_EQ(Run("-game game.win"), 0) << m_stdout;
+    EXPECT_EQ(Hooks_Record().frames, 3);
     EXPECT_EQ(Hooks_Record().startedGames,
               (std::vector<std::string>{m_folder.File("game.win"), m_folder.File("second.win")}));
     // The timer period set for the first game serves the second and is released once.
@@ -169,7 +185,9 @@ TEST_F(RunnerProcessTest, AGameCanHandOverToAnotherInTheSameProcess) {
 
 TEST_F(RunnerProcessTest, AnExitGameRunsWhenTheFirstEnds) {
     WriteGame("home.win");
+    SetStepHook();  // the exit game runs in a window until it ends
     EXPECT_EQ(Run("-game game.win -exit home.win -headless"), 0) << m_stdout;
+    EXPECT_EQ(Hooks_Record().frames, 3);
     ASSERT_EQ(Hooks_Record().starts, 2);
     EXPECT_EQ(Hooks_Record().startedGames[1], m_folder.File("home.win"));
     EXPECT_EQ(Runner_Process().commandLine, "-game \"home.win\"");

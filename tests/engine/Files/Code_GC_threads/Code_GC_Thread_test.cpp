@@ -31,6 +31,12 @@ protected:
         GC_StartThread();
         ASSERT_TRUE(GC_ThreadRunning());
     }
+    // The thread reads the engine's clock: it must not outlive the test into the process's
+    // static destruction.
+    void TearDown() override {
+        CollectorTest::TearDown();
+        GC_StopThread();
+    }
 };
 
 RValue StringValue(const char* text) {
@@ -52,6 +58,7 @@ TEST(CollectorThreadStart, StartingAgainKeepsTheOneThread) {
     GC_EndGameDataLoad();
     GC_StartThread();
     EXPECT_EQ(CountThreads(), before + 1);
+    GC_StopThread();
 }
 
 TEST(CollectorThreadStart, StoppingEndsTheThreadAndAStartMakesANewOne) {

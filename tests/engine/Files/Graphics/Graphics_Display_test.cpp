@@ -223,7 +223,7 @@ TEST(VBlankCount, WholeRatiosBelowFivePaceTheFrame) {
         bool paced;
     };
     for (const Case& c : {Case{60, 1, true}, Case{30, 2, true}, Case{15, 4, true}, Case{12, 1, false}, Case{50, 1, false},
-                          Case{1000, 1, true}}) {
+                          Case{1000, 1, false}}) {
         bool paced = !c.paced;
         EXPECT_EQ(GR_D3D_ChooseVBlankCount(c.fps, &paced), c.count) << c.fps;
         EXPECT_EQ(paced, c.paced) << c.fps;
@@ -231,6 +231,10 @@ TEST(VBlankCount, WholeRatiosBelowFivePaceTheFrame) {
     display.vsync = false;
     EXPECT_EQ(GR_D3D_ChooseVBlankCount(50, nullptr), 0);
     EXPECT_EQ(GR_D3D_ChooseVBlankCount(30, nullptr), 2);
+    // A game far faster than the display: no present would wait, so the frame must sleep.
+    bool paced = true;
+    EXPECT_EQ(GR_D3D_ChooseVBlankCount(1000, &paced), 0);
+    EXPECT_FALSE(paced);
     display.sleepTiming = true;
     EXPECT_EQ(GR_D3D_ChooseVBlankCount(30, nullptr), 0);
 }

@@ -1,0 +1,172 @@
+#include "Files/Variable/Variable_Register.h"
+
+#include <string>
+
+#include "Files/Variable/Variable_BuiltinRegistry.h"
+#include "Files/Variable/Variable_GlobalArguments.h"
+#include "Files/Variable/Variable_GlobalDirectories.h"
+#include "Files/Variable/Variable_GlobalGame.h"
+#include "Files/Variable/Variable_GlobalInput.h"
+#include "Files/Variable/Variable_GlobalRoom.h"
+
+namespace {
+
+BuiltinVariableBlocks g_Blocks;
+
+struct GlobalEntry {
+    const char* name;
+    BuiltinVarGetter getter;
+    BuiltinVarSetter setter;  // null: read-only
+};
+
+// The room's own properties until the room record offers them (see Variable_GlobalRoom.h).
+constexpr GlobalEntry RoomProperty(const char* name) {
+    return {name, GV_RoomPropertyNone, SV_RoomPropertyNone};
+}
+constexpr GlobalEntry RoomPropertyReadOnly(const char* name) {
+    return {name, GV_RoomPropertyNone, nullptr};
+}
+
+// Every global variable after the argument slots, in registration order.
+const GlobalEntry kAfterArguments[] = {
+    {"argument_count", GV_ArgumentCount, nullptr},
+    {"debug_mode", GV_DebugMode, nullptr},
+    {"pointer_invalid", GV_PointerInvalid, nullptr},
+    {"pointer_null", GV_PointerNull, nullptr},
+    {"undefined", GV_Undefined, nullptr},
+    {"NaN", GV_NaN, nullptr},
+    {"infinity", GV_Infinity, nullptr},
+    {"room", GV_Room, SV_Room},
+    {"room_first", GV_RoomFirst, nullptr},
+    {"room_last", GV_RoomLast, nullptr},
+    {"transition_kind", GV_TransitionKind, SV_TransitionKind},
+    {"transition_steps", GV_TransitionSteps, SV_TransitionSteps},
+    {"score", GV_Score, SV_Score},
+    {"lives", GV_Lives, SV_Lives},
+    {"health", GV_Health, SV_Health},
+    {"game_id", GV_GameId, nullptr},
+    {"game_display_name", GV_GameDisplayName, nullptr},
+    {"game_project_name", GV_GameProjectName, nullptr},
+    {"game_save_id", GV_GameSaveId, nullptr},
+    {"working_directory", GV_WorkingDirectory, nullptr},
+    {"temp_directory", GV_TempDirectory, nullptr},
+    {"program_directory", GV_ProgramDirectory, nullptr},
+    {"instance_count", GV_InstanceCount, nullptr},
+    {"instance_id", GV_InstanceId, nullptr},
+    RoomProperty("room_width"),
+    RoomProperty("room_height"),
+    {"room_caption", GV_RoomCaption, SV_RoomPropertyNone},
+    {"room_speed", GV_RoomSpeed, SV_RoomSpeed},
+    RoomProperty("room_persistent"),
+    RoomProperty("background_color"),
+    RoomProperty("background_showcolor"),
+    RoomProperty("background_colour"),
+    RoomProperty("background_showcolour"),
+    RoomProperty("background_visible"),
+    RoomProperty("background_foreground"),
+    RoomProperty("background_index"),
+    RoomProperty("background_x"),
+    RoomProperty("background_y"),
+    RoomPropertyReadOnly("background_width"),
+    RoomPropertyReadOnly("background_height"),
+    RoomProperty("background_htiled"),
+    RoomProperty("background_vtiled"),
+    RoomProperty("background_xscale"),
+    RoomProperty("background_yscale"),
+    RoomProperty("background_hspeed"),
+    RoomProperty("background_vspeed"),
+    RoomProperty("background_blend"),
+    RoomProperty("background_alpha"),
+    RoomProperty("view_enabled"),
+    {"view_current", GV_ViewCurrent, nullptr},
+    RoomProperty("view_visible"),
+    RoomProperty("view_xview"),
+    RoomProperty("view_yview"),
+    RoomProperty("view_wview"),
+    RoomProperty("view_hview"),
+    RoomProperty("view_xport"),
+    RoomProperty("view_yport"),
+    RoomProperty("view_wport"),
+    RoomProperty("view_hport"),
+    RoomProperty("view_angle"),
+    RoomProperty("view_hborder"),
+    RoomProperty("view_vborder"),
+    RoomProperty("view_hspeed"),
+    RoomProperty("view_vspeed"),
+    RoomProperty("view_object"),
+    RoomProperty("view_surface_id"),
+    {"view_camera", GV_ViewCamera, SV_RoomPropertyNone},
+    {"mouse_x", GV_MouseX, nullptr},
+    {"mouse_y", GV_MouseY, nullptr},
+    {"mouse_button", GV_MouseButton, SV_MouseButton},
+    {"mouse_lastbutton", GV_MouseLastbutton, SV_MouseLastbutton},
+    {"keyboard_key", GV_KeyboardKey, SV_KeyboardKey},
+    {"keyboard_lastkey", GV_KeyboardLastkey, SV_KeyboardLastkey},
+    {"keyboard_lastchar", GV_KeyboardLastchar, SV_KeyboardLastchar},
+    {"keyboard_string", GV_KeyboardString, SV_KeyboardString},
+    {"cursor_sprite", GV_CursorSprite, SV_CursorSprite},
+    {"show_score", GV_ShowScore, SV_ShowScore},
+    {"show_lives", GV_ShowLives, SV_ShowLives},
+    {"show_health", GV_ShowHealth, SV_ShowHealth},
+    {"caption_score", GV_CaptionScore, SV_CaptionScore},
+    {"caption_lives", GV_CaptionLives, SV_CaptionLives},
+    {"caption_health", GV_CaptionHealth, SV_CaptionHealth},
+    {"fps", GV_Fps, nullptr},
+    {"fps_real", GV_FpsReal, nullptr},
+    {"current_time", GV_CurrentTime, nullptr},
+    {"current_year", GV_CurrentYear, nullptr},
+    {"current_month", GV_CurrentMonth, nullptr},
+    {"current_day", GV_CurrentDay, nullptr},
+    {"current_weekday", GV_CurrentWeekday, nullptr},
+    {"current_hour", GV_CurrentHour, nullptr},
+    {"current_minute", GV_CurrentMinute, nullptr},
+    {"current_second", GV_CurrentSecond, nullptr},
+    {"event_type", GV_EventType, nullptr},
+    {"event_number", GV_EventNumber, nullptr},
+    {"event_object", GV_EventObject, nullptr},
+    {"event_action", GV_EventAction, nullptr},
+    {"error_occurred", GV_ErrorOccurred, SV_ErrorOccurred},
+    {"error_last", GV_ErrorLast, SV_ErrorLast},
+    {"application_surface", GV_ApplicationSurface, nullptr},
+    {"font_texture_page_size", GV_FontTexturePageSize, SV_FontTexturePageSize},
+};
+
+static_assert(2 + kArgumentSlots + sizeof(kAfterArguments) / sizeof(kAfterArguments[0]) ==
+                  kGlobalBuiltinVariableCount,
+              "the global block's fixed set of names");
+
+void RegisterArguments() {
+    BuiltinVar_Register("argument_relative", GV_ArgumentRelative, nullptr);
+    BuiltinVar_Register("argument", GV_Argument, SV_Argument);
+    for (int32_t slot = 0; slot < kArgumentSlots; ++slot) {
+        const std::string name = "argument" + std::to_string(slot);
+        BuiltinVar_Register(name.c_str(), g_ArgumentSlotRoutines[slot].getter,
+                            g_ArgumentSlotRoutines[slot].setter);
+    }
+}
+
+}  // namespace
+
+void Variable_SetBuiltinBlocks(const BuiltinVariableBlocks& blocks) {
+    if (blocks.registerInstance != nullptr) g_Blocks.registerInstance = blocks.registerInstance;
+    if (blocks.registerOSVariables != nullptr)
+        g_Blocks.registerOSVariables = blocks.registerOSVariables;
+}
+
+void Variable_ClearBuiltinBlocks() {
+    g_Blocks = BuiltinVariableBlocks{};
+}
+
+void Variable_BuiltIn_Init() {
+    BuiltinVar_InitTable();
+    if (g_Blocks.registerInstance != nullptr) g_Blocks.registerInstance();
+    Variable_BuiltIn_RegisterGlobal();
+}
+
+void Variable_BuiltIn_RegisterGlobal() {
+    BuiltinVar_SetInstanceMark();
+    RegisterArguments();
+    for (const GlobalEntry& entry : kAfterArguments)
+        BuiltinVar_Register(entry.name, entry.getter, entry.setter);
+    if (g_Blocks.registerOSVariables != nullptr) g_Blocks.registerOSVariables();
+}

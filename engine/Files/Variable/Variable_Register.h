@@ -1,0 +1,25 @@
+// The set-up of the builtin variable table: the instance block first, then the global block.
+//
+// The instance block (x, y, speed, …) and the operating-system variables that close the global
+// block belong to their own areas: they plug in through BuiltinVariableBlocks; while one is
+// unset it registers nothing.
+#pragma once
+
+#include <cstdint>
+
+struct BuiltinVariableBlocks {
+    void (*registerInstance)() = nullptr;     // the instance and physics-body variables
+    void (*registerOSVariables)() = nullptr;  // os_type, os_device, … browser_height
+};
+// Keeps the routines already installed where the given ones are unset.
+void Variable_SetBuiltinBlocks(const BuiltinVariableBlocks& blocks);
+void Variable_ClearBuiltinBlocks();
+
+// Empties the table, then registers the instance block and the global block.
+void Variable_BuiltIn_Init();
+// Records the instance/global boundary, then registers the global variables in their fixed
+// order, then the operating-system variables.
+void Variable_BuiltIn_RegisterGlobal();
+
+// The number of global variables the global block registers before the operating-system ones.
+constexpr int32_t kGlobalBuiltinVariableCount = 118;
