@@ -19,6 +19,7 @@
 #include "Files/Object/Object_Lookup.h"
 #include "Files/Option/Option_CommandLine.h"
 #include "Files/Option/Option_Main.h"
+#include "Files/Room/Room_Main.h"
 #include "Files/Room/Room_Table.h"
 #include "Files/Run/Run_Frame.h"
 #include "Files/Run/Run_GlobalObject.h"
@@ -200,6 +201,7 @@ bool Runner_InitModules() {
         TimeLine_RegisterLoader();
         Error_SetNameSources({Event_GetName, TimeLine_GetName, nullptr});
         Room_RegisterLoader();
+        Room_InstallFrameHooks();
         Script_SetGameEndingQuery(GameEndPending);
         Win32_ProcessMessages();
     });

@@ -3,6 +3,7 @@
 
 #include "Files/Code/Code_Entry.h"
 #include "Files/IO/IO_GameData.h"
+#include "Files/Run/Run_Frame.h"
 
 CRoom* g_RunRoom = nullptr;
 CInstance* g_LayerScriptSelf = nullptr;
@@ -32,6 +33,12 @@ void Room_KeepCode(CCode* code) { g_codes.push_back(code); }
 void Room_FreeCodes() {
     for (CCode* code : g_codes) delete code;
     g_codes.clear();
+}
+
+void Room_InstallFrameHooks() {
+    RunFrameHooks hooks = Run_FrameHooks();
+    hooks.currentRoomSpeed = []() -> int32_t* { return g_RunRoom != nullptr ? &g_RunRoom->m_speed : nullptr; };
+    Run_SetFrameHooks(hooks);
 }
 
 void Room_SetServices(const RoomServices& services) { g_services = services; }

@@ -267,3 +267,6 @@ constexpr int32_t SEQUENCE_EVENT_CREATE = 0;
 constexpr int32_t SEQUENCE_EVENT_CLEAN_UP = 12;
 void Room_SetServices(const RoomServices& services);
 const RoomServices& Room_Services();
+
+// Gives the frame loop the current room's speed.
+void Room_InstallFrameHooks();

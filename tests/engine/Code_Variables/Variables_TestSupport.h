@@ -89,17 +89,17 @@ protected:
     }
 
     void TearDown() override {
+        // The collector frees the instances below, not the room.
+        room.m_active = InstanceList{};
+        room.m_deactivated = InstanceList{};
         for (CInstance* instance : instances) {
             if (instance->m_object != nullptr) instance->m_object->RemoveInstance(instance);
+            instance->m_object = nullptr;  // the object records are freed before the instances
             Instance_RemoveFromTable(instance);
             GC_RemoveRootObject(instance);
         }
         g_PendingInstanceLists.objectChanges.Clear();
         g_PendingInstanceLists.activationChanges.Clear();
-        // The collector releases the instances below: the room must not list them when it is
-        // destroyed.
-        room.m_active = {};
-        room.m_deactivated = {};
         VM_Running() = VMRunningContext{};
         Object_FreeTable();
         Variable_FreeGlobalVarFlags();

@@ -9,6 +9,8 @@
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Events.h"
 #include "Files/TimeLine/TimeLine_Event.h"
+#include "Files/Run/Run_Frame.h"
+#include "Files/Run/Run_FrameRate.h"
 #include "Files/Run/Run_PendingLists.h"
 #include "Files/Run/Run_SpatialIndex.h"
 
@@ -248,6 +250,15 @@ TEST_F(RoomTest, AddingADefinitionToAGameDataRoomGivesItDefinitionsOfItsOwn) {
     copy.AddInstanceDefinition(5, 5, 2);
     EXPECT_EQ(copy.m_instanceDefinitions.count, 2);
     EXPECT_EQ(table.m_instanceDefinitions.count, 1);
+}
+
+TEST_F(RoomTest, TheFrameLoopPacesByTheCurrentRoomsSpeed) {
+    Room_InstallFrameHooks();
+    room->m_speed = 45;
+    EXPECT_EQ(Run_CurrentRoomSpeed(), 45);
+    g_RunRoom = nullptr;
+    EXPECT_EQ(Run_FrameHooks().currentRoomSpeed(), nullptr);
+    Run_SetFrameHooks({});
 }
 
 TEST_F(RoomTest, ClearGivesTheStartValues) {
