@@ -9,6 +9,7 @@
 
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_String.h"
+#include "Files/Function/Function_Event.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Support/Support_FrameTimer.h"
 #include "Platform/QKObjectBase.h"
@@ -158,6 +159,35 @@ TEST_F(MiscBuiltins, EventPerformObjectLetsAScriptErrorPassToItsCaller) {
     EXPECT_EQ(ErrorOf([&] { Run(self, "event_perform_object", {1, EVENT_CREATE, 0}); }),
               "failing on purpose");
     EXPECT_EQ(Event_DispatchDepth(), 0);
+}
+
+struct ExitRequested {};
+
+TEST_F(MiscBuiltins, EventPerformReportsAnEscapingScriptErrorAsUnhandled) {
+    AddHandler(AddObject(0, "oFails"), EVENT_CREATE, 0, 1);
+    CInstance* self = AddInstance(0);
+    Behaviours()[1] = [](CInstance*, CInstance*) { Code_Error("failing on purpose"); };
+    Exception_SetExitRoutine([](int32_t) { throw ExitRequested{}; });
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(Run(self, "event_perform", {EVENT_CREATE, 0}), ExitRequested);
+    const std::string shown = testing::internal::GetCapturedStdout();
+    Exception_SetExitRoutine(nullptr);
+    EXPECT_NE(shown.find("failing on purpose"), std::string::npos);
+}
+
+TEST_F(MiscBuiltins, DirectEntriesOfCompiledCodeRunTheSameEvents) {
+    AddHandler(AddObject(0, "oBase"), EVENT_STEP, 0, 3);
+    CObjectTS* child = AddObject(1, "oChild", 0);
+    AddHandler(child, EVENT_STEP, 0, 1);
+    AddHandler(child, EVENT_OTHER, EVENT_OTHER_USER0 + 15, 2);
+    CInstance* self = AddInstance(1);
+    CInstance* other = AddInstance(0);
+    Behaviours()[1] = [](CInstance* me, CInstance* them) { Event_InheritedDirect(me, them); };
+    Event_PerformDirect(self, other, EVENT_STEP, 0);
+    Event_UserDirect(self, other, 15);
+    ASSERT_EQ(CalledCodes(), (std::vector<int32_t>{1, 3, 2}));
+    EXPECT_EQ(Calls()[1].other, other->m_id);
+    EXPECT_TRUE(Same(Calls()[2].event, {EVENT_OTHER, 25, 1}));
 }
 
 TEST_F(MiscBuiltins, EventInheritedRunsTheParentsHandlerOfTheRunningEvent) {
