@@ -5,9 +5,13 @@
 
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Function/Function_Alarm.h"
+#include "Files/Function/Function_CallStack.h"
 #include "Files/Function/Function_Collector.h"
 #include "Files/Function/Function_Date.h"
 #include "Files/Function/Function_Debug.h"
+#include "Files/Function/Function_Event.h"
+#include "Files/Function/Function_GameSpeed.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Variable.h"
 
@@ -27,10 +31,10 @@ struct MiscBuiltin {
 };
 
 constexpr MiscBuiltin kBeforeDates[] = {
-    {"event_inherited", F_NotAvailable, 0},
-    {"event_perform", F_NotAvailable, 2},
-    {"event_user", F_NotAvailable, 1},
-    {"event_perform_object", F_NotAvailable, 3},
+    {"event_inherited", F_event_inherited, 0},
+    {"event_perform", F_event_perform, 2},
+    {"event_user", F_event_user, 1},
+    {"event_perform_object", F_event_perform_object, 3},
     {"external_define", F_NotAvailable, -1},
     {"external_call", F_NotAvailable, -1},
     {"external_free", F_NotAvailable, 1},
@@ -39,13 +43,13 @@ constexpr MiscBuiltin kBeforeDates[] = {
     {"show_debug_message", F_show_debug_message, 1},
     {"show_debug_overlay", F_show_debug_overlay, 1},
     {"debug_event", F_debug_event, 1},
-    {"debug_get_callstack", F_NotAvailable, 0},
+    {"debug_get_callstack", F_debug_get_callstack, 0},
     {"gif_add_surface", F_NotAvailable, 3},
     {"gif_save", F_NotAvailable, 2},
     {"gif_save_buffer", F_NotAvailable, 1},
     {"gif_open", F_NotAvailable, -1},
-    {"alarm_set", F_NotAvailable, 2},
-    {"alarm_get", F_NotAvailable, 1},
+    {"alarm_set", F_alarm_set, 2},
+    {"alarm_get", F_alarm_get, 1},
     {"variable_global_exists", F_variable_global_exists, 1},
     {"variable_global_get", F_variable_global_get, 1},
     {"variable_global_set", F_variable_global_set, 2},
@@ -77,8 +81,8 @@ constexpr MiscBuiltin kBeforeDates[] = {
 
 constexpr MiscBuiltin kAfterDates[] = {
     // Both registered with two arguments; game_get_speed reads one.
-    {"game_set_speed", F_NotAvailable, 2},
-    {"game_get_speed", F_NotAvailable, 2},
+    {"game_set_speed", F_game_set_speed, 2},
+    {"game_get_speed", F_game_get_speed, 2},
     {"extension_get_string", F_NotAvailable, 2},
 };
 
