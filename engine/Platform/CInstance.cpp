@@ -9,6 +9,10 @@
 #include "Files/Physics/Physics_World.h"
 #include "Files/Run/Run_PendingLists.h"
 #include "Files/Run/Run_SpatialIndex.h"
+#include "Files/ScriptObjects/JS_Accessor.h"
+#include "Files/ScriptObjects/JS_EngineFunctions.h"
+#include "Files/ScriptObjects/JS_Runtime.h"
+#include "Files/Variable/Variable_BuiltinRegistry.h"
 #include "Platform/CScriptRef.h"
 #include "Platform/Hash.h"
 #include "Platform/MemoryManager.h"
@@ -16,6 +20,17 @@
 namespace {
 
 QKObjectBase* g_instancePrototype = nullptr;
+
+// In script-object mode every builtin variable of instances (those that are not global) is also
+// an enumerable accessor property of the instance, so that script-object code finds it by name.
+void AddBuiltinVariableAccessors(CInstance* instance) {
+    for (int32_t i = 0; i < g_BuiltinVariableCount; ++i) {
+        const BuiltinVariable& variable = g_BuiltinVariables[i];
+        if (variable.name == nullptr || JS_IsGlobalBuiltinVar(variable.name)) continue;
+        QKObjectBase* accessor = JS_NewBuiltinVarAccessor(variable.getter, variable.setter);
+        instance->AddObject(variable.name, accessor, RVALUE_FLAG_ENUMERABLE);
+    }
+}
 
 }  // namespace
 
@@ -32,8 +47,6 @@ QKObjectBase* Instance_Prototype() {
 
 void Instance_ReleasePrototype() { g_instancePrototype = nullptr; }
 
-// Builtin variables are not made accessor properties of new instances: the script-object
-// runtime's accessor objects for builtin variables do not exist yet.
 CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool joinObjectLists)
     : QKObjectBase(0, KIND_UNSET),
       m_id(id),
@@ -46,6 +59,7 @@ CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool joi
     m_creationPass = Event_PassCounter();
     SetObjectIndex(objectIndex, joinObjectLists);
     GC_RegisterObject(this);
+    if (JS_IsScriptObjectMode()) AddBuiltinVariableAccessors(this);
     m_kind = OBJECT_KIND_INSTANCE;
     m_prototype = Instance_Prototype();
     GC_WriteBarrier(this, m_prototype);

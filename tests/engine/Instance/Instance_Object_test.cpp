@@ -1,5 +1,6 @@
 #include "Files/IO/IO_GameData.h"
 #include "Files/Object/Object_Passes.h"
+#include "Files/Variable/Variable_BuiltinRegistry.h"
 #include "Files/Run/Run_SpatialIndex.h"
 #include "Instance_TestSupport.h"
 
@@ -180,4 +181,28 @@ TEST_F(InstanceObjects, InstancesMadeDuringAPassAreSkippedByIt) {
     CInstance* during = Make(0, 0);
     EXPECT_FALSE(Event_CreatedDuringPass(before, pass));
     EXPECT_TRUE(Event_CreatedDuringPass(during, pass));
+}
+
+TEST_F(InstanceObjects, ScriptObjectModeGivesInstancesAccessorsForTheirOwnBuiltinVariables) {
+    const BuiltinVarGetter getter = [](CInstance*, int32_t, RValue*) { return true; };
+    const BuiltinVarSetter setter = [](CInstance*, int32_t, RValue*) { return true; };
+    BuiltinVar_InitTable();
+    BuiltinVar_Register("image_speed", getter, setter);
+    BuiltinVar_Register("room_speed", getter, setter);  // a global builtin variable
+    CInstance* plain = Make(0, 0);
+    g_GameData.header.newerRuntime = true;
+    CInstance* scripted = Make(0, 0);
+    g_GameData.header.newerRuntime = false;
+
+    // Builtin variables are stored under their builtin index.
+    const int32_t imageSpeed = BuiltinVar_Find("image_speed");
+    const int32_t roomSpeed = BuiltinVar_Find("room_speed");
+    EXPECT_EQ(plain->FindVar(imageSpeed), nullptr);
+    const RValue* accessor = scripted->FindVar(imageSpeed);
+    ASSERT_NE(accessor, nullptr);
+    EXPECT_EQ(RValue_KindOf(accessor), static_cast<uint32_t>(KIND_OBJECT));
+    EXPECT_NE(accessor->object, nullptr);
+    EXPECT_EQ(accessor->flags, RVALUE_FLAG_ENUMERABLE);
+    EXPECT_EQ(scripted->FindVar(roomSpeed), nullptr);
+    BuiltinVar_InitTable();
 }
