@@ -8,20 +8,19 @@ namespace {
 
 // Builtins can run with a struct (or nothing) as self: only a room instance has alarms. The
 // kind is read through the base class, which every self really is.
-bool HasAlarm(const CInstance* self, int32_t n) {
+bool IsInstance(const CInstance* self) {
     const QKObjectBase* object = self;
-    return object != nullptr && object->m_kind == OBJECT_KIND_INSTANCE && n >= 0 &&
-           n < INSTANCE_ALARM_COUNT;
+    return object != nullptr && object->m_kind == OBJECT_KIND_INSTANCE;
 }
 
 }  // namespace
 
 int32_t Alarm_Get(const CInstance* self, int32_t n) {
-    return HasAlarm(self, n) ? self->m_alarms[n] : -1;
+    return IsInstance(self) ? self->GetAlarm(n) : -1;
 }
 
 void Alarm_Set(CInstance* self, int32_t n, int32_t value) {
-    if (HasAlarm(self, n)) self->m_alarms[n] = value;
+    if (IsInstance(self)) self->SetAlarm(n, value);
 }
 
 QK_BUILTIN(F_alarm_set) {
