@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -22,7 +23,10 @@ class DebugBuiltins : public BuiltinTest {
 protected:
     void SetUp() override {
         Function_Misc_Init();
-        m_log = testing::TempDir() + "debug_builtins_log.txt";
+        // CTest runs every case in its own process, in parallel: each needs its own log file.
+        m_log = testing::TempDir() + "debug_builtins_" +
+                testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                std::to_string(getpid()) + ".txt";
         std::remove(m_log.c_str());
         Console_Settings().debugOutputFile = m_log;
     }
