@@ -179,10 +179,18 @@ void Array_ClaimOwner(RefDynamicArrayOfRValue* array) {
     if (array->owner == 0) array->owner = g_CopyOnWriteOwner;
 }
 
-void Array_Resize(RefDynamicArrayOfRValue* array, int32_t length) {
+bool Array_Resize(RefDynamicArrayOfRValue* array, int32_t length) {
+    // A larger block size would wrap in the memory manager's 32-bit sizes and leave the array
+    // with a block too small for its length.
+    if (length > ARRAY_MAX_LENGTH) {
+        Code_Error("index out of bounds request %d maximum size is %d", length - 1,
+                   static_cast<int32_t>(ARRAY_MAX_LENGTH));
+        return false;
+    }
     // The memory manager's resize zero-fills what it adds: new elements are the number 0.
     array->items = static_cast<RValue*>(QK_REALLOC(array->items, sizeof(RValue) * size_t(length)));
     array->length = length;
+    return true;
 }
 
 RefDynamicArrayOfRValue* Array_CopyOnWrite(RefDynamicArrayOfRValue* source, int64_t token) {
@@ -229,7 +237,7 @@ RValue* Array_WriteElement(RValue* value, int32_t i) {
         GC_WriteBarrier(OrGlobal(GCContext_Top()), array);
     }
     if (array->flags & ARRAY_FLAG_IMMUTABLE) Code_Error("Unable to write to immutable array");
-    if (i >= array->length) Array_Resize(array, i + 1);
+    if (i >= array->length && !Array_Resize(array, i + 1)) return ScratchElement();
     return &array->items[i];
 }
 
@@ -353,7 +361,7 @@ void Array_SetElement(RValue* variable, const RValue* value, CInstance* self, in
         const RValue* oldItems = array->items;
         const bool inside = value >= oldItems && value < oldItems + array->length;
         const ptrdiff_t offset = inside ? value - oldItems : 0;
-        Array_Resize(array, index + 1);
+        if (!Array_Resize(array, index + 1)) return;
         if (inside) value = array->items + offset;
     }
     GCContext_Push(array);

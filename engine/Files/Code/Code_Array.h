@@ -57,8 +57,13 @@ inline RValue* Array_ElementAt(RefDynamicArrayOfRValue* array, int32_t i) {
     return &array->items[i];
 }
 
-// Sets the length; new elements are the number 0.
-void Array_Resize(RefDynamicArrayOfRValue* array, int32_t length);
+// The most elements one array holds: its element block's size must fit the memory manager's
+// 32-bit block sizes.
+constexpr int64_t ARRAY_MAX_LENGTH = 0xFFFFFFFFll / static_cast<int64_t>(sizeof(RValue));
+
+// Sets the length; new elements are the number 0. A length beyond ARRAY_MAX_LENGTH raises
+// "index out of bounds request %d maximum size is %d" and leaves the array as it was (false).
+bool Array_Resize(RefDynamicArrayOfRValue* array, int32_t length);
 
 // A copy owned by token (count 1, never immutable); the source loses one reference. Null
 // gives null.

@@ -68,10 +68,6 @@ class ArrayOwnerScope {
     int64_t m_saved;
 };
 
-// The most elements one array holds: its element block's size must fit the memory manager's
-// 32-bit block sizes.
-constexpr int64_t ARRAY_MAX_LENGTH = 0xFFFFFFFFll / static_cast<int64_t>(sizeof(RValue));
-
 // True when an array may grow to length elements; otherwise raises
 // "<builtin> :: size <length> is too large" and answers false.
 bool Array_CheckLength(const char* builtin, int64_t length);

@@ -167,6 +167,19 @@ TEST_F(Arrays, ImmutableArraysRefuseWritesButTheirCopiesAccept) {
     RValue_Free(&a);
 }
 
+TEST_F(Arrays, WritesBeyondTheLargestArrayRaiseTheIndexErrorAndLeaveItAlone) {
+    // 300,000,000 elements would need a block larger than the allocator's 32-bit sizes.
+    RValue a = NumbersArray({1, 2});
+    const RValue two = Number(2);
+    const std::string expected = "index out of bounds request 300000000 maximum size is " +
+                                 std::to_string(ARRAY_MAX_LENGTH);
+    EXPECT_EQ(ErrorOf([&] { Array_WriteElement(&a, 300000000); }), expected);
+    EXPECT_EQ(ErrorOf([&] { Array_SetElement(&a, &two, nullptr, 300000000); }), expected);
+    EXPECT_EQ(a.array->length, 2);
+    EXPECT_EQ(a.array->items[1].real, 2.0);
+    RValue_Free(&a);
+}
+
 TEST_F(Arrays, AccessorFailuresLeaveTheIndexErrorRecord) {
     RValue a = NumbersArray({1, 2});
     RValue out = Undefined();
