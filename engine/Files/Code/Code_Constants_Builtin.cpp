@@ -6,6 +6,7 @@
 
 #include "Files/Code/Code_Constants.h"
 #include "Files/Code/Code_Constants_Family.h"
+#include "Files/Code/Code_Constants_OperatingSystems.h"
 #include "Files/IO/IO_Header.h"
 
 namespace {
@@ -537,36 +538,8 @@ constexpr ConstantEntry kDisplayOrientations[] = {
     {"display_portrait_flipped", 3},
 };
 
-// Operating systems; 19 is left to the platform registration.
-constexpr ConstantEntry kOperatingSystems[] = {
-    {"os_unknown", -1},
-    {"os_win32", 0},
-    {"os_windows", 0},
-    {"os_macosx", 1},
-};
-
-// An old handheld system, no longer listed for version-2 games.
-constexpr ConstantEntry kOperatingSystemPsp[] = {
-    {"os_psp", 2},
-};
-
-constexpr ConstantEntry kOperatingSystemsAfterPsp[] = {
-    {"os_ios", 3},
-    {"os_android", 4},
-    {"os_symbian", 5},
-    {"os_linux", 6},
-    {"os_winphone", 7},
-    {"os_tizen", 8},
-    {"os_win8native", 9},
-    {"os_wiiu", 10},
-    {"os_3ds", 11},
-    {"os_psvita", 12},
-    {"os_bb10", 13},
-    {"os_ps4", 14},
-    {"os_xboxone", 15},
-    {"os_ps3", 16},
-    {"os_xbox360", 17},
-    {"os_uwp", 18},
+// Operating systems after the shared codes; 19 is left to the platform registration.
+constexpr ConstantEntry kOperatingSystemsTv[] = {
     {"os_tvos", 20},
 };
 
@@ -770,6 +743,7 @@ constexpr ConstantFamily kFamilies[] = {
     {kOperatingSystems, std::size(kOperatingSystems), Gate::Always},
     {kOperatingSystemPsp, std::size(kOperatingSystemPsp), Gate::NotVersion2},
     {kOperatingSystemsAfterPsp, std::size(kOperatingSystemsAfterPsp), Gate::Always},
+    {kOperatingSystemsTv, std::size(kOperatingSystemsTv), Gate::Always},
     {kPhysicsJointProperties, std::size(kPhysicsJointProperties), Gate::Always},
     {kPhysicsDebugDrawingFlags, std::size(kPhysicsDebugDrawingFlags), Gate::Always},
     {kAudioConstantsAgain, std::size(kAudioConstantsAgain), Gate::Always},

@@ -5,41 +5,14 @@
 
 #include "Files/Code/Code_Constants.h"
 #include "Files/Code/Code_Constants_Family.h"
+#include "Files/Code/Code_Constants_OperatingSystems.h"
 
 namespace {
 
-// Operating systems, the ones of the old compiler targets from 65536, devices, browsers,
-// challenges, leaderboard types, achievement events and filters, asset kinds and
-// data-structure kinds; an old handheld system code is split out because version-2 games do
-// not list it.
-constexpr ConstantEntry kPlatformCodes[] = {
-    {"os_unknown", -1},
-    {"os_win32", 0},
-    {"os_windows", 0},
-    {"os_macosx", 1},
-};
-
-constexpr ConstantEntry kPspCode[] = {
-    {"os_psp", 2},
-};
-
-constexpr ConstantEntry kPlatformCodesAfterPsp[] = {
-    {"os_ios", 3},
-    {"os_android", 4},
-    {"os_symbian", 5},
-    {"os_linux", 6},
-    {"os_winphone", 7},
-    {"os_tizen", 8},
-    {"os_win8native", 9},
-    {"os_wiiu", 10},
-    {"os_3ds", 11},
-    {"os_psvita", 12},
-    {"os_bb10", 13},
-    {"os_ps4", 14},
-    {"os_xboxone", 15},
-    {"os_ps3", 16},
-    {"os_xbox360", 17},
-    {"os_uwp", 18},
+// After the shared operating-system codes: the rest of the operating systems, the ones of the
+// old compiler targets from 65536, devices, browsers, challenges, leaderboard types,
+// achievement events and filters, asset kinds and data-structure kinds.
+constexpr ConstantEntry kPlatformCodesAfterUwp[] = {
     {"os_amazon", 19},
     {"os_llvm_win32", 65536},
     {"os_llvm_macosx", 65537},
@@ -137,9 +110,10 @@ constexpr ConstantEntry kVirtualKeyboardCodes[] = {
 };
 
 constexpr ConstantFamily kPlatformFamilies[] = {
-    {kPlatformCodes, std::size(kPlatformCodes), Gate::Always},
-    {kPspCode, std::size(kPspCode), Gate::NotVersion2},
-    {kPlatformCodesAfterPsp, std::size(kPlatformCodesAfterPsp), Gate::Always},
+    {kOperatingSystems, std::size(kOperatingSystems), Gate::Always},
+    {kOperatingSystemPsp, std::size(kOperatingSystemPsp), Gate::NotVersion2},
+    {kOperatingSystemsAfterPsp, std::size(kOperatingSystemsAfterPsp), Gate::Always},
+    {kPlatformCodesAfterUwp, std::size(kPlatformCodesAfterUwp), Gate::Always},
     {kVirtualKeyboardCodes, std::size(kVirtualKeyboardCodes), Gate::Version2},
 };
 
