@@ -40,6 +40,7 @@ struct RunFrameState {
     bool waitingEnabled = true; // the remote debugger turns waiting off while it holds the game
     int64_t presentTime = 0;    // µs the last measured present took
     int64_t stepPreviousStart = 0;  // µs, the step's timing base, set on entering the loop
+    int64_t stepDeltaTime = 0;      // µs from the start of the previous step to the current one
 };
 RunFrameState& Run_FrameLoopState();
 
