@@ -64,3 +64,20 @@ void Pending_ProcessDepthChanges() {
 
 // Particle systems do not exist yet: the list only ever empties.
 void Pending_ProcessParticleDepthChanges() { g_PendingInstanceLists.particleDepthChanges.Clear(); }
+
+void Run_ApplyActivationChanges() {
+    PendingList& list = g_PendingInstanceLists.activationChanges;
+    if (list.count == 0) return;
+    if (g_RunRoom != nullptr) g_RunRoom->ProcessActivation();
+    list.Clear();
+    // The room's lists changed: the activation builtins' cached lists must be rebuilt.
+    g_CachedInstanceListFlags.liveDirty = true;
+    g_CachedInstanceListFlags.deactivatedDirty = true;
+}
+
+void Run_ApplyPendingChanges() {
+    Run_ApplyActivationChanges();
+    if (g_PendingInstanceLists.objectChanges.count != 0) Pending_ProcessObjectChanges();
+    if (g_PendingInstanceLists.depthChanges.count != 0) Pending_ProcessDepthChanges();
+    if (g_PendingInstanceLists.particleDepthChanges.count != 0) Pending_ProcessParticleDepthChanges();
+}

@@ -51,6 +51,11 @@ void PendingLists_FreeAll();
 // room's activation changes, then object changes, depth changes and particle-system depth
 // changes. Each empties its list, also when an entry could not be applied.
 //
+// Applies the four lists in that order (the frame step does this between its passes).
+void Run_ApplyPendingChanges();
+// The activation list alone: the room moves the listed instances between its active and
+// deactivated lists by their deactivated flag.
+void Run_ApplyActivationChanges();
 // Object changes: each listed instance completes its change (CInstance::FinishObjectChange) and
 // loses its object-changed flag.
 void Pending_ProcessObjectChanges();
