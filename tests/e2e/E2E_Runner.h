@@ -1,6 +1,7 @@
 // Starting the built `runner` as a process of its own, in a temporary working folder, with the
 // offscreen video driver and the dummy audio driver. The runner's path comes from the build
-// (QK_RUNNER_PATH, the runner target's file, which the test program depends on).
+// (QK_RUNNER_PATH, the runner target's file, which the test program depends on); a fixture may
+// run another build of it (m_runnerPath).
 #pragma once
 
 #include "support/Text_Lines.h"
@@ -46,10 +47,18 @@ protected:
     }
     void WriteSampleGame(const std::string& name) const { WriteGame(name, QuietGame()); }
 
-    // Runs the runner with the arguments in the test's folder and waits for it to end.
+    // Runs the runner with the arguments in the test's folder and waits for it to end. A runner
+    // that has not ended within 30 seconds is killed (exit code -1).
     RunnerResult Run(const std::vector<std::string>& arguments) const {
         const pid_t child = Start(arguments);
-        return Finish(child);
+        if (child <= 0) return RunnerResult{};
+        int status = -1;
+        if (!WaitFor([&] { return waitpid(child, &status, WNOHANG) == child; })) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            status = -1;
+        }
+        return ResultOf(status);
     }
 
     // Runs the runner until its output holds the given text `times` times, lets it run for the
@@ -98,20 +107,13 @@ protected:
             dup2(fd, STDERR_FILENO);
             const int nothing = open("/dev/null", O_RDONLY);
             dup2(nothing, STDIN_FILENO);
-            std::vector<char*> argv{const_cast<char*>(QK_RUNNER_PATH)};
+            std::vector<char*> argv{const_cast<char*>(m_runnerPath)};
             for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
             argv.push_back(nullptr);
-            execv(QK_RUNNER_PATH, argv.data());
+            execv(m_runnerPath, argv.data());
             _exit(127);
         }
         return child;
-    }
-
-    // Waits for a started runner to end.
-    RunnerResult Finish(pid_t child) const {
-        int status = -1;
-        if (child <= 0 || waitpid(child, &status, 0) != child) status = -1;
-        return ResultOf(status);
     }
 
     RunnerResult ResultOf(int status) const {
@@ -149,6 +151,5 @@ protected:
     }
 
     TempFolder m_folder;
+    const char* m_runnerPath = QK_RUNNER_PATH;  // the executable Start runs
 };
-
-// Every expected line starts a line of `lines`, in this order (other lines may lie between).

@@ -1,0 +1,38 @@
+// The end-to-end test game: its objects by index and the frames at which they act. The game's
+// events (E2E_*.cpp in this folder) refer to the objects by these indices, and the tests lay out
+// the object table of their data files from the same list.
+#pragma once
+
+#include <cstdint>
+
+namespace e2e {
+
+constexpr int32_t oRecorder = 0;   // writes a line for every event it receives
+constexpr int32_t oTraveller = 1;  // persistent; room_goto to the next room at its step kTravelStep
+constexpr int32_t oRestarter = 2;  // game_restart at its step kRestartStep, once per process
+constexpr int32_t oQuitter = 3;    // game_end in its Create event
+constexpr int32_t oFaulty = 4;     // a runtime error at its step kFaultStep
+constexpr int32_t oEnder = 5;      // game_end at its step kEndStep; last, so its step runs last
+
+struct GameObject {
+    int32_t index;
+    const char* name;
+    bool persistent;
+};
+
+inline constexpr GameObject kObjects[] = {
+    {oRecorder, "oRecorder", false}, {oTraveller, "oTraveller", true}, {oRestarter, "oRestarter", false},
+    {oQuitter, "oQuitter", false},   {oFaulty, "oFaulty", false},      {oEnder, "oEnder", false},
+};
+
+constexpr int32_t kTravelStep = 2;
+constexpr int32_t kRestartStep = 2;
+constexpr int32_t kFaultStep = 2;
+constexpr int32_t kEndStep = 4;
+// oRecorder's alarm 0 is set to this in its Create event and once more when it first fires.
+constexpr int32_t kAlarmFrames = 2;
+
+// Every line the game writes to the debug console starts with this.
+constexpr const char* kLinePrefix = "@ ";
+
+}  // namespace e2e
