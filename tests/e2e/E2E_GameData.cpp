@@ -32,13 +32,15 @@ void AddCode(datafile::GameDataDescription& game) {
 // Each object's events are the registered events of its name.
 void AddObjects(datafile::GameDataDescription& game) {
     for (const GameObject& object : kObjects) {
-        if (static_cast<size_t>(object.index) != game.objects.size()) throw std::logic_error("objects out of order");
+        if (static_cast<size_t>(object.index) != game.objects.size())
+            throw std::logic_error("objects out of order");
         datafile::ObjectDesc desc;
         desc.name = object.name;
         desc.persistent = object.persistent;
         for (int32_t i = 0; i < CodeRegistry_CodeCount(); ++i) {
             const CodeRegistryEntry* entry = CodeRegistry_Code(i);
-            if (entry->objectName == nullptr || std::strcmp(entry->objectName, object.name) != 0) continue;
+            if (entry->objectName == nullptr || std::strcmp(entry->objectName, object.name) != 0)
+                continue;
             desc.events.push_back({entry->eventType, entry->eventNumber, i});
         }
         game.objects.push_back(desc);

@@ -15,7 +15,9 @@ TSL_SCRIPT(e2e_read_past_end) {
     return list[3];
 }
 
-TSL_EVENT(oFaulty, Create, 0) { self[v::steps] = 0; }
+TSL_EVENT(oFaulty, Create, 0) {
+    self[v::steps] = 0;
+}
 
 TSL_EVENT(oFaulty, Step, 0) {
     frame.Line(1);

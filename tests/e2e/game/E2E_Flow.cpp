@@ -17,9 +17,13 @@ TSL_FUNC(game_end);
 
 namespace {
 
-void Say(const char* object, const Value& text) { fn::show_debug_message(Value("@ ") + object + " " + text); }
+void Say(const char* object, const Value& text) {
+    fn::show_debug_message(Value("@ ") + object + " " + text);
+}
 
-Value InRoom() { return Value(" room=") + fn::string(global[g::room]); }
+Value InRoom() {
+    return Value(" room=") + fn::string(global[g::room]);
+}
 
 Value CountStep(tsl::Self& self) {
     self[v::steps] += 1;
@@ -50,13 +54,17 @@ TSL_EVENT(oTraveller, Step, 0) {
 }
 
 TSL_EVENT(oTraveller, Other, 4) {
-    Say("oTraveller", Value("Room Start") + InRoom() + " steps=" + fn::string(self[v::steps]) + " id=" +
-                          fn::string(self.Id()));
+    Say("oTraveller", Value("Room Start") + InRoom() + " steps=" + fn::string(self[v::steps]) +
+                          " id=" + fn::string(self.Id()));
 }
 
-TSL_EVENT(oTraveller, Other, 5) { Say("oTraveller", Value("Room End") + InRoom()); }
+TSL_EVENT(oTraveller, Other, 5) {
+    Say("oTraveller", Value("Room End") + InRoom());
+}
 
-TSL_EVENT(oTraveller, Other, 3) { Say("oTraveller", "Game End"); }
+TSL_EVENT(oTraveller, Other, 3) {
+    Say("oTraveller", "Game End");
+}
 
 TSL_EVENT(oRestarter, Create, 0) {
     self[v::steps] = 0;
@@ -76,7 +84,9 @@ TSL_EVENT(oQuitter, Create, 0) {
     fn::game_end();
 }
 
-TSL_EVENT(oEnder, Create, 0) { self[v::steps] = 0; }
+TSL_EVENT(oEnder, Create, 0) {
+    self[v::steps] = 0;
+}
 
 TSL_EVENT(oEnder, Step, 0) {
     if (CountStep(self) == e2e::kEndStep) {

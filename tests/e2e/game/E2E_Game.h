@@ -21,8 +21,9 @@ struct GameObject {
 };
 
 inline constexpr GameObject kObjects[] = {
-    {oRecorder, "oRecorder", false}, {oTraveller, "oTraveller", true}, {oRestarter, "oRestarter", false},
-    {oQuitter, "oQuitter", false},   {oFaulty, "oFaulty", false},      {oEnder, "oEnder", false},
+    {oRecorder, "oRecorder", false},   {oTraveller, "oTraveller", true},
+    {oRestarter, "oRestarter", false}, {oQuitter, "oQuitter", false},
+    {oFaulty, "oFaulty", false},       {oEnder, "oEnder", false},
 };
 
 constexpr int32_t kTravelStep = 2;

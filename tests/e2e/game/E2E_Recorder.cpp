@@ -15,9 +15,13 @@ TSL_FUNC(alarm_set);
 
 namespace {
 
-void Say(const Value& text) { fn::show_debug_message(Value("@ oRecorder ") + text); }
+void Say(const Value& text) {
+    fn::show_debug_message(Value("@ oRecorder ") + text);
+}
 
-Value InRoom() { return Value(" room=") + fn::string(global[g::room]); }
+Value InRoom() {
+    return Value(" room=") + fn::string(global[g::room]);
+}
 
 }  // namespace
 
@@ -28,9 +32,13 @@ TSL_EVENT(oRecorder, Create, 0) {
     Say(Value("Create") + InRoom());
 }
 
-TSL_EVENT(oRecorder, Other, 2) { Say("Game Start"); }
+TSL_EVENT(oRecorder, Other, 2) {
+    Say("Game Start");
+}
 
-TSL_EVENT(oRecorder, Other, 4) { Say(Value("Room Start") + InRoom()); }
+TSL_EVENT(oRecorder, Other, 4) {
+    Say(Value("Room Start") + InRoom());
+}
 
 TSL_EVENT(oRecorder, Step, 0) {
     self[v::steps] += 1;
@@ -43,6 +51,10 @@ TSL_EVENT(oRecorder, Alarm, 0) {
     if (self[v::alarms] == 1) fn::alarm_set(0, e2e::kAlarmFrames);
 }
 
-TSL_EVENT(oRecorder, Other, 5) { Say(Value("Room End") + InRoom()); }
+TSL_EVENT(oRecorder, Other, 5) {
+    Say(Value("Room End") + InRoom());
+}
 
-TSL_EVENT(oRecorder, Other, 3) { Say("Game End"); }
+TSL_EVENT(oRecorder, Other, 3) {
+    Say("Game End");
+}
