@@ -1,10 +1,6 @@
 // Game code written with the facade reaches the instance builtin variables of self through
 // their getters and setters, array index included.
-#include "Files/Code/Code_Entry.h"
-#include "Files/Code/Code_Facade.h"
-#include "Files/Code/Code_Function.h"
-#include "Files/IO/IO_CodeLinkLoad.h"
-#include "Files/Script/Script_Main.h"
+#include "engine/Code_Variables/Facade_TestSupport.h"
 #include "engine/Variable_Instance/Variable_Instance_TestSupport.h"
 
 TSL_VAR(hspeed);
@@ -35,21 +31,11 @@ protected:
         InstanceVariables::SetUp();
         Function_FreeTable();
         mover = AddObject(oIvMover, "oIvMover");
-        CodeRegistry_Install();
-        CodeLink_Fetch();
-        CodeLink_PrepareVariables();
-        ASSERT_TRUE(Script_PrepareAll());
-        CodeLink_ResolveSlots();
+        ASSERT_TRUE(FacadeTest_LoadCode());
     }
 
     void TearDown() override {
-        Script_Free();
-        Code_FreeTable();
-        Code_SetCompiledTable(nullptr, 0);
-        CodeLink_SetProvider(nullptr);
-        GameData_Free();
-        ScriptFrame_SetChainHead(nullptr);
-        Function_FreeTable();
+        FacadeTest_UnloadCode();
         InstanceVariables::TearDown();
     }
 
