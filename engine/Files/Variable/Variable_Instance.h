@@ -73,8 +73,8 @@ void Variable_RegisterInstanceImage();      // bbox_left … mask_index
 void Variable_RegisterInstancePath();       // path_index … timeline_loop
 void Variable_RegisterInstanceEventMaps();  // async_load, event_data, iap_data
 // (the physics-body variables)
-void Variable_RegisterInstanceDisplay();    // display_aa, delta_time, webgl_enabled
-void Variable_RegisterInstanceLayer();      // layer, in_sequence, sequence_instance
+void Variable_RegisterInstanceDisplay();  // display_aa, delta_time, webgl_enabled
+void Variable_RegisterInstanceLayer();    // layer, in_sequence, sequence_instance
 
 // The whole instance block.
 void Variable_BuiltIn_RegisterInstance();

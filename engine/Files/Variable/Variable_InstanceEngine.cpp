@@ -27,7 +27,9 @@ bool GV_DeltaTime(CInstance*, int32_t, RValue* out) {
     return true;
 }
 
-bool GV_WebglEnabled(CInstance*, int32_t, RValue* out) { return Variable_GiveNumber(out, 1); }
+bool GV_WebglEnabled(CInstance*, int32_t, RValue* out) {
+    return Variable_GiveNumber(out, 1);
+}
 
 const InstanceVariableEntry kEventMaps[] = {
     {"async_load", GV_EventMap<&EventMapSources::asyncLoad>, nullptr},

@@ -22,12 +22,14 @@ bool GV_ObjectIndex(CInstance* self, int32_t, RValue* out) {
 
 // A plain struct (class "Object") reached through this getter has no instance id.
 bool GV_Id(CInstance* self, int32_t, RValue* out) {
-    const bool plainStruct = self->m_className != nullptr && std::strcmp(self->m_className, "Object") == 0;
+    const bool plainStruct =
+        self->m_className != nullptr && std::strcmp(self->m_className, "Object") == 0;
     return Variable_GiveNumber(out, plainStruct ? -1 : self->m_id);
 }
 
 bool GV_Alarm(CInstance* self, int32_t arrayIndex, RValue* out) {
-    return Variable_GiveNumber(out, self->GetAlarm(Variable_SlotIndex(arrayIndex, INSTANCE_ALARM_COUNT)));
+    return Variable_GiveNumber(
+        out, self->GetAlarm(Variable_SlotIndex(arrayIndex, INSTANCE_ALARM_COUNT)));
 }
 bool SV_Alarm(CInstance* self, int32_t arrayIndex, RValue* value) {
     self->SetAlarm(Variable_SlotIndex(arrayIndex, INSTANCE_ALARM_COUNT),
@@ -36,9 +38,13 @@ bool SV_Alarm(CInstance* self, int32_t arrayIndex, RValue* value) {
 }
 
 // A bit that is set when the rounded number is not 0.
-bool IsNonZero(const RValue* value) { return Variable_ToInt(value) != 0; }
+bool IsNonZero(const RValue* value) {
+    return Variable_ToInt(value) != 0;
+}
 
-bool GV_Solid(CInstance* self, int32_t, RValue* out) { return Variable_GiveBit(out, self, INSTANCE_FLAG_SOLID); }
+bool GV_Solid(CInstance* self, int32_t, RValue* out) {
+    return Variable_GiveBit(out, self, INSTANCE_FLAG_SOLID);
+}
 // A solid instance must be in the spatial index; one that stops being solid leaves it unless
 // the index keeps every instance or its object takes part in collisions anyway.
 bool SV_Solid(CInstance* self, int32_t, RValue* value) {
@@ -49,8 +55,8 @@ bool SV_Solid(CInstance* self, int32_t, RValue* value) {
     }
     self->m_instanceFlags &= ~INSTANCE_FLAG_SOLID;
     const uint32_t objectFlags = self->m_object != nullptr ? self->m_object->m_flags : 0;
-    const bool staysIndexed =
-        g_SpatialIndexAllInstances || (objectFlags & (OBJECT_COLLISIONS | OBJECT_COLLISION_TARGET)) != 0;
+    const bool staysIndexed = g_SpatialIndexAllInstances ||
+                              (objectFlags & (OBJECT_COLLISIONS | OBJECT_COLLISION_TARGET)) != 0;
     if (!staysIndexed) Instance_RemoveFromSpatialIndex(self);
     return true;
 }
@@ -61,7 +67,9 @@ bool SV_NonZeroBit(CInstance* self, int32_t, RValue* value) {
     return true;
 }
 
-bool GV_Depth(CInstance* self, int32_t, RValue* out) { return Variable_GiveNumber(out, self->m_depth); }
+bool GV_Depth(CInstance* self, int32_t, RValue* out) {
+    return Variable_GiveNumber(out, self->m_depth);
+}
 // The new depth takes effect in the room's order (or layer) when the frame step applies the
 // pending depth changes; the instance is listed there once however often it changes.
 bool SV_Depth(CInstance* self, int32_t, RValue* value) {
@@ -79,7 +87,8 @@ const InstanceVariableEntry kFlags[] = {
     {"alarm", GV_Alarm, SV_Alarm},
     {"solid", GV_Solid, SV_Solid},
     {"visible", Variable_GetBit<INSTANCE_FLAG_VISIBLE>, SV_NonZeroBit<INSTANCE_FLAG_VISIBLE>},
-    {"persistent", Variable_GetBit<INSTANCE_FLAG_PERSISTENT>, SV_NonZeroBit<INSTANCE_FLAG_PERSISTENT>},
+    {"persistent", Variable_GetBit<INSTANCE_FLAG_PERSISTENT>,
+     SV_NonZeroBit<INSTANCE_FLAG_PERSISTENT>},
     {"depth", GV_Depth, SV_Depth},
 };
 
@@ -92,7 +101,8 @@ bool GV_Layer(CInstance* self, int32_t, RValue* out) {
 bool SV_Layer(CInstance* self, int32_t, RValue* value) {
     Layer_RemoveInstance(g_RunRoom, self);
     self->m_layer = Real_TruncateToInt32(Variable_ToNumber(value));
-    if (CLayer* layer = Layer_GetById(g_RunRoom, self->m_layer)) Layer_AddInstanceToLayer(g_RunRoom, layer, self);
+    if (CLayer* layer = Layer_GetById(g_RunRoom, self->m_layer))
+        Layer_AddInstanceToLayer(g_RunRoom, layer, self);
     return true;
 }
 

@@ -10,7 +10,8 @@ namespace {
 // A field of the record, or fallback without one.
 template <typename T>
 double RecordValue(const CInstance* self, T CPathAndTimeline::*field, double fallback) {
-    return self->m_pathAndTimeline != nullptr ? static_cast<double>(self->m_pathAndTimeline->*field) : fallback;
+    return self->m_pathAndTimeline != nullptr ? static_cast<double>(self->m_pathAndTimeline->*field)
+                                              : fallback;
 }
 
 template <typename T, T CPathAndTimeline::*Field>
@@ -44,7 +45,9 @@ bool GV_TimelinePosition(CInstance* self, int32_t, RValue* out) {
 bool GV_TimelineSpeed(CInstance* self, int32_t, RValue* out) {
     return Variable_GiveNumber(out, Instance_GetTimelineSpeed(self));
 }
-void SetTimelineSpeed(CInstance* self, float speed) { self->PathRecord()->timelineSpeed = speed; }
+void SetTimelineSpeed(CInstance* self, float speed) {
+    self->PathRecord()->timelineSpeed = speed;
+}
 
 template <uint32_t Bit>
 bool SV_FlagBit(CInstance* self, int32_t, RValue* value) {
@@ -60,7 +63,8 @@ constexpr InstanceVariableEntry PathFloat(const char* name) {
 const InstanceVariableEntry kPath[] = {
     {"path_index", GV_IndexField<int32_t, &CPathAndTimeline::pathIndex>, nullptr},
     PathFloat<&CPathAndTimeline::pathPosition, PathRec_SetPosition>("path_position"),
-    PathFloat<&CPathAndTimeline::pathPositionPrevious, PathRec_SetPositionPrevious>("path_positionprevious"),
+    PathFloat<&CPathAndTimeline::pathPositionPrevious, PathRec_SetPositionPrevious>(
+        "path_positionprevious"),
     PathFloat<&CPathAndTimeline::pathSpeed, PathRec_SetSpeed>("path_speed"),
     PathFloat<&CPathAndTimeline::pathScale, PathRec_SetScale>("path_scale"),
     PathFloat<&CPathAndTimeline::pathOrientation, PathRec_SetOrientation>("path_orientation"),
@@ -68,8 +72,10 @@ const InstanceVariableEntry kPath[] = {
     {"timeline_index", GV_IndexField<int32_t, &CPathAndTimeline::timelineIndex>, SV_TimelineIndex},
     {"timeline_position", GV_TimelinePosition, SV_PathFloat<Instance_SetTimelinePosition>},
     {"timeline_speed", GV_TimelineSpeed, SV_PathFloat<SetTimelineSpeed>},
-    {"timeline_running", Variable_GetBit<INSTANCE_FLAG_TIMELINE_RUNNING>, SV_FlagBit<INSTANCE_FLAG_TIMELINE_RUNNING>},
-    {"timeline_loop", Variable_GetBit<INSTANCE_FLAG_TIMELINE_LOOPS>, SV_FlagBit<INSTANCE_FLAG_TIMELINE_LOOPS>},
+    {"timeline_running", Variable_GetBit<INSTANCE_FLAG_TIMELINE_RUNNING>,
+     SV_FlagBit<INSTANCE_FLAG_TIMELINE_RUNNING>},
+    {"timeline_loop", Variable_GetBit<INSTANCE_FLAG_TIMELINE_LOOPS>,
+     SV_FlagBit<INSTANCE_FLAG_TIMELINE_LOOPS>},
 };
 
 }  // namespace

@@ -26,7 +26,7 @@ TSL_EVENT(oIvMover, Create, 0) {
 namespace {
 
 class InstanceVariablesFacade : public InstanceVariables {
-protected:
+  protected:
     void SetUp() override {
         InstanceVariables::SetUp();
         Function_FreeTable();
@@ -48,7 +48,8 @@ TEST_F(InstanceVariablesFacade, EventCodeWritesMotionAlarmsAndDepthThroughTheBui
     EXPECT_EQ(v::hspeed.Id(), BuiltinVar_Find("hspeed"));
     EXPECT_GE(v::moved.Id(), 100000);
     CInstance* instance = AddInstance(100002, mover);
-    CCode* create = Code_GetByIndex(Code_Add(CodeRegistry_IndexOf("tsl_Object_oIvMover_Create_0"), 1));
+    CCode* create =
+        Code_GetByIndex(Code_Add(CodeRegistry_IndexOf("tsl_Object_oIvMover_Create_0"), 1));
     ScopedRValue result;
     ASSERT_TRUE(Code_Execute(instance, instance, create, &result.value, 0));
 

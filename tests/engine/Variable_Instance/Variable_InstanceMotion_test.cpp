@@ -19,7 +19,12 @@ TEST_F(InstanceVariables, MotionVariablesDeriveEachOther) {
     const MotionCase cases[] = {
         {"hspeed then vspeed", {{"hspeed", 3}, {"vspeed", -4}}, 3, -4, 53.130102, 5},
         {"straight down", {{"hspeed", 0}, {"vspeed", 2}}, 0, 2, 270, 2},
-        {"stopping keeps the direction", {{"hspeed", 0}, {"vspeed", 2}, {"speed", 0}}, 0, 0, 270, 0},
+        {"stopping keeps the direction",
+         {{"hspeed", 0}, {"vspeed", 2}, {"speed", 0}},
+         0,
+         0,
+         270,
+         0},
         {"negative direction wraps", {{"direction", -90}}, 0, 0, 270, 0},
         {"large direction wraps", {{"direction", 725}}, 0, 0, 5, 0},
         {"cos 90 snaps to 0", {{"direction", 90}, {"speed", 1}}, 0, -1, 90, 1},

@@ -163,6 +163,7 @@ TEST_F(InstanceVariables, EngineWideValuesReadTheirSources) {
     EXPECT_EQ(Get("display_aa"), 0);  // no device
     EXPECT_EQ(Get("in_sequence"), 0);
     ScopedRValue sequence;
-    Object_GetVariable(self, Id("sequence_instance"), ARRAY_NO_INDEX, &sequence.value, false, false);
+    Object_GetVariable(self, Id("sequence_instance"), ARRAY_NO_INDEX, &sequence.value, false,
+                       false);
     EXPECT_EQ(RValue_KindOf(&sequence.value), KIND_UNDEFINED);
 }

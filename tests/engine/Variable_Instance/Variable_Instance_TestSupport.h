@@ -15,7 +15,7 @@
 #include "engine/Code_Variables/Variables_TestSupport.h"
 
 class InstanceVariables : public VariableWorld {
-protected:
+  protected:
     void SetUp() override {
         VariableWorld::SetUp();
         Variable_ClearBuiltinBlocks();
@@ -43,7 +43,8 @@ protected:
     // Reads a variable of self as compiled code does; -999 when the result is not a number.
     double Get(const char* variable, int32_t arrayIndex = ARRAY_NO_INDEX) {
         ScopedRValue out;
-        EXPECT_TRUE(Object_GetVariable(self, Id(variable), arrayIndex, &out.value, false, false)) << variable;
+        EXPECT_TRUE(Object_GetVariable(self, Id(variable), arrayIndex, &out.value, false, false))
+            << variable;
         return RValue_KindOf(&out.value) == KIND_NUMBER ? out.value.real : -999;
     }
     void Set(const char* variable, double number, int32_t arrayIndex = ARRAY_NO_INDEX) {
