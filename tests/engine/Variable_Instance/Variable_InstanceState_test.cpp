@@ -2,6 +2,8 @@
 // of the instance block.
 #include "Files/Object/Object_Class.h"
 #include "Files/Run/Run_SpatialIndex.h"
+#include "Files/Sprite/Sprite_Class.h"
+#include "Files/Sprite/Sprite_Main.h"
 #include "engine/Variable_Instance/Variable_Instance_TestSupport.h"
 
 TEST_F(InstanceVariables, AlarmTruncatesAndTakesAnIndexOutsideItsTwelveSlotsAs0) {
@@ -48,6 +50,32 @@ TEST_F(InstanceVariables, AlphaAndBlendKeepThePlainTransformBit) {
     // Without a sprite the sprite's measures read 0.
     EXPECT_EQ(Get("sprite_width"), 0);
     EXPECT_EQ(Get("sprite_yoffset"), 0);
+}
+
+TEST_F(InstanceVariables, SpriteMeasuresAreScaledAndTheBoxIsRecomputedBeforeItIsRead) {
+    const int32_t index = Sprite_AddEmpty();
+    CSprite* sprite = Sprite_Get(index);
+    sprite->m_width = 16;
+    sprite->m_height = 8;
+    sprite->m_xOrigin = 4;
+    sprite->m_yOrigin = 2;
+    sprite->m_bboxRight = 15;
+    sprite->m_bboxBottom = 7;
+    sprite->m_frameCount = 3;
+
+    Set("sprite_index", index + 0.7);  // truncated
+    Set("image_xscale", 2);
+    Set("x", 10);
+    EXPECT_EQ(Get("sprite_index"), index);
+    EXPECT_EQ(Get("image_number"), 3);
+    EXPECT_EQ(Get("sprite_width"), 32);
+    EXPECT_EQ(Get("sprite_height"), 8);
+    EXPECT_EQ(Get("sprite_xoffset"), 8);
+    EXPECT_EQ(Get("sprite_yoffset"), 2);
+    EXPECT_EQ(Get("bbox_left"), 2);  // (0 - 4) * 2 + 10
+    EXPECT_EQ(Get("bbox_right"), 33);
+    EXPECT_EQ(Get("bbox_top"), -2);
+    Sprite_Free();
 }
 
 TEST_F(InstanceVariables, PathAndTimelineReadTheirNoneValuesUntilAWriteMakesTheRecord) {
