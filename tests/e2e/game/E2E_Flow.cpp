@@ -9,21 +9,14 @@ using tsl::Value;
 TSL_VAR(steps);
 TSL_GLOBAL(room);
 TSL_GLOBAL(restarts);
-TSL_FUNC(show_debug_message);
 TSL_FUNC(string);
 TSL_FUNC(room_goto);
 TSL_FUNC(game_restart);
 TSL_FUNC(game_end);
+TSL_USES_SCRIPT(e2e_say);
+TSL_USES_SCRIPT(e2e_in_room);
 
 namespace {
-
-void Say(const char* object, const Value& text) {
-    fn::show_debug_message(Value("@ ") + object + " " + text);
-}
-
-Value InRoom() {
-    return Value(" room=") + fn::string(global[g::room]);
-}
 
 Value CountStep(tsl::Self& self) {
     self[v::steps] += 1;
@@ -40,47 +33,47 @@ TSL_SCRIPT(e2e_global_init) {
 
 TSL_EVENT(oTraveller, Create, 0) {
     self[v::steps] = 0;
-    Say("oTraveller", Value("Create") + InRoom());
+    fn::e2e_say("oTraveller", Value("Create") + fn::e2e_in_room());
 }
 
 TSL_EVENT(oTraveller, Step, 0) {
     const Value step = CountStep(self);
-    Say("oTraveller", Value("Step ") + fn::string(step));
+    fn::e2e_say("oTraveller", Value("Step ") + fn::string(step));
     if (step == e2e::kTravelStep) {
         const Value next = global[g::room] + 1;
-        Say("oTraveller", Value("room_goto ") + fn::string(next));
+        fn::e2e_say("oTraveller", Value("room_goto ") + fn::string(next));
         fn::room_goto(next);
     }
 }
 
 TSL_EVENT(oTraveller, Other, 4) {
-    Say("oTraveller", Value("Room Start") + InRoom() + " steps=" + fn::string(self[v::steps]) +
-                          " id=" + fn::string(self.Id()));
+    fn::e2e_say("oTraveller", Value("Room Start") + fn::e2e_in_room() + " steps=" +
+                                  fn::string(self[v::steps]) + " id=" + fn::string(self.Id()));
 }
 
 TSL_EVENT(oTraveller, Other, 5) {
-    Say("oTraveller", Value("Room End") + InRoom());
+    fn::e2e_say("oTraveller", Value("Room End") + fn::e2e_in_room());
 }
 
 TSL_EVENT(oTraveller, Other, 3) {
-    Say("oTraveller", "Game End");
+    fn::e2e_say("oTraveller", "Game End");
 }
 
 TSL_EVENT(oRestarter, Create, 0) {
     self[v::steps] = 0;
-    Say("oRestarter", Value("Create restarts=") + fn::string(global[g::restarts]));
+    fn::e2e_say("oRestarter", Value("Create restarts=") + fn::string(global[g::restarts]));
 }
 
 TSL_EVENT(oRestarter, Step, 0) {
     if (CountStep(self) == e2e::kRestartStep && global[g::restarts] == 0) {
         global[g::restarts] += 1;
-        Say("oRestarter", "game_restart");
+        fn::e2e_say("oRestarter", "game_restart");
         fn::game_restart();
     }
 }
 
 TSL_EVENT(oQuitter, Create, 0) {
-    Say("oQuitter", "game_end");
+    fn::e2e_say("oQuitter", "game_end");
     fn::game_end();
 }
 
@@ -90,7 +83,7 @@ TSL_EVENT(oEnder, Create, 0) {
 
 TSL_EVENT(oEnder, Step, 0) {
     if (CountStep(self) == e2e::kEndStep) {
-        Say("oEnder", Value("game_end") + InRoom());
+        fn::e2e_say("oEnder", Value("game_end") + fn::e2e_in_room());
         fn::game_end();
     }
 }

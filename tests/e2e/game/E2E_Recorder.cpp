@@ -3,24 +3,19 @@
 #include "Files/Code/Code_Facade.h"
 #include "e2e/game/E2E_Game.h"
 
-using tsl::global;
 using tsl::Value;
 
 TSL_VAR(steps);
 TSL_VAR(alarms);
-TSL_GLOBAL(room);
-TSL_FUNC(show_debug_message);
 TSL_FUNC(string);
 TSL_FUNC(alarm_set);
+TSL_USES_SCRIPT(e2e_say);
+TSL_USES_SCRIPT(e2e_in_room);
 
 namespace {
 
 void Say(const Value& text) {
-    fn::show_debug_message(Value("@ oRecorder ") + text);
-}
-
-Value InRoom() {
-    return Value(" room=") + fn::string(global[g::room]);
+    fn::e2e_say("oRecorder", text);
 }
 
 }  // namespace
@@ -29,7 +24,7 @@ TSL_EVENT(oRecorder, Create, 0) {
     self[v::steps] = 0;
     self[v::alarms] = 0;
     fn::alarm_set(0, e2e::kAlarmFrames);
-    Say(Value("Create") + InRoom());
+    Say(Value("Create") + fn::e2e_in_room());
 }
 
 TSL_EVENT(oRecorder, Other, 2) {
@@ -37,7 +32,7 @@ TSL_EVENT(oRecorder, Other, 2) {
 }
 
 TSL_EVENT(oRecorder, Other, 4) {
-    Say(Value("Room Start") + InRoom());
+    Say(Value("Room Start") + fn::e2e_in_room());
 }
 
 TSL_EVENT(oRecorder, Step, 0) {
@@ -52,7 +47,7 @@ TSL_EVENT(oRecorder, Alarm, 0) {
 }
 
 TSL_EVENT(oRecorder, Other, 5) {
-    Say(Value("Room End") + InRoom());
+    Say(Value("Room End") + fn::e2e_in_room());
 }
 
 TSL_EVENT(oRecorder, Other, 3) {
