@@ -24,6 +24,7 @@
 #include "Files/Run/Run_Frame.h"
 #include "Files/Run/Run_GlobalObject.h"
 #include "Files/Run/Run_Main.h"
+#include "Files/Run/Run_Room.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/ScriptObjects/JS_GlobalSetup.h"
 #include "Files/Support/Support_Console.h"
@@ -204,6 +205,7 @@ bool Runner_InitModules() {
         Error_SetNameSources({Event_GetName, TimeLine_GetName, nullptr});
         Room_RegisterLoader();
         Room_InstallFrameHooks();
+        Run_InstallRoomSwitching();
         Script_SetGameEndingQuery(GameEndPending);
         Win32_ProcessMessages();
     });

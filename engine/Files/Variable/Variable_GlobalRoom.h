@@ -1,5 +1,6 @@
 // The global builtin variables of the current room: which room runs and which comes next, its
-// speed and instances, and its properties, background slots and views.
+// speed and instances, and its own properties (its background slots and views:
+// Variable_GlobalRoomSlots.h).
 #pragma once
 
 #include <cstdint>
@@ -16,10 +17,19 @@ QK_GLOBAL_GETTER(RoomSpeed);
 QK_GLOBAL_SETTER(RoomSpeed);
 QK_GLOBAL_GETTER(ViewCurrent);
 
-// The room record's own properties, background slots and views: until the room record offers
-// them, every one reads as without a current room (-1; "" for room_caption, 0 for
-// view_camera) and ignores writes.
-QK_GLOBAL_GETTER(RoomPropertyNone);
-QK_GLOBAL_SETTER(RoomPropertyNone);
+// The current room's own properties (read -1, "" for room_caption, without a current room;
+// writes are then ignored).
+QK_GLOBAL_GETTER(RoomWidth);
+QK_GLOBAL_SETTER(RoomWidth);
+QK_GLOBAL_GETTER(RoomHeight);
+QK_GLOBAL_SETTER(RoomHeight);
 QK_GLOBAL_GETTER(RoomCaption);
-QK_GLOBAL_GETTER(ViewCamera);
+QK_GLOBAL_SETTER(RoomCaption);
+QK_GLOBAL_GETTER(RoomPersistent);
+QK_GLOBAL_SETTER(RoomPersistent);
+QK_GLOBAL_GETTER(BackgroundColour);
+QK_GLOBAL_SETTER(BackgroundColour);
+QK_GLOBAL_GETTER(BackgroundShowColour);
+QK_GLOBAL_SETTER(BackgroundShowColour);
+QK_GLOBAL_GETTER(ViewEnabled);
+QK_GLOBAL_SETTER(ViewEnabled);
