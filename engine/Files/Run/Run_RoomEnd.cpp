@@ -98,14 +98,18 @@ void KeepRoom(CRoom* room) {
     SpatialIndex_Reset();
 }
 
+// A room that is not kept is destroyed with its slot emptied. The destructor leaves no current
+// room behind. A current room that no slot holds is not room switching's to delete.
 void DestroyRoom(CRoom* room) {
     Layer_UnbindAllInRoom(room);
     cARRAY_CLASS<CRoom>& slots = Room_RunningCopies();
     for (int32_t slot = 0; slot < slots.Length(); ++slot) {
-        if (slots.Get(slot) == room) slots.Set(slot, nullptr);
+        if (slots.Get(slot) != room) continue;
+        slots.Set(slot, nullptr);
+        delete room;
+        return;
     }
-    // The destructor leaves no current room behind when it destroys the current one.
-    delete room;
+    Room_SetCurrent(nullptr);
 }
 
 }  // namespace

@@ -211,8 +211,13 @@ void PrepareRoomForRun(CRoom* room) {
 
 void StartRoom(int32_t index, bool gameStart) {
     Run_SetPendingRoom(kRoomNone);
-    // No room order: there is no room to enter.
-    if (index < 0) return;
+    // An empty room order, or an index outside the room table: no room is entered, and none
+    // that was left stays current.
+    if (index < 0 || index >= Room_Count()) {
+        Room_SetCurrent(nullptr);
+        Run_SetCurrentRoomIndex(-1);
+        return;
+    }
     const RoomSwitchServices& services = Run_RoomSwitchServices();
     if (gameStart) IO_Clear();
     if (services.particlesClearEffects != nullptr) services.particlesClearEffects();

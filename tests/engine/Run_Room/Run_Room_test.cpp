@@ -107,6 +107,16 @@ TEST_F(RoomSwitching, APersistentInstanceSurvivesLeavingARoomOfAnOlderGame) {
     Prepare();
     Run_StartGame();
     CInstance* keeper = Find(keeperId);
+    // A full collection while the next room is entered, before the carried instances are placed.
+    RoomSwitchServices services;
+    services.particlesClearEffects = [] {
+        const int64_t budget = GC_GetTargetFrameTime();
+        GC_SetTargetFrameTime(1000000);
+        GC_CollectNow();
+        for (int i = 0; i < 1000 && GC_InProgress(); ++i) GC_Collect(-1);
+        GC_SetTargetFrameTime(budget);
+    };
+    Run_SetRoomSwitchServices(services);
 
     SwitchRoom(next);
 
@@ -237,6 +247,20 @@ TEST_F(RoomSwitching, EndingTheGameLeavesNoRoomsAndNoCurrentRoom) {
     EXPECT_EQ(g_RunRoom, nullptr);
     EXPECT_EQ(Room_RunningCopies().Length(), 0);
     EXPECT_EQ(Run_CurrentRoomIndex(), -1);
+}
+
+TEST_F(RoomSwitching, AnIndexOutsideTheRoomTableEntersNoRoomAndLeavesNoneCurrent) {
+    const int32_t kept = AddRoom(true);
+    Place(kept, kObjectPlain);
+    Prepare();
+    Run_StartGame();
+
+    SwitchRoom(1 << 30);
+
+    EXPECT_EQ(g_RunRoom, nullptr);
+    EXPECT_EQ(Run_CurrentRoomIndex(), -1);
+    EXPECT_EQ(Room_RunningCopies().Length(), 1);  // not grown to the index
+    EXPECT_NE(Room_RunningCopies().Get(kept), nullptr);
 }
 
 TEST_F(RoomSwitching, RoomVariablesReadTheCurrentRoom) {
