@@ -157,6 +157,32 @@ TEST_F(RoomSwitching, APersistentRoomVisitedAgainRunsRoomStartButNoCreate) {
     EXPECT_TRUE(stayer->m_instanceFlags & INSTANCE_FLAG_ON_LAYER);
 }
 
+// A kept room's deactivated instances stay with it: the next room neither finds them by id nor
+// puts them on its layers.
+TEST_F(RoomSwitching, AKeptRoomsDeactivatedInstancesStayOutOfTheNextRoom) {
+    const int32_t kept = AddRoom(true);
+    const int32_t other = AddRoom();
+    const int32_t sleeperId = Place(kept, kObjectPlain);
+    Prepare();
+    Run_StartGame();
+    CInstance* sleeper = Find(sleeperId);
+    sleeper->SetDeactivated(true);
+    g_PendingInstanceLists.activationChanges.Add(sleeper);
+    Run_ApplyActivationChanges();
+
+    SwitchRoom(other);
+
+    EXPECT_EQ(Find(sleeperId), nullptr);
+    CLayerInstanceElement* element = nullptr;
+    EXPECT_FALSE(g_RunRoom->m_instanceElementMap.Find(sleeperId, &element));
+
+    SwitchRoom(kept);
+
+    EXPECT_EQ(Find(sleeperId), sleeper);
+    EXPECT_EQ(g_RunRoom->m_deactivated.first, sleeper);
+    EXPECT_EQ(CountOf("room start " + Id(sleeperId)), 1);  // only the first visit: asleep since
+}
+
 // A kept room that still holds a copy of a carried instance (as one restored from a saved
 // game does): the copy takes the carried state, and only one instance with the id remains.
 TEST_F(RoomSwitching, ACarriedInstanceReplacesTheStoredCopyWithoutADuplicate) {
