@@ -15,8 +15,6 @@
 #include "Platform/MemoryManager.h"
 #include "Win32/Win32_Messages.h"
 
-void Run_SetCurrentRoomIndex(int32_t index);
-
 namespace {
 
 // Debugger message kind of a room switch.

@@ -76,3 +76,14 @@ const RoomSwitchServices& Run_RoomSwitchServices();
 void Run_InstallRoomSwitching();
 // Back to the start of a run: no current room or room index, nothing entered, no slots.
 void Run_ResetRoomState();
+
+// Shared by the room routines.
+// Other-event numbers of the game and room events.
+constexpr int32_t kEventOtherGameStart = 2;
+constexpr int32_t kEventOtherGameEnd = 3;
+constexpr int32_t kEventOtherRoomStart = 4;
+constexpr int32_t kEventOtherRoomEnd = 5;
+// The pending instance changes applied, then the room's destroyed instances removed.
+void Run_ApplyChangesAndRemoveDestroyed(CRoom* room);
+void Run_SetCurrentRoomIndex(int32_t index);
+void Run_MarkRoomEntered();

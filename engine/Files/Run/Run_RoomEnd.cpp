@@ -15,14 +15,7 @@
 
 namespace {
 
-constexpr int32_t kEventOtherGameEnd = 3;
-constexpr int32_t kEventOtherRoomEnd = 5;
 constexpr size_t kCarryCapacity = 10;
-
-void ApplyChangesAndRemoveDestroyed(CRoom* room) {
-    Run_ApplyPendingChanges();
-    room->RemoveDestroyedInstances();
-}
 
 // Cameras of a persistent room's views are kept with it; the others go with the room.
 void EndRoomCameras(CRoom* room) {
@@ -40,11 +33,11 @@ void RunEndEvents(CRoom* room, bool gameEnd) {
     const int32_t pending = Run_GetPendingRoom();
     Run_SetPendingRoom(kRoomNone);
     Perform_EventAll(EVENT_OTHER, kEventOtherRoomEnd);
-    ApplyChangesAndRemoveDestroyed(room);
+    Run_ApplyChangesAndRemoveDestroyed(room);
     if (gameEnd) {
         room->CleanUpPersistentInstances();
         Perform_EventAll(EVENT_OTHER, kEventOtherGameEnd);
-        ApplyChangesAndRemoveDestroyed(room);
+        Run_ApplyChangesAndRemoveDestroyed(room);
     }
     Run_SetPendingRoom(pending);
 }
@@ -118,7 +111,7 @@ void EndRoom(bool gameEnd) {
     CRoom* room = g_RunRoom;
     if (room == nullptr) return;
     EndRoomCameras(room);
-    ApplyChangesAndRemoveDestroyed(room);
+    Run_ApplyChangesAndRemoveDestroyed(room);
     RunEndEvents(room, gameEnd);
 
     const RoomSwitchServices& services = Run_RoomSwitchServices();
@@ -127,7 +120,7 @@ void EndRoom(bool gameEnd) {
     Run_ApplyActivationChanges();
 
     CollectCarriedInstances(room);
-    ApplyChangesAndRemoveDestroyed(room);
+    Run_ApplyChangesAndRemoveDestroyed(room);
     g_CachedInstanceListFlags.liveDirty = true;
     g_CachedInstanceListFlags.deactivatedDirty = true;
 

@@ -20,18 +20,7 @@
 #include "Platform/QKObjectBase.h"
 #include "Win32/Win32_Error.h"
 
-void Run_SetCurrentRoomIndex(int32_t index);
-void Run_MarkRoomEntered();
-
 namespace {
-
-constexpr int32_t kEventOtherGameStart = 2;
-constexpr int32_t kEventOtherRoomStart = 4;
-
-void ApplyChangesAndRemoveDestroyed(CRoom* room) {
-    Run_ApplyPendingChanges();
-    room->RemoveDestroyedInstances();
-}
 
 // The instance rejoins its object's lists (once, whatever lists it is still in).
 void RelinkToObject(CInstance* instance) {
@@ -237,13 +226,13 @@ void StartRoom(int32_t index, bool gameStart) {
 
     if (kept == nullptr) RunCreationEvents(room);
     ClearCarriedInMarks(room);
-    ApplyChangesAndRemoveDestroyed(room);
+    Run_ApplyChangesAndRemoveDestroyed(room);
     if (gameStart) {
         Perform_EventAll(EVENT_OTHER, kEventOtherGameStart);
-        ApplyChangesAndRemoveDestroyed(room);
+        Run_ApplyChangesAndRemoveDestroyed(room);
     }
     if (kept == nullptr) RunRoomCreationCode(room);
     Perform_EventAll(EVENT_OTHER, kEventOtherRoomStart);
-    ApplyChangesAndRemoveDestroyed(room);
+    Run_ApplyChangesAndRemoveDestroyed(room);
     Run_MarkRoomEntered();
 }

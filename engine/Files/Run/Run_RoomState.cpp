@@ -5,6 +5,7 @@
 #include "Files/Room/Room_Table.h"
 #include "Files/Run/Run_Frame.h"
 #include "Files/Run/Run_Main.h"
+#include "Files/Run/Run_PendingLists.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Variable/Variable_GlobalState.h"
 #include "Platform/CInstance.h"
@@ -27,9 +28,13 @@ void KeepUnlessGiven(Routine& installed, Routine given) {
 
 }  // namespace
 
-// Shared with the room routines of this area.
 void Run_SetCurrentRoomIndex(int32_t index) { g_state.currentIndex = index; }
 void Run_MarkRoomEntered() { g_state.roomEntered = true; }
+
+void Run_ApplyChangesAndRemoveDestroyed(CRoom* room) {
+    Run_ApplyPendingChanges();
+    room->RemoveDestroyedInstances();
+}
 
 void Room_SetCurrent(CRoom* room) { g_RunRoom = room; }
 
