@@ -202,7 +202,7 @@ bool Runner_InitModules() {
         Script_RegisterLoader();
         Object_RegisterLoader();
         TimeLine_RegisterLoader();
-        Error_SetNameSources({Event_GetName, TimeLine_GetName, nullptr});
+        Error_SetNameSources({Event_GetName, TimeLine_GetName, Run_CurrentRoomName});
         Room_RegisterLoader();
         Room_InstallFrameHooks();
         Run_InstallRoomSwitching();

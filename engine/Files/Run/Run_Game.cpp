@@ -22,11 +22,9 @@ constexpr int32_t kDebugMessageRoomSwitch = 2;
 // Collector generations of a full collection.
 constexpr int32_t kAllGenerations = 4;
 
-const char* CurrentRoomName() { return Room_GetName(Run_CurrentRoomIndex()); }
-
 void AnnounceSwitch(int32_t index) {
     if (Debug_GameQueuesMessages()) {
-        Debug_QueueMessage(kDebugMessageRoomSwitch, "Room switch from %s to %s", CurrentRoomName(), Room_GetName(index));
+        Debug_QueueMessage(kDebugMessageRoomSwitch, "Room switch from %s to %s", Run_CurrentRoomName(), Room_GetName(index));
     }
     MemoryManager_LogEvent("SwitchRoom to %s", Room_GetName(index));
 }

@@ -40,6 +40,8 @@ void Run_RestartGame();
 void Room_SetCurrent(CRoom* room);
 // Index of the current room in the room table (-1 before the first room).
 int32_t Run_CurrentRoomIndex();
+// The current room's name ("<undefined>" without one), for messages.
+const char* Run_CurrentRoomName();
 // Set once a room has been entered.
 bool Run_RoomEntered();
 
@@ -50,7 +52,7 @@ std::vector<std::optional<std::string>>& Run_CarriedLayerNames();
 void Run_FreeCarryLists();
 
 // Services of other areas (particles, input, gamepads, window, cursor, drawing, remote
-// debugger, physics, saved games). Each may stay unset.
+// debugger, saved games). Each may stay unset.
 struct RoomSwitchServices {
     void (*particlesRoomStart)() = nullptr;     // the room's particle systems set up
     void (*particlesRoomEnd)() = nullptr;       // the particle systems end the room
@@ -61,7 +63,6 @@ struct RoomSwitchServices {
     void (*resizeWindowForRoom)() = nullptr;
     void (*resetCursor)() = nullptr;            // back to the default cursor
     void (*resetDrawState)() = nullptr;
-    void (*destroyPhysicsObject)(CInstance* instance) = nullptr;
     // Reads the save file game_load named and queues its load; false when it cannot be read.
     bool (*loadGameFromFile)() = nullptr;
 };

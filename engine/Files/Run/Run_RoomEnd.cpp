@@ -3,6 +3,7 @@
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Events.h"
 #include "Files/Object/Object_Lookup.h"
+#include "Files/Physics/Physics_World.h"
 #include "Files/Room/Room_Camera.h"
 #include "Files/Room/Room_Instance.h"
 #include "Files/Room/Room_LayerOps.h"
@@ -53,11 +54,10 @@ void CollectCarriedInstances(CRoom* room) {
     Run_FreeCarryLists();
     g_RoomCarriedInstances.reserve(kCarryCapacity);
     Run_CarriedLayerNames().reserve(kCarryCapacity);
-    const RoomSwitchServices& services = Run_RoomSwitchServices();
     for (CInstance* instance = room->m_active.first; instance != nullptr; instance = instance->m_next) {
-        if (instance->m_physicsBody != nullptr && services.destroyPhysicsObject != nullptr) {
-            services.destroyPhysicsObject(instance);
-        }
+        // A body belongs to the room's world, which does not go along.
+        delete instance->m_physicsBody;
+        instance->m_physicsBody = nullptr;
         const uint32_t flags = instance->m_instanceFlags;
         if (!(flags & INSTANCE_FLAG_PERSISTENT) || (flags & (INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_DEACTIVATED))) {
             continue;

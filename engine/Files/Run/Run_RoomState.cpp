@@ -40,6 +40,8 @@ void Room_SetCurrent(CRoom* room) { g_RunRoom = room; }
 
 int32_t Run_CurrentRoomIndex() { return g_state.currentIndex; }
 
+const char* Run_CurrentRoomName() { return Room_GetName(g_state.currentIndex); }
+
 bool Run_RoomEntered() { return g_state.roomEntered; }
 
 std::vector<std::optional<std::string>>& Run_CarriedLayerNames() { return g_carriedLayerNames; }
@@ -65,7 +67,6 @@ void Run_SetRoomSwitchServices(const RoomSwitchServices& services) {
     KeepUnlessGiven(g_services.resizeWindowForRoom, services.resizeWindowForRoom);
     KeepUnlessGiven(g_services.resetCursor, services.resetCursor);
     KeepUnlessGiven(g_services.resetDrawState, services.resetDrawState);
-    KeepUnlessGiven(g_services.destroyPhysicsObject, services.destroyPhysicsObject);
     KeepUnlessGiven(g_services.loadGameFromFile, services.loadGameFromFile);
 }
 
