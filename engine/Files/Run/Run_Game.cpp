@@ -24,7 +24,8 @@ constexpr int32_t kAllGenerations = 4;
 
 void AnnounceSwitch(int32_t index) {
     if (Debug_GameQueuesMessages()) {
-        Debug_QueueMessage(kDebugMessageRoomSwitch, "Room switch from %s to %s", Run_CurrentRoomName(), Room_GetName(index));
+        Debug_QueueMessage(kDebugMessageRoomSwitch, "Room switch from %s to %s",
+                           Run_CurrentRoomName(), Room_GetName(index));
     }
     MemoryManager_LogEvent("SwitchRoom to %s", Room_GetName(index));
 }

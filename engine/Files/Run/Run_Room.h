@@ -59,9 +59,9 @@ struct RoomSwitchServices {
     void (*particlesClearEffects)() = nullptr;  // every particle of the two effect systems
     void (*clearVirtualKeys)() = nullptr;
     void (*resetGamepads)() = nullptr;
-    void (*debuggerRestarted)() = nullptr;      // the remote debugger hears of a restart
+    void (*debuggerRestarted)() = nullptr;  // the remote debugger hears of a restart
     void (*resizeWindowForRoom)() = nullptr;
-    void (*resetCursor)() = nullptr;            // back to the default cursor
+    void (*resetCursor)() = nullptr;  // back to the default cursor
     void (*resetDrawState)() = nullptr;
     // Reads the save file game_load named and queues its load; false when it cannot be read.
     bool (*loadGameFromFile)() = nullptr;

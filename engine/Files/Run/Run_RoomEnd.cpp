@@ -23,7 +23,8 @@ void EndRoomCameras(CRoom* room) {
     CameraManager& cameras = Camera_Manager();
     for (const RoomView* view : room->m_views) {
         if (view->camera == -1) continue;
-        if (CCamera* camera = cameras.GetCamera(view->camera)) camera->m_persistent = room->m_persistent;
+        if (CCamera* camera = cameras.GetCamera(view->camera))
+            camera->m_persistent = room->m_persistent;
     }
     if (Room_UsesLayers()) cameras.DestroyRoomCameras();
 }
@@ -54,12 +55,14 @@ void CollectCarriedInstances(CRoom* room) {
     Run_FreeCarryLists();
     g_RoomCarriedInstances.reserve(kCarryCapacity);
     Run_CarriedLayerNames().reserve(kCarryCapacity);
-    for (CInstance* instance = room->m_active.first; instance != nullptr; instance = instance->m_next) {
+    for (CInstance* instance = room->m_active.first; instance != nullptr;
+         instance = instance->m_next) {
         // A body belongs to the room's world, which does not go along.
         delete instance->m_physicsBody;
         instance->m_physicsBody = nullptr;
         const uint32_t flags = instance->m_instanceFlags;
-        if (!(flags & INSTANCE_FLAG_PERSISTENT) || (flags & (INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_DEACTIVATED))) {
+        if (!(flags & INSTANCE_FLAG_PERSISTENT) ||
+            (flags & (INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_DEACTIVATED))) {
             continue;
         }
         g_RoomCarriedInstances.push_back(instance);
@@ -73,9 +76,12 @@ void CollectCarriedInstances(CRoom* room) {
 // A kept room's instances leave the running game (object lists, layer, id table, spatial
 // index) but stay in the room until it is entered again.
 void KeepRoom(CRoom* room) {
-    for (CInstance* instance = room->m_active.first; instance != nullptr; instance = instance->m_next) {
+    for (CInstance* instance = room->m_active.first; instance != nullptr;
+         instance = instance->m_next) {
         const uint32_t flags = instance->m_instanceFlags;
-        if (flags & (INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_DEACTIVATED | INSTANCE_FLAG_PERSISTENT)) continue;
+        if (flags &
+            (INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_DEACTIVATED | INSTANCE_FLAG_PERSISTENT))
+            continue;
         if (instance->m_object != nullptr) instance->m_object->RemoveInstance(instance);
         const int32_t layerId = instance->m_layer;
         Layer_RemoveInstance(room, instance);
@@ -84,7 +90,8 @@ void KeepRoom(CRoom* room) {
     }
     // Deactivated instances leave the id table too: the next room must neither find them by id
     // nor put them on its layers.
-    for (CInstance* instance = room->m_deactivated.first; instance != nullptr; instance = instance->m_next) {
+    for (CInstance* instance = room->m_deactivated.first; instance != nullptr;
+         instance = instance->m_next) {
         Instance_RemoveFromTable(instance);
     }
     Layer_UnbindAllInRoom(room);

@@ -31,12 +31,14 @@ void RelinkToObject(CInstance* instance) {
 
 // A kept room's instances rejoin the running game.
 void ReenterKeptRoom(CRoom* room) {
-    for (CInstance* instance = room->m_active.first; instance != nullptr; instance = instance->m_next) {
+    for (CInstance* instance = room->m_active.first; instance != nullptr;
+         instance = instance->m_next) {
         RelinkToObject(instance);
         Instance_AddToTable(instance);
         instance->m_instanceFlags &= ~INSTANCE_FLAG_IN_SPATIAL_INDEX;
     }
-    for (CInstance* instance = room->m_deactivated.first; instance != nullptr; instance = instance->m_next) {
+    for (CInstance* instance = room->m_deactivated.first; instance != nullptr;
+         instance = instance->m_next) {
         Instance_AddToTable(instance);
         instance->m_instanceFlags &= ~INSTANCE_FLAG_IN_SPATIAL_INDEX;
     }
@@ -63,10 +65,12 @@ CInstance* FindInRoomById(CRoom* room, int32_t id, const CInstance* except) {
 
 // The layer a carried instance goes onto: its old layer's name in this room, made at the
 // instance's depth when the room has none; -1 (the automatic layer of its depth) without a name.
-int32_t CarriedLayerId(CRoom* room, const CInstance* instance, const std::optional<std::string>& name) {
+int32_t CarriedLayerId(CRoom* room, const CInstance* instance,
+                       const std::optional<std::string>& name) {
     if (!name.has_value()) return -1;
     CLayer* layer = Layer_GetByName(room, name->c_str());
-    if (layer == nullptr) layer = Layer_Create(room, static_cast<int32_t>(instance->m_depth), name->c_str());
+    if (layer == nullptr)
+        layer = Layer_Create(room, static_cast<int32_t>(instance->m_depth), name->c_str());
     return layer != nullptr ? layer->m_id : -1;
 }
 
@@ -112,7 +116,8 @@ void PlaceCarriedInstances(CRoom* room) {
     std::vector<std::optional<std::string>>& names = Run_CarriedLayerNames();
     for (size_t i = 0; i < g_RoomCarriedInstances.size(); ++i) {
         CInstance* carried = g_RoomCarriedInstances[i];
-        const int32_t layerId = CarriedLayerId(room, carried, i < names.size() ? names[i] : std::nullopt);
+        const int32_t layerId =
+            CarriedLayerId(room, carried, i < names.size() ? names[i] : std::nullopt);
         if (CInstance* stored = FindInRoomById(room, carried->m_id, carried)) {
             ReplaceStoredCopy(room, stored, carried, layerId);
         } else {

@@ -28,23 +28,37 @@ void KeepUnlessGiven(Routine& installed, Routine given) {
 
 }  // namespace
 
-void Run_SetCurrentRoomIndex(int32_t index) { g_state.currentIndex = index; }
-void Run_MarkRoomEntered() { g_state.roomEntered = true; }
+void Run_SetCurrentRoomIndex(int32_t index) {
+    g_state.currentIndex = index;
+}
+void Run_MarkRoomEntered() {
+    g_state.roomEntered = true;
+}
 
 void Run_ApplyChangesAndRemoveDestroyed(CRoom* room) {
     Run_ApplyPendingChanges();
     room->RemoveDestroyedInstances();
 }
 
-void Room_SetCurrent(CRoom* room) { g_RunRoom = room; }
+void Room_SetCurrent(CRoom* room) {
+    g_RunRoom = room;
+}
 
-int32_t Run_CurrentRoomIndex() { return g_state.currentIndex; }
+int32_t Run_CurrentRoomIndex() {
+    return g_state.currentIndex;
+}
 
-const char* Run_CurrentRoomName() { return Room_GetName(g_state.currentIndex); }
+const char* Run_CurrentRoomName() {
+    return Room_GetName(g_state.currentIndex);
+}
 
-bool Run_RoomEntered() { return g_state.roomEntered; }
+bool Run_RoomEntered() {
+    return g_state.roomEntered;
+}
 
-std::vector<std::optional<std::string>>& Run_CarriedLayerNames() { return g_carriedLayerNames; }
+std::vector<std::optional<std::string>>& Run_CarriedLayerNames() {
+    return g_carriedLayerNames;
+}
 
 void Run_FreeCarryLists() {
     // A carried instance belongs to no room: it is only in its object's lists and a collector
@@ -70,9 +84,13 @@ void Run_SetRoomSwitchServices(const RoomSwitchServices& services) {
     KeepUnlessGiven(g_services.loadGameFromFile, services.loadGameFromFile);
 }
 
-void Run_ClearRoomSwitchServices() { g_services = RoomSwitchServices{}; }
+void Run_ClearRoomSwitchServices() {
+    g_services = RoomSwitchServices{};
+}
 
-const RoomSwitchServices& Run_RoomSwitchServices() { return g_services; }
+const RoomSwitchServices& Run_RoomSwitchServices() {
+    return g_services;
+}
 
 // Routines installed already (by a test, or another area) are kept.
 void Run_InstallRoomSwitching() {

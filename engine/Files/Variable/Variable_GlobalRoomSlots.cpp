@@ -15,14 +15,26 @@ RoomView* ViewSlot(int32_t arrayIndex) {
     return g_RunRoom->m_views[Variable_SlotIndex(arrayIndex, ROOM_VIEW_SLOTS)];
 }
 
-double AsNumber(bool value) { return value ? 1.0 : 0.0; }
-double AsNumber(int32_t value) { return value; }
-double AsNumber(float value) { return value; }
+double AsNumber(bool value) {
+    return value ? 1.0 : 0.0;
+}
+double AsNumber(int32_t value) {
+    return value;
+}
+double AsNumber(float value) {
+    return value;
+}
 
 // The field's type picks the conversion: numbers as they are, integers rounded, flags.
-void Store(float& field, const RValue* value) { field = static_cast<float>(Variable_ToNumber(value)); }
-void Store(int32_t& field, const RValue* value) { field = Variable_ToInt(value); }
-void Store(bool& field, const RValue* value) { field = Variable_ToFlag(value); }
+void Store(float& field, const RValue* value) {
+    field = static_cast<float>(Variable_ToNumber(value));
+}
+void Store(int32_t& field, const RValue* value) {
+    field = Variable_ToInt(value);
+}
+void Store(bool& field, const RValue* value) {
+    field = Variable_ToFlag(value);
+}
 
 bool AssetSize(int32_t arrayIndex, bool width, RValue* out) {
     const RoomBackground* slot = BackgroundSlot(arrayIndex);
@@ -32,7 +44,8 @@ bool AssetSize(int32_t arrayIndex, bool width, RValue* out) {
     }
     int32_t assetWidth = 0, assetHeight = 0;
     const RoomServices& services = Room_Services();
-    if (services.backgroundSize == nullptr || !services.backgroundSize(slot->background, &assetWidth, &assetHeight)) {
+    if (services.backgroundSize == nullptr ||
+        !services.backgroundSize(slot->background, &assetWidth, &assetHeight)) {
         assetWidth = assetHeight = 0;
     }
     Variable_SetNumber(out, width ? assetWidth : assetHeight);
@@ -41,15 +54,15 @@ bool AssetSize(int32_t arrayIndex, bool width, RValue* out) {
 
 }  // namespace
 
-#define QK_SLOT_VARIABLE(name, Slot, field)                                   \
-    bool GV_##name(CInstance*, int32_t arrayIndex, RValue* out) {             \
-        const auto* slot = Slot(arrayIndex);                                  \
+#define QK_SLOT_VARIABLE(name, Slot, field)                                    \
+    bool GV_##name(CInstance*, int32_t arrayIndex, RValue* out) {              \
+        const auto* slot = Slot(arrayIndex);                                   \
         Variable_SetNumber(out, slot != nullptr ? AsNumber(slot->field) : -1); \
-        return true;                                                          \
-    }                                                                         \
-    bool SV_##name(CInstance*, int32_t arrayIndex, RValue* value) {           \
-        if (auto* slot = Slot(arrayIndex)) Store(slot->field, value);         \
-        return true;                                                          \
+        return true;                                                           \
+    }                                                                          \
+    bool SV_##name(CInstance*, int32_t arrayIndex, RValue* value) {            \
+        if (auto* slot = Slot(arrayIndex)) Store(slot->field, value);          \
+        return true;                                                           \
     }
 
 QK_SLOT_VARIABLE(BackgroundVisible, BackgroundSlot, visible)
@@ -85,8 +98,12 @@ QK_SLOT_VARIABLE(ViewSurfaceId, ViewSlot, surface)
 
 #undef QK_SLOT_VARIABLE
 
-bool GV_BackgroundWidth(CInstance*, int32_t arrayIndex, RValue* out) { return AssetSize(arrayIndex, true, out); }
-bool GV_BackgroundHeight(CInstance*, int32_t arrayIndex, RValue* out) { return AssetSize(arrayIndex, false, out); }
+bool GV_BackgroundWidth(CInstance*, int32_t arrayIndex, RValue* out) {
+    return AssetSize(arrayIndex, true, out);
+}
+bool GV_BackgroundHeight(CInstance*, int32_t arrayIndex, RValue* out) {
+    return AssetSize(arrayIndex, false, out);
+}
 
 bool GV_ViewCamera(CInstance*, int32_t arrayIndex, RValue* out) {
     const RoomView* view = ViewSlot(arrayIndex);

@@ -22,20 +22,27 @@ RoadRecord& Road() {
 
 void RecordRoomEntered() {
     Test_KeepGraphicsDriversLoaded();
-    Road().entered.push_back(g_RunRoom != nullptr && g_RunRoom->m_caption != nullptr ? g_RunRoom->m_caption : "?");
+    Road().entered.push_back(
+        g_RunRoom != nullptr && g_RunRoom->m_caption != nullptr ? g_RunRoom->m_caption : "?");
 }
 
 // Frame 1 asks for the second room, frame 2 restarts the game, frame 3 ends it.
 void StepThroughTheGame() {
     switch (++Road().frames) {
-        case 1: Run_SetPendingRoom(1); break;
-        case 2: Run_SetPendingRoom(kRoomRestart); break;
-        default: Run_SetPendingRoom(kRoomEndGame); break;
+        case 1:
+            Run_SetPendingRoom(1);
+            break;
+        case 2:
+            Run_SetPendingRoom(kRoomRestart);
+            break;
+        default:
+            Run_SetPendingRoom(kRoomEndGame);
+            break;
     }
 }
 
 class RoomSwitchingProcess : public RunnerProcessTest {
-protected:
+  protected:
     void SetUp() override {
         RunnerProcessTest::SetUp();
         // The real room routines: start-up installs them where no test routine stands.

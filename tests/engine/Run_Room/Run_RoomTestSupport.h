@@ -47,16 +47,25 @@ enum Code : int32_t {
 };
 
 inline std::string CodeName(int32_t code) {
-    static const char* const names[] = {"?",        "pre-create", "create",         "game start",
-                                        "room start", "room end",   "game end",       "clean-up",
-                                        "creation code", "pre-creation code", "room creation code"};
+    static const char* const names[] = {"?",
+                                        "pre-create",
+                                        "create",
+                                        "game start",
+                                        "room start",
+                                        "room end",
+                                        "game end",
+                                        "clean-up",
+                                        "creation code",
+                                        "pre-creation code",
+                                        "room creation code"};
     return code >= 0 && code <= kRoomCreationCode ? names[code] : "?";
 }
 
 // "create 100001": the handler and the instance it ran as.
 inline std::vector<std::string> Log() {
     std::vector<std::string> log;
-    for (const objtest::Call& call : objtest::Calls()) log.push_back(CodeName(call.code) + " " + std::to_string(call.self));
+    for (const objtest::Call& call : objtest::Calls())
+        log.push_back(CodeName(call.code) + " " + std::to_string(call.self));
     return log;
 }
 
@@ -68,14 +77,15 @@ inline int32_t CountOf(const std::string& entry) {
 
 inline std::vector<CInstance*> InstancesOf(const CRoom* room) {
     std::vector<CInstance*> instances;
-    for (CInstance* instance = room->m_active.first; instance != nullptr; instance = instance->m_next) {
+    for (CInstance* instance = room->m_active.first; instance != nullptr;
+         instance = instance->m_next) {
         instances.push_back(instance);
     }
     return instances;
 }
 
 class RoomSwitching : public ::testing::Test {
-protected:
+  protected:
     static constexpr int32_t kObjectPlain = 0;
     static constexpr int32_t kObjectPersistent = 1;
 
@@ -150,10 +160,12 @@ protected:
     }
 
     // An instance definition of the room; returns its instance id.
-    static int32_t Place(int32_t room, int32_t object, int32_t creationCode = -1, int32_t preCreationCode = -1) {
+    static int32_t Place(int32_t room, int32_t object, int32_t creationCode = -1,
+                         int32_t preCreationCode = -1) {
         CRoom* table = Room_Get(room);
         const int32_t id = table->AddInstanceDefinition(0.0f, 0.0f, object);
-        RoomInstanceDefinition* definition = table->m_instanceDefinitions.entries[table->m_instanceDefinitions.count - 1];
+        RoomInstanceDefinition* definition =
+            table->m_instanceDefinitions.entries[table->m_instanceDefinitions.count - 1];
         if (creationCode >= 0) definition->creationCode = Code_Add(creationCode, 0);
         if (preCreationCode >= 0) definition->preCreationCode = Code_Add(preCreationCode, 0);
         return id;

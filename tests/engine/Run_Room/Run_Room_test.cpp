@@ -14,7 +14,9 @@ namespace {
 
 using Entries = std::vector<std::string>;
 
-std::string Id(int32_t id) { return std::to_string(id); }
+std::string Id(int32_t id) {
+    return std::to_string(id);
+}
 
 TEST_F(RoomSwitching, TheFirstRoomStartsWithItsEventsAndCodesInOrder) {
     const int32_t room = AddRoom();
@@ -28,10 +30,12 @@ TEST_F(RoomSwitching, TheFirstRoomStartsWithItsEventsAndCodesInOrder) {
     Run_StartGame();
 
     // The room's creation code runs as a blank instance (id 0) of the older runtime.
-    EXPECT_EQ(Log(), (Entries{"pre-create " + Id(first), "pre-creation code " + Id(first), "create " + Id(first),
-                              "creation code " + Id(first), "pre-create " + Id(second), "create " + Id(second),
-                              "game start " + Id(first), "game start " + Id(second), "room creation code 0",
-                              "room start " + Id(first), "room start " + Id(second)}));
+    EXPECT_EQ(
+        Log(),
+        (Entries{"pre-create " + Id(first), "pre-creation code " + Id(first), "create " + Id(first),
+                 "creation code " + Id(first), "pre-create " + Id(second), "create " + Id(second),
+                 "game start " + Id(first), "game start " + Id(second), "room creation code 0",
+                 "room start " + Id(first), "room start " + Id(second)}));
     EXPECT_EQ(objtest::Calls()[8].event.type, kErrorKindRoomCreationCode);
     EXPECT_EQ(Run_CurrentRoomIndex(), room);
     EXPECT_EQ(g_RunRoom, Room_RunningCopies().Get(room));
@@ -57,9 +61,11 @@ TEST_F(RoomSwitching, ARoomAskedForByACreateEventAtGameStartIsEnteredBeforeTheFi
 
     // Once the change is pending the first room runs only its end: Room End and, as it is
     // destroyed, the clean-up events.
-    EXPECT_EQ(Log(), (Entries{"pre-create " + Id(asking), "create " + Id(asking), "room end " + Id(asking),
-                              "room end " + Id(waiting), "clean-up " + Id(asking), "clean-up " + Id(waiting),
-                              "pre-create " + Id(arriving), "create " + Id(arriving), "room start " + Id(arriving)}));
+    EXPECT_EQ(Log(),
+              (Entries{"pre-create " + Id(asking), "create " + Id(asking), "room end " + Id(asking),
+                       "room end " + Id(waiting), "clean-up " + Id(asking),
+                       "clean-up " + Id(waiting), "pre-create " + Id(arriving),
+                       "create " + Id(arriving), "room start " + Id(arriving)}));
     EXPECT_EQ(Run_CurrentRoomIndex(), next);
     EXPECT_EQ(Run_GetPendingRoom(), kRoomNone);
     EXPECT_EQ(Room_RunningCopies().Get(start), nullptr);  // not persistent: destroyed
@@ -73,7 +79,8 @@ TEST_F(RoomSwitching, APersistentInstanceIsCarriedOntoALayerOfItsLayersName) {
     Layer_Create(Room_Get(start), 50, "Actors");
     Prepare();
     Run_StartGame();
-    CInstance* hero = g_RunRoom->CreateInstanceOnLayer(8.0f, 9.0f, Layer_GetByName(g_RunRoom, "Actors"), kObjectPersistent);
+    CInstance* hero = g_RunRoom->CreateInstanceOnLayer(
+        8.0f, 9.0f, Layer_GetByName(g_RunRoom, "Actors"), kObjectPersistent);
     CInstance* extra = g_RunRoom->CreateInstance(0.0f, 0.0f, 0.0f, kObjectPlain);
     const int32_t heroId = hero->m_id;
     objtest::Calls().clear();
@@ -81,8 +88,8 @@ TEST_F(RoomSwitching, APersistentInstanceIsCarriedOntoALayerOfItsLayersName) {
     SwitchRoom(next);
 
     // The instances run by depth; the room left cleans up all but the carried one.
-    EXPECT_EQ(Log(), (Entries{"room end " + Id(extra->m_id), "room end " + Id(heroId), "clean-up " + Id(extra->m_id),
-                              "room start " + Id(heroId)}));
+    EXPECT_EQ(Log(), (Entries{"room end " + Id(extra->m_id), "room end " + Id(heroId),
+                              "clean-up " + Id(extra->m_id), "room start " + Id(heroId)}));
     EXPECT_EQ(Find(heroId), hero);  // the same instance, not a new one
     EXPECT_EQ(InstancesOf(g_RunRoom), std::vector<CInstance*>{hero});
     const CLayer* layer = Layer_GetById(g_RunRoom, hero->m_layer);
