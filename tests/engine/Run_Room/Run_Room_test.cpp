@@ -296,6 +296,25 @@ TEST_F(RoomSwitching, AnIndexOutsideTheRoomTableEntersNoRoomAndLeavesNoneCurrent
     EXPECT_NE(Room_RunningCopies().Get(kept), nullptr);
 }
 
+TEST_F(RoomSwitching, LoadingASavedGameHandsTheFileToTheSavedGameReaderAndStaysInTheRoom) {
+    AddRoom();
+    Prepare();
+    Run_StartGame();
+    CRoom* room = g_RunRoom;
+    static int reads = 0;
+    reads = 0;
+    RoomSwitchServices services;
+    services.loadGameFromFile = [] { return ++reads > 0; };
+    Run_SetRoomSwitchServices(services);
+    Run_SetPendingRoom(kRoomLoadGame);
+
+    EXPECT_TRUE(FrameRoomChange_Apply());
+
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(Run_GetPendingRoom(), kRoomNone);
+    EXPECT_EQ(g_RunRoom, room);  // the queued load is carried out by the next step
+}
+
 TEST_F(RoomSwitching, RoomVariablesReadTheCurrentRoom) {
     const int32_t start = AddRoom();
     const int32_t next = AddRoom();
