@@ -117,24 +117,7 @@ bool GV_ViewCurrent(CInstance*, int32_t, RValue* out) {
     return Number(out, Variable_GlobalValues().viewCurrent);
 }
 
-// ---- The current room's own properties: -1 without a room, writes ignored then ----
-
-bool GV_RoomWidth(CInstance*, int32_t, RValue* out) {
-    return Number(out, g_RunRoom != nullptr ? g_RunRoom->m_width : -1);
-}
-bool SV_RoomWidth(CInstance*, int32_t, RValue* value) {
-    if (g_RunRoom != nullptr) g_RunRoom->m_width = Variable_ToInt(value);
-    return true;
-}
-
-bool GV_RoomHeight(CInstance*, int32_t, RValue* out) {
-    return Number(out, g_RunRoom != nullptr ? g_RunRoom->m_height : -1);
-}
-bool SV_RoomHeight(CInstance*, int32_t, RValue* value) {
-    if (g_RunRoom != nullptr) g_RunRoom->m_height = Variable_ToInt(value);
-    return true;
-}
-
+// The caption is the one room property that is a string: "" without a current room.
 bool GV_RoomCaption(CInstance*, int32_t, RValue* out) {
     Variable_SetText(out, g_RunRoom != nullptr ? g_RunRoom->m_caption : nullptr);
     return true;
@@ -144,37 +127,5 @@ bool SV_RoomCaption(CInstance*, int32_t, RValue* value) {
     const char* text = RValue_GetCString(value);
     QK_FREE(g_RunRoom->m_caption);
     g_RunRoom->m_caption = text != nullptr ? QKStrDup(text) : nullptr;
-    return true;
-}
-
-bool GV_RoomPersistent(CInstance*, int32_t, RValue* out) {
-    return Number(out, g_RunRoom != nullptr ? (g_RunRoom->m_persistent ? 1 : 0) : -1);
-}
-bool SV_RoomPersistent(CInstance*, int32_t, RValue* value) {
-    if (g_RunRoom != nullptr) g_RunRoom->m_persistent = Variable_ToFlag(value);
-    return true;
-}
-
-bool GV_BackgroundColour(CInstance*, int32_t, RValue* out) {
-    return Number(out, g_RunRoom != nullptr ? static_cast<double>(g_RunRoom->m_colour) : -1);
-}
-bool SV_BackgroundColour(CInstance*, int32_t, RValue* value) {
-    if (g_RunRoom != nullptr) g_RunRoom->m_colour = static_cast<uint32_t>(Variable_ToInt(value));
-    return true;
-}
-
-bool GV_BackgroundShowColour(CInstance*, int32_t, RValue* out) {
-    return Number(out, g_RunRoom != nullptr ? (g_RunRoom->m_showColour ? 1 : 0) : -1);
-}
-bool SV_BackgroundShowColour(CInstance*, int32_t, RValue* value) {
-    if (g_RunRoom != nullptr) g_RunRoom->m_showColour = Variable_ToFlag(value);
-    return true;
-}
-
-bool GV_ViewEnabled(CInstance*, int32_t, RValue* out) {
-    return Number(out, g_RunRoom != nullptr ? (g_RunRoom->m_enableViews ? 1 : 0) : -1);
-}
-bool SV_ViewEnabled(CInstance*, int32_t, RValue* value) {
-    if (g_RunRoom != nullptr) g_RunRoom->m_enableViews = Variable_ToFlag(value);
     return true;
 }

@@ -5,6 +5,10 @@
 
 namespace {
 
+CRoom* CurrentRoom(int32_t) {
+    return g_RunRoom;
+}
+
 RoomBackground* BackgroundSlot(int32_t arrayIndex) {
     if (g_RunRoom == nullptr) return nullptr;
     return g_RunRoom->m_backgrounds[Variable_SlotIndex(arrayIndex, ROOM_BACKGROUND_SLOTS)];
@@ -24,6 +28,9 @@ double AsNumber(int32_t value) {
 double AsNumber(float value) {
     return value;
 }
+double AsNumber(uint32_t value) {
+    return value;
+}
 
 // The field's type picks the conversion: numbers as they are, integers rounded, flags.
 void Store(float& field, const RValue* value) {
@@ -34,6 +41,9 @@ void Store(int32_t& field, const RValue* value) {
 }
 void Store(bool& field, const RValue* value) {
     field = Variable_ToFlag(value);
+}
+void Store(uint32_t& field, const RValue* value) {
+    field = static_cast<uint32_t>(Variable_ToInt(value));
 }
 
 bool AssetSize(int32_t arrayIndex, bool width, RValue* out) {
@@ -64,6 +74,13 @@ bool AssetSize(int32_t arrayIndex, bool width, RValue* out) {
         if (auto* slot = Slot(arrayIndex)) Store(slot->field, value);          \
         return true;                                                           \
     }
+
+QK_SLOT_VARIABLE(RoomWidth, CurrentRoom, m_width)
+QK_SLOT_VARIABLE(RoomHeight, CurrentRoom, m_height)
+QK_SLOT_VARIABLE(RoomPersistent, CurrentRoom, m_persistent)
+QK_SLOT_VARIABLE(BackgroundColour, CurrentRoom, m_colour)
+QK_SLOT_VARIABLE(BackgroundShowColour, CurrentRoom, m_showColour)
+QK_SLOT_VARIABLE(ViewEnabled, CurrentRoom, m_enableViews)
 
 QK_SLOT_VARIABLE(BackgroundVisible, BackgroundSlot, visible)
 QK_SLOT_VARIABLE(BackgroundForeground, BackgroundSlot, foreground)

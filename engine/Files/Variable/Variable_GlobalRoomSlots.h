@@ -1,7 +1,8 @@
-// The global builtin variables of the current room's eight background slots and eight views.
-// Each takes an array index 0-7 (any other index, and none, is slot 0); without a current room
-// it reads -1 (view_camera 0) and ignores writes. Numbers are stored as they are, integer
-// fields rounded, flags compared with 0.5.
+// The global builtin variables of the current room's record: its size, persistence, colour and
+// view switch, and its eight background slots and eight views. Slot variables take an array
+// index 0-7 (any other index, and none, is slot 0). Without a current room every one reads -1
+// (view_camera 0) and ignores writes. Numbers are stored as they are, integer fields rounded,
+// flags compared with 0.5.
 #pragma once
 
 #include "Files/Variable/Variable_GlobalGame.h"
@@ -9,6 +10,13 @@
 #define QK_GLOBAL_VARIABLE(name) \
     QK_GLOBAL_GETTER(name);      \
     QK_GLOBAL_SETTER(name)
+
+QK_GLOBAL_VARIABLE(RoomWidth);
+QK_GLOBAL_VARIABLE(RoomHeight);
+QK_GLOBAL_VARIABLE(RoomPersistent);
+QK_GLOBAL_VARIABLE(BackgroundColour);
+QK_GLOBAL_VARIABLE(BackgroundShowColour);
+QK_GLOBAL_VARIABLE(ViewEnabled);
 
 QK_GLOBAL_VARIABLE(BackgroundVisible);
 QK_GLOBAL_VARIABLE(BackgroundForeground);

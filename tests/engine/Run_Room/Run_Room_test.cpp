@@ -8,6 +8,7 @@
 #include "Files/Code/Code_GC.h"
 #include "Files/Run/Run_FrameRoomChange.h"
 #include "Files/Variable/Variable_GlobalRoom.h"
+#include "Files/Variable/Variable_GlobalRoomSlots.h"
 
 namespace roomtest {
 namespace {
