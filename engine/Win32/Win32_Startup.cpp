@@ -25,6 +25,7 @@
 #include "Files/Run/Run_GlobalObject.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/Run/Run_Room.h"
+#include "Files/Run/Run_Step.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/ScriptObjects/JS_GlobalSetup.h"
 #include "Files/Support/Support_Console.h"
@@ -199,6 +200,7 @@ bool Runner_InitModules() {
         Code_Constant_Init();
         UseConstantPreparation();
         Run_InstallFrameLoop();
+        Run_InstallStep();
         Script_RegisterLoader();
         Object_RegisterLoader();
         TimeLine_RegisterLoader();
