@@ -1,6 +1,7 @@
 // The image animation the frame step gives every active instance.
 #include "Files/Function/Function_GameSpeed.h"
 #include "Files/IO/IO_GameData.h"
+#include "Files/Object/Object_EventLists.h"
 #include "Files/Object/Object_Events.h"
 #include "Files/Run/Run_Step.h"
 #include "Files/Sprite/Sprite_Class.h"
@@ -49,7 +50,10 @@ void Instance_UpdateImage(CInstance* instance) {
     } else {
         instance->m_imageIndex += instance->m_imageSpeed;
     }
-    if (WrapImageIndex(instance)) {
+    // Most games have no Animation End handler while every instance animates each frame: the
+    // dispatch is left out unless some object has the handler.
+    if (WrapImageIndex(instance) &&
+        Object_EventListCount(EVENT_OTHER, EVENT_OTHER_ANIMATION_END) != 0) {
         Perform_Event(instance, instance, EVENT_OTHER, EVENT_OTHER_ANIMATION_END);
     }
 }

@@ -152,7 +152,8 @@ bool Update() {
 void Draw() {
     StepMarker marker(kMarkerDraw, "Draw");
     CRoom* room = g_RunRoom;
-    if (room != nullptr) room->RemoveDestroyedInstances();
+    if (room == nullptr) return;
+    room->RemoveDestroyedInstances();
     if (Run_IsDrawEnabled()) {
         Graphics_Draw(room);
         Run_ApplyPendingChanges();
@@ -215,6 +216,7 @@ void Run_ResetRoomFrameCounter() { g_roomFrameCounter = 0; }
 
 void Run_InstallStep() {
     RunFrameHooks hooks = Run_FrameHooks();
+    if (hooks.step != nullptr) return;
     hooks.step = Run_Step;
     Run_SetFrameHooks(hooks);
 }

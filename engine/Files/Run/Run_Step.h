@@ -83,6 +83,6 @@ void Instance_UpdateImage(CInstance* instance);
 int64_t Run_RoomFrameCounter();
 void Run_ResetRoomFrameCounter();
 
-// Start-up registration: Run_Step becomes the frame's step (RunFrameHooks), keeping the frame's
-// other routines.
+// Start-up registration: Run_Step becomes the frame's step (RunFrameHooks) unless a step routine
+// is installed already; the frame's other routines are kept.
 void Run_InstallStep();
