@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Files/Code/Code_GC.h"
+#include "Files/Debug/Debug_Overlay.h"
 #include "Files/Function/Function_GameSpeed.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/Path/Path_Main.h"
@@ -166,19 +167,31 @@ TEST_F(RunStep, RoomChangeInBeginStepEndsTheStepBeforeTheOtherPassesAndTheDrawin
     StandStill(instance);
     instance->SetHSpeed(3);
     m_room.m_backgrounds[0]->hspeed = 2;
-    Behaviours()[kBeginStep] = [](CInstance*, CInstance*) {
+    CFakeClock clock;
+    Timing_InstallSource(&clock);
+    Behaviours()[kBeginStep] = [&clock](CInstance*, CInstance*) {
         Log().push_back("BeginStep");
         Run_SetPendingRoom(4);
+        clock.Advance(5);
     };
     const int64_t frames = Run_RoomFrameCounter();
+    DebugOverlay_BeginFrame();
 
     Run_Step();
+    Timing_InstallSource(nullptr);
 
     EXPECT_EQ(Log(), (std::vector<std::string>{"input", "layers", "sequences 3,1", "BeginStep"}));
     EXPECT_EQ(instance->GetAlarm(0), 1);
     EXPECT_EQ(instance->m_x, 0.0f);  // no motion pass
     EXPECT_EQ(Run_RoomFrameCounter(), frames);
     EXPECT_EQ(m_room.m_backgrounds[0]->x, 0.0f);
+    // The overlay's "Update" marker is closed all the same.
+    const DebugOverlayMarker* update = nullptr;
+    for (int32_t i = 0; i < DebugOverlay_MarkerCount(); ++i) {
+        if (std::string(DebugOverlay_Markers()[i].name) == "Update") update = &DebugOverlay_Markers()[i];
+    }
+    ASSERT_NE(update, nullptr);
+    EXPECT_EQ(update->end - update->start, 5);
 }
 
 TEST_F(RunStep, MotionAppliesSpeedsAndTheEndOfPathSkipsInstancesCreatedDuringThePass) {
