@@ -4,6 +4,7 @@
 #include "Files/Object/Object_Passes.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Run/Run_FrameRate.h"
+#include "Files/Run/Run_InstanceWalk.h"
 #include "Files/Run/Run_Step.h"
 #include "Platform/CInstance.h"
 
@@ -34,12 +35,6 @@ bool Run_Motion(bool anyPath) {
     }
     const int64_t pass = Event_BeginPass();
     if (room == nullptr) return false;
-    for (CInstance* instance = room->m_active.first; instance != nullptr;) {
-        CInstance* next = instance->m_next;
-        if (!(instance->m_instanceFlags & (INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_DEACTIVATED))) {
-            MoveInstance(instance, pass);
-        }
-        instance = next;
-    }
+    Run_ForEachLiveInstance(room, [pass](CInstance* instance) { MoveInstance(instance, pass); });
     return false;
 }

@@ -11,6 +11,7 @@
 #include "Files/Option/Option_Main.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Run/Run_Frame.h"
+#include "Files/Run/Run_InstanceWalk.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/Run/Run_PendingLists.h"
 #include "Files/Support/Support_Timing.h"
@@ -81,20 +82,16 @@ void RecordStepTime() {
 InstanceSummary UpdateInstances(CRoom* room) {
     InstanceSummary summary;
     if (room == nullptr) return summary;
-    for (CInstance* instance = room->m_active.first; instance != nullptr;) {
-        CInstance* next = instance->m_next;
-        if (!(instance->m_instanceFlags & (INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_DEACTIVATED))) {
-            instance->m_xPrevious = instance->m_x;
-            instance->m_yPrevious = instance->m_y;
-            CPathAndTimeline* record = instance->m_pathAndTimeline;
-            if (record != nullptr) record->pathPositionPrevious = record->pathPosition;
-            Instance_UpdateImage(instance);
-            record = instance->m_pathAndTimeline;  // the Animation End handler may have made it
-            summary.anyPath |= record != nullptr && record->pathIndex >= 0;
-            summary.anyTimeline |= (instance->m_instanceFlags & INSTANCE_FLAG_TIMELINE_RUNNING) != 0;
-        }
-        instance = next;
-    }
+    Run_ForEachLiveInstance(room, [&summary](CInstance* instance) {
+        instance->m_xPrevious = instance->m_x;
+        instance->m_yPrevious = instance->m_y;
+        CPathAndTimeline* record = instance->m_pathAndTimeline;
+        if (record != nullptr) record->pathPositionPrevious = record->pathPosition;
+        Instance_UpdateImage(instance);
+        record = instance->m_pathAndTimeline;  // the Animation End handler may have made it
+        summary.anyPath |= record != nullptr && record->pathIndex >= 0;
+        summary.anyTimeline |= (instance->m_instanceFlags & INSTANCE_FLAG_TIMELINE_RUNNING) != 0;
+    });
     return summary;
 }
 
