@@ -168,16 +168,18 @@ TEST_F(GameEndToEnd, ARuntimeErrorInAnEventEndsTheGameWithItsReportAndExitCodeOn
     EXPECT_EQ(GameLines(),
               Join({RecorderEnters(0, true), RecorderSteps(kFaultStep), RecorderLeaves(0, true)}))
         << Report(result);
+    // The report on the message console ("-output"): the heading with the event, the object
+    // and the message, the code entry that ran, then the call stack, innermost first, each
+    // with the line it stopped at.
     const std::string rule(92, '#');
     const std::string report = Read("out.txt");
-    EXPECT_EQ(report.rfind("ERROR!!! :: " + rule + "\nERROR in\naction number ", 0), 0u) << report;
-    EXPECT_NE(report.find("\nof  Step Event0\nfor object oFaulty:\n\n\nindex out of bounds request "
-                          "3 maximum size is 1\n"),
-              std::string::npos)
-        << report;
-    // The call stack, innermost first, each with the line it stopped at.
-    EXPECT_TRUE(LinesInOrder(SplitLines(report), {rule, "tsl_Script_e2e_read_past_end (line 3)",
-                                                  "tsl_Object_oFaulty_Step_0 (line 2)"}))
+    EXPECT_NE(
+        report.find(
+            "ERROR!!! :: " + rule +
+            "\nERROR in\naction number 0\nof  Step Event0\nfor object oFaulty:\n\n\n"
+            "index out of bounds request 3 maximum size is 1\nat tsl_Object_oFaulty_Step_0\n" +
+            rule + "\ntsl_Script_e2e_read_past_end (line 3)\ntsl_Object_oFaulty_Step_0 (line 2)\n"),
+        std::string::npos)
         << report;
     EXPECT_EQ(Occurrences(report, "ERROR!!! :: "), 1) << report;
 }

@@ -9,6 +9,7 @@
 #include "Files/Script/Script_Main.h"
 #include "Platform/CScriptRef.h"
 #include "Platform/MemoryManager.h"
+#include "Win32/Win32_Error.h"
 
 namespace {
 
@@ -50,6 +51,21 @@ void ReadGameDataRecord(CCode* code, const GameDataCodeRecord& record) {
         code->m_codeFlags |= static_cast<uint32_t>(record.argumentWord >> 13) & 0x7u;
     }
 }
+
+// While a code entry runs it is the error context's current code: a runtime error's report
+// names it (and an object event's report takes its action number from that name).
+class RunningCodeScope {
+public:
+    explicit RunningCodeScope(const CCode* code) : m_saved(Error_Context().codeName) {
+        Error_Context().codeName = code->m_name;
+    }
+    ~RunningCodeScope() { Error_Context().codeName = m_saved; }
+    RunningCodeScope(const RunningCodeScope&) = delete;
+    RunningCodeScope& operator=(const RunningCodeScope&) = delete;
+
+private:
+    const char* m_saved;
+};
 
 }  // namespace
 
@@ -156,6 +172,7 @@ bool Code_Execute(CInstance* self, CInstance* other, CCode* code, RValue* result
     Code_SetLastErrorFlag(false);
     if (code == nullptr || code->m_kind <= 0) return true;
     if (code->m_kind == CODE_KIND_RUNNABLE || code->m_kind == CODE_KIND_EVENT) {
+        const RunningCodeScope running(code);
         if (code->m_compiled != nullptr && code->m_compiled->function != nullptr) {
             code->m_compiled->function(self, other, result, 0, nullptr);
         } else if (code->m_bytecode != nullptr && code->m_bytecode->size > 0) {

@@ -138,8 +138,9 @@ TEST_F(RunnerProcessTest, ARuntimeErrorOfCompiledGameCodeIsReportedAndEndsTheGam
     const std::string report = Read("out.txt");
     EXPECT_NE(report.find("ERROR!!! :: " + std::string(92, '#') + "\nERROR in\naction number 1\n"), std::string::npos)
         << report;
-    EXPECT_NE(report.find("\n\n\nVariable global.hp not set before reading it." + std::string(92, '#') +
-                          "\ntsl_Script_sample0 (line 3)\n"),
+    // The report names the code entry that ran, then the call stack.
+    EXPECT_NE(report.find("\n\n\nVariable global.hp not set before reading it.\nat tsl_Script_sample0\n" +
+                          std::string(92, '#') + "\ntsl_Script_sample0 (line 3)\n"),
               std::string::npos)
         << report;
     EXPECT_EQ(Hooks_Record().starts, 0);  // the game never started
