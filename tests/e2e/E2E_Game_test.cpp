@@ -62,7 +62,10 @@ class GameEndToEnd : public RunnerEndToEnd {
         std::vector<std::string> arguments{"-game",   "game.win", "-debugoutput",
                                            "log.txt", "-output",  "out.txt"};
         arguments.insert(arguments.end(), options.begin(), options.end());
-        return Run(arguments);
+        const RunnerResult result = Run(arguments);
+        // Under the sanitizer builds the runner reports its own faults too.
+        EXPECT_EQ(result.output.find("Sanitizer"), std::string::npos) << result.output;
+        return result;
     }
 
     // The game's own lines of the debug log, without their prefix; with an object name, only
