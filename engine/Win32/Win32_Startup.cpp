@@ -104,6 +104,7 @@ bool CreateMainWindow() {
     window.optionsShowCursor = g_GameOptions.Has(kOptionShowCursor);
     window.optionsAltEnterFullscreen = g_GameOptions.Has(kOptionAltEnterSwitches);
     window.caption = header.gameName;
+    Window_SetColour(g_GameOptions.windowColour);
     return Window_Create(static_cast<int>(header.windowWidth), static_cast<int>(header.windowHeight));
 }
 
