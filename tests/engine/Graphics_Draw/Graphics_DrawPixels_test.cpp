@@ -1,0 +1,127 @@
+// What a frame leaves in the screen texture: the room colour, the window colour, background
+// colour fills, read back from the GL device of an offscreen window.
+#include "Files/Graphics_API/Graphics_BatchM.h"
+#include "Graphics_DrawTestSupport.h"
+#include "Win32/Win32_Window.h"
+
+namespace {
+
+using graphics_test::Hex;
+using graphics_test::NearColour;
+
+constexpr int32_t kWidth = 32;
+constexpr int32_t kHeight = 24;
+constexpr uint32_t kBlue = 0xFFFF0000u;  // 0xAABBGGRR
+
+class DrawPixels : public drawtest::DrawWorld {
+protected:
+    void SetUp() override {
+        DrawWorld::SetUp();
+        START_OFFSCREEN_GL_OR_RETURN(kWidth, kHeight);
+        m_room.m_width = kWidth;
+        m_room.m_height = kHeight;
+    }
+    void TearDown() override {
+        graphics_test::StopOffscreenGL();
+        DrawWorld::TearDown();
+    }
+
+    static void FillScreen(uint32_t colour) { GR_D3D_Clear(colour, 1.0f, 0, kClearColour); }
+
+    // Every pixel of the screen texture is the colour; the first one that is not is named.
+    static ::testing::AssertionResult ScreenIs(uint32_t expected) {
+        const std::vector<uint32_t> screen = graphics_test::ReadScreen(kWidth, kHeight);
+        if (screen.empty()) return ::testing::AssertionFailure() << "the screen could not be read";
+        for (size_t i = 0; i < screen.size(); ++i) {
+            if (!NearColour(screen[i], expected)) {
+                return ::testing::AssertionFailure() << "pixel (" << i % kWidth << ", " << i / kWidth << ") is "
+                                                     << Hex(screen[i]) << ", not " << Hex(expected);
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_F(DrawPixels, ARoomShowingItsColourClearsTheScreenToIt) {
+    FillScreen(kBlue);
+    m_room.m_colour = 0x3366CC;  // red 0xCC, green 0x66, blue 0x33
+    m_room.m_showColour = true;
+    struct Case {
+        bool version2;
+        bool layers;
+    };
+    for (const Case& c : {Case{true, true}, Case{true, false}, Case{false, false}}) {
+        g_GameData.header.version2 = c.version2;
+        if (c.layers) AddLayer(0);
+        FillScreen(kBlue);
+        Graphics_Draw(&m_room);
+        EXPECT_TRUE(ScreenIs(0xFF3366CCu)) << "version 2: " << c.version2 << ", layers: " << c.layers;
+        Layer_RemoveAll(&m_room);
+    }
+}
+
+TEST_F(DrawPixels, ARoomNotShowingItsColourKeepsWhatWasOnTheScreen) {
+    m_room.m_colour = 0x3366CC;
+    m_room.m_showColour = false;
+    AddLayer(0);
+    FillScreen(kBlue);
+    Graphics_Draw(&m_room);
+    EXPECT_TRUE(ScreenIs(kBlue));
+}
+
+TEST_F(DrawPixels, VisibleViewPortsAreScaledOntoTheWholeScreen) {
+    m_room.m_colour = 0x00FF00;
+    m_room.m_enableViews = true;
+    RoomView& view = *m_room.m_views[1];
+    view.visible = true;
+    view.portX = view.portY = 0;
+    view.portWidth = kWidth / 2;
+    view.portHeight = kHeight / 2;
+    view.viewWidth = float(kWidth);
+    view.viewHeight = float(kHeight);
+    view.camera = Camera_Manager().NewCamera()->GetId();
+    FillScreen(kBlue);
+    Graphics_Draw(&m_room);
+    EXPECT_TRUE(ScreenIs(0xFF00FF00u));
+}
+
+CLayerBackground* AddBackground(CRoom* room, CLayer* layer, int32_t blend, float alpha, bool visible) {
+    auto* element = static_cast<CLayerBackgroundElement*>(Layer_NewElement(LAYER_ELEMENT_BACKGROUND));
+    element->m_background = new CLayerBackground();
+    element->m_background->visible = visible;
+    element->m_background->sprite = -1;
+    element->m_background->blend = blend;
+    element->m_background->alpha = alpha;
+    Layer_AddElement(room, layer, element, false);
+    return element->m_background;
+}
+
+TEST_F(DrawPixels, ABackgroundWithoutASpriteFillsTheViewWithItsColour) {
+    m_room.m_showColour = false;
+    AddBackground(&m_room, AddLayer(100), 0x0000FF, 1.0f, true);   // red, behind
+    AddBackground(&m_room, AddLayer(0), 0x00FF00, 1.0f, false);    // green, hidden
+    FillScreen(kBlue);
+    Graphics_Draw(&m_room);
+    EXPECT_TRUE(ScreenIs(0xFF0000FFu));
+}
+
+TEST_F(DrawPixels, ThePreDrawClearRequestClearsWithTheWindowColourBeforeTheFirstHandler) {
+    AddDrawObject(0, {DRAW_EVENT_PRE});
+    PrepareObjects();
+    AddOnLayer(0, AddLayer(0));
+    Window_SetColour(0x00FFFF);  // yellow
+    std::vector<uint32_t> seen;
+    objtest::Behaviours()[1] = [&](CInstance*, CInstance*) {
+        GR_Batch_Flush();
+        seen.push_back(graphics_test::ReadScreen(kWidth, kHeight).at(0));
+    };
+    FillScreen(kBlue);
+    EXPECT_FALSE(Draw_PerformPreDraw(&m_room, drawtest::DrawWorld::kRect, EVENT_DRAW, DRAW_EVENT_PRE, false));
+    EXPECT_TRUE(Draw_PerformPreDraw(&m_room, drawtest::DrawWorld::kRect, EVENT_DRAW, DRAW_EVENT_PRE, true));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(NearColour(seen[0], kBlue)) << Hex(seen[0]);
+    EXPECT_TRUE(NearColour(seen[1], 0xFF00FFFFu)) << Hex(seen[1]);
+    Window_SetColour(0xFFFFFF);
+}
+
+}  // namespace
