@@ -109,6 +109,17 @@ inline std::vector<uint32_t> ReadScreen(int32_t width, int32_t height) {
     return copy;
 }
 
+// Two triangles of 16-byte vertices covering the rectangle, in the current view's coordinates.
+inline void DrawColourRect(float x1, float y1, float x2, float y2, uint32_t colour) {
+    auto* v = static_cast<VertexColour*>(GR_Batch_AllocVertices(kPrimTriangleList, nullptr, kVertexColour, 6));
+    v[0] = VertexColour{x1, y1, 0, colour};
+    v[1] = VertexColour{x2, y1, 0, colour};
+    v[2] = VertexColour{x2, y2, 0, colour};
+    v[3] = v[2];
+    v[4] = VertexColour{x1, y2, 0, colour};
+    v[5] = v[0];
+}
+
 class GLGraphicsTest : public ::testing::Test {
 protected:
     static constexpr int32_t kWidth = 32;
@@ -125,15 +136,8 @@ protected:
         return screen.empty() ? 0xDEADBEEFu : screen[size_t(y) * kWidth + x];
     }
 
-    // Two triangles of 16-byte vertices covering the room rectangle.
     static void DrawRect(float x1, float y1, float x2, float y2, uint32_t colour) {
-        auto* v = static_cast<VertexColour*>(GR_Batch_AllocVertices(kPrimTriangleList, nullptr, kVertexColour, 6));
-        v[0] = VertexColour{x1, y1, 0, colour};
-        v[1] = VertexColour{x2, y1, 0, colour};
-        v[2] = VertexColour{x2, y2, 0, colour};
-        v[3] = v[2];
-        v[4] = VertexColour{x1, y2, 0, colour};
-        v[5] = v[0];
+        DrawColourRect(x1, y1, x2, y2, colour);
     }
 };
 

@@ -2,7 +2,7 @@
 //
 // This build has no application surface: every frame is drawn straight into the screen
 // texture, the drawing surface is the size of the screen, and nothing is copied onto the
-// window afterwards. The GUI passes draw over the whole screen with the screen's 2D view.
+// window afterwards.
 #include <cmath>
 
 #include "Files/Graphics/Graphics_Draw.h"
@@ -95,11 +95,12 @@ void DrawWholeRoom(CRoom* room, const SurfaceSize& surface) {
     Draw_View(room, CurrentVisibleRect());
 }
 
-void DrawGUIPasses(CRoom* room, const DrawRect& screen) {
+void DrawGUIPasses(CRoom* room) {
     DrawState& state = Draw_GetState();
     state.drawingGUI = true;
+    const DrawRect gui = GR_SetGUIProjection();
     for (int32_t number : {DRAW_EVENT_GUI_BEGIN, DRAW_EVENT_GUI, DRAW_EVENT_GUI_END}) {
-        Draw_PerformEvent(room, screen, EVENT_DRAW, number);
+        Draw_PerformEvent(room, gui, EVENT_DRAW, number);
     }
     state.drawingGUI = false;
 }
@@ -151,7 +152,7 @@ void Draw_Room(CRoom* room) {
     GR_Set3DMode(threeD);
     GR_Set3DMode(false);
     if (!version2) GR_SetDrawDepth(0.0f);
-    DrawGUIPasses(room, screenRect);
+    DrawGUIPasses(room);
 
     GR_Set3DMode(threeD);
     Variable_GlobalValues().viewCurrent = 0;

@@ -1,15 +1,55 @@
 #include "Files/Graphics/Graphics_View.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_Matrix.h"
 #include "Files/Graphics/Graphics_RenderState.h"
+#include "Files/Graphics_API/Graphics_BatchM.h"
+#include "Files/Graphics_API/Graphics_DisplayM.h"
 #include "Files/Room/Room_Camera.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Variable/Variable_GlobalState.h"
+#include "layers/os/Os_Window.h"
 
 namespace {
+
+constexpr float kGUIEyeDepth = 16000.0f;
+constexpr float kGUINear = 1.0f;
+constexpr float kGUIFar = 32000.0f;
+
+float g_guiInverse[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+struct ScreenSize {
+    float width, height;
+};
+
+ScreenSize Screen() {
+    const DisplayState& display = GR_D3D_Display();
+    return {float(display.screenWidth), float(display.screenHeight)};
+}
+
+// Where the frame is shown in the window: without an application surface, the whole client
+// area.
+ScreenSize ShownArea(const ScreenSize& screen) {
+    OsRect client;
+    OsWindow* window = GR_D3D_Display().window;
+    if (window != nullptr && Os_GetClientRect(window, client) && client.Width() > 0 && client.Height() > 0) {
+        return {float(client.Width()), float(client.Height())};
+    }
+    return screen;
+}
+
+// A matrix scaling by (sx, sy, 1) then moving by (tx, ty, tz).
+void ScaleAndMove(float out[16], float sx, float sy, float tx, float ty, float tz) {
+    Matrix_SetIdentity(out);
+    out[0] = sx;
+    out[5] = sy;
+    out[12] = tx;
+    out[13] = ty;
+    out[14] = tz;
+}
 
 // Cameras of the visible views follow their targets; view_current names the view meanwhile.
 void FollowTargets(CRoom* room) {
@@ -79,3 +119,62 @@ void View_SetDefaultCameraRect(float x, float y, float w, float h, float angle) 
     CCamera* camera = Camera_Manager().SetActiveCamera(Camera_DefaultId());
     View_SetCamera(x, y, w, h, angle, camera);
 }
+
+GUISettings& View_GUISettings() {
+    static GUISettings settings;
+    return settings;
+}
+
+GUITransform GR_ComputeGUITransform(float view[16], float inverse[16]) {
+    const GUISettings& settings = View_GUISettings();
+    const ScreenSize screen = Screen();
+    GUITransform transform{};
+    if (settings.maximise) {
+        transform.scaleX = settings.maximiseScaleX;
+        transform.scaleY = settings.maximiseScaleY;
+        transform.offsetX = -std::floor(screen.width / 2);
+        transform.offsetY = -std::floor(screen.height / 2);
+        if (settings.maximiseOffsetX != kGUINoOffset) transform.offsetX += float(settings.maximiseOffsetX);
+        if (settings.maximiseOffsetY != kGUINoOffset) transform.offsetY += float(settings.maximiseOffsetY);
+    } else {
+        const float guiWidth = settings.width >= 0 ? float(settings.width) : screen.width;
+        const float guiHeight = settings.height >= 0 ? float(settings.height) : screen.height;
+        const ScreenSize shown = ShownArea(screen);
+        transform.scaleX = shown.width / guiWidth;
+        transform.scaleY = shown.height / guiHeight;
+        transform.offsetX = -shown.width / 2;
+        transform.offsetY = -shown.height / 2;
+    }
+    if (view != nullptr) {
+        ScaleAndMove(view, transform.scaleX, transform.scaleY, transform.offsetX, transform.offsetY, kGUIEyeDepth);
+    }
+    if (inverse != nullptr) {
+        ScaleAndMove(inverse, 1.0f / transform.scaleX, 1.0f / transform.scaleY,
+                     -(screen.width / 2 + transform.offsetX) / transform.scaleX,
+                     -(screen.height / 2 + transform.offsetY) / transform.scaleY, -1.0f);
+    }
+    return transform;
+}
+
+DrawRect GR_SetGUIView() {
+    float view[16];
+    const GUITransform t = GR_ComputeGUITransform(view, g_guiInverse);
+    GR_SetMatrix(kMatrixView, view);
+    const ScreenSize screen = Screen();
+    return {int32_t(std::floor((-screen.width / 2 - t.offsetX) / t.scaleX)),
+            int32_t(std::floor((-screen.height / 2 - t.offsetY) / t.scaleY)),
+            int32_t(std::ceil((screen.width / 2 - t.offsetX) / t.scaleX)),
+            int32_t(std::ceil((screen.height / 2 - t.offsetY) / t.scaleY))};
+}
+
+DrawRect GR_SetGUIProjection() {
+    const ScreenSize screen = Screen();
+    GR_SetViewport(0, 0, int32_t(screen.width), int32_t(screen.height));
+    // Render targets here have vertical sign 1: GUI y grows downwards.
+    float projection[16];
+    Matrix_BuildOrtho(projection, screen.width, -screen.height, kGUINear, kGUIFar);
+    GR_SetMatrix(kMatrixProjection, projection);
+    return GR_SetGUIView();
+}
+
+const float* View_GUIInverse() { return g_guiInverse; }
