@@ -11,6 +11,7 @@
 #include "Files/Room/Room_Camera.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Variable/Variable_GlobalState.h"
+#include "Platform/CInstance.h"
 #include "layers/os/Os_Window.h"
 
 namespace {
@@ -51,6 +52,17 @@ void ScaleAndMove(float out[16], float sx, float sy, float tx, float ty, float t
     out[14] = tz;
 }
 
+// Older games: a visible view moves towards the instance it follows, which must be neither
+// destroyed nor deactivated.
+void FollowLegacyTarget(const CRoom* room, RoomView& view) {
+    CInstance* instance = View_FindFollowTarget(view.object);
+    if (instance == nullptr || (instance->m_instanceFlags & (INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_DEACTIVATED))) return;
+    if (instance->m_instanceFlags & INSTANCE_FLAG_BBOX_DIRTY) instance->ComputeBoundingBox(true);
+    const float x = std::floor(instance->m_x), y = std::floor(instance->m_y);
+    view.viewX = View_FollowAxis(x, view.viewX, view.viewWidth, float(view.hborder), float(view.hspeed), &room->m_width);
+    view.viewY = View_FollowAxis(y, view.viewY, view.viewHeight, float(view.vborder), float(view.vspeed), &room->m_height);
+}
+
 // Cameras of the visible views follow their targets; view_current names the view meanwhile.
 void FollowTargets(CRoom* room) {
     int32_t& current = Variable_GlobalValues().viewCurrent;
@@ -86,7 +98,13 @@ void UpdatePortScale(const CRoom* room, int32_t surfaceWidth, int32_t surfaceHei
 
 void View_UpdateAll(CRoom* room, int32_t surfaceWidth, int32_t surfaceHeight) {
     if (room == nullptr || !room->m_enableViews) return;
-    if (GR_IsVersion2Game()) FollowTargets(room);
+    if (GR_IsVersion2Game()) {
+        FollowTargets(room);
+    } else {
+        for (RoomView* view : room->m_views) {
+            if (view != nullptr && view->visible && view->object >= 0) FollowLegacyTarget(room, *view);
+        }
+    }
     UpdatePortScale(room, surfaceWidth, surfaceHeight);
 }
 

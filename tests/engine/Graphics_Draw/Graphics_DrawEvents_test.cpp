@@ -175,4 +175,51 @@ TEST_F(DrawWorld, APreDrawWithoutHandlersInTheRoomDoesNotClear) {
     EXPECT_TRUE(Runs().empty());
 }
 
+TEST_F(DrawWorld, ViewsOfOlderGamesFollowTheirInstanceWithinBordersAndSpeed) {
+    g_GameData.header.version2 = false;
+    AddObject(0, "oPlayer");
+    PrepareObjects();
+    CInstance* player = AddAtDepth(0, 0.0f);
+    player->m_y = 40.0f;
+    m_room.m_width = 1000;
+    m_room.m_height = 480;
+    m_room.m_enableViews = true;
+    struct Case {
+        float targetX;  // its whole part counts
+        float width;
+        int32_t border;
+        int32_t speed;
+        float startX;
+        float expectedX;
+    } cases[] = {
+        {500.4f, 300, 200, -1, 0, 350},   // a border this wide centres the target
+        {500.4f, 300, 32, -1, 0, 232},    // just inside the right border
+        {500.4f, 300, 32, 10, 0, 10},     // no faster than the speed
+        {500.4f, 300, 32, 0, 0, 0},       // speed 0 freezes the view
+        {500.4f, 300, 32, -1, 600, 468},  // just inside the left border
+        {990.0f, 300, 32, -1, 0, 700},    // never past the room's right edge
+        {10.0f, 300, 32, -1, 300, 0},     // nor its left edge
+        {500.4f, 1200, 32, -1, 0, -200},  // a room narrower than the view
+    };
+    RoomView& view = *m_room.m_views[0];
+    view.visible = true;
+    view.object = player->m_id;
+    for (const Case& c : cases) {
+        player->m_x = c.targetX;
+        view.viewWidth = c.width;
+        view.hborder = c.border;
+        view.hspeed = c.speed;
+        view.viewX = c.startX;
+        Graphics_Draw(&m_room);
+        EXPECT_EQ(view.viewX, c.expectedX) << c.targetX << " " << c.width << " " << c.border << " " << c.speed << " " << c.startX;
+    }
+    // Followed by object, a deactivated instance does not count.
+    view.object = 0;
+    view.viewX = 0;
+    view.hspeed = -1;
+    player->m_instanceFlags |= INSTANCE_FLAG_DEACTIVATED;
+    Graphics_Draw(&m_room);
+    EXPECT_EQ(view.viewX, 0.0f);
+}
+
 }  // namespace
