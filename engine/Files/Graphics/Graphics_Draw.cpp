@@ -1,6 +1,9 @@
 // The room renderer's entry point and its per-frame state.
 #include "Files/Graphics/Graphics_Draw.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "Files/Graphics/Graphics_Clear.h"
 #include "Platform/CInstance.h"
 #include "Win32/Win32_Window.h"
@@ -8,6 +11,12 @@
 DrawState& Draw_GetState() {
     static DrawState state;
     return state;
+}
+
+int32_t Draw_PixelEdge(float value) {
+    if (!std::isfinite(value)) return 0;
+    // The largest float below 2^31.
+    return int32_t(std::clamp(value, -2147483520.0f, 2147483520.0f));
 }
 
 void Graphics_Draw(CRoom* room) {

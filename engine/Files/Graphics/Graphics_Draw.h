@@ -36,6 +36,8 @@ constexpr int32_t DRAW_EVENT_POST = 77;
 struct DrawRect {
     int32_t left, top, right, bottom;
 };
+// A whole-pixel edge in the int32 range; an edge at no finite place is 0.
+int32_t Draw_PixelEdge(float value);
 
 // The per-frame drawing state, one set for the process.
 struct DrawState {

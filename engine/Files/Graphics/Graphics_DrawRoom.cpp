@@ -33,8 +33,8 @@ DrawRect WholeRect(const SurfaceSize& size) { return {0, 0, size.width, size.hei
 // The rectangle the view set-up just made visible, widened to whole pixels.
 DrawRect CurrentVisibleRect() {
     const VisibleRect& visible = GR_GetVisibleRect();
-    return {int32_t(std::floor(visible.left)), int32_t(std::floor(visible.top)), int32_t(std::ceil(visible.right)),
-            int32_t(std::ceil(visible.bottom))};
+    return {Draw_PixelEdge(std::floor(visible.left)), Draw_PixelEdge(std::floor(visible.top)),
+            Draw_PixelEdge(std::ceil(visible.right)), Draw_PixelEdge(std::ceil(visible.bottom))};
 }
 
 // The 2D view of the room rectangle: through the default camera in games with cameras.
@@ -56,8 +56,8 @@ void DrawOneView(CRoom* room, const RoomView& view) {
     DrawState& state = Draw_GetState();
     const float scaleX = state.portScaleX, scaleY = state.portScaleY;
     // Views drawing into surfaces: there are no surfaces here, so every view draws into its port.
-    GR_SetViewport(int32_t(float(view.portX) * scaleX), int32_t(float(view.portY) * scaleY),
-                   int32_t(float(view.portWidth) * scaleX), int32_t(float(view.portHeight) * scaleY));
+    GR_SetViewport(Draw_PixelEdge(float(view.portX) * scaleX), Draw_PixelEdge(float(view.portY) * scaleY),
+                   Draw_PixelEdge(float(view.portWidth) * scaleX), Draw_PixelEdge(float(view.portHeight) * scaleY));
     if (GR_IsVersion2Game()) {
         CameraManager& cameras = Camera_Manager();
         if (CCamera* camera = cameras.SetActiveCamera(view.camera)) {

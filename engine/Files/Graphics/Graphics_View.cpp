@@ -12,7 +12,6 @@
 #include "Files/Room/Room_Main.h"
 #include "Files/Variable/Variable_GlobalState.h"
 #include "Platform/CInstance.h"
-#include "layers/os/Os_Window.h"
 
 namespace {
 
@@ -32,14 +31,16 @@ ScreenSize Screen() {
 }
 
 // Where the frame is shown in the window: without an application surface, the whole client
-// area.
+// area (as the display last sized it).
 ScreenSize ShownArea(const ScreenSize& screen) {
-    OsRect client;
-    OsWindow* window = GR_D3D_Display().window;
-    if (window != nullptr && Os_GetClientRect(window, client) && client.Width() > 0 && client.Height() > 0) {
-        return {float(client.Width()), float(client.Height())};
-    }
+    const int32_t width = GR_D3D_GetWindowWidth(), height = GR_D3D_GetWindowHeight();
+    if (width > 0 && height > 0) return {float(width), float(height)};
     return screen;
+}
+
+// Sizes of 0 (no display yet) scale by 1.
+float Ratio(float numerator, float denominator) {
+    return numerator > 0.0f && denominator > 0.0f ? numerator / denominator : 1.0f;
 }
 
 // A matrix scaling by (sx, sy, 1) then moving by (tx, ty, tz).
@@ -158,8 +159,8 @@ GUITransform GR_ComputeGUITransform(float view[16], float inverse[16]) {
         const float guiWidth = settings.width >= 0 ? float(settings.width) : screen.width;
         const float guiHeight = settings.height >= 0 ? float(settings.height) : screen.height;
         const ScreenSize shown = ShownArea(screen);
-        transform.scaleX = shown.width / guiWidth;
-        transform.scaleY = shown.height / guiHeight;
+        transform.scaleX = Ratio(shown.width, guiWidth);
+        transform.scaleY = Ratio(shown.height, guiHeight);
         transform.offsetX = -shown.width / 2;
         transform.offsetY = -shown.height / 2;
     }
@@ -179,10 +180,10 @@ DrawRect GR_SetGUIView() {
     const GUITransform t = GR_ComputeGUITransform(view, g_guiInverse);
     GR_SetMatrix(kMatrixView, view);
     const ScreenSize screen = Screen();
-    return {int32_t(std::floor((-screen.width / 2 - t.offsetX) / t.scaleX)),
-            int32_t(std::floor((-screen.height / 2 - t.offsetY) / t.scaleY)),
-            int32_t(std::ceil((screen.width / 2 - t.offsetX) / t.scaleX)),
-            int32_t(std::ceil((screen.height / 2 - t.offsetY) / t.scaleY))};
+    return {Draw_PixelEdge(std::floor((-screen.width / 2 - t.offsetX) / t.scaleX)),
+            Draw_PixelEdge(std::floor((-screen.height / 2 - t.offsetY) / t.scaleY)),
+            Draw_PixelEdge(std::ceil((screen.width / 2 - t.offsetX) / t.scaleX)),
+            Draw_PixelEdge(std::ceil((screen.height / 2 - t.offsetY) / t.scaleY))};
 }
 
 DrawRect GR_SetGUIProjection() {
