@@ -32,6 +32,7 @@
 #include "Files/TimeLine/TimeLine_Main.h"
 #include "Files/Variable/Variable_GlobalDirectories.h"
 #include "Files/Variable/Variable_GlobalState.h"
+#include "Files/Variable/Variable_Instance.h"
 #include "Files/Variable/Variable_Register.h"
 #include "Platform/MemoryManager.h"
 #include "Win32/Win32_Crash.h"
@@ -191,6 +192,7 @@ bool Runner_InitModules() {
         IO_Clear();
         Platform_InitTempDir();
         Runner_InitGlobals();
+        Variable_InstallInstanceBlock();
         Variable_BuiltIn_Init();
         Run_InstallGlobalObjectHook();
         JS_Global_InstallLoadHooks();

@@ -149,6 +149,7 @@ void RegisterArguments() {
 
 void Variable_SetBuiltinBlocks(const BuiltinVariableBlocks& blocks) {
     if (blocks.registerInstance != nullptr) g_Blocks.registerInstance = blocks.registerInstance;
+    if (blocks.registerPhysics != nullptr) g_Blocks.registerPhysics = blocks.registerPhysics;
     if (blocks.registerOSVariables != nullptr)
         g_Blocks.registerOSVariables = blocks.registerOSVariables;
 }
@@ -161,6 +162,10 @@ void Variable_BuiltIn_Init() {
     BuiltinVar_InitTable();
     if (g_Blocks.registerInstance != nullptr) g_Blocks.registerInstance();
     Variable_BuiltIn_RegisterGlobal();
+}
+
+void Variable_BuiltIn_RegisterPhysics() {
+    if (g_Blocks.registerPhysics != nullptr) g_Blocks.registerPhysics();
 }
 
 void Variable_BuiltIn_RegisterGlobal() {

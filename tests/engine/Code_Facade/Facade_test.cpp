@@ -9,6 +9,7 @@
 #include "Files/IO/IO_CodeLinkLoad.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/Script/Script_Main.h"
+#include "engine/Code_Variables/Facade_TestSupport.h"
 #include "engine/Code_Variables/Variables_TestSupport.h"
 
 using tsl::global;
@@ -124,25 +125,11 @@ protected:
         unit = AddObject(oFxUnit, "oFxUnit");
 
         // What the game-data loader does with the link record.
-        CodeRegistry_Install();
-        CodeLink_Fetch();
-        CodeLink_PrepareVariables();
-        for (int32_t i = 0; i < CodeRegistry_CodeCount(); ++i) {
-            const CodeRegistryEntry* entry = CodeRegistry_Code(i);
-            if (entry->eventType < 0) Script_Add(entry->name, i);
-        }
-        ASSERT_TRUE(Script_PrepareAll());
-        CodeLink_ResolveSlots();
+        ASSERT_TRUE(FacadeTest_LoadCode());
     }
 
     void TearDown() override {
-        Script_Free();
-        Code_FreeTable();
-        Code_SetCompiledTable(nullptr, 0);
-        CodeLink_SetProvider(nullptr);
-        GameData_Free();
-        ScriptFrame_SetChainHead(nullptr);
-        Function_FreeTable();
+        FacadeTest_UnloadCode();
         VariableWorld::TearDown();
     }
 

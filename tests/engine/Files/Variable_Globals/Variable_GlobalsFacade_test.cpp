@@ -5,6 +5,7 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/IO/IO_CodeLinkLoad.h"
 #include "Files/Script/Script_Main.h"
+#include "engine/Code_Variables/Facade_TestSupport.h"
 #include "engine/Files/Variable_Globals/Variable_Globals_TestSupport.h"
 
 using tsl::global;
@@ -59,25 +60,11 @@ class GlobalVariablesFacade : public GlobalVariables {
     void SetUp() override {
         GlobalVariables::SetUp();
         Function_FreeTable();
-        CodeRegistry_Install();
-        CodeLink_Fetch();
-        CodeLink_PrepareVariables();
-        for (int32_t i = 0; i < CodeRegistry_CodeCount(); ++i) {
-            const CodeRegistryEntry* entry = CodeRegistry_Code(i);
-            if (entry->eventType < 0) Script_Add(entry->name, i);
-        }
-        ASSERT_TRUE(Script_PrepareAll());
-        CodeLink_ResolveSlots();
+        ASSERT_TRUE(FacadeTest_LoadCode());
     }
 
     void TearDown() override {
-        Script_Free();
-        Code_FreeTable();
-        Code_SetCompiledTable(nullptr, 0);
-        CodeLink_SetProvider(nullptr);
-        GameData_Free();
-        ScriptFrame_SetChainHead(nullptr);
-        Function_FreeTable();
+        FacadeTest_UnloadCode();
         GlobalVariables::TearDown();
     }
 };
