@@ -95,7 +95,40 @@ void DrawWholeRoom(CRoom* room, const SurfaceSize& surface) {
     Draw_View(room, CurrentVisibleRect());
 }
 
-void DrawGUIPasses(CRoom* room) {
+// Pre-draw events over the whole screen, in 2D in games with cameras. True when the target
+// still needs the clear it asked for.
+bool RunPreDraw(CRoom* room, const SurfaceSize& screen, bool usedSurface) {
+    DrawState& state = Draw_GetState();
+    const bool version2 = GR_IsVersion2Game();
+    const bool threeD = GR_Get3DMode();
+    if (version2) GR_Set3DMode(false);
+    SetWholeScreen(screen);
+    state.portScaleX = state.portScaleY = 1.0f;
+    const bool clearRequest = room->m_clearDisplayBuffer && usedSurface;
+    const bool cleared = Draw_PerformPreDraw(room, WholeRect(screen), EVENT_DRAW, DRAW_EVENT_PRE, clearRequest);
+    if (version2) GR_Set3DMode(threeD);
+    return clearRequest && !cleared;
+}
+
+// Post-draw events over the whole screen, in 2D, with the port scale of the views kept aside.
+void RunPostDraw(CRoom* room, const SurfaceSize& screen, bool needClear) {
+    DrawState& state = Draw_GetState();
+    GR_Set3DMode(false);
+    SetWholeScreen(screen);
+    const float scaleX = state.portScaleX, scaleY = state.portScaleY;
+    state.portScaleX = state.portScaleY = 1.0f;
+    if (needClear) Draw_ClearWithWindowColour();
+    Draw_PerformEvent(room, WholeRect(screen), EVENT_DRAW, DRAW_EVENT_POST);
+    state.portScaleX = scaleX;
+    state.portScaleY = scaleY;
+    if (GR_IsVersion2Game()) GR_SetDrawDepth(0.0f);
+}
+
+// The GUI passes, in 2D through the GUI projection.
+void RunGUIPasses(CRoom* room, bool threeD) {
+    GR_Set3DMode(threeD);
+    GR_Set3DMode(false);
+    if (!GR_IsVersion2Game()) GR_SetDrawDepth(0.0f);
     DrawState& state = Draw_GetState();
     state.drawingGUI = true;
     const DrawRect gui = GR_SetGUIProjection();
@@ -108,25 +141,13 @@ void DrawGUIPasses(CRoom* room) {
 }  // namespace
 
 void Draw_Room(CRoom* room) {
-    DrawState& state = Draw_GetState();
     const SurfaceSize screen = ScreenSize();
-    const DrawRect screenRect = WholeRect(screen);
-    const bool version2 = GR_IsVersion2Game();
-    // Without an application surface the frame is drawn straight into the screen texture.
+    // Without an application surface the frame is drawn straight into the screen texture, which
+    // is then the drawing surface.
     const bool usedSurface = false;
     const SurfaceSize surface = screen;
 
-    // Pre-draw: the whole screen, in 2D in games with cameras.
-    const bool threeDBeforePreDraw = GR_Get3DMode();
-    if (version2) GR_Set3DMode(false);
-    SetWholeScreen(screen);
-    state.portScaleX = state.portScaleY = 1.0f;
-    const bool clearRequest = room->m_clearDisplayBuffer && usedSurface;
-    const bool cleared = Draw_PerformPreDraw(room, screenRect, EVENT_DRAW, DRAW_EVENT_PRE, clearRequest);
-    const bool needClear = clearRequest && !cleared;
-    if (version2) GR_Set3DMode(threeDBeforePreDraw);
-
-    // The room through its views.
+    const bool needClear = RunPreDraw(room, screen, usedSurface);
     View_UpdateAll(room, surface.width, surface.height);
     if (!room->m_layers.first) room->SortTiles();
     if (room->m_enableViews) {
@@ -135,24 +156,10 @@ void Draw_Room(CRoom* room) {
         DrawWholeRoom(room, surface);
     }
 
-    // Post-draw: the whole screen, in 2D.
     const bool threeD = GR_Get3DMode();
-    GR_Set3DMode(false);
-    SetWholeScreen(screen);
-    const float savedScaleX = state.portScaleX, savedScaleY = state.portScaleY;
-    state.portScaleX = state.portScaleY = 1.0f;
-    if (needClear) Draw_ClearWithWindowColour();
-    Draw_PerformEvent(room, screenRect, EVENT_DRAW, DRAW_EVENT_POST);
-    state.portScaleX = savedScaleX;
-    state.portScaleY = savedScaleY;
-    if (version2) GR_SetDrawDepth(0.0f);
-
-    // The GUI passes, in 2D.
+    RunPostDraw(room, screen, needClear);
     const bool perspective = RenderState_Extras().perspective != 0;
-    GR_Set3DMode(threeD);
-    GR_Set3DMode(false);
-    if (!version2) GR_SetDrawDepth(0.0f);
-    DrawGUIPasses(room);
+    RunGUIPasses(room, threeD);
 
     GR_Set3DMode(threeD);
     Variable_GlobalValues().viewCurrent = 0;
