@@ -25,8 +25,10 @@ void Graphics_Draw(CRoom* room) {
 
 bool Instance_IsDrawable(const CInstance* instance) {
     const uint32_t flags = instance->m_instanceFlags;
-    return (flags & (INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_DEACTIVATED | INSTANCE_FLAG_VISIBLE)) ==
-           INSTANCE_FLAG_VISIBLE;
+    return (flags & (INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_DEACTIVATED |
+                     INSTANCE_FLAG_VISIBLE)) == INSTANCE_FLAG_VISIBLE;
 }
 
-void Draw_ClearWithWindowColour() { GR_Draw_Clear(Window_GetColour() | 0xFF000000u); }
+void Draw_ClearWithWindowColour() {
+    GR_Draw_Clear(Window_GetColour() | 0xFF000000u);
+}

@@ -45,9 +45,9 @@ struct DrawState {
     float portScaleX = 1.0f;  // view ports scaled onto the drawing surface
     float portScaleY = 1.0f;
     bool drawingGUI = false;
-    int32_t currentLayer = -1;             // the layer whose script runs
+    int32_t currentLayer = -1;                // the layer whose script runs
     CInstance* instanceBeingDrawn = nullptr;  // set around an instance's draw event
-    int64_t gpuWaitMicroseconds = 0;       // spent in clears, for the frame-rate overlay
+    int64_t gpuWaitMicroseconds = 0;          // spent in clears, for the frame-rate overlay
 };
 DrawState& Draw_GetState();
 
@@ -63,7 +63,8 @@ void Draw_Layers(CRoom* room, const DrawRect& rect);
 void Draw_PerformEvent(CRoom* room, const DrawRect& rect, int32_t type, int32_t number);
 // The same walk for the pre-draw event; with clearRequest the target is cleared with the
 // window colour just before the first handler runs. True when that clear happened.
-bool Draw_PerformPreDraw(CRoom* room, const DrawRect& rect, int32_t type, int32_t number, bool clearRequest);
+bool Draw_PerformPreDraw(CRoom* room, const DrawRect& rect, int32_t type, int32_t number,
+                         bool clearRequest);
 
 // Element drawers.
 void Draw_InstanceElement(const DrawRect& rect, CLayer* layer, CLayerElement* element);

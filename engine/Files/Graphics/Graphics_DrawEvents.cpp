@@ -12,7 +12,7 @@
 #include "Files/Object/Object_EventLists.h"
 #include "Files/Object/Object_Events.h"
 #include "Files/Object/Object_Lookup.h"
-#include "Files/Room/Room_Layers.h"
+#include "Files/Room/Room_LayerLists.h"
 #include "Platform/CInstance.h"
 
 namespace {
@@ -49,7 +49,7 @@ void WalkLayer(CLayer* layer, DrawEventWalk& walk) {
         CLayerElement* next = element->m_next;
         CInstance* instance = static_cast<CLayerInstanceElement*>(element)->m_instance;
         if (instance != nullptr) {
-            if (instance->m_instanceFlags & INSTANCE_FLAG_DEACTIVATED) break;
+            if (Instance_IsDeactivated(instance)) break;
             walk.Perform(instance);
         }
         element = next;
@@ -70,7 +70,7 @@ void WalkSingleInstanceLayer(CRoom* room, CInstance* instance, DrawEventWalk& wa
     CLayer* layer = Layer_GetById(room, instance->m_layer);
     if (layer == nullptr || !layer->m_visible) return;
     Layer_RunScript(layer, &layer->m_beginScript, walk.type, walk.number);
-    if (!(instance->m_instanceFlags & INSTANCE_FLAG_DEACTIVATED)) {
+    if (!Instance_IsDeactivated(instance)) {
         Draw_SetLayerDepth(layer);
         walk.Perform(instance);
     }
@@ -87,7 +87,8 @@ Shortcut ChooseShortcut(const DrawEventWalk& walk, CInstance** single) {
     bool anyInstance = false;
     for (int32_t i = 0; i < count; ++i) {
         const CObjectTS* object = Object_FindByIndex(objects[i]);
-        if (object != nullptr && object->m_instances.first != nullptr && object->m_instances.first->instance != nullptr) {
+        if (object != nullptr && object->m_instances.first != nullptr &&
+            object->m_instances.first->instance != nullptr) {
             anyInstance = true;
             break;
         }
@@ -111,9 +112,13 @@ void WalkLayers(CRoom* room, DrawEventWalk& walk) {
     if (g_LayerScriptSelf == nullptr) {
         CInstance* single = nullptr;
         switch (ChooseShortcut(walk, &single)) {
-            case Shortcut::Nothing: return;
-            case Shortcut::SingleInstance: WalkSingleInstanceLayer(room, single, walk); return;
-            case Shortcut::FullWalk: break;
+            case Shortcut::Nothing:
+                return;
+            case Shortcut::SingleInstance:
+                WalkSingleInstanceLayer(room, single, walk);
+                return;
+            case Shortcut::FullWalk:
+                break;
         }
     }
     WalkAllLayers(room, walk);
@@ -144,6 +149,7 @@ void Draw_PerformEvent(CRoom* room, const DrawRect& rect, int32_t type, int32_t 
     RunDrawEvent(room, rect, DrawEventWalk{type, number, false, false});
 }
 
-bool Draw_PerformPreDraw(CRoom* room, const DrawRect& rect, int32_t type, int32_t number, bool clearRequest) {
+bool Draw_PerformPreDraw(CRoom* room, const DrawRect& rect, int32_t type, int32_t number,
+                         bool clearRequest) {
     return RunDrawEvent(room, rect, DrawEventWalk{type, number, clearRequest, false});
 }

@@ -14,7 +14,7 @@
 #include "Files/IO/IO_GameData.h"
 #include "Files/Object/Object_Events.h"
 #include "Files/Room/Room_Camera.h"
-#include "Files/Room/Room_Layers.h"
+#include "Files/Room/Room_LayerLists.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/ScriptObjects/JS_Function.h"
 #include "Files/Sprite/Sprite_Main.h"
@@ -24,9 +24,14 @@ namespace {
 
 void DrawElement(const DrawRect& rect, CLayer* layer, CLayerElement* element) {
     switch (element->m_type) {
-        case LAYER_ELEMENT_BACKGROUND: Draw_BackgroundElement(rect, layer, element); break;
-        case LAYER_ELEMENT_INSTANCE: Draw_InstanceElement(rect, layer, element); break;
-        default: break;
+        case LAYER_ELEMENT_BACKGROUND:
+            Draw_BackgroundElement(rect, layer, element);
+            break;
+        case LAYER_ELEMENT_INSTANCE:
+            Draw_InstanceElement(rect, layer, element);
+            break;
+        default:
+            break;
     }
 }
 
@@ -43,15 +48,18 @@ void FillTarget(uint32_t colour) {
     RenderState::SetRenderState(RS_CULLMODE, 0);
 
     // A game shader samples a texture: give it the blank one.
-    DeviceTexture* blank = Shader_GetRequested() != nullptr ? GR_Texture_GetHandle(GR_Texture_WhiteId()) : nullptr;
+    DeviceTexture* blank =
+        Shader_GetRequested() != nullptr ? GR_Texture_GetHandle(GR_Texture_WhiteId()) : nullptr;
     if (blank != nullptr) {
-        auto* v = static_cast<VertexTextured*>(GR_Batch_AllocVertices(kPrimTriangleStrip, blank, kVertexTextured, 4));
+        auto* v = static_cast<VertexTextured*>(
+            GR_Batch_AllocVertices(kPrimTriangleStrip, blank, kVertexTextured, 4));
         v[0] = VertexTextured{0, 1, colour, -1, -1, 1};
         v[1] = VertexTextured{0, 0, colour, -1, 1, 1};
         v[2] = VertexTextured{1, 1, colour, 1, -1, 1};
         v[3] = VertexTextured{1, 0, colour, 1, 1, 1};
     } else {
-        auto* v = static_cast<VertexColour*>(GR_Batch_AllocVertices(kPrimTriangleStrip, nullptr, kVertexColour, 4));
+        auto* v = static_cast<VertexColour*>(
+            GR_Batch_AllocVertices(kPrimTriangleStrip, nullptr, kVertexColour, 4));
         v[0] = VertexColour{-1, -1, 1, colour};
         v[1] = VertexColour{-1, 1, 1, colour};
         v[2] = VertexColour{1, -1, 1, colour};
@@ -74,6 +82,21 @@ void RunScriptAsLayerInstance(int32_t script, CLayer* layer) {
     self->m_instanceFlags &= ~INSTANCE_FLAG_ON_LAYER;
 }
 
+// One layer's elements between its scripts. Deactivated instances' elements close the list:
+// nothing after the first of them is drawn.
+void DrawLayer(const DrawRect& rect, CLayer* layer) {
+    Draw_SetLayerDepth(layer);
+    Layer_RunScript(layer, &layer->m_beginScript, EVENT_DRAW, DRAW_EVENT_DRAW);
+    for (CLayerElement* element = layer->m_elements.first; element != nullptr;) {
+        CLayerElement* next = element->m_next;
+        const CInstance* instance = InstanceElement_Instance(element);
+        if (instance != nullptr && Instance_IsDeactivated(instance)) break;
+        DrawElement(rect, layer, element);
+        element = next;
+    }
+    Layer_RunScript(layer, &layer->m_endScript, EVENT_DRAW, DRAW_EVENT_DRAW);
+}
+
 }  // namespace
 
 void Draw_SetLayerDepth(const CLayer* layer) {
@@ -83,21 +106,7 @@ void Draw_SetLayerDepth(const CLayer* layer) {
 void Draw_Layers(CRoom* room, const DrawRect& rect) {
     for (CLayer* layer = room->m_layers.last; layer != nullptr;) {
         CLayer* next = layer->m_previous;
-        if (layer->m_visible) {
-            Draw_SetLayerDepth(layer);
-            Layer_RunScript(layer, &layer->m_beginScript, EVENT_DRAW, DRAW_EVENT_DRAW);
-            for (CLayerElement* element = layer->m_elements.first; element != nullptr;) {
-                CLayerElement* following = element->m_next;
-                // Deactivated instances' elements close the list: nothing after them is drawn.
-                const CInstance* instance = element->m_type == LAYER_ELEMENT_INSTANCE
-                                                ? static_cast<CLayerInstanceElement*>(element)->m_instance
-                                                : nullptr;
-                if (instance != nullptr && (instance->m_instanceFlags & INSTANCE_FLAG_DEACTIVATED)) break;
-                DrawElement(rect, layer, element);
-                element = following;
-            }
-            Layer_RunScript(layer, &layer->m_endScript, EVENT_DRAW, DRAW_EVENT_DRAW);
-        }
+        if (layer->m_visible) DrawLayer(rect, layer);
         layer = next;
     }
     GR_Batch_Flush();
@@ -114,10 +123,12 @@ void Draw_InstanceElement(const DrawRect&, CLayer*, CLayerElement* element) {
 // A background without a sprite fills the whole target with its colour; one with a sprite is
 // drawn tiled by the sprite code, which this build does not have.
 void Draw_BackgroundElement(const DrawRect&, CLayer*, CLayerElement* element) {
-    const CLayerBackground* background = static_cast<CLayerBackgroundElement*>(element)->m_background;
+    const CLayerBackground* background =
+        static_cast<CLayerBackgroundElement*>(element)->m_background;
     if (background == nullptr || !background->visible) return;
     if (Sprite_Exists(background->sprite)) return;
-    FillTarget(Colour_AddAlpha(uint32_t(background->blend) & 0xFFFFFF, Colour_AlphaToByte(background->alpha)));
+    FillTarget(Colour_AddAlpha(uint32_t(background->blend) & 0xFFFFFF,
+                               Colour_AlphaToByte(background->alpha)));
 }
 
 void Layer_RunScript(CLayer* layer, const RValue* script, int32_t eventType, int32_t eventNumber) {

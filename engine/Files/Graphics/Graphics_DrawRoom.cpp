@@ -28,7 +28,9 @@ SurfaceSize ScreenSize() {
     return {display.screenWidth, display.screenHeight};
 }
 
-DrawRect WholeRect(const SurfaceSize& size) { return {0, 0, size.width, size.height}; }
+DrawRect WholeRect(const SurfaceSize& size) {
+    return {0, 0, size.width, size.height};
+}
 
 // The rectangle the view set-up just made visible, widened to whole pixels.
 DrawRect CurrentVisibleRect() {
@@ -56,8 +58,10 @@ void DrawOneView(CRoom* room, const RoomView& view) {
     DrawState& state = Draw_GetState();
     const float scaleX = state.portScaleX, scaleY = state.portScaleY;
     // Views drawing into surfaces: there are no surfaces here, so every view draws into its port.
-    GR_SetViewport(Draw_PixelEdge(float(view.portX) * scaleX), Draw_PixelEdge(float(view.portY) * scaleY),
-                   Draw_PixelEdge(float(view.portWidth) * scaleX), Draw_PixelEdge(float(view.portHeight) * scaleY));
+    GR_SetViewport(Draw_PixelEdge(float(view.portX) * scaleX),
+                   Draw_PixelEdge(float(view.portY) * scaleY),
+                   Draw_PixelEdge(float(view.portWidth) * scaleX),
+                   Draw_PixelEdge(float(view.portHeight) * scaleY));
     if (GR_IsVersion2Game()) {
         CameraManager& cameras = Camera_Manager();
         if (CCamera* camera = cameras.SetActiveCamera(view.camera)) {
@@ -105,7 +109,8 @@ bool RunPreDraw(CRoom* room, const SurfaceSize& screen, bool usedSurface) {
     SetWholeScreen(screen);
     state.portScaleX = state.portScaleY = 1.0f;
     const bool clearRequest = room->m_clearDisplayBuffer && usedSurface;
-    const bool cleared = Draw_PerformPreDraw(room, WholeRect(screen), EVENT_DRAW, DRAW_EVENT_PRE, clearRequest);
+    const bool cleared =
+        Draw_PerformPreDraw(room, WholeRect(screen), EVENT_DRAW, DRAW_EVENT_PRE, clearRequest);
     if (version2) GR_Set3DMode(threeD);
     return clearRequest && !cleared;
 }

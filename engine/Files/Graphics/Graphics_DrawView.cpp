@@ -35,8 +35,12 @@ void ClearView(const CRoom* room) {
 
 // The instance list in draw order: deepest first. Instances of equal depth keep the list's
 // order reversed, the newest first.
-CInstance* DeepestInstance(const CRoom* room) { return room->m_active.last; }
-CInstance* NextShallower(const CInstance* instance) { return instance->m_previous; }
+CInstance* DeepestInstance(const CRoom* room) {
+    return room->m_active.last;
+}
+CInstance* NextShallower(const CInstance* instance) {
+    return instance->m_previous;
+}
 
 // Legacy background and foreground slots are drawn by the background code, which this build
 // does not have: no background asset exists, so every slot draws nothing.
@@ -66,7 +70,8 @@ void Draw_View(CRoom* room, const DrawRect& rect) {
 }
 
 void Draw_Instance(CInstance* instance) {
-    if (instance->m_object == nullptr || !instance->m_object->HasEvent(EVENT_DRAW, DRAW_EVENT_DRAW)) {
+    if (instance->m_object == nullptr ||
+        !instance->m_object->HasEvent(EVENT_DRAW, DRAW_EVENT_DRAW)) {
         // Without a draw event an instance shows its sprite; sprite drawing is not part of this
         // build, so such an instance draws nothing.
         return;
@@ -84,10 +89,13 @@ void Draw_InstancesTilesParticles(CRoom* room, const DrawRect&) {
     CInstance* instance = DeepestInstance(room);
     int32_t tile = 0;
     for (;;) {
-        while (instance != nullptr && !Instance_IsDrawable(instance)) instance = NextShallower(instance);
+        while (instance != nullptr && !Instance_IsDrawable(instance))
+            instance = NextShallower(instance);
         while (tile < room->m_tileCount && !room->m_tiles[tile].visible) ++tile;
         if (instance == nullptr && tile >= room->m_tileCount) break;
-        const bool instanceFirst = tile >= room->m_tileCount || (instance != nullptr && instance->m_depth >= room->m_tiles[tile].depth);
+        const bool instanceFirst =
+            tile >= room->m_tileCount ||
+            (instance != nullptr && instance->m_depth >= room->m_tiles[tile].depth);
         if (instanceFirst) {
             CInstance* next = NextShallower(instance);
             GR_SetDrawDepth(std::min(instance->m_depth, kLegacyDeepestInstanceDepth));

@@ -57,11 +57,15 @@ void ScaleAndMove(float out[16], float sx, float sy, float tx, float ty, float t
 // destroyed nor deactivated.
 void FollowLegacyTarget(const CRoom* room, RoomView& view) {
     CInstance* instance = View_FindFollowTarget(view.object);
-    if (instance == nullptr || (instance->m_instanceFlags & (INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_DEACTIVATED))) return;
+    if (instance == nullptr ||
+        (instance->m_instanceFlags & (INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_DEACTIVATED)))
+        return;
     if (instance->m_instanceFlags & INSTANCE_FLAG_BBOX_DIRTY) instance->ComputeBoundingBox(true);
     const float x = std::floor(instance->m_x), y = std::floor(instance->m_y);
-    view.viewX = View_FollowAxis(x, view.viewX, view.viewWidth, float(view.hborder), float(view.hspeed), &room->m_width);
-    view.viewY = View_FollowAxis(y, view.viewY, view.viewHeight, float(view.vborder), float(view.vspeed), &room->m_height);
+    view.viewX = View_FollowAxis(x, view.viewX, view.viewWidth, float(view.hborder),
+                                 float(view.hspeed), &room->m_width);
+    view.viewY = View_FollowAxis(y, view.viewY, view.viewHeight, float(view.vborder),
+                                 float(view.vspeed), &room->m_height);
 }
 
 // Cameras of the visible views follow their targets; view_current names the view meanwhile.
@@ -103,7 +107,8 @@ void View_UpdateAll(CRoom* room, int32_t surfaceWidth, int32_t surfaceHeight) {
         FollowTargets(room);
     } else {
         for (RoomView* view : room->m_views) {
-            if (view != nullptr && view->visible && view->object >= 0) FollowLegacyTarget(room, *view);
+            if (view != nullptr && view->visible && view->object >= 0)
+                FollowLegacyTarget(room, *view);
         }
     }
     UpdatePortScale(room, surfaceWidth, surfaceHeight);
@@ -153,8 +158,10 @@ GUITransform GR_ComputeGUITransform(float view[16], float inverse[16]) {
         transform.scaleY = settings.maximiseScaleY;
         transform.offsetX = -std::floor(screen.width / 2);
         transform.offsetY = -std::floor(screen.height / 2);
-        if (settings.maximiseOffsetX != kGUINoOffset) transform.offsetX += float(settings.maximiseOffsetX);
-        if (settings.maximiseOffsetY != kGUINoOffset) transform.offsetY += float(settings.maximiseOffsetY);
+        if (settings.maximiseOffsetX != kGUINoOffset)
+            transform.offsetX += float(settings.maximiseOffsetX);
+        if (settings.maximiseOffsetY != kGUINoOffset)
+            transform.offsetY += float(settings.maximiseOffsetY);
     } else {
         const float guiWidth = settings.width >= 0 ? float(settings.width) : screen.width;
         const float guiHeight = settings.height >= 0 ? float(settings.height) : screen.height;
@@ -165,7 +172,8 @@ GUITransform GR_ComputeGUITransform(float view[16], float inverse[16]) {
         transform.offsetY = -shown.height / 2;
     }
     if (view != nullptr) {
-        ScaleAndMove(view, transform.scaleX, transform.scaleY, transform.offsetX, transform.offsetY, kGUIEyeDepth);
+        ScaleAndMove(view, transform.scaleX, transform.scaleY, transform.offsetX, transform.offsetY,
+                     kGUIEyeDepth);
     }
     if (inverse != nullptr) {
         ScaleAndMove(inverse, 1.0f / transform.scaleX, 1.0f / transform.scaleY,
@@ -196,4 +204,6 @@ DrawRect GR_SetGUIProjection() {
     return GR_SetGUIView();
 }
 
-const float* View_GUIInverse() { return g_guiInverse; }
+const float* View_GUIInverse() {
+    return g_guiInverse;
+}

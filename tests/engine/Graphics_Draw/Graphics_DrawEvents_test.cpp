@@ -39,7 +39,8 @@ TEST_F(DrawWorld, OfTwoLayersOfEqualDepthTheOneAddedLaterIsDrawnFirst) {
     CInstance* second = AddOnLayer(0, AddLayer(10));
     Draw_Layers(&m_room, kRect);
     Draw_PerformEvent(&m_room, kRect, EVENT_DRAW, DRAW_EVENT_BEGIN);
-    EXPECT_EQ(Runs(), (std::vector<std::string>{RunOf(0, second), RunOf(0, first), RunOf(72, second), RunOf(72, first)}));
+    EXPECT_EQ(Runs(), (std::vector<std::string>{RunOf(0, second), RunOf(0, first),
+                                                RunOf(72, second), RunOf(72, first)}));
 }
 
 TEST_F(DrawWorld, OnlyDrawableInstancesWithAHandlerRunDrawEvents) {
@@ -70,6 +71,37 @@ TEST_F(DrawWorld, ADeactivatedInstanceElementEndsItsLayersWalk) {
     deactivated->m_instanceFlags |= INSTANCE_FLAG_DEACTIVATED;
     Graphics_Draw(&m_room);
     EXPECT_EQ(Runs(), FrameRuns({front, other}));
+}
+
+TEST_F(DrawWorld, LayerScriptsRunAroundTheLayerAsItsEventAndOnTheLayer) {
+    AddDrawObject(0, {DRAW_EVENT_DRAW, DRAW_EVENT_BEGIN});
+    PrepareObjects();
+    const int32_t script = Script_Add("tsl_Script_layer", 2);
+    Script_GetByIndex(script)->Prepare();
+    CLayer* layer = AddLayer(10);
+    RValue scriptValue;
+    RValue_InitUndefined(&scriptValue);
+    scriptValue.kind = KIND_NUMBER;
+    scriptValue.real = script;
+    Layer_SetBeginScript(layer, &scriptValue);
+    Layer_SetEndScript(layer, &scriptValue);
+    AddOnLayer(0, layer)->m_instanceFlags |= INSTANCE_FLAG_DEACTIVATED;  // ends the walk
+    CInstance* front = AddOnLayer(0, layer);
+    std::vector<std::string> seen;
+    objtest::Behaviours()[2] = [&](CInstance* self, CInstance*) {
+        seen.push_back(std::to_string(self->m_layer) +
+                       ((self->m_instanceFlags & INSTANCE_FLAG_ON_LAYER) ? " on" : " off") + " " +
+                       std::to_string(Draw_GetState().currentLayer));
+    };
+    Draw_Layers(&m_room, kRect);
+    Draw_PerformEvent(&m_room, kRect, EVENT_DRAW, DRAW_EVENT_BEGIN);
+    const std::string script2 = ":" + std::to_string(g_LayerScriptSelf->m_id);
+    EXPECT_EQ(Runs(), (std::vector<std::string>{"0" + script2, RunOf(0, front), "0" + script2,
+                                                "72" + script2, RunOf(72, front), "72" + script2}));
+    const std::string onLayer = std::to_string(layer->m_id) + " on " + std::to_string(layer->m_id);
+    EXPECT_EQ(seen, std::vector<std::string>(4, onLayer));
+    EXPECT_EQ(g_LayerScriptSelf->m_layer, -1);
+    EXPECT_EQ(Draw_GetState().currentLayer, -1);
 }
 
 TEST_F(DrawWorld, AnInstanceASequenceCreatedIsNotDrawnByItsLayer) {
@@ -138,7 +170,9 @@ TEST_F(DrawWorld, TheCurrentViewReadsSevenFromThePostDrawEventsWhenViewsAreOn) {
     PrepareObjects();
     AddOnLayer(0, AddLayer(0));
     std::vector<int32_t> views;
-    objtest::Behaviours()[1] = [&](CInstance*, CInstance*) { views.push_back(Variable_GlobalValues().viewCurrent); };
+    objtest::Behaviours()[1] = [&](CInstance*, CInstance*) {
+        views.push_back(Variable_GlobalValues().viewCurrent);
+    };
 
     Graphics_Draw(&m_room);
     EXPECT_EQ(views, std::vector<int32_t>(kFrameEvents.size(), 0));
@@ -211,7 +245,8 @@ TEST_F(DrawWorld, ViewsOfOlderGamesFollowTheirInstanceWithinBordersAndSpeed) {
         view.hspeed = c.speed;
         view.viewX = c.startX;
         Graphics_Draw(&m_room);
-        EXPECT_EQ(view.viewX, c.expectedX) << c.targetX << " " << c.width << " " << c.border << " " << c.speed << " " << c.startX;
+        EXPECT_EQ(view.viewX, c.expectedX)
+            << c.targetX << " " << c.width << " " << c.border << " " << c.speed << " " << c.startX;
     }
     // Followed by object, a deactivated instance does not count.
     view.object = 0;

@@ -17,7 +17,7 @@ constexpr uint32_t kGreen = 0xFF00FF00u;
 constexpr uint32_t kRed = 0xFF0000FFu;
 
 class DrawPixels : public drawtest::DrawWorld {
-protected:
+  protected:
     void SetUp() override {
         DrawWorld::SetUp();
         START_OFFSCREEN_GL_OR_RETURN(kWidth, kHeight);
@@ -39,7 +39,9 @@ protected:
         AddDrawObject(0, {number});
         PrepareObjects();
         AddOnLayer(0, AddLayer(0));
-        objtest::Behaviours()[1] = [=](CInstance*, CInstance*) { graphics_test::DrawColourRect(x1, y1, x2, y2, kGreen); };
+        objtest::Behaviours()[1] = [=](CInstance*, CInstance*) {
+            graphics_test::DrawColourRect(x1, y1, x2, y2, kGreen);
+        };
     }
 
     static void FillScreen(uint32_t colour) { GR_D3D_Clear(colour, 1.0f, 0, kClearColour); }
@@ -50,8 +52,9 @@ protected:
         if (screen.empty()) return ::testing::AssertionFailure() << "the screen could not be read";
         for (size_t i = 0; i < screen.size(); ++i) {
             if (!NearColour(screen[i], expected)) {
-                return ::testing::AssertionFailure() << "pixel (" << i % kWidth << ", " << i / kWidth << ") is "
-                                                     << Hex(screen[i]) << ", not " << Hex(expected);
+                return ::testing::AssertionFailure()
+                       << "pixel (" << i % kWidth << ", " << i / kWidth << ") is " << Hex(screen[i])
+                       << ", not " << Hex(expected);
             }
         }
         return ::testing::AssertionSuccess();
@@ -71,7 +74,8 @@ TEST_F(DrawPixels, ARoomShowingItsColourClearsTheScreenToIt) {
         if (c.layers) AddLayer(0);
         FillScreen(kBlue);
         Graphics_Draw(&m_room);
-        EXPECT_TRUE(ScreenIs(0xFF3366CCu)) << "version 2: " << c.version2 << ", layers: " << c.layers;
+        EXPECT_TRUE(ScreenIs(0xFF3366CCu))
+            << "version 2: " << c.version2 << ", layers: " << c.layers;
         Layer_RemoveAll(&m_room);
     }
 }
@@ -101,8 +105,10 @@ TEST_F(DrawPixels, VisibleViewPortsAreScaledOntoTheWholeScreen) {
     EXPECT_TRUE(ScreenIs(0xFF00FF00u));
 }
 
-CLayerBackground* AddBackground(CRoom* room, CLayer* layer, int32_t blend, float alpha, bool visible) {
-    auto* element = static_cast<CLayerBackgroundElement*>(Layer_NewElement(LAYER_ELEMENT_BACKGROUND));
+CLayerBackground* AddBackground(CRoom* room, CLayer* layer, int32_t blend, float alpha,
+                                bool visible) {
+    auto* element =
+        static_cast<CLayerBackgroundElement*>(Layer_NewElement(LAYER_ELEMENT_BACKGROUND));
     element->m_background = new CLayerBackground();
     element->m_background->visible = visible;
     element->m_background->sprite = -1;
@@ -114,8 +120,8 @@ CLayerBackground* AddBackground(CRoom* room, CLayer* layer, int32_t blend, float
 
 TEST_F(DrawPixels, ABackgroundWithoutASpriteFillsTheViewWithItsColour) {
     m_room.m_showColour = false;
-    AddBackground(&m_room, AddLayer(100), 0x0000FF, 1.0f, true);   // red, behind
-    AddBackground(&m_room, AddLayer(0), 0x00FF00, 1.0f, false);    // green, hidden
+    AddBackground(&m_room, AddLayer(100), 0x0000FF, 1.0f, true);  // red, behind
+    AddBackground(&m_room, AddLayer(0), 0x00FF00, 1.0f, false);   // green, hidden
     FillScreen(kBlue);
     Graphics_Draw(&m_room);
     EXPECT_TRUE(ScreenIs(0xFF0000FFu));
@@ -132,8 +138,10 @@ TEST_F(DrawPixels, ThePreDrawClearRequestClearsWithTheWindowColourBeforeTheFirst
         seen.push_back(graphics_test::ReadScreen(kWidth, kHeight).at(0));
     };
     FillScreen(kBlue);
-    EXPECT_FALSE(Draw_PerformPreDraw(&m_room, drawtest::DrawWorld::kRect, EVENT_DRAW, DRAW_EVENT_PRE, false));
-    EXPECT_TRUE(Draw_PerformPreDraw(&m_room, drawtest::DrawWorld::kRect, EVENT_DRAW, DRAW_EVENT_PRE, true));
+    EXPECT_FALSE(Draw_PerformPreDraw(&m_room, drawtest::DrawWorld::kRect, EVENT_DRAW,
+                                     DRAW_EVENT_PRE, false));
+    EXPECT_TRUE(
+        Draw_PerformPreDraw(&m_room, drawtest::DrawWorld::kRect, EVENT_DRAW, DRAW_EVENT_PRE, true));
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_TRUE(NearColour(seen[0], kBlue)) << Hex(seen[0]);
     EXPECT_TRUE(NearColour(seen[1], 0xFF00FFFFu)) << Hex(seen[1]);
@@ -161,10 +169,14 @@ TEST_F(DrawPixels, ADrawEventDrawsInRoomCoordinatesThroughItsView) {
             view.camera = camera->GetId();
         }
         Graphics_Draw(&m_room);
-        EXPECT_TRUE(NearColour(PixelAt(2, 2), kGreen)) << Hex(PixelAt(2, 2)) << " version 2: " << version2;
-        EXPECT_TRUE(NearColour(PixelAt(14, 10), kGreen)) << Hex(PixelAt(14, 10)) << " version 2: " << version2;
-        EXPECT_TRUE(NearColour(PixelAt(17, 10), kRed)) << Hex(PixelAt(17, 10)) << " version 2: " << version2;
-        EXPECT_TRUE(NearColour(PixelAt(10, 13), kRed)) << Hex(PixelAt(10, 13)) << " version 2: " << version2;
+        EXPECT_TRUE(NearColour(PixelAt(2, 2), kGreen))
+            << Hex(PixelAt(2, 2)) << " version 2: " << version2;
+        EXPECT_TRUE(NearColour(PixelAt(14, 10), kGreen))
+            << Hex(PixelAt(14, 10)) << " version 2: " << version2;
+        EXPECT_TRUE(NearColour(PixelAt(17, 10), kRed))
+            << Hex(PixelAt(17, 10)) << " version 2: " << version2;
+        EXPECT_TRUE(NearColour(PixelAt(10, 13), kRed))
+            << Hex(PixelAt(10, 13)) << " version 2: " << version2;
     }
 }
 

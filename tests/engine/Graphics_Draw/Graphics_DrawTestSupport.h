@@ -20,9 +20,9 @@
 namespace drawtest {
 
 // The draw event numbers in the order one frame runs them.
-const std::vector<int32_t> kFrameEvents = {DRAW_EVENT_PRE,       DRAW_EVENT_BEGIN, DRAW_EVENT_DRAW,
-                                           DRAW_EVENT_END,       DRAW_EVENT_POST,  DRAW_EVENT_GUI_BEGIN,
-                                           DRAW_EVENT_GUI,       DRAW_EVENT_GUI_END};
+const std::vector<int32_t> kFrameEvents = {DRAW_EVENT_PRE, DRAW_EVENT_BEGIN,  DRAW_EVENT_DRAW,
+                                           DRAW_EVENT_END, DRAW_EVENT_POST,   DRAW_EVENT_GUI_BEGIN,
+                                           DRAW_EVENT_GUI, DRAW_EVENT_GUI_END};
 
 // "<event number>:<instance id>" of each recorded handler run.
 inline std::vector<std::string> Runs() {
@@ -34,7 +34,7 @@ inline std::vector<std::string> Runs() {
 }
 
 class DrawWorld : public objtest::World {
-protected:
+  protected:
     void SetUp() override {
         World::SetUp();
         g_GameData.header.version2 = true;
@@ -44,6 +44,8 @@ protected:
     void TearDown() override {
         // Elements let go of their instances before the world deletes them.
         Layer_RemoveAll(&m_room);
+        delete g_LayerScriptSelf;
+        Layer_DropScriptInstance();
         Camera_Manager().Clear();
         g_GameData.header.version2 = false;
         World::TearDown();
