@@ -9,6 +9,7 @@
 #include "Files/IO/IO_GameData.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/Object/Object_Lookup.h"
+#include "Files/Run/Run_Room.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Files/TimeLine/TimeLine_Main.h"
@@ -35,6 +36,10 @@ void Runner_Shutdown() {
         Function_FreeTable();
         Code_Constant_Free();
         Object_FreeTable();
+        // Rooms still kept or running (a headless run ends no game) and the instances carried
+        // for the next room; with no object records left their events no longer run.
+        Run_ResetRoomState();
+        Rooms_Shutdown();
         TimeLine_Free();
         VertexFormat_DeleteAll();
         GR_Texture_FreeAll();

@@ -24,6 +24,8 @@
 #include "Files/Run/Run_Frame.h"
 #include "Files/Run/Run_GlobalObject.h"
 #include "Files/Run/Run_Main.h"
+#include "Files/Run/Run_Room.h"
+#include "Files/Run/Run_Step.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/ScriptObjects/JS_GlobalSetup.h"
 #include "Files/Support/Support_Console.h"
@@ -199,12 +201,14 @@ bool Runner_InitModules() {
         Code_Constant_Init();
         UseConstantPreparation();
         Run_InstallFrameLoop();
+        Run_InstallStep();
         Script_RegisterLoader();
         Object_RegisterLoader();
         TimeLine_RegisterLoader();
-        Error_SetNameSources({Event_GetName, TimeLine_GetName, nullptr});
+        Error_SetNameSources({Event_GetName, TimeLine_GetName, Run_CurrentRoomName});
         Room_RegisterLoader();
         Room_InstallFrameHooks();
+        Run_InstallRoomSwitching();
         Script_SetGameEndingQuery(GameEndPending);
         Win32_ProcessMessages();
     });

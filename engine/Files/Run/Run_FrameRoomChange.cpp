@@ -9,6 +9,10 @@ namespace {
 
 void RestartGame() {
     const RunGameHooks& game = Run_GameHooks();
+    if (game.restartGame != nullptr) {
+        game.restartGame();
+        return;
+    }
     if (game.endGame != nullptr) game.endGame();
     if (game.startGame != nullptr) game.startGame();
 }

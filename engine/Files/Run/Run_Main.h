@@ -28,6 +28,9 @@ struct RunGameHooks {
     void (*enterMainLoop)() = nullptr;  // the frame loop's timing state, before the first frame
     void (*frame)() = nullptr;          // one frame: wait, step, draw, room change
     void (*endGame)() = nullptr;        // Room End and Game End events; the rooms freed
+    // The restart (-200): endGame, the gamepads reset and the debugger told, startGame. Unset:
+    // endGame, then startGame.
+    void (*restartGame)() = nullptr;
 };
 void Run_SetGameHooks(const RunGameHooks& hooks);
 const RunGameHooks& Run_GameHooks();

@@ -22,6 +22,11 @@ constexpr int32_t SPRITE_BBOX_AUTOMATIC = 0;
 constexpr int32_t SPRITE_BBOX_FULL = 1;
 constexpr int32_t SPRITE_BBOX_MANUAL = 2;
 
+// Playback speed kinds: frames per second (scaled by the game speed each frame) or frames per
+// game frame.
+constexpr int32_t SPRITE_SPEED_FRAMES_PER_SECOND = 0;
+constexpr int32_t SPRITE_SPEED_FRAMES_PER_GAME_FRAME = 1;
+
 // The frame count a skeletal sprite carries.
 constexpr int32_t SPRITE_SKELETON_FRAME_COUNT = 2147483647;
 
@@ -88,6 +93,8 @@ public:
     int32_t m_yOrigin = 0;
     int32_t m_index = -1;          // index in the sprite table
     int32_t m_fileMaskCount = 0;   // masks in the record
+    float m_playbackSpeed = 30.0f;  // how fast instances animate it, per m_playbackSpeedType
+    int32_t m_playbackSpeedType = SPRITE_SPEED_FRAMES_PER_SECOND;
     int32_t m_kind = SPRITE_KIND_BITMAP;
     bool m_precise = true;             // collision kind 1: per-pixel masks
     bool m_rotatedRectMask = false;    // collision kind 2: an oriented rectangle

@@ -1,6 +1,7 @@
 #include "Files/Variable/Variable_GlobalRoom.h"
 
 #include "Files/Code/Code_Error.h"
+#include "Files/Code/Code_String.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Run/Run_Main.h"
@@ -8,6 +9,7 @@
 #include "Files/Variable/Variable_GlobalConventions.h"
 #include "Files/Variable/Variable_GlobalState.h"
 #include "Platform/CInstance.h"
+#include "Platform/MemoryManager.h"
 
 namespace {
 
@@ -115,18 +117,15 @@ bool GV_ViewCurrent(CInstance*, int32_t, RValue* out) {
     return Number(out, Variable_GlobalValues().viewCurrent);
 }
 
-bool GV_RoomPropertyNone(CInstance*, int32_t, RValue* out) {
-    return Number(out, -1);
-}
-bool SV_RoomPropertyNone(CInstance*, int32_t, RValue*) {
-    return true;
-}
-
+// The caption is the one room property that is a string: "" without a current room.
 bool GV_RoomCaption(CInstance*, int32_t, RValue* out) {
-    Variable_SetText(out, "");
+    Variable_SetText(out, g_RunRoom != nullptr ? g_RunRoom->m_caption : nullptr);
     return true;
 }
-
-bool GV_ViewCamera(CInstance*, int32_t, RValue* out) {
-    return Number(out, 0);
+bool SV_RoomCaption(CInstance*, int32_t, RValue* value) {
+    if (g_RunRoom == nullptr) return true;
+    const char* text = RValue_GetCString(value);
+    QK_FREE(g_RunRoom->m_caption);
+    g_RunRoom->m_caption = text != nullptr ? QKStrDup(text) : nullptr;
+    return true;
 }

@@ -1,5 +1,5 @@
 // The global builtin variables of the current room: which room runs and which comes next, its
-// speed and instances, and its properties, background slots and views.
+// speed, instances and caption.
 #pragma once
 
 #include <cstdint>
@@ -16,10 +16,7 @@ QK_GLOBAL_GETTER(RoomSpeed);
 QK_GLOBAL_SETTER(RoomSpeed);
 QK_GLOBAL_GETTER(ViewCurrent);
 
-// The room record's own properties, background slots and views: until the room record offers
-// them, every one reads as without a current room (-1; "" for room_caption, 0 for
-// view_camera) and ignores writes.
-QK_GLOBAL_GETTER(RoomPropertyNone);
-QK_GLOBAL_SETTER(RoomPropertyNone);
+// The current room's caption ("" without a current room; writes then ignored). Its other
+// properties, background slots and views: Variable_GlobalRoomSlots.h.
 QK_GLOBAL_GETTER(RoomCaption);
-QK_GLOBAL_GETTER(ViewCamera);
+QK_GLOBAL_SETTER(RoomCaption);

@@ -8,6 +8,7 @@
 #include "Files/Variable/Variable_GlobalGame.h"
 #include "Files/Variable/Variable_GlobalInput.h"
 #include "Files/Variable/Variable_GlobalRoom.h"
+#include "Files/Variable/Variable_GlobalRoomSlots.h"
 
 namespace {
 
@@ -18,14 +19,6 @@ struct GlobalEntry {
     BuiltinVarGetter getter;
     BuiltinVarSetter setter;  // null: read-only
 };
-
-// The room's own properties until the room record offers them (see Variable_GlobalRoom.h).
-constexpr GlobalEntry RoomProperty(const char* name) {
-    return {name, GV_RoomPropertyNone, SV_RoomPropertyNone};
-}
-constexpr GlobalEntry RoomPropertyReadOnly(const char* name) {
-    return {name, GV_RoomPropertyNone, nullptr};
-}
 
 // Every global variable after the argument slots, in registration order.
 const GlobalEntry kAfterArguments[] = {
@@ -53,49 +46,49 @@ const GlobalEntry kAfterArguments[] = {
     {"program_directory", GV_ProgramDirectory, nullptr},
     {"instance_count", GV_InstanceCount, nullptr},
     {"instance_id", GV_InstanceId, nullptr},
-    RoomProperty("room_width"),
-    RoomProperty("room_height"),
-    {"room_caption", GV_RoomCaption, SV_RoomPropertyNone},
+    {"room_width", GV_RoomWidth, SV_RoomWidth},
+    {"room_height", GV_RoomHeight, SV_RoomHeight},
+    {"room_caption", GV_RoomCaption, SV_RoomCaption},
     {"room_speed", GV_RoomSpeed, SV_RoomSpeed},
-    RoomProperty("room_persistent"),
-    RoomProperty("background_color"),
-    RoomProperty("background_showcolor"),
-    RoomProperty("background_colour"),
-    RoomProperty("background_showcolour"),
-    RoomProperty("background_visible"),
-    RoomProperty("background_foreground"),
-    RoomProperty("background_index"),
-    RoomProperty("background_x"),
-    RoomProperty("background_y"),
-    RoomPropertyReadOnly("background_width"),
-    RoomPropertyReadOnly("background_height"),
-    RoomProperty("background_htiled"),
-    RoomProperty("background_vtiled"),
-    RoomProperty("background_xscale"),
-    RoomProperty("background_yscale"),
-    RoomProperty("background_hspeed"),
-    RoomProperty("background_vspeed"),
-    RoomProperty("background_blend"),
-    RoomProperty("background_alpha"),
-    RoomProperty("view_enabled"),
+    {"room_persistent", GV_RoomPersistent, SV_RoomPersistent},
+    {"background_color", GV_BackgroundColour, SV_BackgroundColour},
+    {"background_showcolor", GV_BackgroundShowColour, SV_BackgroundShowColour},
+    {"background_colour", GV_BackgroundColour, SV_BackgroundColour},
+    {"background_showcolour", GV_BackgroundShowColour, SV_BackgroundShowColour},
+    {"background_visible", GV_BackgroundVisible, SV_BackgroundVisible},
+    {"background_foreground", GV_BackgroundForeground, SV_BackgroundForeground},
+    {"background_index", GV_BackgroundIndex, SV_BackgroundIndex},
+    {"background_x", GV_BackgroundX, SV_BackgroundX},
+    {"background_y", GV_BackgroundY, SV_BackgroundY},
+    {"background_width", GV_BackgroundWidth, nullptr},
+    {"background_height", GV_BackgroundHeight, nullptr},
+    {"background_htiled", GV_BackgroundHtiled, SV_BackgroundHtiled},
+    {"background_vtiled", GV_BackgroundVtiled, SV_BackgroundVtiled},
+    {"background_xscale", GV_BackgroundXscale, SV_BackgroundXscale},
+    {"background_yscale", GV_BackgroundYscale, SV_BackgroundYscale},
+    {"background_hspeed", GV_BackgroundHspeed, SV_BackgroundHspeed},
+    {"background_vspeed", GV_BackgroundVspeed, SV_BackgroundVspeed},
+    {"background_blend", GV_BackgroundBlend, SV_BackgroundBlend},
+    {"background_alpha", GV_BackgroundAlpha, SV_BackgroundAlpha},
+    {"view_enabled", GV_ViewEnabled, SV_ViewEnabled},
     {"view_current", GV_ViewCurrent, nullptr},
-    RoomProperty("view_visible"),
-    RoomProperty("view_xview"),
-    RoomProperty("view_yview"),
-    RoomProperty("view_wview"),
-    RoomProperty("view_hview"),
-    RoomProperty("view_xport"),
-    RoomProperty("view_yport"),
-    RoomProperty("view_wport"),
-    RoomProperty("view_hport"),
-    RoomProperty("view_angle"),
-    RoomProperty("view_hborder"),
-    RoomProperty("view_vborder"),
-    RoomProperty("view_hspeed"),
-    RoomProperty("view_vspeed"),
-    RoomProperty("view_object"),
-    RoomProperty("view_surface_id"),
-    {"view_camera", GV_ViewCamera, SV_RoomPropertyNone},
+    {"view_visible", GV_ViewVisible, SV_ViewVisible},
+    {"view_xview", GV_ViewXview, SV_ViewXview},
+    {"view_yview", GV_ViewYview, SV_ViewYview},
+    {"view_wview", GV_ViewWview, SV_ViewWview},
+    {"view_hview", GV_ViewHview, SV_ViewHview},
+    {"view_xport", GV_ViewXport, SV_ViewXport},
+    {"view_yport", GV_ViewYport, SV_ViewYport},
+    {"view_wport", GV_ViewWport, SV_ViewWport},
+    {"view_hport", GV_ViewHport, SV_ViewHport},
+    {"view_angle", GV_ViewAngle, SV_ViewAngle},
+    {"view_hborder", GV_ViewHborder, SV_ViewHborder},
+    {"view_vborder", GV_ViewVborder, SV_ViewVborder},
+    {"view_hspeed", GV_ViewHspeed, SV_ViewHspeed},
+    {"view_vspeed", GV_ViewVspeed, SV_ViewVspeed},
+    {"view_object", GV_ViewObject, SV_ViewObject},
+    {"view_surface_id", GV_ViewSurfaceId, SV_ViewSurfaceId},
+    {"view_camera", GV_ViewCamera, SV_ViewCamera},
     {"mouse_x", GV_MouseX, nullptr},
     {"mouse_y", GV_MouseY, nullptr},
     {"mouse_button", GV_MouseButton, SV_MouseButton},

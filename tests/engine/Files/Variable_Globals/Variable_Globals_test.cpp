@@ -208,12 +208,36 @@ TEST_F(GlobalVariables, WorkingDirectoryIsTheGameFilesFolderAnnouncedOnce) {
     Variable_ResetWorkingDirectory();
 }
 
-TEST_F(GlobalVariables, RoomRecordPropertiesReadAsWithoutARoomUntilTheRoomOffersThem) {
+TEST_F(GlobalVariables, RoomRecordPropertiesReadAndWriteTheCurrentRoom) {
+    CRoom* current = g_RunRoom;
+    EXPECT_TRUE(Set("room_width", NumberValue(800.5)));  // ties to even
+    EXPECT_EQ(current->m_width, 800);
+    EXPECT_TRUE(SetText("room_caption", "Cellar"));
+    EXPECT_EQ(GetText("room_caption"), "Cellar");
+    EXPECT_TRUE(Set("room_caption", NumberValue(3)));  // not a string: no caption
+    EXPECT_EQ(current->m_caption, nullptr);
+    EXPECT_TRUE(Set("room_persistent", NumberValue(0.5)));  // a flag needs more than 0.5
+    EXPECT_EQ(GetNumber("room_persistent"), 0);
+    EXPECT_TRUE(Set("background_colour", NumberValue(0x102030)));
+    EXPECT_EQ(GetNumber("background_color"), 0x102030);
+    // Slot variables: a plain access and indices outside 0-7 reach slot 0.
+    EXPECT_TRUE(Set("view_xview", NumberValue(10.25), 9));
+    EXPECT_EQ(current->m_views[0]->viewX, 10.25f);
+    EXPECT_TRUE(Set("view_wport", NumberValue(99.5), 3));
+    EXPECT_EQ(current->m_views[3]->portWidth, 100);
+    EXPECT_TRUE(Set("background_htiled", NumberValue(0), 7));
+    EXPECT_EQ(GetNumber("background_htiled", 7), 0);
+    EXPECT_EQ(GetNumber("background_width", 2), 0);  // no such background asset
+    EXPECT_EQ(GetNumber("view_camera", 1), -1);
+
+    // Without a current room: -1 ("" for the caption, 0 for view_camera), writes ignored.
+    g_RunRoom = nullptr;
     EXPECT_EQ(GetNumber("room_width"), -1);
     EXPECT_EQ(GetNumber("view_xview", 9), -1);
     EXPECT_EQ(GetText("room_caption"), "");
     EXPECT_EQ(GetNumber("view_camera", 0), 0);
     EXPECT_TRUE(Set("view_xview", NumberValue(10)));
+    g_RunRoom = current;
 }
 
 TEST_F(GlobalVariables, GameIdentityAndFoldersComeFromTheHeaderAndThePlatform) {
