@@ -87,11 +87,14 @@ inline GLStart StartOffscreenGL(int32_t width, int32_t height) {
 }
 
 // In a fixture's SetUp: fails or skips the test unless graphics started.
-#define START_OFFSCREEN_GL_OR_RETURN(width, height)                                                    \
-    switch (graphics_test::StartOffscreenGL((width), (height))) {                                      \
-        case graphics_test::GLStart::Ready: break;                                                     \
-        case graphics_test::GLStart::NoContext: GTEST_SKIP() << "no OpenGL 4.5 core context can be made here"; \
-        case graphics_test::GLStart::Failed: FAIL() << "the offscreen window or its graphics did not start"; \
+#define START_OFFSCREEN_GL_OR_RETURN(width, height)                         \
+    switch (graphics_test::StartOffscreenGL((width), (height))) {           \
+        case graphics_test::GLStart::Ready:                                 \
+            break;                                                          \
+        case graphics_test::GLStart::NoContext:                             \
+            GTEST_SKIP() << "no OpenGL 4.5 core context can be made here";  \
+        case graphics_test::GLStart::Failed:                                \
+            FAIL() << "the offscreen window or its graphics did not start"; \
     }
 
 inline void StopOffscreenGL() {
@@ -154,6 +157,19 @@ inline std::string Hex(uint32_t value) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%08x", value);
     return text;
+}
+
+// Every pixel of the screen texture is near the colour; the first one that is not is named.
+inline ::testing::AssertionResult ScreenIs(int32_t width, int32_t height, uint32_t expected) {
+    const std::vector<uint32_t> screen = ReadScreen(width, height);
+    if (screen.empty()) return ::testing::AssertionFailure() << "the screen could not be read";
+    for (size_t i = 0; i < screen.size(); ++i) {
+        if (!NearColour(screen[i], expected)) {
+            return ::testing::AssertionFailure() << "pixel (" << i % width << ", " << i / width << ") is "
+                                                 << Hex(screen[i]) << ", not " << Hex(expected);
+        }
+    }
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace graphics_test

@@ -46,18 +46,8 @@ class DrawPixels : public drawtest::DrawWorld {
 
     static void FillScreen(uint32_t colour) { GR_D3D_Clear(colour, 1.0f, 0, kClearColour); }
 
-    // Every pixel of the screen texture is the colour; the first one that is not is named.
     static ::testing::AssertionResult ScreenIs(uint32_t expected) {
-        const std::vector<uint32_t> screen = graphics_test::ReadScreen(kWidth, kHeight);
-        if (screen.empty()) return ::testing::AssertionFailure() << "the screen could not be read";
-        for (size_t i = 0; i < screen.size(); ++i) {
-            if (!NearColour(screen[i], expected)) {
-                return ::testing::AssertionFailure()
-                       << "pixel (" << i % kWidth << ", " << i / kWidth << ") is " << Hex(screen[i])
-                       << ", not " << Hex(expected);
-            }
-        }
-        return ::testing::AssertionSuccess();
+        return graphics_test::ScreenIs(kWidth, kHeight, expected);
     }
 };
 

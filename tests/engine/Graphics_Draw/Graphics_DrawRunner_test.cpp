@@ -19,7 +19,7 @@
 #include "Win32/Win32_Platform.h"
 #include "Win32/Win32_Runner.h"
 #include "Win32/Win32_Startup.h"
-#include "engine/Files/IO/IO_TempFolder.h"
+#include "engine/Win32_Runner/Win32_RunnerTestSupport.h"
 #include "support/Graphics_Drivers.h"
 #include "support/Graphics_TestSupport.h"
 #include "tools/datafile/DataFile.h"
@@ -57,20 +57,11 @@ datafile::RoomDesc Room() {
 // The process as the runner runs it, driven frame by frame from the test.
 class RunnerDraw : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char* previous = getcwd(nullptr, 0);
-        m_previousFolder = previous != nullptr ? previous : ".";
-        std::free(previous);
-        ASSERT_EQ(chdir(m_folder.Path().c_str()), 0);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("XDG_DATA_HOME", m_folder.File("data").c_str(), 1);
-    }
+    void SetUp() override { ASSERT_TRUE(Runner_EnterTestFolder(m_folder, m_previousFolder)); }
 
     void TearDown() override {
         if (m_started) EndGame();
-        if (chdir(m_previousFolder.c_str()) != 0)
-            ADD_FAILURE() << "cannot return to " << m_previousFolder;
+        Runner_LeaveTestFolder(m_previousFolder);
     }
 
     // Start-up on the game, as the runner's main loop begins it.
@@ -106,19 +97,8 @@ class RunnerDraw : public ::testing::Test {
         m_started = false;
     }
 
-    static std::vector<uint32_t> Screen() { return graphics_test::ReadScreen(kWidth, kHeight); }
-
     static ::testing::AssertionResult ScreenIs(uint32_t expected) {
-        const std::vector<uint32_t> screen = Screen();
-        if (screen.empty()) return ::testing::AssertionFailure() << "the screen could not be read";
-        for (size_t i = 0; i < screen.size(); ++i) {
-            if (!NearColour(screen[i], expected)) {
-                return ::testing::AssertionFailure()
-                       << "pixel (" << i % kWidth << ", " << i / kWidth << ") is " << Hex(screen[i])
-                       << ", not " << Hex(expected);
-            }
-        }
-        return ::testing::AssertionSuccess();
+        return graphics_test::ScreenIs(kWidth, kHeight, expected);
     }
 
     TempFolder m_folder;
