@@ -4,12 +4,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Value.h"
 
 // Declares a builtin routine under its script name with the builtin signature.
 #define QK_BUILTIN(name) \
     void name(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args)
+
+// The routine of the builtins whose areas have no routines for them yet: their names, counts
+// and indices are fixed already, and calling one reports the builtin instead of doing
+// something else.
+inline QK_BUILTIN(F_NotAvailable) {
+    Code_Error("%s() - not available in this build", Function_CurrentBuiltinName());
+}
 
 // The arguments of a builtin as an array of at least N values. The dispatcher passes exactly
 // the arguments the caller gave; a routine that reads a fixed number of them reads the missing
