@@ -1,6 +1,7 @@
 // Helpers shared by the builtin routines of the function areas.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +18,19 @@
 // something else.
 inline QK_BUILTIN(F_NotAvailable) {
     Code_Error("%s() - not available in this build", Function_CurrentBuiltinName());
+}
+
+// A row of an area's registration table.
+struct BuiltinTableEntry {
+    const char* name;
+    QKBuiltinRoutine routine;
+    int32_t argCount;  // -1: any number
+};
+
+// Registers the rows in table order, which fixes their indices.
+template <size_t N>
+void Function_AddTable(const BuiltinTableEntry (&table)[N]) {
+    for (const BuiltinTableEntry& row : table) Function_Add(row.name, row.routine, row.argCount);
 }
 
 // The arguments of a builtin as an array of at least N values. The dispatcher passes exactly

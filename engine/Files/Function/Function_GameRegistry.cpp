@@ -7,22 +7,13 @@
 // place_empty, position_empty, position_meeting): they join it, at the head of kGameBuiltins,
 // together with the collision queries over the spatial index. The motion builtins follow the
 // block in the same routine.
-#include <iterator>
-
-#include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Instance.h"
 #include "Files/Function/Function_Room.h"
 
 namespace {
 
-struct GameBuiltin {
-    const char* name;
-    QKBuiltinRoutine routine;
-    int32_t argCount;  // -1: any number
-};
-
-constexpr GameBuiltin kGameBuiltins[] = {
+constexpr BuiltinTableEntry kGameBuiltins[] = {
     {"position_destroy", F_position_destroy, 2},
     {"position_change", F_position_change, 4},
     {"instance_create_depth", F_instance_create_depth, 4},
@@ -64,8 +55,4 @@ constexpr GameBuiltin kGameBuiltins[] = {
 
 }  // namespace
 
-void Function_Game_Init() {
-    for (const GameBuiltin& builtin : kGameBuiltins) {
-        Function_Add(builtin.name, builtin.routine, builtin.argCount);
-    }
-}
+void Function_Game_Init() { Function_AddTable(kGameBuiltins); }

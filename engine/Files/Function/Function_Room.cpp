@@ -61,7 +61,7 @@ QK_BUILTIN(F_transition_exists) { Builtin_ReturnReal(result, -1); }
 QK_BUILTIN(F_sleep) {
     CBuiltinArgs<1> a(argc, args);
     const int64_t milliseconds = QKGetInt32(a.Values(), 0);
-    if (milliseconds > 0) Timing_SleepPrecise(milliseconds * kMicrosecondsPerMillisecond, true);
+    Timing_SleepPrecise(milliseconds * kMicrosecondsPerMillisecond, true);
 }
 
 QK_BUILTIN(F_scheduler_resolution_set) {

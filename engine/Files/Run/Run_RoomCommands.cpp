@@ -29,6 +29,17 @@ void StopWithError(const char* message) {
     Code_Error("%s", message);
 }
 
+// The neighbour of the current room in the room order; from the room at that end of the order
+// the game stops with the message.
+void GotoNeighbour(int32_t end, int32_t (*neighbour)(int32_t room), const char* message) {
+    const int32_t current = Room_CurrentIndex();
+    if (current == end) {
+        StopWithError(message);
+        return;
+    }
+    Room_Goto(neighbour(current));
+}
+
 }  // namespace
 
 int32_t Room_CurrentIndex() {
@@ -47,21 +58,11 @@ void Room_Goto(int32_t room) {
 void Room_Restart() { Room_Goto(Room_CurrentIndex()); }
 
 void Room_GotoNext() {
-    const int32_t current = Room_CurrentIndex();
-    if (current == Room_Last()) {
-        StopWithError("Moving to next room after the last room.");
-        return;
-    }
-    Room_Goto(Room_Next(current));
+    GotoNeighbour(Room_Last(), Room_Next, "Moving to next room after the last room.");
 }
 
 void Room_GotoPrevious() {
-    const int32_t current = Room_CurrentIndex();
-    if (current == Room_First()) {
-        StopWithError("Moving to previous room before the first room.");
-        return;
-    }
-    Room_Goto(Room_Previous(current));
+    GotoNeighbour(Room_First(), Room_Previous, "Moving to previous room before the first room.");
 }
 
 // No remote debugger exists to be told of the restart.
