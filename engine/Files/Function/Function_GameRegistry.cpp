@@ -55,4 +55,6 @@ constexpr BuiltinTableEntry kGameBuiltins[] = {
 
 }  // namespace
 
-void Function_Game_Init() { Function_AddTable(kGameBuiltins); }
+void Function_Game_Init() {
+    Function_AddTable(kGameBuiltins);
+}

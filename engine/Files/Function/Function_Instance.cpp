@@ -84,7 +84,8 @@ void ReturnPicked(RValue* result, RValue* args, int32_t argc,
 
 }  // namespace
 
-void Instance_DestroyDirect(CInstance* self, CInstance* other, int32_t target, bool runDestroyEvent) {
+void Instance_DestroyDirect(CInstance* self, CInstance* other, int32_t target,
+                            bool runDestroyEvent) {
     Instance_DestroyTarget(self, other, target, runDestroyEvent);
 }
 
@@ -114,7 +115,8 @@ QK_BUILTIN(F_instance_create_layer) {
     const int32_t object = QKGetInt32(a.Values(), 3);
     CInstance* instance = nullptr;
     if (RValue_KindOf(&a[2]) == KIND_STRING) {
-        instance = Instance_CreateOnNamedLayer(object, x, y, QKGetString(a.Values(), 2), nullptr, true);
+        instance =
+            Instance_CreateOnNamedLayer(object, x, y, QKGetString(a.Values(), 2), nullptr, true);
     } else {
         instance = Instance_CreateOnLayerId(object, x, y, QKGetInt32(a.Values(), 2), nullptr, true);
     }
@@ -142,7 +144,8 @@ QK_BUILTIN(F_instance_destroy) {
 
 QK_BUILTIN(F_instance_exists) {
     CBuiltinArgs<1> a(argc, args);
-    Builtin_ReturnReal(result, Instance_ExistsDirect(self, other, QKGetInt32(a.Values(), 0)) ? 1 : 0);
+    Builtin_ReturnReal(result,
+                       Instance_ExistsDirect(self, other, QKGetInt32(a.Values(), 0)) ? 1 : 0);
 }
 
 QK_BUILTIN(F_instance_number) {
@@ -157,9 +160,13 @@ QK_BUILTIN(F_instance_find) {
     ReturnInstance(result, FindNth(self, other, target, n), TARGET_NOONE);
 }
 
-QK_BUILTIN(F_instance_nearest) { ReturnPicked(result, args, argc, Instance_Nearest); }
+QK_BUILTIN(F_instance_nearest) {
+    ReturnPicked(result, args, argc, Instance_Nearest);
+}
 
-QK_BUILTIN(F_instance_furthest) { ReturnPicked(result, args, argc, Instance_Furthest); }
+QK_BUILTIN(F_instance_furthest) {
+    ReturnPicked(result, args, argc, Instance_Furthest);
+}
 
 QK_BUILTIN(F_instance_id_get) {
     CBuiltinArgs<1> a(argc, args);

@@ -31,7 +31,8 @@ QK_BUILTIN(F_instance_deactivate_region);
 
 // Entry points of compiled game code, with self and other given.
 // instance_destroy: every live instance of the target, with or without its destroy event.
-void Instance_DestroyDirect(CInstance* self, CInstance* other, int32_t target, bool runDestroyEvent);
+void Instance_DestroyDirect(CInstance* self, CInstance* other, int32_t target,
+                            bool runDestroyEvent);
 // instance_exists: true at the first live instance the target denotes.
 bool Instance_ExistsDirect(CInstance* self, CInstance* other, int32_t target);
 // instance_number: -1 and -2 count self and other (1 when live), anything else Instance_Number.

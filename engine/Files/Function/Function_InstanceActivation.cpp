@@ -44,7 +44,9 @@ bool IsDestroyed(const CInstance* instance) {
     return (instance->m_instanceFlags & INSTANCE_FLAG_DESTROYED) != 0;
 }
 
-bool ActivationsPending() { return g_PendingInstanceLists.activationChanges.count != 0; }
+bool ActivationsPending() {
+    return g_PendingInstanceLists.activationChanges.count != 0;
+}
 
 // Starts a rebuild: the dirty flag is cleared first, so that a visitor's own changes mark the
 // list dirty again.
@@ -66,11 +68,13 @@ const std::vector<CInstance*>& LiveList(const InstanceVisitor* visitor = nullptr
     if (!dirty && visitor == nullptr) return g_liveList;
     BeginRebuild(g_liveList, dirty);
     if (g_RunRoom == nullptr) return g_liveList;
-    for (CInstance* instance = g_RunRoom->m_active.first; instance != nullptr; instance = instance->m_next) {
+    for (CInstance* instance = g_RunRoom->m_active.first; instance != nullptr;
+         instance = instance->m_next) {
         if (Instance_IsLive(instance)) Take(g_liveList, instance, visitor);
     }
     if (ActivationsPending()) {
-        for (CInstance* instance = g_RunRoom->m_deactivated.first; instance != nullptr; instance = instance->m_next) {
+        for (CInstance* instance = g_RunRoom->m_deactivated.first; instance != nullptr;
+             instance = instance->m_next) {
             if (Instance_IsLive(instance)) Take(g_liveList, instance, visitor);
         }
     }
@@ -86,7 +90,8 @@ const std::vector<CInstance*>& DeactivatedList(const InstanceVisitor* visitor = 
     if (g_RunRoom == nullptr) return g_deactivatedList;
     auto takeDeactivated = [visitor](CInstance* first) {
         for (CInstance* instance = first; instance != nullptr; instance = instance->m_next) {
-            if (IsDeactivated(instance) && !IsDestroyed(instance)) Take(g_deactivatedList, instance, visitor);
+            if (IsDeactivated(instance) && !IsDestroyed(instance))
+                Take(g_deactivatedList, instance, visitor);
         }
     };
     if (ActivationsPending()) takeDeactivated(g_RunRoom->m_active.first);
@@ -171,7 +176,9 @@ void Instance_ActivateDirect(CInstance* self, CInstance* other, int32_t target) 
     }
 }
 
-QK_BUILTIN(F_instance_activate_all) { ActivateAll(); }
+QK_BUILTIN(F_instance_activate_all) {
+    ActivateAll();
+}
 
 QK_BUILTIN(F_instance_activate_object) {
     CBuiltinArgs<1> a(argc, args);

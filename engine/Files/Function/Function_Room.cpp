@@ -24,11 +24,17 @@ QK_BUILTIN(F_room_goto) {
     Room_Goto(QKGetInt32(a.Values(), 0));
 }
 
-QK_BUILTIN(F_room_goto_next) { Room_GotoNext(); }
+QK_BUILTIN(F_room_goto_next) {
+    Room_GotoNext();
+}
 
-QK_BUILTIN(F_room_goto_previous) { Room_GotoPrevious(); }
+QK_BUILTIN(F_room_goto_previous) {
+    Room_GotoPrevious();
+}
 
-QK_BUILTIN(F_room_restart) { Room_Restart(); }
+QK_BUILTIN(F_room_restart) {
+    Room_Restart();
+}
 
 // The neighbours in the room order of a room that exists; -1 at either end of the order and for
 // a room that does not exist.
@@ -51,12 +57,18 @@ QK_BUILTIN(F_game_end) {
     Game_EndDirect(hasExitCode, hasExitCode ? QKGetInt32(args, 0) : 0);
 }
 
-QK_BUILTIN(F_game_restart) { Game_Restart(); }
+QK_BUILTIN(F_game_restart) {
+    Game_Restart();
+}
 
 // Room transitions are gone: both answer -1 whatever they are given.
-QK_BUILTIN(F_transition_define) { Builtin_ReturnReal(result, -1); }
+QK_BUILTIN(F_transition_define) {
+    Builtin_ReturnReal(result, -1);
+}
 
-QK_BUILTIN(F_transition_exists) { Builtin_ReturnReal(result, -1); }
+QK_BUILTIN(F_transition_exists) {
+    Builtin_ReturnReal(result, -1);
+}
 
 QK_BUILTIN(F_sleep) {
     CBuiltinArgs<1> a(argc, args);
@@ -69,4 +81,6 @@ QK_BUILTIN(F_scheduler_resolution_set) {
     Timer_SetSchedulerResolution(QKGetInt32(a.Values(), 0));
 }
 
-QK_BUILTIN(F_scheduler_resolution_get) { Builtin_ReturnReal(result, Timer_GetSchedulerPeriod()); }
+QK_BUILTIN(F_scheduler_resolution_get) {
+    Builtin_ReturnReal(result, Timer_GetSchedulerPeriod());
+}

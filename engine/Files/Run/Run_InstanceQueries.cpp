@@ -33,13 +33,15 @@ CInstance* PickByDistance(float x, float y, int32_t target, float start, Better 
         }
     };
     if (target == TARGET_ALL) {
-        for (CInstance* instance = g_RunRoom->m_active.first; instance != nullptr; instance = instance->m_next) {
+        for (CInstance* instance = g_RunRoom->m_active.first; instance != nullptr;
+             instance = instance->m_next) {
             consider(instance);
         }
     } else if (target < TARGET_INSTANCE_ID_BASE) {
         const CObjectTS* object = Object_FindByIndex(target);
         if (object == nullptr) return nullptr;
-        for (const ObjectInstanceNode* node = object->m_allInstances.first; node != nullptr; node = node->next) {
+        for (const ObjectInstanceNode* node = object->m_allInstances.first; node != nullptr;
+             node = node->next) {
             if (node->instance != nullptr) consider(node->instance);
         }
     }
@@ -48,7 +50,8 @@ CInstance* PickByDistance(float x, float y, int32_t target, float start, Better 
 
 int32_t CountLiveInRoom() {
     int32_t count = 0;
-    for (const CInstance* instance = g_RunRoom->m_active.first; instance != nullptr; instance = instance->m_next) {
+    for (const CInstance* instance = g_RunRoom->m_active.first; instance != nullptr;
+         instance = instance->m_next) {
         if (Instance_IsLive(instance)) ++count;
     }
     return count;
@@ -63,12 +66,14 @@ int32_t CountPendingJoins(int32_t object) {
     const PendingList& changes = g_PendingInstanceLists.objectChanges;
     for (int32_t i = 0; i < changes.count; ++i) {
         const auto* instance = static_cast<const CInstance*>(changes.items[i]);
-        if (instance->m_objectIndex == object && Instance_IsLive(instance)) joining.push_back(instance);
+        if (instance->m_objectIndex == object && Instance_IsLive(instance))
+            joining.push_back(instance);
     }
     const PendingList& activations = g_PendingInstanceLists.activationChanges;
     for (int32_t i = 0; i < activations.count; ++i) {
         const auto* instance = static_cast<const CInstance*>(activations.items[i]);
-        const bool offObjectLists = (instance->m_instanceFlags & INSTANCE_FLAG_IN_DEACTIVATED_LIST) != 0;
+        const bool offObjectLists =
+            (instance->m_instanceFlags & INSTANCE_FLAG_IN_DEACTIVATED_LIST) != 0;
         if (instance->m_objectIndex == object && offObjectLists && Instance_IsLive(instance)) {
             joining.push_back(instance);
         }
@@ -82,8 +87,10 @@ int32_t CountLiveOfObject(int32_t target) {
         INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_DEACTIVATED | INSTANCE_FLAG_OBJECT_CHANGED;
     int32_t count = 0;
     if (const CObjectTS* object = Object_FindByIndex(target)) {
-        for (const ObjectInstanceNode* node = object->m_allInstances.first; node != nullptr; node = node->next) {
-            if (node->instance != nullptr && (node->instance->m_instanceFlags & kNotCounted) == 0) ++count;
+        for (const ObjectInstanceNode* node = object->m_allInstances.first; node != nullptr;
+             node = node->next) {
+            if (node->instance != nullptr && (node->instance->m_instanceFlags & kNotCounted) == 0)
+                ++count;
         }
     }
     return count + CountPendingJoins(target);
@@ -92,11 +99,13 @@ int32_t CountLiveOfObject(int32_t target) {
 }  // namespace
 
 CInstance* Instance_Nearest(float x, float y, int32_t target) {
-    return PickByDistance(x, y, target, FLT_MAX, [](float distance, float best) { return distance < best; });
+    return PickByDistance(x, y, target, FLT_MAX,
+                          [](float distance, float best) { return distance < best; });
 }
 
 CInstance* Instance_Furthest(float x, float y, int32_t target) {
-    return PickByDistance(x, y, target, -1.0f, [](float distance, float best) { return distance > best; });
+    return PickByDistance(x, y, target, -1.0f,
+                          [](float distance, float best) { return distance > best; });
 }
 
 int32_t Instance_Number(int32_t target) {

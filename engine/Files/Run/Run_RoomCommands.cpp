@@ -55,7 +55,9 @@ void Room_Goto(int32_t room) {
     }
 }
 
-void Room_Restart() { Room_Goto(Room_CurrentIndex()); }
+void Room_Restart() {
+    Room_Goto(Room_CurrentIndex());
+}
 
 void Room_GotoNext() {
     GotoNeighbour(Room_Last(), Room_Next, "Moving to next room after the last room.");
@@ -66,7 +68,9 @@ void Room_GotoPrevious() {
 }
 
 // No remote debugger exists to be told of the restart.
-void Game_Restart() { RequestRoom(kRoomRestart); }
+void Game_Restart() {
+    RequestRoom(kRoomRestart);
+}
 
 void Game_End() {
     // Cleared again also when a script's error escapes.
@@ -85,4 +89,6 @@ void Game_End() {
     RequestRoom(kRoomEndGame);
 }
 
-bool Game_IsEndRunning() { return g_gameEndRunning; }
+bool Game_IsEndRunning() {
+    return g_gameEndRunning;
+}

@@ -4,8 +4,8 @@
 
 #include "Files/Code/Code_Error.h"
 #include "Files/Object/Object_Prepare.h"
-#include "Files/Room/Room_Layers.h"
 #include "Files/Room/Room_LayerOps.h"
+#include "Files/Room/Room_Layers.h"
 #include "Files/Run/Run_PendingLists.h"
 #include "engine/Run_Commands/Commands_TestSupport.h"
 
@@ -89,7 +89,9 @@ TEST_F(InstanceCommands, DestroyOfObjectSurvivesDestroyEventsThatChangeObject) {
     AddObject(1, "oDebris");
     CInstance* first = Create(0);
     CInstance* second = Create(0);
-    Behaviours()[kDestroy] = [](CInstance* self, CInstance*) { Instance_ChangeObject(self, 1, false); };
+    Behaviours()[kDestroy] = [](CInstance* self, CInstance*) {
+        Instance_ChangeObject(self, 1, false);
+    };
     Instance_DestroyTarget(first, first, 0, true);
     EXPECT_TRUE(IsDestroyed(first));
     EXPECT_TRUE(IsDestroyed(second));

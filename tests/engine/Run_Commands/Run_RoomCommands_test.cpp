@@ -6,8 +6,8 @@
 #include "Files/Function/Function_Room.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/Run/Run_RoomCommands.h"
-#include "engine/Run_Commands/Commands_TestSupport.h"
 #include "Win32/Win32_Runner.h"
+#include "engine/Run_Commands/Commands_TestSupport.h"
 
 namespace {
 
@@ -49,11 +49,13 @@ struct RequestCase {
 TEST_F(RoomCommands, RequestsSetThePendingRoomOrStopTheGame) {
     const RequestCase cases[] = {
         {"next", 0, Room_GotoNext, 3, ""},
-        {"next after last", 3, Room_GotoNext, kRoomAbort, "Moving to next room after the last room."},
+        {"next after last", 3, Room_GotoNext, kRoomAbort,
+         "Moving to next room after the last room."},
         {"previous", 0, Room_GotoPrevious, 2, ""},
         {"previous before first", 2, Room_GotoPrevious, kRoomAbort,
          "Moving to previous room before the first room."},
-        {"next of a room outside the order", 1, Room_GotoNext, kRoomAbort, "Unexisting room number: -1"},
+        {"next of a room outside the order", 1, Room_GotoNext, kRoomAbort,
+         "Unexisting room number: -1"},
         {"restart", 1, Room_Restart, 1, ""},
         {"game restart", 0, Game_Restart, kRoomRestart, ""},
     };
@@ -81,8 +83,8 @@ TEST_F(RoomCommands, NeighboursOfRoomsAtTheEndsOrMissingAreMinusOne) {
         double expected;
     };
     const Case cases[] = {
-        {"room_next", 2, 0},      {"room_next", 3, -1},     {"room_next", 9, -1},
-        {"room_next", 1, -1},     {"room_previous", 3, 0},  {"room_previous", 2, -1},
+        {"room_next", 2, 0},       {"room_next", 3, -1},    {"room_next", 9, -1},
+        {"room_next", 1, -1},      {"room_previous", 3, 0}, {"room_previous", 2, -1},
         {"room_previous", -5, -1},
     };
     for (const Case& c : cases) {
@@ -115,7 +117,8 @@ TEST_F(RoomCommands, GameEndSetsTheExitCodeAndRunsTheEndScriptsOnce) {
 }
 
 TEST_F(RoomCommands, SavesAreReportedAsNotAvailable) {
-    EXPECT_EQ(ErrorOf([this] { Call(nullptr, "game_save", {1}); }), "game_save() - not available in this build");
+    EXPECT_EQ(ErrorOf([this] { Call(nullptr, "game_save", {1}); }),
+              "game_save() - not available in this build");
 }
 
 }  // namespace
