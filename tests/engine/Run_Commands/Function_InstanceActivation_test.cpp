@@ -64,6 +64,16 @@ TEST_F(Activation, ActivatedInstanceCountsBeforeTheFrameMovesIt) {
     EXPECT_EQ(Real(nullptr, "instance_number", {0}), 1);
 }
 
+// The cached list of live instances is empty after the first call; the instance created after it
+// is still found by the second.
+TEST_F(Activation, InstancesJoiningTheRoomAreSeenByTheNextDeactivation) {
+    AddObject(0, "oThing");
+    Call(nullptr, "instance_deactivate_all", {0});
+    CInstance* late = Create(0);
+    Call(nullptr, "instance_deactivate_all", {0});
+    EXPECT_TRUE(IsDeactivated(late));
+}
+
 TEST_F(Activation, ActivateObjectTakesDescendantsOnly) {
     AddObject(0, "oParent");
     AddObject(1, "oChild", 0);
