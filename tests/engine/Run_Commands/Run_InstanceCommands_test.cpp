@@ -155,11 +155,13 @@ TEST_F(InstanceCommands, NearestAndFurthestKeepTheEarlierOfEqualDistances) {
     AddObject(0, "oThing");
     CInstance* left = Create(0, -10, 0);
     CInstance* right = Create(0, 10, 0);
-    Create(0, 3, 4);
-    EXPECT_EQ(Instance_Nearest(0, 0, 0)->m_x, 3.0f);
-    EXPECT_EQ(Instance_Furthest(0, 0, 0), left);
+    EXPECT_EQ(Instance_Nearest(0, 0, 0), left);
     EXPECT_EQ(Instance_Furthest(0, 0, TARGET_ALL), left);
+    CInstance* near = Create(0, 3, 4);
+    EXPECT_EQ(Instance_Nearest(0, 0, 0), near);
+    EXPECT_EQ(Instance_Furthest(0, 0, 0), left);
     Instance_Destroy(left);
+    EXPECT_EQ(Instance_Nearest(-10, 0, 0), near);
     EXPECT_EQ(Instance_Furthest(0, 0, 0), right);
     EXPECT_EQ(Instance_Nearest(0, 0, right->m_id), nullptr);
     EXPECT_EQ(Real(nullptr, "instance_nearest", {0, 0, 5}), -4);
