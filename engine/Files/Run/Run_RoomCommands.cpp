@@ -10,6 +10,7 @@
 #include "Files/IO/IO_GameData.h"
 #include "Files/Room/Room_Table.h"
 #include "Files/Run/Run_Main.h"
+#include "Files/Run/Run_Room.h"
 #include "Files/Variable/Variable_GlobalState.h"
 #include "Platform/QKObjectBase.h"
 
@@ -32,7 +33,7 @@ void StopWithError(const char* message) {
 // The neighbour of the current room in the room order; from the room at that end of the order
 // the game stops with the message.
 void GotoNeighbour(int32_t end, int32_t (*neighbour)(int32_t room), const char* message) {
-    const int32_t current = Room_CurrentIndex();
+    const int32_t current = Run_CurrentRoomIndex();
     if (current == end) {
         StopWithError(message);
         return;
@@ -41,11 +42,6 @@ void GotoNeighbour(int32_t end, int32_t (*neighbour)(int32_t room), const char* 
 }
 
 }  // namespace
-
-int32_t Room_CurrentIndex() {
-    const GlobalVariableSources& sources = Variable_GlobalSources();
-    return sources.currentRoom != nullptr ? sources.currentRoom() : -1;
-}
 
 void Room_Goto(int32_t room) {
     RequestRoom(room);
@@ -56,7 +52,7 @@ void Room_Goto(int32_t room) {
 }
 
 void Room_Restart() {
-    Room_Goto(Room_CurrentIndex());
+    Room_Goto(Run_CurrentRoomIndex());
 }
 
 void Room_GotoNext() {

@@ -22,7 +22,3 @@ void Game_Restart();
 // end of the game. While they run, the game-end running flag is set.
 void Game_End();
 bool Game_IsEndRunning();
-
-// The index of the current room, -1 without one (the room area's source of the `room`
-// variable).
-int32_t Room_CurrentIndex();

@@ -44,7 +44,6 @@ class Commands : public objtest::World {
         g_RoomPendingDeletions = 0;
         g_CachedInstanceListFlags = CachedInstanceListFlags{};
         g_GameData.header = GameHeader{};
-        Variable_ClearGlobalSources();
         Function_FreeTable();
         World::TearDown();
     }

@@ -5,6 +5,7 @@
 
 #include "Files/Function/Function_Room.h"
 #include "Files/Run/Run_Main.h"
+#include "Files/Run/Run_Room.h"
 #include "Files/Run/Run_RoomCommands.h"
 #include "Win32/Win32_Runner.h"
 #include "engine/Run_Commands/Commands_TestSupport.h"
@@ -14,10 +15,7 @@ namespace {
 using objtest::Behaviours;
 using objtest::CalledCodes;
 
-int32_t g_currentRoom = -1;
-
-// Rooms 0 to 3 with the room order 2, 0, 3 (room 1 is not in the order); the current room is
-// g_currentRoom.
+// Rooms 0 to 3 with the room order 2, 0, 3 (room 1 is not in the order).
 class RoomCommands : public cmdtest::Commands {
   protected:
     void SetUp() override {
@@ -25,13 +23,11 @@ class RoomCommands : public cmdtest::Commands {
         Room_Init();
         for (int i = 0; i < 4; ++i) Room_Add();
         Room_LoadOrder({2, 0, 3});
-        GlobalVariableSources sources;
-        sources.currentRoom = [] { return g_currentRoom; };
-        Variable_SetGlobalSources(sources);
         Variable_GlobalValues().transitionKind = 5;
     }
     void TearDown() override {
         Room_Free();
+        Run_SetCurrentRoomIndex(-1);
         Run_SetPendingRoom(kRoomNone);
         Runner_SetExitCode(0);
         Commands::TearDown();
@@ -62,7 +58,7 @@ TEST_F(RoomCommands, RequestsSetThePendingRoomOrStopTheGame) {
     for (const RequestCase& c : cases) {
         Run_SetPendingRoom(kRoomNone);
         Variable_GlobalValues().transitionKind = 5;
-        g_currentRoom = c.current;
+        Run_SetCurrentRoomIndex(c.current);
         EXPECT_EQ(ErrorOf(c.request), c.error) << c.name;
         EXPECT_EQ(Run_GetPendingRoom(), c.pending) << c.name;
         EXPECT_EQ(Variable_GlobalValues().transitionKind, 0) << c.name;
