@@ -23,6 +23,7 @@
 #include "Files/Room/Room_Table.h"
 #include "Files/Run/Run_Frame.h"
 #include "Files/Run/Run_GlobalObject.h"
+#include "Files/Run/Run_InstanceCommands.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Run/Run_Step.h"
@@ -209,6 +210,7 @@ bool Runner_InitModules() {
         Room_RegisterLoader();
         Room_InstallFrameHooks();
         Run_InstallRoomSwitching();
+        Instance_InstallCommands();
         Script_SetGameEndingQuery(GameEndPending);
         Win32_ProcessMessages();
     });
