@@ -25,6 +25,7 @@ constexpr uint32_t INSTANCE_FLAG_BBOX_DIRTY = 0x8;       // bounding box out of 
 constexpr uint32_t INSTANCE_FLAG_VISIBLE = 0x10;
 constexpr uint32_t INSTANCE_FLAG_SOLID = 0x20;
 constexpr uint32_t INSTANCE_FLAG_PERSISTENT = 0x40;
+constexpr uint32_t INSTANCE_FLAG_DESTRUCTION_STARTED = 0x80;  // its destroy event has begun
 constexpr uint32_t INSTANCE_FLAG_PRECISE_MASK = 0x200;
 constexpr uint32_t INSTANCE_FLAG_ON_LAYER = 0x400;
 constexpr uint32_t INSTANCE_FLAG_TIMELINE_RUNNING = 0x800;
@@ -169,6 +170,9 @@ public:
     CPhysicsObject* m_physicsBody = nullptr;  // its body in the physics world, or null
     CSkeletonInstance* m_skeletonState = nullptr;  // skeleton-animation state, made on first use
     QKObjectBase* m_sequenceInstance = nullptr;    // the sequence instance playing it, or null
+    // False only for an instance created without its create events, which the sequence player
+    // that owns it runs later.
+    bool m_createEventsRun = true;
     uint32_t m_instanceFlags = 0;                  // INSTANCE_FLAG_*
     int32_t m_id;
     int32_t m_objectIndex = 0;

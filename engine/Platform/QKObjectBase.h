@@ -177,6 +177,11 @@ inline CInstance* Object_AsSelf(QKObjectBase* object) {
     return reinterpret_cast<CInstance*>(object);
 }
 inline QKObjectBase* Self_AsObject(CInstance* self) { return reinterpret_cast<QKObjectBase*>(self); }
+// True when self is a room instance (not a struct, a method or the global object run as self).
+inline bool Self_IsInstance(CInstance* self) {
+    const QKObjectBase* object = Self_AsObject(self);
+    return object != nullptr && object->m_kind == OBJECT_KIND_INSTANCE;
+}
 
 // Gives an engine object a struct view: extensible, the class name, the standard hooks, and a
 // prototype of class prototypeClassName shared through *prototypeVariable (made on first use

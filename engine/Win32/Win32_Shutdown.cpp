@@ -39,6 +39,7 @@ void Runner_Shutdown() {
         // Rooms still kept or running (a headless run ends no game) and the instances carried
         // for the next room; with no object records left their events no longer run.
         Run_ResetRoomState();
+        Rooms_Shutdown();
         TimeLine_Free();
         VertexFormat_DeleteAll();
         GR_Texture_FreeAll();

@@ -23,6 +23,7 @@
 #include "Files/Room/Room_Table.h"
 #include "Files/Run/Run_Frame.h"
 #include "Files/Run/Run_GlobalObject.h"
+#include "Files/Run/Run_InstanceCommands.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Run/Run_Step.h"
@@ -107,6 +108,7 @@ bool CreateMainWindow() {
     window.optionsShowCursor = g_GameOptions.Has(kOptionShowCursor);
     window.optionsAltEnterFullscreen = g_GameOptions.Has(kOptionAltEnterSwitches);
     window.caption = header.gameName;
+    Window_SetColour(g_GameOptions.windowColour);
     return Window_Create(static_cast<int>(header.windowWidth), static_cast<int>(header.windowHeight));
 }
 
@@ -208,6 +210,7 @@ bool Runner_InitModules() {
         Room_RegisterLoader();
         Room_InstallFrameHooks();
         Run_InstallRoomSwitching();
+        Instance_InstallCommands();
         Script_SetGameEndingQuery(GameEndPending);
         Win32_ProcessMessages();
     });

@@ -90,6 +90,10 @@ WindowState& Window_State() {
     return state;
 }
 
+uint32_t Window_GetColour() { return Window_State().colour & 0xFFFFFF; }
+
+void Window_SetColour(uint32_t colour) { Window_State().colour = colour | 0xFF000000u; }
+
 bool Window_Create(int width, int height) {
     WindowState& state = Window_State();
     Window_Input().CreateGamepadSlots();

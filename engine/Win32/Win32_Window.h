@@ -86,9 +86,13 @@ struct WindowState {
     int cursorConstant = 0;
     OsCursor* cursors[kWindowCursorCount] = {};
     OsCursor* currentCursor = nullptr;
+    uint32_t colour = 0xFFFFFFFF;  // the window colour, 0xBBGGRR under an opaque alpha byte
 };
 
 WindowState& Window_State();
+// The window colour (24 bits) that clears the screen where no room colour is drawn.
+uint32_t Window_GetColour();
+void Window_SetColour(uint32_t colour);
 
 // Creates the main window with a client area of width x height, fitted to the screen.
 // False (and no window) when it cannot be created.

@@ -70,54 +70,77 @@ protected:
     std::shared_ptr<gpu::ICallLog> m_log;
 };
 
-// Graphics on the GL device of an offscreen window, in a frame drawing into the screen texture.
+// Graphics on the GL device of an offscreen window of width x height, in a frame drawing into
+// the screen texture.
+enum class GLStart { Ready, NoContext, Failed };
+inline GLStart StartOffscreenGL(int32_t width, int32_t height) {
+    UseOffscreenVideo();
+    Window_State() = WindowState{};
+    Window_State().caption = "graphics test";
+    Thread_SetMainMarker(1);
+    if (!Window_Create(width, height)) return GLStart::Failed;
+    Test_KeepGraphicsDriversLoaded();
+    GR_D3D_Display().driverTypes = {gpu::DriverType::Software};
+    if (!GR_Init(Window_State().handle, width, height, 0)) return GLStart::Failed;
+    if (!GR_D3D_Device) return GLStart::NoContext;
+    return GR_StartFrame() ? GLStart::Ready : GLStart::Failed;
+}
+
+// In a fixture's SetUp: fails or skips the test unless graphics started.
+#define START_OFFSCREEN_GL_OR_RETURN(width, height)                         \
+    switch (graphics_test::StartOffscreenGL((width), (height))) {           \
+        case graphics_test::GLStart::Ready:                                 \
+            break;                                                          \
+        case graphics_test::GLStart::NoContext:                             \
+            GTEST_SKIP() << "no OpenGL 4.5 core context can be made here";  \
+        case graphics_test::GLStart::Failed:                                \
+            FAIL() << "the offscreen window or its graphics did not start"; \
+    }
+
+inline void StopOffscreenGL() {
+    StopGraphics();
+    if (Window_State().handle != nullptr) Window_Destroy(Window_State().handle);
+    Thread_SetMainMarker(0);
+}
+
+// The screen texture as 0xAABBGGRR words, rows from the top; empty when it cannot be read.
+inline std::vector<uint32_t> ReadScreen(int32_t width, int32_t height) {
+    uint32_t* pixels = GR_ReadScreenPixels(0, 0, width, height);
+    std::vector<uint32_t> copy;
+    if (pixels != nullptr) copy.assign(pixels, pixels + width * height);
+    QK_FREE(pixels);
+    return copy;
+}
+
+// Two triangles of 16-byte vertices covering the rectangle, in the current view's coordinates.
+inline void DrawColourRect(float x1, float y1, float x2, float y2, uint32_t colour) {
+    auto* v = static_cast<VertexColour*>(GR_Batch_AllocVertices(kPrimTriangleList, nullptr, kVertexColour, 6));
+    v[0] = VertexColour{x1, y1, 0, colour};
+    v[1] = VertexColour{x2, y1, 0, colour};
+    v[2] = VertexColour{x2, y2, 0, colour};
+    v[3] = v[2];
+    v[4] = VertexColour{x1, y2, 0, colour};
+    v[5] = v[0];
+}
+
 class GLGraphicsTest : public ::testing::Test {
 protected:
     static constexpr int32_t kWidth = 32;
     static constexpr int32_t kHeight = 24;
 
-    void SetUp() override {
-        UseOffscreenVideo();
-        Window_State() = WindowState{};
-        Window_State().caption = "graphics test";
-        Thread_SetMainMarker(1);
-        ASSERT_TRUE(Window_Create(kWidth, kHeight));
-        Test_KeepGraphicsDriversLoaded();
-        GR_D3D_Display().driverTypes = {gpu::DriverType::Software};
-        ASSERT_TRUE(GR_Init(Window_State().handle, kWidth, kHeight, 0));
-        if (!GR_D3D_Device) GTEST_SKIP() << "no OpenGL 4.5 core context can be made here";
-        ASSERT_TRUE(GR_StartFrame());
-    }
+    void SetUp() override { START_OFFSCREEN_GL_OR_RETURN(kWidth, kHeight); }
 
-    void TearDown() override {
-        StopGraphics();
-        if (Window_State().handle != nullptr) Window_Destroy(Window_State().handle);
-        Thread_SetMainMarker(0);
-    }
+    void TearDown() override { StopOffscreenGL(); }
 
-    // The screen texture as 0xAABBGGRR words, rows from the top.
-    std::vector<uint32_t> Screen() {
-        uint32_t* pixels = GR_ReadScreenPixels(0, 0, kWidth, kHeight);
-        std::vector<uint32_t> copy;
-        if (pixels != nullptr) copy.assign(pixels, pixels + kWidth * kHeight);
-        QK_FREE(pixels);
-        return copy;
-    }
+    std::vector<uint32_t> Screen() { return ReadScreen(kWidth, kHeight); }
 
     uint32_t Pixel(int32_t x, int32_t y) {
         const std::vector<uint32_t> screen = Screen();
         return screen.empty() ? 0xDEADBEEFu : screen[size_t(y) * kWidth + x];
     }
 
-    // Two triangles of 16-byte vertices covering the room rectangle.
     static void DrawRect(float x1, float y1, float x2, float y2, uint32_t colour) {
-        auto* v = static_cast<VertexColour*>(GR_Batch_AllocVertices(kPrimTriangleList, nullptr, kVertexColour, 6));
-        v[0] = VertexColour{x1, y1, 0, colour};
-        v[1] = VertexColour{x2, y1, 0, colour};
-        v[2] = VertexColour{x2, y2, 0, colour};
-        v[3] = v[2];
-        v[4] = VertexColour{x1, y2, 0, colour};
-        v[5] = v[0];
+        DrawColourRect(x1, y1, x2, y2, colour);
     }
 };
 
@@ -134,6 +157,19 @@ inline std::string Hex(uint32_t value) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%08x", value);
     return text;
+}
+
+// Every pixel of the screen texture is near the colour; the first one that is not is named.
+inline ::testing::AssertionResult ScreenIs(int32_t width, int32_t height, uint32_t expected) {
+    const std::vector<uint32_t> screen = ReadScreen(width, height);
+    if (screen.empty()) return ::testing::AssertionFailure() << "the screen could not be read";
+    for (size_t i = 0; i < screen.size(); ++i) {
+        if (!NearColour(screen[i], expected)) {
+            return ::testing::AssertionFailure() << "pixel (" << i % width << ", " << i / width << ") is "
+                                                 << Hex(screen[i]) << ", not " << Hex(expected);
+        }
+    }
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace graphics_test

@@ -1,15 +1,37 @@
 // Helpers shared by the builtin routines of the function areas.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Value.h"
 
 // Declares a builtin routine under its script name with the builtin signature.
 #define QK_BUILTIN(name) \
     void name(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args)
+
+// The routine of the builtins whose areas have no routines for them yet: their names, counts
+// and indices are fixed already, and calling one reports the builtin instead of doing
+// something else.
+inline QK_BUILTIN(F_NotAvailable) {
+    Code_Error("%s() - not available in this build", Function_CurrentBuiltinName());
+}
+
+// A row of an area's registration table.
+struct BuiltinTableEntry {
+    const char* name;
+    QKBuiltinRoutine routine;
+    int32_t argCount;  // -1: any number
+};
+
+// Registers the rows in table order, which fixes their indices.
+template <size_t N>
+void Function_AddTable(const BuiltinTableEntry (&table)[N]) {
+    for (const BuiltinTableEntry& row : table) Function_Add(row.name, row.routine, row.argCount);
+}
 
 // The arguments of a builtin as an array of at least N values. The dispatcher passes exactly
 // the arguments the caller gave; a routine that reads a fixed number of them reads the missing

@@ -1,6 +1,7 @@
 #include "Files/Function/Function_Init.h"
 
 #include "Files/Code/Code_Constants_Assets.h"
+#include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
@@ -14,6 +15,7 @@ void InitTSLFunctions() {
     tagIConsole& console = Console_Startup();
     console.Output("HighScore..");
     console.Output("Game..");
+    Function_Game_Init();
     console.Output("Math..");
     Function_Math_Init();
     console.Output("Graphic..");

@@ -3,7 +3,6 @@
 
 #include <iterator>
 
-#include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Alarm.h"
 #include "Files/Function/Function_CallStack.h"
@@ -16,13 +15,6 @@
 #include "Files/Function/Function_Variable.h"
 
 namespace {
-
-// The routine of the builtins whose areas have no routines for them yet: their names, counts
-// and indices are fixed here already, and calling one reports the builtin instead of doing
-// something else.
-QK_BUILTIN(F_NotAvailable) {
-    Code_Error("%s() - not available in this build", Function_CurrentBuiltinName());
-}
 
 struct MiscBuiltin {
     const char* name;

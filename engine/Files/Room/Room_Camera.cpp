@@ -50,30 +50,6 @@ float Length(const float v[3]) {
     return squared > 0.0f ? std::sqrt(squared) : 0.0f;
 }
 
-// The view position along one axis while following: inside the border zone, clamped to the room
-// and limited to the camera's speed.
-float FollowAxis(float target, float position, float size, float border, float speed, const int32_t* roomSize) {
-    float next;
-    if (2.0f * border < size) {
-        if (target - border < position) {
-            next = target - border;
-        } else if (position + size < target + border) {
-            next = target + border - size;
-        } else {
-            next = position;
-        }
-    } else {
-        next = target - size * 0.5f;
-    }
-    if (!(next >= 0.0f)) next = 0.0f;
-    if (roomSize != nullptr && next + size > static_cast<float>(*roomSize)) next = static_cast<float>(*roomSize) - size;
-    if (speed >= 0.0f) {
-        if (next < position && position - next > speed) next = position - speed;
-        if (next > position && next - position > speed) next = position + speed;
-    }
-    return next;
-}
-
 int32_t ScriptValueForSave(const RValue* value) {
     switch (RValue_KindOf(value)) {
         case KIND_NUMBER:
@@ -326,20 +302,46 @@ void CCamera::SetBeginScript(const RValue* value) { SetScript(&m_beginScript, va
 void CCamera::SetEndScript(const RValue* value) { SetScript(&m_endScript, value, "camera_set_end_script"); }
 void CCamera::SetUpdateScript(const RValue* value) { SetScript(&m_updateScript, value, "camera_set_update_script"); }
 
-bool CCamera::ResolveTargetPosition(float* x, float* y) const {
-    if (m_target < 0) return false;
-    CInstance* instance = nullptr;
-    if (m_target >= kFirstInstanceId) {
-        instance = Instance_FindByID(m_target);
-    } else if (const CObjectTS* object = Object_FindByIndex(m_target)) {
-        for (const ObjectInstanceNode* node = object->m_allInstances.first; node != nullptr; node = node->next) {
-            if (node->instance == nullptr) break;
-            if (!(node->instance->m_instanceFlags & (INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_DEACTIVATED))) {
-                instance = node->instance;
-                break;
-            }
+CInstance* View_FindFollowTarget(int32_t target) {
+    if (target < 0) return nullptr;
+    if (target >= kFirstInstanceId) return Instance_FindByID(target);
+    const CObjectTS* object = Object_FindByIndex(target);
+    if (object == nullptr) return nullptr;
+    for (const ObjectInstanceNode* node = object->m_allInstances.first; node != nullptr; node = node->next) {
+        if (node->instance == nullptr) break;
+        if (!(node->instance->m_instanceFlags & (INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_DEACTIVATED))) {
+            return node->instance;
         }
     }
+    return nullptr;
+}
+
+// The view position along one axis while following: inside the border zone, clamped to the room
+// and limited to the camera's speed.
+float View_FollowAxis(float target, float position, float size, float border, float speed, const int32_t* roomSize) {
+    float next;
+    if (2.0f * border < size) {
+        if (target - border < position) {
+            next = target - border;
+        } else if (position + size < target + border) {
+            next = target + border - size;
+        } else {
+            next = position;
+        }
+    } else {
+        next = target - size * 0.5f;
+    }
+    if (!(next >= 0.0f)) next = 0.0f;
+    if (roomSize != nullptr && next + size > static_cast<float>(*roomSize)) next = static_cast<float>(*roomSize) - size;
+    if (speed >= 0.0f) {
+        if (next < position && position - next > speed) next = position - speed;
+        if (next > position && next - position > speed) next = position + speed;
+    }
+    return next;
+}
+
+bool CCamera::ResolveTargetPosition(float* x, float* y) const {
+    CInstance* instance = View_FindFollowTarget(m_target);
     if (instance == nullptr) return false;
     if (instance->m_instanceFlags & INSTANCE_FLAG_BBOX_DIRTY) instance->ComputeBoundingBox(true);
     *x = std::floor(instance->m_x);
@@ -353,8 +355,8 @@ void CCamera::UpdateFollow() {
     if (ResolveTargetPosition(&tx, &ty)) {
         const int32_t* roomWidth = g_RunRoom != nullptr ? &g_RunRoom->m_width : nullptr;
         const int32_t* roomHeight = g_RunRoom != nullptr ? &g_RunRoom->m_height : nullptr;
-        const float nx = FollowAxis(tx, m_viewX, m_viewWidth, m_borderX, m_speedX, roomWidth);
-        const float ny = FollowAxis(ty, m_viewY, m_viewHeight, m_borderY, m_speedY, roomHeight);
+        const float nx = View_FollowAxis(tx, m_viewX, m_viewWidth, m_borderX, m_speedX, roomWidth);
+        const float ny = View_FollowAxis(ty, m_viewY, m_viewHeight, m_borderY, m_speedY, roomHeight);
         m_viewX = nx;
         m_viewY = ny;
         const float cx = nx + m_viewWidth * 0.5f;

@@ -17,6 +17,7 @@
 #include "Platform/QKObjectBase.h"
 
 class CCamera;
+class CInstance;
 class IBuffer;
 struct RoomViewRecord;
 
@@ -175,6 +176,13 @@ private:
     int32_t m_searchStart = 0;
     int32_t m_lastHit = -1;
 };
+
+// Following: the instance a camera or view follows (an instance id of 100000 and above, else
+// the first instance of that object that is neither destroyed nor deactivated; null for none),
+// and the view position along one axis: inside the border zone, clamped to the room and
+// limited to the speed (negative: unlimited).
+CInstance* View_FindFollowTarget(int32_t target);
+float View_FollowAxis(float target, float position, float size, float border, float speed, const int32_t* roomSize);
 
 // The process-wide camera manager.
 CameraManager& Camera_Manager();

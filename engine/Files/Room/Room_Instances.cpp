@@ -45,6 +45,13 @@ bool ListHolds(const InstanceList& list, const CInstance* instance) {
     return false;
 }
 
+// The activation builtins' cached instance lists hold the room's instances: an instance that
+// joins or leaves the room makes both out of date.
+void MarkCachedInstanceListsDirty() {
+    g_CachedInstanceListFlags.liveDirty = true;
+    g_CachedInstanceListFlags.deactivatedDirty = true;
+}
+
 }  // namespace
 
 void Room_DropSpatialIndex(CRoom* room) {
@@ -89,6 +96,7 @@ void CRoom::LinkCreatedInstance(CInstance* instance, CLayer* layer) {
     }
     InheritCollisionTarget(instance->m_object);
     Instance_QueueSpatialUpdate(instance);
+    MarkCachedInstanceListsDirty();
 }
 
 CInstance* CRoom::CreateInstance(float x, float y, float depth, int32_t objectIndex) {
@@ -127,6 +135,7 @@ void CRoom::Remove(CInstance* instance, bool dropRoot, bool keepObjectLink) {
         instance->UnlinkFromRoom();
     }
     if (dropRoot) GC_RemoveRootObject(instance);
+    MarkCachedInstanceListsDirty();
     // The list flag says where the instance is; the deactivated flag may already say where it is
     // going.
     if (InDeactivatedList(instance)) {
@@ -147,6 +156,7 @@ void CRoom::UnlinkInstance(CInstance* instance) {
         return;
     }
     GC_RemoveRootObject(instance);
+    MarkCachedInstanceListsDirty();
 }
 
 void CRoom::RemoveDestroyedInstances() {

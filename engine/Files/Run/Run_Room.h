@@ -77,6 +77,8 @@ const RoomSwitchServices& Run_RoomSwitchServices();
 void Run_InstallRoomSwitching();
 // Back to the start of a run: no current room or room index, nothing entered, no slots.
 void Run_ResetRoomState();
+// At shutdown: the room table and the room order are freed and the room frame counter reset.
+void Rooms_Shutdown();
 
 // Shared by the room routines.
 // Other-event numbers of the game and room events.

@@ -7,6 +7,7 @@
 #include "Files/Run/Run_Main.h"
 #include "Files/Run/Run_PendingLists.h"
 #include "Files/Run/Run_Room.h"
+#include "Files/Run/Run_Step.h"
 #include "Files/Variable/Variable_GlobalState.h"
 #include "Platform/CInstance.h"
 
@@ -120,4 +121,9 @@ void Run_ResetRoomState() {
     Room_SetCurrent(nullptr);
     Room_RunningCopies().SetLength(0);
     Run_FreeCarryLists();
+}
+
+void Rooms_Shutdown() {
+    Room_Free();
+    Run_ResetRoomFrameCounter();
 }

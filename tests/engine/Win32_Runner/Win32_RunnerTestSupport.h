@@ -56,16 +56,28 @@ inline void Hook_EndGame() { ++Hooks_Record().ends; }
 // Every expected line appears, in this order, as the start of a line (other lines may lie
 // between them).
 
+// The process works in the folder, on the offscreen video driver and the dummy audio driver,
+// with its save folder inside; the previous working folder goes to `previous`. False when the
+// folder cannot be entered.
+inline bool Runner_EnterTestFolder(const TempFolder& folder, std::string& previous) {
+    char* current = getcwd(nullptr, 0);
+    previous = current != nullptr ? current : ".";
+    std::free(current);
+    if (chdir(folder.Path().c_str()) != 0) return false;
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("XDG_DATA_HOME", folder.File("data").c_str(), 1);
+    return true;
+}
+
+inline void Runner_LeaveTestFolder(const std::string& previous) {
+    if (chdir(previous.c_str()) != 0) ADD_FAILURE() << "cannot return to " << previous;
+}
+
 class RunnerProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char* previous = getcwd(nullptr, 0);
-        m_previousFolder = previous != nullptr ? previous : ".";
-        std::free(previous);
-        ASSERT_EQ(chdir(m_folder.Path().c_str()), 0);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("XDG_DATA_HOME", m_folder.File("data").c_str(), 1);
+        ASSERT_TRUE(Runner_EnterTestFolder(m_folder, m_previousFolder));
         WriteGame("game.win");
         Hooks_Record() = HookRecord{};
         RunGameHooks hooks;
@@ -78,7 +90,7 @@ protected:
         Run_SetGameHooks(RunGameHooks{});
         Run_SetFrameHooks(RunFrameHooks{});
         CodeLink_SetProvider(nullptr);
-        if (chdir(m_previousFolder.c_str()) != 0) ADD_FAILURE() << "cannot return to " << m_previousFolder;
+        Runner_LeaveTestFolder(m_previousFolder);
     }
 
     // The sample game without global initialisation code: its bytecode has no interpreter to run

@@ -1,0 +1,121 @@
+// One view of the room: its clear, the draw-begin events, the layers (or the legacy depth walk
+// of rooms without layers) and the draw-end events.
+#include <algorithm>
+
+#include "Files/Graphics/Graphics_Draw.h"
+#include "Files/Graphics/Graphics_RenderState.h"
+#include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics_API/Graphics_BatchM.h"
+#include "Files/Object/Object_Class.h"
+#include "Files/Object/Object_Events.h"
+#include "Files/Room/Room_Main.h"
+#include "Files/Support/Support_Timing.h"
+#include "Platform/CInstance.h"
+
+namespace {
+
+// Legacy rooms draw their background slots behind this depth and foregrounds in front.
+constexpr float kLegacyBackgroundDepth = 12000.0f;
+constexpr float kLegacyForegroundDepth = -12000.0f;
+constexpr float kLegacyAfterForegroundDepth = -13000.0f;
+// Interleaved with tiles, instances and tiles are drawn no deeper than this.
+constexpr float kLegacyDeepestInstanceDepth = 11000.0f;
+
+// Depth and stencil with the 3D mode or when the room asks for it; colour when the room shows
+// its colour. Any clear resets depth and stencil as well.
+void ClearView(const CRoom* room) {
+    uint32_t flags = 0;
+    if (GR_Get3DMode() || room->m_clearDisplayBuffer) flags |= kClearDepth;
+    if (room->m_showColour) flags |= kClearColour;
+    if (flags == 0) return;
+    const int64_t start = Timing_GetMicroseconds();
+    GR_D3D_Clear((room->m_colour & 0xFFFFFF) | 0xFF000000u, 1.0f, 0, flags | kClearDepth);
+    Draw_GetState().gpuWaitMicroseconds += Timing_GetMicroseconds() - start;
+}
+
+// The instance list in draw order: deepest first. Instances of equal depth keep the list's
+// order reversed, the newest first.
+CInstance* DeepestInstance(const CRoom* room) {
+    return room->m_active.last;
+}
+CInstance* NextShallower(const CInstance* instance) {
+    return instance->m_previous;
+}
+
+// Legacy background and foreground slots are drawn by the background code, which this build
+// does not have: no background asset exists, so every slot draws nothing.
+void DrawLegacyWalk(CRoom* room, const DrawRect& rect) {
+    GR_SetDrawDepth(kLegacyBackgroundDepth);
+    if (room->m_tileCount > 0 || room->m_active.first == nullptr) {
+        Draw_InstancesTilesParticles(room, rect);
+    } else {
+        Draw_Instances(room, rect);
+    }
+    GR_SetDrawDepth(kLegacyForegroundDepth);
+    GR_SetDrawDepth(kLegacyAfterForegroundDepth);
+}
+
+}  // namespace
+
+void Draw_View(CRoom* room, const DrawRect& rect) {
+    Draw_GetState().visibleRect = rect;
+    ClearView(room);
+    Draw_PerformEvent(room, rect, EVENT_DRAW, DRAW_EVENT_BEGIN);
+    if (room->m_layers.first != nullptr) {
+        Draw_Layers(room, rect);
+    } else {
+        DrawLegacyWalk(room, rect);
+    }
+    Draw_PerformEvent(room, rect, EVENT_DRAW, DRAW_EVENT_END);
+}
+
+void Draw_Instance(CInstance* instance) {
+    if (instance->m_object == nullptr ||
+        !instance->m_object->HasEvent(EVENT_DRAW, DRAW_EVENT_DRAW)) {
+        // Without a draw event an instance shows its sprite; sprite drawing is not part of this
+        // build, so such an instance draws nothing.
+        return;
+    }
+    DrawState& state = Draw_GetState();
+    state.instanceBeingDrawn = instance;
+    Perform_Event(instance, instance, EVENT_DRAW, DRAW_EVENT_DRAW);
+    state.instanceBeingDrawn = nullptr;
+}
+
+// Instances and tiles merged by depth, deepest first. A tile is drawn from its background
+// asset; with none in this build a tile only takes its turn. Particle systems have no share
+// here: there are none to draw.
+void Draw_InstancesTilesParticles(CRoom* room, const DrawRect&) {
+    CInstance* instance = DeepestInstance(room);
+    int32_t tile = 0;
+    for (;;) {
+        while (instance != nullptr && !Instance_IsDrawable(instance))
+            instance = NextShallower(instance);
+        while (tile < room->m_tileCount && !room->m_tiles[tile].visible) ++tile;
+        if (instance == nullptr && tile >= room->m_tileCount) break;
+        const bool instanceFirst =
+            tile >= room->m_tileCount ||
+            (instance != nullptr && instance->m_depth >= room->m_tiles[tile].depth);
+        if (instanceFirst) {
+            CInstance* next = NextShallower(instance);
+            GR_SetDrawDepth(std::min(instance->m_depth, kLegacyDeepestInstanceDepth));
+            Draw_Instance(instance);
+            instance = next;
+        } else {
+            GR_SetDrawDepth(std::min(room->m_tiles[tile].depth, kLegacyDeepestInstanceDepth));
+            ++tile;
+        }
+    }
+    GR_Batch_Flush();
+}
+
+void Draw_Instances(CRoom* room, const DrawRect&) {
+    for (CInstance* instance = DeepestInstance(room); instance != nullptr;) {
+        CInstance* next = NextShallower(instance);
+        if (Instance_IsDrawable(instance)) {
+            if (GR_Get3DMode()) GR_SetDrawDepth(instance->m_depth);
+            Draw_Instance(instance);
+        }
+        instance = next;
+    }
+}
