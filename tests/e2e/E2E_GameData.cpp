@@ -52,6 +52,7 @@ datafile::RoomDesc Room(const RoomPlan& plan, int32_t& nextId) {
     datafile::RoomDesc room;
     room.name = plan.name;
     room.speed = kFastSpeed;
+    room.persistent = plan.persistent ? 1 : 0;
     datafile::RoomLayerDesc layer;
     layer.name = "Instances";
     layer.id = kInstanceLayerId;

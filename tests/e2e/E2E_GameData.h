@@ -15,6 +15,7 @@ namespace e2e {
 struct RoomPlan {
     std::string name;
     std::vector<int32_t> objects;
+    bool persistent = false;
 };
 
 // Frames per second of the test games (game speed and room speed): frames run without waiting

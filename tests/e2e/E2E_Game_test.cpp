@@ -31,12 +31,12 @@ Trace RecorderEnters(int room, bool gameStarts) {
     return trace;
 }
 
-// oRecorder's first steps in a room. Its alarm is set in Create and once more when it fires: it
-// counts down in the alarm pass of each frame, which runs before the frame's Step, so it fires
-// in frames kAlarmFrames and 2 * kAlarmFrames.
-Trace RecorderSteps(int count) {
+// oRecorder's steps `first` to `last` in a room. Its alarm is set in Create and once more when
+// it fires: it counts down in the alarm pass of each frame the room runs, which comes before
+// the frame's Step, so it fires before steps kAlarmFrames and 2 * kAlarmFrames.
+Trace RecorderSteps(int first, int last) {
     Trace trace;
-    for (int step = 1; step <= count; ++step) {
+    for (int step = first; step <= last; ++step) {
         if (step == kAlarmFrames || step == 2 * kAlarmFrames) {
             trace.push_back("oRecorder Alarm 0 after step " + std::to_string(step - 1));
         }
@@ -89,7 +89,7 @@ TEST_F(GameEndToEnd, EventsOfTheFirstRoomRunInOrderFrameAfterFrameAndAlarmsFire)
     const RunnerResult result = RunGame({{"rFirst", {oRecorder, oEnder}}});
     EXPECT_EQ(result.exitCode, 0) << Report(result);
     EXPECT_EQ(GameLines(), Join({RecorderEnters(0, true),
-                                 RecorderSteps(kEndStep),
+                                 RecorderSteps(1, kEndStep),
                                  {"oEnder game_end room=0"},
                                  RecorderLeaves(0, true)}))
         << Report(result);
@@ -129,9 +129,9 @@ TEST_F(GameEndToEnd, RoomGotoCarriesThePersistentInstanceIntoTheNextRoom) {
     traveller.insert(traveller.end(), {"oTraveller Room End room=1", "oTraveller Game End"});
     EXPECT_EQ(GameLines("oTraveller"), traveller) << Report(result);
     // The first room's recorder ends with its room; the second room's is a new one.
-    EXPECT_EQ(GameLines("oRecorder"),
-              Join({RecorderEnters(0, true), RecorderSteps(kTravelStep), RecorderLeaves(0, false),
-                    RecorderEnters(1, false), RecorderSteps(kEndStep), RecorderLeaves(1, true)}))
+    EXPECT_EQ(GameLines("oRecorder"), Join({RecorderEnters(0, true), RecorderSteps(1, kTravelStep),
+                                            RecorderLeaves(0, false), RecorderEnters(1, false),
+                                            RecorderSteps(1, kEndStep), RecorderLeaves(1, true)}))
         << Report(result);
     // The first room ends before the second room's instances are made, and they are all made
     // before the second room starts.
@@ -140,6 +140,45 @@ TEST_F(GameEndToEnd, RoomGotoCarriesThePersistentInstanceIntoTheNextRoom) {
                                    "oRecorder Create room=1", "oTraveller Room Start room=1"}));
     EXPECT_TRUE(LinesInOrder(all, {"oTraveller room_goto 1", "oRecorder Room End room=0",
                                    "oRecorder Create room=1", "oRecorder Room Start room=1"}));
+}
+
+TEST_F(GameEndToEnd, APersistentRoomEnteredAgainKeepsItsInstancesAndRunsOnlyRoomStart) {
+    const RunnerResult result =
+        RunGame({{"rFirst", {oShuttle, oRecorder, oEnder}, true}, {"rSecond", {}}});
+    EXPECT_EQ(result.exitCode, 0) << Report(result);
+    EXPECT_EQ(GameLines("oShuttle"),
+              (Trace{"oShuttle Room Start room=0 steps=0", "oShuttle room_goto 1",
+                     "oShuttle Room Start room=1 steps=2", "oShuttle room_goto 0",
+                     "oShuttle Room Start room=0 steps=4"}))
+        << Report(result);
+    // The kept recorder is not created again and goes on from its own step and alarm; nothing
+    // of the kept room ran while the game was in the other room. oEnder's step did not run in
+    // the frame that left the room: it ends the game one step later than the recorder's
+    // second step after the return.
+    EXPECT_EQ(GameLines("oRecorder"),
+              Join({RecorderEnters(0, true),
+                    RecorderSteps(1, kTravelStep),
+                    RecorderLeaves(0, false),
+                    {"oRecorder Room Start room=0"},
+                    RecorderSteps(kTravelStep + 1, kTravelStep + kEndStep - 1),
+                    RecorderLeaves(0, true)}))
+        << Report(result);
+    EXPECT_TRUE(LinesInOrder(GameLines(), {"oShuttle room_goto 0", "oRecorder Room Start room=0",
+                                           "oRecorder Step " + std::to_string(kTravelStep + 1)}));
+}
+
+TEST_F(GameEndToEnd, AnInstanceMadeDuringTheStepTakesPartFromTheNextFrame) {
+    const RunnerResult result = RunGame({{"rFirst", {oRecorder, oSpawner}}});
+    EXPECT_EQ(result.exitCode, 0) << Report(result);
+    // The new oEnder's Create ran at once (its step count starts there), and its first step is
+    // in frame 2, though its object's steps come after the spawner's in frame 1.
+    EXPECT_EQ(GameLines(), Join({RecorderEnters(0, true),
+                                 RecorderSteps(1, 1),
+                                 {"oSpawner instance_create_depth oEnder"},
+                                 RecorderSteps(2, kEndStep + 1),
+                                 {"oEnder game_end room=0"},
+                                 RecorderLeaves(0, true)}))
+        << Report(result);
 }
 
 TEST_F(GameEndToEnd, GameRestartRunsTheGameAgainFromItsFirstRoom) {
@@ -154,11 +193,11 @@ TEST_F(GameEndToEnd, GameRestartRunsTheGameAgainFromItsFirstRoom) {
                      "oRecorder Game Start", "oRecorder Room Start room=0"};
     };
     EXPECT_EQ(GameLines(), Join({enter(0),
-                                 RecorderSteps(kRestartStep),
+                                 RecorderSteps(1, kRestartStep),
                                  {"oRestarter game_restart"},
                                  RecorderLeaves(0, true),
                                  enter(1),
-                                 RecorderSteps(kEndStep),
+                                 RecorderSteps(1, kEndStep),
                                  {"oEnder game_end room=0"},
                                  RecorderLeaves(0, true)}))
         << Report(result);
@@ -168,8 +207,8 @@ TEST_F(GameEndToEnd, ARuntimeErrorInAnEventEndsTheGameWithItsReportAndExitCodeOn
     const RunnerResult result = RunGame({{"rFirst", {oRecorder, oFaulty}}});
     EXPECT_EQ(result.exitCode, 1) << Report(result);
     // The frame of the error ends there; the game then ends as it does by itself.
-    EXPECT_EQ(GameLines(),
-              Join({RecorderEnters(0, true), RecorderSteps(kFaultStep), RecorderLeaves(0, true)}))
+    EXPECT_EQ(GameLines(), Join({RecorderEnters(0, true), RecorderSteps(1, kFaultStep),
+                                 RecorderLeaves(0, true)}))
         << Report(result);
     // The report on the message console ("-output"): the heading with the event, the object
     // and the message, the code entry that ran, then the call stack, innermost first, each

@@ -1,5 +1,6 @@
-// The objects that move the game on: oTraveller (persistent) goes to the next room, oRestarter
-// restarts the game once, oQuitter and oEnder end it. Each writes a line before it acts.
+// The objects that move the game on: oTraveller (persistent) goes to the next room, oShuttle
+// (persistent) goes there and back, oRestarter restarts the game once, oSpawner makes an oEnder,
+// oQuitter and oEnder end the game. Each writes a line before it acts.
 #include "Files/Code/Code_Facade.h"
 #include "e2e/game/E2E_Game.h"
 
@@ -13,6 +14,7 @@ TSL_FUNC(string);
 TSL_FUNC(room_goto);
 TSL_FUNC(game_restart);
 TSL_FUNC(game_end);
+TSL_FUNC(instance_create_depth);
 TSL_USES_SCRIPT(e2e_say);
 TSL_USES_SCRIPT(e2e_in_room);
 
@@ -59,6 +61,24 @@ TSL_EVENT(oTraveller, Other, 3) {
     fn::e2e_say("oTraveller", "Game End");
 }
 
+TSL_EVENT(oShuttle, Create, 0) {
+    self[v::steps] = 0;
+}
+
+TSL_EVENT(oShuttle, Step, 0) {
+    const Value step = CountStep(self);
+    if (step == e2e::kTravelStep || step == e2e::kReturnStep) {
+        const Value next = global[g::room] + (step == e2e::kTravelStep ? 1 : -1);
+        fn::e2e_say("oShuttle", Value("room_goto ") + fn::string(next));
+        fn::room_goto(next);
+    }
+}
+
+TSL_EVENT(oShuttle, Other, 4) {
+    fn::e2e_say("oShuttle",
+                Value("Room Start") + fn::e2e_in_room() + " steps=" + fn::string(self[v::steps]));
+}
+
 TSL_EVENT(oRestarter, Create, 0) {
     self[v::steps] = 0;
     fn::e2e_say("oRestarter", Value("Create restarts=") + fn::string(global[g::restarts]));
@@ -75,6 +95,17 @@ TSL_EVENT(oRestarter, Step, 0) {
 TSL_EVENT(oQuitter, Create, 0) {
     fn::e2e_say("oQuitter", "game_end");
     fn::game_end();
+}
+
+TSL_EVENT(oSpawner, Create, 0) {
+    self[v::steps] = 0;
+}
+
+TSL_EVENT(oSpawner, Step, 0) {
+    if (CountStep(self) == 1) {
+        fn::e2e_say("oSpawner", "instance_create_depth oEnder");
+        fn::instance_create_depth(0, 0, 0, e2e::oEnder);
+    }
 }
 
 TSL_EVENT(oEnder, Create, 0) {

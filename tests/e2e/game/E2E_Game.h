@@ -9,10 +9,12 @@ namespace e2e {
 
 constexpr int32_t oRecorder = 0;   // writes a line for every event it receives
 constexpr int32_t oTraveller = 1;  // persistent; room_goto to the next room at its step kTravelStep
-constexpr int32_t oRestarter = 2;  // game_restart at its step kRestartStep, once per process
-constexpr int32_t oQuitter = 3;    // game_end in its Create event
-constexpr int32_t oFaulty = 4;     // a runtime error at its step kFaultStep
-constexpr int32_t oEnder = 5;      // game_end at its step kEndStep; last, so its step runs last
+constexpr int32_t oShuttle = 2;  // persistent; to the next room at kTravelStep, back at kReturnStep
+constexpr int32_t oRestarter = 3;  // game_restart at its step kRestartStep, once per process
+constexpr int32_t oQuitter = 4;    // game_end in its Create event
+constexpr int32_t oSpawner = 5;    // instance_create_depth of an oEnder in its first step
+constexpr int32_t oFaulty = 6;     // a runtime error at its step kFaultStep
+constexpr int32_t oEnder = 7;      // game_end at its step kEndStep; last, so its step runs last
 
 struct GameObject {
     int32_t index;
@@ -21,12 +23,14 @@ struct GameObject {
 };
 
 inline constexpr GameObject kObjects[] = {
-    {oRecorder, "oRecorder", false},   {oTraveller, "oTraveller", true},
-    {oRestarter, "oRestarter", false}, {oQuitter, "oQuitter", false},
-    {oFaulty, "oFaulty", false},       {oEnder, "oEnder", false},
+    {oRecorder, "oRecorder", false}, {oTraveller, "oTraveller", true},
+    {oShuttle, "oShuttle", true},    {oRestarter, "oRestarter", false},
+    {oQuitter, "oQuitter", false},   {oSpawner, "oSpawner", false},
+    {oFaulty, "oFaulty", false},     {oEnder, "oEnder", false},
 };
 
 constexpr int32_t kTravelStep = 2;
+constexpr int32_t kReturnStep = 4;
 constexpr int32_t kRestartStep = 2;
 constexpr int32_t kFaultStep = 2;
 constexpr int32_t kEndStep = 4;
