@@ -121,9 +121,10 @@ TEST_F(GameEndToEnd, RoomGotoCarriesThePersistentInstanceIntoTheNextRoom) {
     for (int step = 1; step <= kTravelStep + kEndStep; ++step) {
         traveller.push_back("oTraveller Step " + std::to_string(step));
         if (step == kTravelStep) {
-            traveller.insert(traveller.end(),
-                             {"oTraveller room_goto 1", "oTraveller Room End room=0",
-                              "oTraveller Room Start room=1 steps=2" + id});
+            traveller.insert(
+                traveller.end(),
+                {"oTraveller room_goto 1", "oTraveller Room End room=0",
+                 "oTraveller Room Start room=1 steps=" + std::to_string(kTravelStep) + id});
         }
     }
     traveller.insert(traveller.end(), {"oTraveller Room End room=1", "oTraveller Game End"});
@@ -146,22 +147,22 @@ TEST_F(GameEndToEnd, APersistentRoomEnteredAgainKeepsItsInstancesAndRunsOnlyRoom
     const RunnerResult result =
         RunGame({{"rFirst", {oShuttle, oRecorder, oEnder}, true}, {"rSecond", {}}});
     EXPECT_EQ(result.exitCode, 0) << Report(result);
+    const auto steps = [](int count) { return " steps=" + std::to_string(count); };
     EXPECT_EQ(GameLines("oShuttle"),
-              (Trace{"oShuttle Room Start room=0 steps=0", "oShuttle room_goto 1",
-                     "oShuttle Room Start room=1 steps=2", "oShuttle room_goto 0",
-                     "oShuttle Room Start room=0 steps=4"}))
+              (Trace{"oShuttle Room Start room=0" + steps(0), "oShuttle room_goto 1",
+                     "oShuttle Room Start room=1" + steps(kTravelStep), "oShuttle room_goto 0",
+                     "oShuttle Room Start room=0" + steps(kReturnStep)}))
         << Report(result);
-    // The kept recorder is not created again and goes on from its own step and alarm; nothing
-    // of the kept room ran while the game was in the other room. oEnder's step did not run in
-    // the frame that left the room: it ends the game one step later than the recorder's
-    // second step after the return.
-    EXPECT_EQ(GameLines("oRecorder"),
-              Join({RecorderEnters(0, true),
-                    RecorderSteps(1, kTravelStep),
-                    RecorderLeaves(0, false),
-                    {"oRecorder Room Start room=0"},
-                    RecorderSteps(kTravelStep + 1, kTravelStep + kEndStep - 1),
-                    RecorderLeaves(0, true)}))
+    // The kept recorder is not created again and goes on from its own step and alarm: nothing
+    // of the kept room ran while the game was in the other room. oEnder, kept too, is one step
+    // behind the recorder (the frame that left the room ran no more steps after the shuttle's),
+    // so the game ends at the recorder's step kEndStep + 1.
+    EXPECT_EQ(GameLines("oRecorder"), Join({RecorderEnters(0, true),
+                                            RecorderSteps(1, kTravelStep),
+                                            RecorderLeaves(0, false),
+                                            {"oRecorder Room Start room=0"},
+                                            RecorderSteps(kTravelStep + 1, kEndStep + 1),
+                                            RecorderLeaves(0, true)}))
         << Report(result);
     EXPECT_TRUE(LinesInOrder(GameLines(), {"oShuttle room_goto 0", "oRecorder Room Start room=0",
                                            "oRecorder Step " + std::to_string(kTravelStep + 1)}));
