@@ -8,6 +8,7 @@
 #include "Files/Room/Room_StructView.h"
 #include "Files/ScriptObjects/JS_Runtime.h"
 #include "Files/IO/IO_GameData.h"
+#include "Files/Option/Option_CommandLine.h"
 #include "Platform/CInstance.h"
 #include "Platform/CScriptRef.h"
 #include "Platform/GCObjectContainer.h"
@@ -247,7 +248,8 @@ void GC_BeginGameDataLoad() {
 
 void GC_EndGameDataLoad() {
     g_GC.newObjectGeneration = 0;
-    GC_StartThread();
+    // A headless run collects without the second thread.
+    if (!Options_Get().headless) GC_StartThread();
 }
 
 void GC_SetGlobalObject(QKObjectBase* globalObject) {

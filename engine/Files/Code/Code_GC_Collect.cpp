@@ -129,13 +129,14 @@ void AddRoomInstances(GCGeneration& generation, const InstanceList& list) {
     }
 }
 
-// The instances the room and the engine hold are roots of every step.
+// The instances the room and the engine hold are roots of every step. The engine's own script
+// selves stay roots also between rooms and games: their holders keep them for later rooms.
 void RebuildExplicitRoots(GCGeneration& generation) {
     generation.explicitRoots.count = 0;
-    if (g_RunRoom == nullptr) return;
     AddExplicitRoot(generation, g_LayerScriptSelf);
     AddExplicitRoot(generation, g_CameraScriptSelf);
     AddExplicitRoot(generation, g_DebuggerSelf);
+    if (g_RunRoom == nullptr) return;
     AddRoomInstances(generation, g_RunRoom->m_active);
     AddRoomInstances(generation, g_RunRoom->m_deactivated);
 }

@@ -167,6 +167,23 @@ TEST_F(Collector, RoomInstancesLiveWhileTheRoomHoldsThem) {
     EXPECT_FALSE(IsRegistered(deactivated));
 }
 
+// The engine keeps its layer- and camera-script selves for later rooms: a collection between
+// rooms (a game ended, the next not yet started) must not free them.
+TEST_F(Collector, EngineScriptSelvesLiveWithoutARoom) {
+    g_LayerScriptSelf = new CInstance(0);
+    g_CameraScriptSelf = new CInstance(0);
+    g_RunRoom = nullptr;
+    GC_Collect(0);
+    GC_CollectNow();
+    EXPECT_TRUE(IsRegistered(g_LayerScriptSelf));
+    EXPECT_TRUE(IsRegistered(g_CameraScriptSelf));
+
+    CInstance* dropped = g_CameraScriptSelf;
+    g_CameraScriptSelf = nullptr;
+    GC_CollectNow();
+    EXPECT_FALSE(IsRegistered(dropped));
+}
+
 TEST_F(Collector, RootObjectsLiveUntilRemoved) {
     QKObjectBase* rooted = NewStruct();
     GC_AddRootObject(rooted);

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "Files/Code/Code_String.h"
+#include "Files/Option/Option_CommandLine.h"
 #include "Platform/CScriptRef.h"
 #include "Platform/CWeakRef.h"
 #include "engine/Files/Code_GC/GC_TestSupport.h"
@@ -58,6 +59,18 @@ TEST(CollectorThreadStart, StartingAgainKeepsTheOneThread) {
     GC_EndGameDataLoad();
     GC_StartThread();
     EXPECT_EQ(CountThreads(), before + 1);
+    GC_StopThread();
+}
+
+TEST(CollectorThreadStart, AHeadlessRunLoadsItsDataWithoutTheThread) {
+    Options_Get().headless = true;
+    GC_BeginGameDataLoad();
+    GC_EndGameDataLoad();
+    EXPECT_FALSE(GC_ThreadRunning());
+    Options_Get().headless = false;
+    GC_BeginGameDataLoad();
+    GC_EndGameDataLoad();
+    EXPECT_TRUE(GC_ThreadRunning());
     GC_StopThread();
 }
 
