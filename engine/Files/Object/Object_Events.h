@@ -97,9 +97,9 @@ class ObjectHandlerCache {
     CEvent* m_handler = nullptr;
 };
 
-// Perform_Event for an instance of the cache's object, with the handler the cache holds. An
-// instance whose object index is no longer the cache's (an object change not yet applied to
-// the instance lists) runs through Perform_Event.
+// Perform_Event for an instance of the cache's object, with the handler the cache holds: the
+// same guards, dispatch depth, current-event values and exception report. An instance whose
+// object index is not the cache's object runs through Perform_Event.
 void Perform_Event(CInstance* self, CInstance* other, ObjectHandlerCache& handler);
 // The dispatch guards, then Perform_EventObject. Nothing runs without a current room; the
 // clean-up event is dropped once a runtime error has been reported; while a room change is
