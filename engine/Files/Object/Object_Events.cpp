@@ -26,6 +26,13 @@ class DispatchDepthScope {
     DispatchDepthScope& operator=(const DispatchDepthScope&) = delete;
 };
 
+// The error report's context, which holds the current-event values. It is one object for the
+// whole run, so it is asked for once rather than three times in every event run.
+ErrorContext& EventContext() {
+    static ErrorContext& context = Error_Context();
+    return context;
+}
+
 bool IsInstance(const CInstance* self) {
     return self && self->m_kind == OBJECT_KIND_INSTANCE;
 }
@@ -84,12 +91,12 @@ void RunHandler(CInstance* self, CInstance* other, CEvent* handler, int32_t type
 
 // The error report reads the same three values from its context: they are kept there.
 CurrentEvent Event_GetCurrent() {
-    const ErrorContext& context = Error_Context();
+    const ErrorContext& context = EventContext();
     return {context.eventKind, context.eventNumber, context.objectIndex};
 }
 
 void Event_SetCurrent(const CurrentEvent& event) {
-    ErrorContext& context = Error_Context();
+    ErrorContext& context = EventContext();
     context.eventKind = event.type;
     context.eventNumber = event.number;
     context.objectIndex = event.objectIndex;
