@@ -17,6 +17,8 @@ bool g_ObjectMarked = false;
 
 }  // namespace
 
+uint64_t object_detail::g_HandlersVersion = 0;
+
 bool Object_MarkedFlag() {
     return g_ObjectMarked;
 }
@@ -69,6 +71,7 @@ CObjectTS::CObjectTS(int32_t index, const char* name)
 }
 
 CObjectTS::~CObjectTS() {
+    Object_HandlersChanged();
     m_instances.Clear();
     m_allInstances.Clear();
     delete m_children;
@@ -83,6 +86,7 @@ void CObjectTS::Reset() {
     m_parent = nullptr;
     m_children->Init(kChildMapSlots);
     m_events->Init(kEventMapSlots);
+    Object_HandlersChanged();
     for (CEvent* event : m_ownEvents) delete event;
     m_ownEvents.clear();
     QK_FREE(m_physicsShapePoints);
@@ -112,6 +116,7 @@ void CObjectTS::AddOwnEvent(int32_t type, int32_t number, CEvent* event) {
     event->m_objectIndex = m_index;
     m_ownEvents.push_back(event);
     m_events->Insert(ObjectEvent_Key(type, number), event);
+    Object_HandlersChanged();
 }
 
 void CObjectTS::SetName(const char* name) {

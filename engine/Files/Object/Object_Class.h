@@ -105,7 +105,10 @@ class CObjectTS {
     char* m_name = nullptr;                 // own copy; null for a nameless record
     CObjectTS* m_parent = nullptr;          // set when the table is prepared
     ObjectChildMap* m_children = nullptr;   // direct children by index
-    ObjectEventMap* m_events = nullptr;     // own and inherited handlers
+    // Own and inherited handlers. Changed through the members above, by the table's own
+    // functions or followed by a rebuild of the event lists, each of which moves
+    // Object_HandlersVersion on.
+    ObjectEventMap* m_events = nullptr;
     float* m_physicsShapePoints = nullptr;  // m_physicsShapePointCount (x, y) pairs, owned
     bool m_usesPhysics = false;
     bool m_physicsSensor = false;
@@ -131,6 +134,19 @@ class CObjectTS {
     // other objects hold it): freed with the record.
     std::vector<CEvent*> m_ownEvents;
 };
+
+// A count that moves on whenever an object's handlers may have changed (an event map changed,
+// a record was added or removed, the event lists were rebuilt). Dispatch that keeps a handler
+// found earlier checks it, since the handlers it runs may change event maps.
+namespace object_detail {
+extern uint64_t g_HandlersVersion;
+}
+inline uint64_t Object_HandlersVersion() {
+    return object_detail::g_HandlersVersion;
+}
+inline void Object_HandlersChanged() {
+    ++object_detail::g_HandlersVersion;
+}
 
 // The process-wide "marked" flag: set when an object record's sprite word carried the mark
 // bit (the debug overlay shows it).

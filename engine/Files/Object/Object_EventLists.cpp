@@ -113,11 +113,13 @@ bool AnyObjectUsesPhysics(int32_t count) {
 void Object_BuildEventList(int32_t type, int32_t lastNumber) {
     if (type < 0 || type >= EVENT_TYPE_COUNT || lastNumber < 0) return;
     lastNumber = std::min(lastNumber, kNumbersPerType - 1);
+    Object_HandlersChanged();  // the lists are rebuilt because handlers changed
     ClearCounts(type, lastNumber);
     FillLists(type, lastNumber);
 }
 
 void Object_BuildEventLists() {
+    Object_HandlersChanged();  // the lists are rebuilt because handlers changed
     for (int32_t type = 0; type < EVENT_TYPE_COUNT; ++type) {
         ClearCounts(type, kNumbersPerType - 1);
         if (kLastNumber[type] >= 0) FillLists(type, kLastNumber[type]);

@@ -26,6 +26,13 @@ class DispatchDepthScope {
     DispatchDepthScope& operator=(const DispatchDepthScope&) = delete;
 };
 
+// The error report's context, which holds the current-event values. It is one object for the
+// whole run, so it is asked for once rather than three times in every event run.
+ErrorContext& EventContext() {
+    static ErrorContext& context = Error_Context();
+    return context;
+}
+
 bool IsInstance(const CInstance* self) {
     return self && self->m_kind == OBJECT_KIND_INSTANCE;
 }
@@ -47,52 +54,27 @@ bool KeptThroughRoomChange(const CInstance* self) {
     return persistentInstance || g_RunRoom->m_persistent;
 }
 
-}  // namespace
-
-// The error report reads the same three values from its context: they are kept there.
-CurrentEvent Event_GetCurrent() {
-    const ErrorContext& context = Error_Context();
-    return {context.eventKind, context.eventNumber, context.objectIndex};
+// The guards of Perform_Event_Guarded: false when the event must not run for self now.
+bool GuardsAllow(const CInstance* self, int32_t type) {
+    if (!g_RunRoom) return false;
+    if (type == EVENT_CLEAN_UP) return !Error_WasReported();
+    return !RoomChangePending() || (KeptThroughRoomChange(self) && RunsWhileRoomChanges(type));
 }
 
-void Event_SetCurrent(const CurrentEvent& event) {
-    ErrorContext& context = Error_Context();
-    context.eventKind = event.type;
-    context.eventNumber = event.number;
-    context.objectIndex = event.objectIndex;
-}
-
-int32_t Event_DispatchDepth() {
-    return g_DispatchDepth;
-}
-
-void Perform_Event(CInstance* self, CInstance* other, int32_t type, int32_t number) {
-    if (!IsInstance(self)) return;
+// Runs a dispatch; a script exception escaping it is reported as unhandled and goes no further.
+template <typename Dispatch>
+void ReportingUnhandled(Dispatch dispatch) {
     try {
-        Perform_Event_Guarded(self, other, self->m_objectIndex, type, number);
+        dispatch();
     } catch (const QKTSLException& exception) {
         Exception_ReportUnhandled(exception.Value());
     }
 }
 
-void Perform_Event_Guarded(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type,
-                           int32_t number) {
-    if (!g_RunRoom) return;
-    if (type == EVENT_CLEAN_UP) {
-        if (Error_WasReported()) return;
-    } else if (RoomChangePending() &&
-               !(KeptThroughRoomChange(self) && RunsWhileRoomChanges(type))) {
-        return;
-    }
-    Perform_EventObject(self, other, objectIndex, type, number);
-}
-
-void Perform_EventObject(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type,
-                         int32_t number) {
-    const CObjectTS* record = Object_FindByIndex(objectIndex);
-    if (!record) return;
-    CEvent* handler = record->GetEvent(type, number);
-    if (!handler) return;
+// Runs a handler found for self's object: the dispatch depth and the current-event values
+// around the run.
+void RunHandler(CInstance* self, CInstance* other, CEvent* handler, int32_t type,
+                int32_t number) {
     if (g_DispatchDepth >= EVENT_DISPATCH_DEPTH_LIMIT) {
         Code_Error(
             "PerformEvent recursion depth failure - check for infinite loops, check objects for "
@@ -103,6 +85,73 @@ void Perform_EventObject(CInstance* self, CInstance* other, int32_t objectIndex,
     CurrentEventScope saved;
     Event_SetCurrent({type, number, handler->m_objectIndex});
     handler->Execute(self, other);
+}
+
+}  // namespace
+
+// The error report reads the same three values from its context: they are kept there.
+CurrentEvent Event_GetCurrent() {
+    const ErrorContext& context = EventContext();
+    return {context.eventKind, context.eventNumber, context.objectIndex};
+}
+
+void Event_SetCurrent(const CurrentEvent& event) {
+    ErrorContext& context = EventContext();
+    context.eventKind = event.type;
+    context.eventNumber = event.number;
+    context.objectIndex = event.objectIndex;
+}
+
+int32_t Event_DispatchDepth() {
+    return g_DispatchDepth;
+}
+
+ObjectHandlerCache::ObjectHandlerCache(int32_t objectIndex, int32_t type, int32_t number)
+    : m_objectIndex(objectIndex), m_type(type), m_number(number) {
+    Find();
+}
+
+CEvent* ObjectHandlerCache::Handler() {
+    if (m_version != Object_HandlersVersion()) Find();
+    return m_handler;
+}
+
+void ObjectHandlerCache::Find() {
+    m_version = Object_HandlersVersion();
+    const CObjectTS* record = Object_FindByIndex(m_objectIndex);
+    m_handler = record ? record->GetEvent(m_type, m_number) : nullptr;
+}
+
+void Perform_Event(CInstance* self, CInstance* other, int32_t type, int32_t number) {
+    if (!IsInstance(self)) return;
+    ReportingUnhandled(
+        [&] { Perform_Event_Guarded(self, other, self->m_objectIndex, type, number); });
+}
+
+void Perform_Event(CInstance* self, CInstance* other, ObjectHandlerCache& handler) {
+    if (!IsInstance(self)) return;
+    if (self->m_objectIndex != handler.ObjectIndex()) {
+        Perform_Event(self, other, handler.Type(), handler.Number());
+        return;
+    }
+    ReportingUnhandled([&] {
+        if (!GuardsAllow(self, handler.Type())) return;
+        if (CEvent* found = handler.Handler())
+            RunHandler(self, other, found, handler.Type(), handler.Number());
+    });
+}
+
+void Perform_Event_Guarded(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type,
+                           int32_t number) {
+    if (GuardsAllow(self, type)) Perform_EventObject(self, other, objectIndex, type, number);
+}
+
+void Perform_EventObject(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type,
+                         int32_t number) {
+    const CObjectTS* record = Object_FindByIndex(objectIndex);
+    if (!record) return;
+    if (CEvent* handler = record->GetEvent(type, number))
+        RunHandler(self, other, handler, type, number);
 }
 
 void Perform_EventAll(int32_t type, int32_t number) {

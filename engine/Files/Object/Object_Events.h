@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+class CEvent;
 class CInstance;
 
 // Event types.
@@ -72,6 +73,34 @@ int32_t Event_DispatchDepth();
 // Perform_Event_Guarded with self's object; a script exception escaping the handler is
 // reported as unhandled.
 void Perform_Event(CInstance* self, CInstance* other, int32_t type, int32_t number);
+// The handler an object's event map holds for one event, found once for a walk over the
+// object's instances instead of once for each of them. The handlers that run meanwhile may
+// change event maps or object records; the handler is then found again (see
+// Object_HandlersVersion).
+class ObjectHandlerCache {
+  public:
+    ObjectHandlerCache(int32_t objectIndex, int32_t type, int32_t number);
+
+    int32_t ObjectIndex() const { return m_objectIndex; }
+    int32_t Type() const { return m_type; }
+    int32_t Number() const { return m_number; }
+    // What Perform_EventObject would run now for an instance of the object, or null.
+    CEvent* Handler();
+
+  private:
+    void Find();
+
+    int32_t m_objectIndex;
+    int32_t m_type;
+    int32_t m_number;
+    uint64_t m_version = 0;
+    CEvent* m_handler = nullptr;
+};
+
+// Perform_Event for an instance of the cache's object, with the handler the cache holds: the
+// same guards, dispatch depth, current-event values and exception report. An instance whose
+// object index is not the cache's object runs through Perform_Event.
+void Perform_Event(CInstance* self, CInstance* other, ObjectHandlerCache& handler);
 // The dispatch guards, then Perform_EventObject. Nothing runs without a current room; the
 // clean-up event is dropped once a runtime error has been reported; while a room change is
 // pending only create, destroy, alarm, other and pre-create events run, and only for a

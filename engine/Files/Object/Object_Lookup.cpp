@@ -26,6 +26,7 @@ int32_t g_ObjectCount = 0;
 int32_t g_ExtraObjectIndex = 0;
 
 void DestroyTable() {
+    Object_HandlersChanged();
     if (!g_ObjectTable) return;
     g_ObjectTable->Clear(CHashDispose_Delete);
     delete g_ObjectTable;
@@ -68,6 +69,7 @@ void Object_CreateTable() {
 void Object_AddToTable(CObjectTS* record) {
     Object_CreateTable();
     g_ObjectTable->Insert(record->m_index, record);
+    Object_HandlersChanged();
 }
 
 int32_t Object_Add() {
@@ -83,6 +85,7 @@ void Object_Delete(int32_t index) {
     CObjectTS* record = Object_FindByIndex(index);
     if (!record) return;
     g_ObjectTable->Remove(index);
+    Object_HandlersChanged();
     if (record->m_parent) record->m_parent->m_children->Remove(index);
     CHashIterator<CObjectTS> walk{0, nullptr, g_ObjectTable};
     for (CObjectTS* other = CHashIterator_FirstFrom(&walk); other;

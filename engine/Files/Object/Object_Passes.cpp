@@ -19,27 +19,50 @@ bool Skipped(const CInstance* instance, int64_t pass) {
            Event_CreatedDuringPass(instance, pass);
 }
 
-// For each object in the event's list, each of its own instances that the pass does not skip.
-// The list is read again after every object (a handler may rebuild the lists) and the next
-// node is taken before the handler runs.
+// The cache lines of an instance that a pass reads (its kind, creation stamp, flags and object
+// index) and its variable map pointer, which handlers read first.
+void PrefetchInstance(const CInstance* instance) {
+    __builtin_prefetch(&instance->m_vars);
+    __builtin_prefetch(&instance->m_creationPass);
+    __builtin_prefetch(&instance->m_objectIndex);
+}
+
+// Instances lie scattered in memory and a pass does little for each, so it is bound by the
+// fetches of the list nodes and instances. While one instance's handler runs, the next node
+// (asked for during the previous handler) gives the next instance, whose fields are asked for
+// now, and the node after it. Reading ahead is safe: a node taken as `next` stays valid until
+// the walk reaches it (the walk relies on that already), and prefetches never fault.
+void PrefetchAhead(const ObjectInstanceNode* next) {
+    if (!next) return;
+    __builtin_prefetch(next->next);
+    PrefetchInstance(next->instance);
+}
+
+// For each object in the event's list, each of its own instances that the pass does not skip,
+// with the object's handler for the event (found once for the object). The list is read again
+// after every object (a handler may rebuild the lists) and the next node is taken before the
+// handler runs.
 template <typename Act>
 void VisitInstancesWithHandler(int32_t type, int32_t number, int64_t pass, Act act) {
     for (int32_t i = 0; i < Object_EventListCount(type, number); ++i) {
-        const CObjectTS* record = Object_FindByIndex(Object_EventList(type, number)[i]);
+        const int32_t objectIndex = Object_EventList(type, number)[i];
+        const CObjectTS* record = Object_FindByIndex(objectIndex);
         if (!record) continue;
+        ObjectHandlerCache handler(objectIndex, type, number);
         for (ObjectInstanceNode* node = record->m_instances.first; node;) {
             ObjectInstanceNode* next = node->next;
-            if (!Skipped(node->instance, pass)) act(node->instance);
+            PrefetchAhead(next);
+            if (!Skipped(node->instance, pass)) act(node->instance, handler);
             node = next;
         }
     }
 }
 
-void CountDownAlarm(CInstance* instance, int32_t alarm) {
-    int32_t& value = instance->m_alarms[alarm];
+void CountDownAlarm(CInstance* instance, ObjectHandlerCache& handler) {
+    int32_t& value = instance->m_alarms[handler.Number()];
     if (value < 0) return;
     --value;
-    if (value == 0) Perform_Event(instance, instance, EVENT_ALARM, alarm);
+    if (value == 0) Perform_Event(instance, instance, handler);
 }
 
 void RunMoments(CInstance* instance, int32_t timeLine, int32_t from, int32_t to) {
@@ -118,17 +141,16 @@ bool Event_CreatedDuringPass(const CInstance* instance, int64_t pass) {
 void Event_AlarmPass() {
     const int64_t pass = Event_BeginPass();
     for (int32_t alarm = 0; alarm < INSTANCE_ALARM_COUNT; ++alarm) {
-        VisitInstancesWithHandler(EVENT_ALARM, alarm, pass, [alarm](CInstance* instance) {
-            CountDownAlarm(instance, alarm);
-        });
+        VisitInstancesWithHandler(EVENT_ALARM, alarm, pass, CountDownAlarm);
     }
 }
 
 void Event_StepPass(int32_t number) {
     const int64_t pass = Event_BeginPass();
-    VisitInstancesWithHandler(EVENT_STEP, number, pass, [number](CInstance* instance) {
-        Perform_Event(instance, instance, EVENT_STEP, number);
-    });
+    VisitInstancesWithHandler(EVENT_STEP, number, pass,
+                              [](CInstance* instance, ObjectHandlerCache& handler) {
+                                  Perform_Event(instance, instance, handler);
+                              });
 }
 
 void Event_TimelinePass() {
@@ -144,9 +166,11 @@ void Event_TimelinePass() {
 void Event_AsyncPass(int32_t number) {
     if (!IsAsyncEvent(number)) return;
     const int64_t pass = Event_BeginPass();
-    VisitInstancesWithHandler(EVENT_OTHER, number, pass, [number](CInstance* instance) {
-        Perform_EventObject(instance, instance, instance->m_objectIndex, EVENT_OTHER, number);
-    });
+    VisitInstancesWithHandler(EVENT_OTHER, number, pass,
+                              [number](CInstance* instance, ObjectHandlerCache&) {
+                                  Perform_EventObject(instance, instance, instance->m_objectIndex,
+                                                      EVENT_OTHER, number);
+                              });
 }
 
 float Instance_GetTimelinePosition(const CInstance* instance) {

@@ -65,6 +65,7 @@ CObjectTS* Object_ParentRecord(const CObjectTS* record) {
 }
 
 void CObjectTS::InheritEvents() {
+    Object_HandlersChanged();
     // The walk is bounded by the index space, whatever state a chain is in.
     int32_t steps = kLastObjectIndex + 1;
     for (CObjectTS* ancestor = Object_ParentRecord(this);
@@ -78,6 +79,7 @@ void CObjectTS::InheritEvents() {
 }
 
 void CObjectTS::RemoveInheritedEvents() {
+    Object_HandlersChanged();
     const int32_t self = m_index;
     for (int64_t key : PickKeys(
              *m_events, [self](int64_t, CEvent* event) { return event->m_objectIndex != self; })) {
@@ -86,6 +88,7 @@ void CObjectTS::RemoveInheritedEvents() {
 }
 
 void CObjectTS::ForgetEventsDefinedBy(int32_t definer) {
+    Object_HandlersChanged();
     for (int64_t key : PickKeys(*m_events, [definer](int64_t, CEvent* event) {
              return event->m_objectIndex == definer;
          })) {
@@ -95,6 +98,7 @@ void CObjectTS::ForgetEventsDefinedBy(int32_t definer) {
 
 void CObjectTS::PrepareCollisionEvents() {
     if (m_flags & OBJECT_COLLISIONS_PREPARED) return;
+    Object_HandlersChanged();
     if (m_parent) m_parent->PrepareCollisionEvents();
 
     std::vector<std::pair<CEvent*, CObjectTS*>> collected;

@@ -142,6 +142,54 @@ TEST_F(World, PassesSkipDestroyedAndDeactivatedInstances) {
     EXPECT_EQ(Calls()[0].self, live->m_id);
 }
 
+// The step pass finds an object's handler once for all its instances: handlers that run during
+// the pass and change handlers, destroy a later instance or hold an instance whose object
+// changed must still be followed.
+TEST_F(World, StepPassFollowsWhatItsHandlersChange) {
+    AddHandler(AddObject(0, "oParent"), EVENT_STEP, EVENT_STEP_NORMAL, 1);
+    CObjectTS* child = AddObject(1, "oChild", 0);
+    AddHandler(AddObject(2, "oOther"), EVENT_STEP, EVENT_STEP_NORMAL, 3);
+    Object_PrepareAll();
+    Object_BuildEventLists();
+    CInstance* first = AddInstance(1);
+    CInstance* second = AddInstance(1);
+    CInstance* moved = AddInstance(1);
+    moved->m_objectIndex = 2;  // its object changed; the lists do not show it yet
+    CInstance* destroyed = AddInstance(1);
+    // The first run gives oChild a handler of its own in place of the inherited one and
+    // destroys the last instance.
+    Behaviours()[1] = [&](CInstance*, CInstance*) {
+        child->RemoveInheritedEvents();
+        AddHandler(child, EVENT_STEP, EVENT_STEP_NORMAL, 2);
+        destroyed->m_instanceFlags |= INSTANCE_FLAG_DESTROYED;
+    };
+    Event_StepPass(EVENT_STEP_NORMAL);
+    std::vector<std::pair<int32_t, int32_t>> runs;
+    for (const auto& call : Calls()) runs.emplace_back(call.code, call.self);
+    EXPECT_EQ(runs, (std::vector<std::pair<int32_t, int32_t>>{
+                        {1, first->m_id}, {2, second->m_id}, {3, moved->m_id}}));
+    ASSERT_EQ(Calls().size(), 3u);
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(Calls()[i].event.type, EVENT_STEP);
+        EXPECT_EQ(Calls()[i].event.objectIndex, i) << "the object that defined the handler";
+        EXPECT_EQ(Calls()[i].depth, 1);
+    }
+    EXPECT_EQ(Event_GetCurrent().objectIndex, -1);
+    EXPECT_EQ(Event_DispatchDepth(), 0);
+
+    // A handler that takes its object's handler away (rebuilding the lists, as the builtins
+    // do): the instances after it in that pass run nothing.
+    Calls().clear();
+    Behaviours()[2] = [&](CInstance*, CInstance*) {
+        child->m_events->Remove(ObjectEvent_Key(EVENT_STEP, EVENT_STEP_NORMAL));
+        Object_BuildEventLists();
+    };
+    Event_StepPass(EVENT_STEP_NORMAL);
+    runs.clear();
+    for (const auto& call : Calls()) runs.emplace_back(call.code, call.self);
+    EXPECT_EQ(runs, (std::vector<std::pair<int32_t, int32_t>>{{2, first->m_id}, {3, moved->m_id}}));
+}
+
 TEST_F(World, AsyncPassRunsOnlyAsynchronousEventsAndIgnoresARoomChange) {
     CObjectTS* object = AddObject(0, "oAsync");
     for (int32_t number : {62, 65, 76}) AddHandler(object, EVENT_OTHER, number, 1);
