@@ -40,12 +40,37 @@ void ObjectInstanceList::Append(CInstance* instance) {
     ++count;
 }
 
+namespace {
+
+int32_t g_openWalks = 0;
+std::vector<ObjectInstanceNode*> g_keptNodes;
+
+// An unlinked node: freed at once, or emptied and kept while a walk may stand on it.
+void ReleaseNode(ObjectInstanceNode* node) {
+    if (g_openWalks == 0) {
+        QK_FREE(node);
+        return;
+    }
+    node->instance = nullptr;
+    g_keptNodes.push_back(node);
+}
+
+}  // namespace
+
+ObjectListWalk::ObjectListWalk() { ++g_openWalks; }
+
+ObjectListWalk::~ObjectListWalk() {
+    if (--g_openWalks != 0) return;
+    for (ObjectInstanceNode* node : g_keptNodes) QK_FREE(node);
+    g_keptNodes.clear();
+}
+
 bool ObjectInstanceList::Remove(CInstance* instance) {
     for (ObjectInstanceNode* node = first; node; node = node->next) {
         if (node->instance != instance) continue;
         (node->previous ? node->previous->next : first) = node->next;
         (node->next ? node->next->previous : last) = node->previous;
-        QK_FREE(node);
+        ReleaseNode(node);
         --count;
         return true;
     }
@@ -56,7 +81,7 @@ void ObjectInstanceList::Clear() {
     ObjectInstanceNode* node = first;
     while (node) {
         ObjectInstanceNode* next = node->next;
-        QK_FREE(node);
+        ReleaseNode(node);
         node = next;
     }
     first = last = nullptr;

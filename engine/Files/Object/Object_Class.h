@@ -40,6 +40,20 @@ struct ObjectInstanceList {
     void Clear();
 };
 
+// The event passes keep a pointer to the next node while a handler runs, and a handler may
+// change another instance's object, which takes that instance out of its object's lists at
+// once. While such a walk is open, a removed node is unlinked and emptied (it holds no
+// instance) but kept, its next link unchanged, so a walk standing on it still leads on to the
+// nodes after it; the kept nodes are freed when the outermost walk ends. Walks skip nodes that
+// hold no instance.
+class ObjectListWalk {
+  public:
+    ObjectListWalk();
+    ~ObjectListWalk();
+    ObjectListWalk(const ObjectListWalk&) = delete;
+    ObjectListWalk& operator=(const ObjectListWalk&) = delete;
+};
+
 // Event-map key: the event type in the high word, the event number sign-extended below it.
 inline int64_t ObjectEvent_Key(int32_t type, int32_t number) {
     return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(type)) << 32) |

@@ -35,7 +35,7 @@ void PrefetchInstance(const CInstance* instance) {
 void PrefetchAhead(const ObjectInstanceNode* next) {
     if (!next) return;
     __builtin_prefetch(next->next);
-    PrefetchInstance(next->instance);
+    if (next->instance) PrefetchInstance(next->instance);
 }
 
 // For each object in the event's list, each of its own instances that the pass does not skip,
@@ -49,10 +49,11 @@ void VisitInstancesWithHandler(int32_t type, int32_t number, int64_t pass, Act a
         const CObjectTS* record = Object_FindByIndex(objectIndex);
         if (!record) continue;
         ObjectHandlerCache handler(objectIndex, type, number);
+        const ObjectListWalk walk;
         for (ObjectInstanceNode* node = record->m_instances.first; node;) {
             ObjectInstanceNode* next = node->next;
             PrefetchAhead(next);
-            if (!Skipped(node->instance, pass)) act(node->instance, handler);
+            if (node->instance && !Skipped(node->instance, pass)) act(node->instance, handler);
             node = next;
         }
     }

@@ -7,6 +7,7 @@
 
 #include "Files/IO/IO_GameData.h"
 #include "Files/Object/Object_Prepare.h"
+#include "Files/Run/Run_PendingLists.h"
 #include "Files/TimeLine/TimeLine_Class.h"
 #include "Object_TestSupport.h"
 
@@ -188,6 +189,34 @@ TEST_F(World, StepPassFollowsWhatItsHandlersChange) {
     runs.clear();
     for (const auto& call : Calls()) runs.emplace_back(call.code, call.self);
     EXPECT_EQ(runs, (std::vector<std::pair<int32_t, int32_t>>{{2, first->m_id}, {3, moved->m_id}}));
+}
+
+// A handler that changes the next instance's object takes that instance out of the list the
+// pass stands in: the pass goes on with the instances after it, and the changed one runs
+// nothing of its old object in that pass.
+TEST_F(World, StepPassGoesOnWhenAHandlerChangesTheNextInstancesObject) {
+    AddHandler(AddObject(0, "oWalker"), EVENT_STEP, EVENT_STEP_NORMAL, 1);
+    AddObject(1, "oTarget");
+    Object_PrepareAll();
+    Object_BuildEventLists();
+    CInstance* first = AddInstance(0);
+    CInstance* second = AddInstance(0);
+    CInstance* third = AddInstance(0);
+    Behaviours()[1] = [&](CInstance* self, CInstance*) {
+        if (self == first) second->ChangeObject(1);
+    };
+    Event_StepPass(EVENT_STEP_NORMAL);
+    std::vector<int32_t> selves;
+    for (const auto& call : Calls()) selves.push_back(call.self);
+    EXPECT_EQ(selves, (std::vector<int32_t>{first->m_id, third->m_id}));
+
+    // Once the change is complete the instance belongs to its new object alone.
+    Pending_ProcessObjectChanges();
+    Calls().clear();
+    Event_StepPass(EVENT_STEP_NORMAL);
+    selves.clear();
+    for (const auto& call : Calls()) selves.push_back(call.self);
+    EXPECT_EQ(selves, (std::vector<int32_t>{first->m_id, third->m_id}));
 }
 
 TEST_F(World, AsyncPassRunsOnlyAsynchronousEventsAndIgnoresARoomChange) {
