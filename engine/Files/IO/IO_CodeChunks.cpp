@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "Files/Code/Code_Entry.h"
 #include "Files/Code/Code_GameData.h"
 #include "Files/Function/Function_GameData.h"
 #include "Files/IO/IO_GameData.h"
@@ -241,6 +242,21 @@ uint8_t* Code_ConvertOpcodes(uint8_t* bytecode, uint32_t length) {
     return bytecode;
 }
 
+// With compiled game code, code entry i of the file runs the compiled table's entry i: a name
+// that differs means the file was made for other code, which must not run in its place.
+bool CompiledCodeMatches(const std::vector<GameDataCodeRecord>& records) {
+    if (Code_CompiledCount() == 0) return true;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const char* name = records[i].name;
+        if (name == nullptr) continue;
+        const CompiledScriptEntry* compiled = Code_GetCompiledEntry(static_cast<int32_t>(i));
+        if (compiled != nullptr && compiled->name != nullptr && std::strcmp(compiled->name, name) == 0) continue;
+        GameData_ReportFatal("Error on load\nUnable to find code %s\n", name);
+        return false;
+    }
+    return true;
+}
+
 bool Code_ConvertChunk(const GameFileImage& file, const GameChunk& chunk) {
     ChunkReader reader(file, chunk);
     uint32_t count;
@@ -264,6 +280,7 @@ bool Code_ConvertChunk(const GameFileImage& file, const GameChunk& chunk) {
                                 : ReadOlderCodeRecord(file, chunk, i, at, record);
         if (!read) return false;
     }
+    if (!CompiledCodeMatches(records)) return false;
     Code_RegisterGameData(std::move(records), newer);
     return true;
 }

@@ -110,8 +110,8 @@ TEST_F(RunnerProcessTest, AFailedPreparationStopsTheGameWithExitCodeOne) {
     EXPECT_EQ(Hooks_Record().starts, 0);
 }
 
-// The game's compiled code: the sample game's three code entries, the first of which (its
-// global initialisation code) reads a variable that was never set.
+// The game's compiled code: the sample game's code entries, the first of which (its global
+// initialisation code) reads a variable that was never set.
 RValue* tsl_Script_sample0(CInstance*, CInstance*, RValue* result, int, RValue**) {
     ScriptFrameGuard frame("tsl_Script_sample0", 3);
     Code_Error("Variable %s not set before reading it.", "global.hp");
@@ -123,12 +123,13 @@ RValue* CompiledNothing(CInstance*, CInstance*, RValue* result, int, RValue**) {
 CompiledScriptEntry g_compiledScripts[] = {
     {"tsl_Script_sample0", tsl_Script_sample0, nullptr},
     {"tsl_Script_sample1", CompiledNothing, nullptr},
+    {"tsl_Script_sample2", CompiledNothing, nullptr},
     {"tsl_Script_sample0_inner", CompiledNothing, nullptr},
 };
 
 void ProvideCompiledCode(CodeLinkRecord& record) {
     record.scripts = g_compiledScripts;
-    record.scriptCount = 3;
+    record.scriptCount = 4;
 }
 
 TEST_F(RunnerProcessTest, ARuntimeErrorOfCompiledGameCodeIsReportedAndEndsTheGameWithExitCodeOne) {
@@ -145,6 +146,28 @@ TEST_F(RunnerProcessTest, ARuntimeErrorOfCompiledGameCodeIsReportedAndEndsTheGam
         << report;
     EXPECT_EQ(Hooks_Record().starts, 0);  // the game never started
     EXPECT_EQ(Hooks_Record().ends, 1);    // but it still ends in order
+}
+
+// Compiled code made for another game: the file's code names do not match the compiled table,
+// so the load stops instead of running other functions in their place.
+CompiledScriptEntry g_otherGamesScripts[] = {
+    {"tsl_Script_sample0", CompiledNothing, nullptr},
+    {"tsl_Script_other", CompiledNothing, nullptr},
+};
+
+void ProvideOtherGamesCode(CodeLinkRecord& record) {
+    record.scripts = g_otherGamesScripts;
+    record.scriptCount = 2;
+}
+
+TEST_F(RunnerProcessTest, CodeNamesThatDoNotMatchTheCompiledCodeStopTheLoadWithExitCodeOne) {
+    WriteGame("game.win", datafile::DataFile_SampleGame(17));
+    CodeLink_SetProvider(ProvideOtherGamesCode);
+    EXPECT_EQ(Run("-game game.win -noerrors -debugoutput debug.txt"), 1);
+    EXPECT_NE(Read("debug.txt").find("Error on load\nUnable to find code tsl_Script_sample1\n"),
+              std::string::npos)
+        << Read("debug.txt");
+    EXPECT_EQ(Hooks_Record().starts, 0);
 }
 
 TEST_F(RunnerProcessTest, AnErrorInTheFirstRoomsEventsStopsTheGameBeforeItsFirstFrame) {
