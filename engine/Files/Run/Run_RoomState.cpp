@@ -1,5 +1,6 @@
 // The state of room switching (current room index, room entered, the carried instances' layer
 // names), its services, and its registration with the frame loop and the room variables.
+#include "Files/Base/Base_InstalledRoutines.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Room/Room_Table.h"
@@ -21,11 +22,6 @@ struct RoomSwitchState {
 RoomSwitchState g_state;
 RoomSwitchServices g_services;
 std::vector<std::optional<std::string>> g_carriedLayerNames;
-
-template <typename Routine>
-void KeepUnlessGiven(Routine& installed, Routine given) {
-    if (given != nullptr) installed = given;
-}
 
 }  // namespace
 
@@ -73,16 +69,16 @@ void Run_FreeCarryLists() {
 }
 
 void Run_SetRoomSwitchServices(const RoomSwitchServices& services) {
-    KeepUnlessGiven(g_services.particlesRoomStart, services.particlesRoomStart);
-    KeepUnlessGiven(g_services.particlesRoomEnd, services.particlesRoomEnd);
-    KeepUnlessGiven(g_services.particlesClearEffects, services.particlesClearEffects);
-    KeepUnlessGiven(g_services.clearVirtualKeys, services.clearVirtualKeys);
-    KeepUnlessGiven(g_services.resetGamepads, services.resetGamepads);
-    KeepUnlessGiven(g_services.debuggerRestarted, services.debuggerRestarted);
-    KeepUnlessGiven(g_services.resizeWindowForRoom, services.resizeWindowForRoom);
-    KeepUnlessGiven(g_services.resetCursor, services.resetCursor);
-    KeepUnlessGiven(g_services.resetDrawState, services.resetDrawState);
-    KeepUnlessGiven(g_services.loadGameFromFile, services.loadGameFromFile);
+    Routine_KeepUnlessGiven(g_services.particlesRoomStart, services.particlesRoomStart);
+    Routine_KeepUnlessGiven(g_services.particlesRoomEnd, services.particlesRoomEnd);
+    Routine_KeepUnlessGiven(g_services.particlesClearEffects, services.particlesClearEffects);
+    Routine_KeepUnlessGiven(g_services.clearVirtualKeys, services.clearVirtualKeys);
+    Routine_KeepUnlessGiven(g_services.resetGamepads, services.resetGamepads);
+    Routine_KeepUnlessGiven(g_services.debuggerRestarted, services.debuggerRestarted);
+    Routine_KeepUnlessGiven(g_services.resizeWindowForRoom, services.resizeWindowForRoom);
+    Routine_KeepUnlessGiven(g_services.resetCursor, services.resetCursor);
+    Routine_KeepUnlessGiven(g_services.resetDrawState, services.resetDrawState);
+    Routine_KeepUnlessGiven(g_services.loadGameFromFile, services.loadGameFromFile);
 }
 
 void Run_ClearRoomSwitchServices() {

@@ -2,6 +2,7 @@
 // and garbage collection.
 #include "Files/Run/Run_Step.h"
 
+#include "Files/Base/Base_InstalledRoutines.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Debug/Debug_Overlay.h"
 #include "Files/Graphics/Graphics_Draw.h"
@@ -30,11 +31,6 @@ constexpr uint32_t kMarkerScroll = 0xFF008080u;
 
 RunStepHooks g_hooks;
 int64_t g_roomFrameCounter = 0;
-
-template <typename T>
-void KeepOrReplace(T& installed, T given) {
-    if (given != nullptr) installed = given;
-}
 
 // A debug-overlay marker open for its scope, so that a step ending early leaves none open.
 class StepMarker {
@@ -167,23 +163,23 @@ void Scroll() {
 }  // namespace
 
 void Run_SetStepHooks(const RunStepHooks& hooks) {
-    KeepOrReplace(g_hooks.runQueuedLoad, hooks.runQueuedLoad);
-    KeepOrReplace(g_hooks.inputUpdate, hooks.inputUpdate);
-    KeepOrReplace(g_hooks.updateLayers, hooks.updateLayers);
-    KeepOrReplace(g_hooks.sequenceEvents, hooks.sequenceEvents);
-    KeepOrReplace(g_hooks.sequenceUpdate, hooks.sequenceUpdate);
-    KeepOrReplace(g_hooks.sequenceMessages, hooks.sequenceMessages);
-    KeepOrReplace(g_hooks.sequenceImage, hooks.sequenceImage);
-    KeepOrReplace(g_hooks.networkEvents, hooks.networkEvents);
-    KeepOrReplace(g_hooks.storeCallbacks, hooks.storeCallbacks);
-    KeepOrReplace(g_hooks.keyboardEvents, hooks.keyboardEvents);
-    KeepOrReplace(g_hooks.joystickEvents, hooks.joystickEvents);
-    KeepOrReplace(g_hooks.mouseEvents, hooks.mouseEvents);
-    KeepOrReplace(g_hooks.outsideViewEvents, hooks.outsideViewEvents);
-    KeepOrReplace(g_hooks.asyncResults, hooks.asyncResults);
-    KeepOrReplace(g_hooks.collisionEvents, hooks.collisionEvents);
-    KeepOrReplace(g_hooks.particles, hooks.particles);
-    KeepOrReplace(g_hooks.physicsStep, hooks.physicsStep);
+    Routine_KeepUnlessGiven(g_hooks.runQueuedLoad, hooks.runQueuedLoad);
+    Routine_KeepUnlessGiven(g_hooks.inputUpdate, hooks.inputUpdate);
+    Routine_KeepUnlessGiven(g_hooks.updateLayers, hooks.updateLayers);
+    Routine_KeepUnlessGiven(g_hooks.sequenceEvents, hooks.sequenceEvents);
+    Routine_KeepUnlessGiven(g_hooks.sequenceUpdate, hooks.sequenceUpdate);
+    Routine_KeepUnlessGiven(g_hooks.sequenceMessages, hooks.sequenceMessages);
+    Routine_KeepUnlessGiven(g_hooks.sequenceImage, hooks.sequenceImage);
+    Routine_KeepUnlessGiven(g_hooks.networkEvents, hooks.networkEvents);
+    Routine_KeepUnlessGiven(g_hooks.storeCallbacks, hooks.storeCallbacks);
+    Routine_KeepUnlessGiven(g_hooks.keyboardEvents, hooks.keyboardEvents);
+    Routine_KeepUnlessGiven(g_hooks.joystickEvents, hooks.joystickEvents);
+    Routine_KeepUnlessGiven(g_hooks.mouseEvents, hooks.mouseEvents);
+    Routine_KeepUnlessGiven(g_hooks.outsideViewEvents, hooks.outsideViewEvents);
+    Routine_KeepUnlessGiven(g_hooks.asyncResults, hooks.asyncResults);
+    Routine_KeepUnlessGiven(g_hooks.collisionEvents, hooks.collisionEvents);
+    Routine_KeepUnlessGiven(g_hooks.particles, hooks.particles);
+    Routine_KeepUnlessGiven(g_hooks.physicsStep, hooks.physicsStep);
 }
 
 void Run_ClearStepHooks() { g_hooks = RunStepHooks{}; }

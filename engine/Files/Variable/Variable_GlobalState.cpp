@@ -1,5 +1,6 @@
 #include "Files/Variable/Variable_GlobalState.h"
 
+#include "Files/Base/Base_InstalledRoutines.h"
 #include "Files/Code/Code_String.h"
 
 namespace {
@@ -16,11 +17,6 @@ GlobalGameValues& Values() {
 }
 
 GlobalVariableSources g_Sources;
-
-template <typename T>
-void KeepOrReplace(T& installed, T given) {
-    if (given != nullptr) installed = given;
-}
 
 }  // namespace
 
@@ -41,16 +37,16 @@ void Variable_InitGlobalValues() {
 }
 
 void Variable_SetGlobalSources(const GlobalVariableSources& sources) {
-    KeepOrReplace(g_Sources.currentRoom, sources.currentRoom);
-    KeepOrReplace(g_Sources.roomExists, sources.roomExists);
-    KeepOrReplace(g_Sources.roomFirst, sources.roomFirst);
-    KeepOrReplace(g_Sources.roomLast, sources.roomLast);
-    KeepOrReplace(g_Sources.currentRoomSpeed, sources.currentRoomSpeed);
-    KeepOrReplace(g_Sources.framesLastSecond, sources.framesLastSecond);
-    KeepOrReplace(g_Sources.realFrameRate, sources.realFrameRate);
-    KeepOrReplace(g_Sources.applicationSurface, sources.applicationSurface);
-    KeepOrReplace(g_Sources.mouseRoomX, sources.mouseRoomX);
-    KeepOrReplace(g_Sources.mouseRoomY, sources.mouseRoomY);
+    Routine_KeepUnlessGiven(g_Sources.currentRoom, sources.currentRoom);
+    Routine_KeepUnlessGiven(g_Sources.roomExists, sources.roomExists);
+    Routine_KeepUnlessGiven(g_Sources.roomFirst, sources.roomFirst);
+    Routine_KeepUnlessGiven(g_Sources.roomLast, sources.roomLast);
+    Routine_KeepUnlessGiven(g_Sources.currentRoomSpeed, sources.currentRoomSpeed);
+    Routine_KeepUnlessGiven(g_Sources.framesLastSecond, sources.framesLastSecond);
+    Routine_KeepUnlessGiven(g_Sources.realFrameRate, sources.realFrameRate);
+    Routine_KeepUnlessGiven(g_Sources.applicationSurface, sources.applicationSurface);
+    Routine_KeepUnlessGiven(g_Sources.mouseRoomX, sources.mouseRoomX);
+    Routine_KeepUnlessGiven(g_Sources.mouseRoomY, sources.mouseRoomY);
 }
 
 void Variable_ClearGlobalSources() {

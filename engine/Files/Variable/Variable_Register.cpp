@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Files/Base/Base_InstalledRoutines.h"
 #include "Files/Variable/Variable_BuiltinRegistry.h"
 #include "Files/Variable/Variable_GlobalArguments.h"
 #include "Files/Variable/Variable_GlobalDirectories.h"
@@ -141,10 +142,9 @@ void RegisterArguments() {
 }  // namespace
 
 void Variable_SetBuiltinBlocks(const BuiltinVariableBlocks& blocks) {
-    if (blocks.registerInstance != nullptr) g_Blocks.registerInstance = blocks.registerInstance;
-    if (blocks.registerPhysics != nullptr) g_Blocks.registerPhysics = blocks.registerPhysics;
-    if (blocks.registerOSVariables != nullptr)
-        g_Blocks.registerOSVariables = blocks.registerOSVariables;
+    Routine_KeepUnlessGiven(g_Blocks.registerInstance, blocks.registerInstance);
+    Routine_KeepUnlessGiven(g_Blocks.registerPhysics, blocks.registerPhysics);
+    Routine_KeepUnlessGiven(g_Blocks.registerOSVariables, blocks.registerOSVariables);
 }
 
 void Variable_ClearBuiltinBlocks() {
