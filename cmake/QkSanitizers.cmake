@@ -1,5 +1,8 @@
 # QK_SANITIZE=address builds everything with AddressSanitizer and UndefinedBehaviorSanitizer;
 # QK_SANITIZE=thread with ThreadSanitizer. Applied globally so that every library agrees.
+#
+# QK_BUILD_FUZZ adds libFuzzer's coverage instrumentation to the same build, so that one clang
+# build serves both the sanitizer test run and the fuzz targets (fuzz/).
 if(QK_SANITIZE STREQUAL "address")
   add_compile_definitions(QK_SANITIZED=1 QK_ASAN=1)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
@@ -10,4 +13,11 @@ elseif(QK_SANITIZE STREQUAL "thread")
   add_link_options(-fsanitize=thread)
 elseif(NOT QK_SANITIZE STREQUAL "")
   message(FATAL_ERROR "QK_SANITIZE must be empty, 'address' or 'thread'")
+endif()
+
+if(QK_BUILD_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang" OR NOT QK_SANITIZE STREQUAL "address")
+    message(FATAL_ERROR "QK_BUILD_FUZZ needs clang (CC=clang CXX=clang++) and QK_SANITIZE=address")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()

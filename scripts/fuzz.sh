@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
-# Builds the game-data reader's fuzz target with clang (libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer) in build/fuzz and runs it for a bounded time from a seed corpus
-# that the data-file writer produces for this run.
+# Builds the game-data reader's fuzz target in the AddressSanitizer build (build/asan: clang,
+# AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer's instrumentation) and runs it for a
+# bounded time from a seed corpus that the data-file writer produces for this run.
 # Usage: scripts/fuzz.sh [seconds]   (default 60)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
-build="$root/build/fuzz"
-jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
+build="$root/build/asan"
 
-CC=clang CXX=clang++ cmake -S "$root/fuzz" -B "$build" -G Ninja >/dev/null
-cmake --build "$build" -j "$jobs"
+"$root/scripts/setup-deps.sh"
+cd "$root"
+cmake --preset asan >/dev/null
+cmake --build --preset asan --target datafile_reader_fuzz datafile_fuzz_seeds
 
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
-"$build/datafile_fuzz_seeds" "$corpus"
-# -close_fd_mask=1 silences the engine's console on standard output; findings go to build/fuzz.
-"$build/datafile_reader_fuzz" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+"$build/fuzz/datafile_fuzz_seeds" "$corpus"
+# -close_fd_mask=1 silences the engine's console on standard output; findings go to build/asan.
+"$build/fuzz/datafile_reader_fuzz" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
   -close_fd_mask=1 -artifact_prefix="$build/" "$corpus"

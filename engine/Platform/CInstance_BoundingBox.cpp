@@ -11,10 +11,9 @@
 #include "Files/Sprite/Sprite_Math.h"
 #include "Platform/CInstance.h"
 #include "Platform/CInstance_Quad.h"
+#include "Files/Support/Support_SinglePi.h"
 
 namespace {
-
-constexpr float kPi = 3.1415927f;
 
 // right - 1 and bottom - 1 wrap like the processor's 32-bit arithmetic (the lowest int32 that a
 // failed conversion gives must not overflow).
@@ -73,7 +72,7 @@ void CInstance::ComputeBoundingBox(bool updateSpatialIndex) {
         m_bboxBottom = MinusOne(bottom);
     } else {
         const ScaledExtents e = ExtentsOf(*sprite, m_imageXScale, m_imageYScale);
-        const float r = m_imageAngle * kPi / 180.0f;
+        const float r = m_imageAngle * kSinglePi / 180.0f;
         const float c = std::cos(r);
         const float s = std::sin(r);
         m_bboxLeft = Math_NearestInt32(m_x + std::min(c * e.x0, c * e.x1) + std::min(s * e.y0, s * e.y1));
@@ -99,7 +98,7 @@ InstanceQuad CInstance::GetQuad() const {
     const ScaledExtents e = ExtentsOf(*sprite, m_imageXScale, m_imageYScale);
     const double u = static_cast<double>(m_x) - 0.5;
     const double t = static_cast<double>(m_y) - 0.5;
-    const float r = -m_imageAngle * kPi / 180.0f;
+    const float r = -m_imageAngle * kSinglePi / 180.0f;
     const double c = std::cos(static_cast<double>(r));
     const double s = std::sin(static_cast<double>(r));
     const double w[4] = {e.x0, e.x1, e.x1, e.x0};

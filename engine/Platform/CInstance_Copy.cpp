@@ -8,17 +8,17 @@
 
 namespace {
 
-float ClampUnit(float position) { return std::clamp(position, 0.0f, 1.0f); }
+float ClampCopiedPosition(float position) { return std::clamp(position, 0.0f, 1.0f); }
 
 // The path origin is not copied: the copy follows the path from where it stands.
 void CopyPathRecord(CPathAndTimeline* to, const CPathAndTimeline& from) {
     to->pathIndex = from.pathIndex;
-    to->pathPosition = ClampUnit(from.pathPosition);
+    to->pathPosition = ClampCopiedPosition(from.pathPosition);
     to->pathSpeed = from.pathSpeed;
     to->pathScale = from.pathScale;
     to->pathOrientation = from.pathOrientation;
     to->pathEndAction = from.pathEndAction;
-    to->pathPositionPrevious = ClampUnit(from.pathPositionPrevious);
+    to->pathPositionPrevious = ClampCopiedPosition(from.pathPositionPrevious);
     to->timelineIndex = from.timelineIndex;
     to->timelinePositionPrevious = from.timelinePositionPrevious;
     to->timelinePosition = from.timelinePosition;

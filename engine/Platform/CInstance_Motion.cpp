@@ -4,10 +4,9 @@
 
 #include "Files/Run/Run_SpatialIndex.h"
 #include "Platform/CInstance.h"
+#include "Files/Support/Support_SinglePi.h"
 
 namespace {
-
-constexpr float kPi = 3.1415927f;
 
 // Values within 1e-4 of an integer become that integer, so that sums of sines and cosines land
 // on whole pixels.
@@ -19,7 +18,7 @@ float SnapToInteger(float value) {
 }  // namespace
 
 void CInstance::UpdateHVFromSpeed() {
-    const float r = m_direction * kPi / 180.0f;
+    const float r = m_direction * kSinglePi / 180.0f;
     m_hspeed = SnapToInteger(std::cos(r) * m_speed);
     m_vspeed = SnapToInteger(-std::sin(r) * m_speed);
     m_instanceFlags |= INSTANCE_FLAG_BBOX_DIRTY;
@@ -32,7 +31,7 @@ void CInstance::UpdateSpeedFromHV() {
         direction = m_vspeed > 0.0f ? 270.0f : (m_vspeed < 0.0f ? 90.0f : 0.0f);
     } else {
         const double d = std::atan2(static_cast<double>(m_vspeed), static_cast<double>(m_hspeed)) *
-                         180.0 / static_cast<double>(kPi);
+                         180.0 / static_cast<double>(kSinglePi);
         direction = static_cast<float>(d <= 0.0 ? -d : 360.0 - d);
     }
     m_direction = std::fmod(SnapToInteger(direction), 360.0f);
@@ -81,7 +80,7 @@ void CInstance::ApplyFrictionGravity() {
         }
     }
     if (m_gravity != 0.0f) {
-        const float r = m_gravityDirection * kPi / 180.0f;
+        const float r = m_gravityDirection * kSinglePi / 180.0f;
         m_hspeed += std::cos(r) * m_gravity;
         m_vspeed -= std::sin(r) * m_gravity;
         UpdateSpeedFromHV();
@@ -89,7 +88,7 @@ void CInstance::ApplyFrictionGravity() {
 }
 
 void CInstance::AddMotion(float direction, float speed) {
-    const float r = direction * kPi / 180.0f;
+    const float r = direction * kSinglePi / 180.0f;
     m_hspeed += std::cos(r) * speed;
     m_vspeed -= std::sin(r) * speed;
     UpdateSpeedFromHV();

@@ -5,14 +5,13 @@
 
 #include "Files/Path/Path_Main.h"
 #include "Platform/CInstance.h"
+#include "Files/Support/Support_SinglePi.h"
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-
 // Positions stay within [0, 1]; a position that is not a number (a path scale of 0 divides by
 // zero) counts as the start.
-float ClampUnit(float position) {
+float ClampPathPosition(float position) {
     if (std::isnan(position)) return 0.0f;
     return std::clamp(position, 0.0f, 1.0f);
 }
@@ -41,10 +40,10 @@ CPathAndTimeline* CInstance::PathRecord() {
 
 void PathRec_SetIndex(CInstance* instance, int32_t path) { instance->PathRecord()->pathIndex = path; }
 void PathRec_SetPosition(CInstance* instance, float position) {
-    instance->PathRecord()->pathPosition = ClampUnit(position);
+    instance->PathRecord()->pathPosition = ClampPathPosition(position);
 }
 void PathRec_SetPositionPrevious(CInstance* instance, float position) {
-    instance->PathRecord()->pathPositionPrevious = ClampUnit(position);
+    instance->PathRecord()->pathPositionPrevious = ClampPathPosition(position);
 }
 void PathRec_SetSpeed(CInstance* instance, float speed) { instance->PathRecord()->pathSpeed = speed; }
 void PathRec_SetScale(CInstance* instance, float scale) { instance->PathRecord()->pathScale = scale; }
@@ -96,7 +95,7 @@ bool CInstance::FollowPath() {
     const float length = path->GetLength();
     if (!(length > 0.0f)) return false;
 
-    const float o = record->pathOrientation * kPi / 180.0f;
+    const float o = record->pathOrientation * kSinglePi / 180.0f;
     const PathTransform turn = {std::cos(o), std::sin(o), record->pathScale};
     const PathPosition here = path->GetPosition(record->pathPosition);
     PathRec_SetPosition(this, record->pathPosition + record->pathSpeed *

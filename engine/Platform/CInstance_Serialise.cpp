@@ -54,7 +54,7 @@ private:
     bool m_ok = true;
 };
 
-float ClampUnit(float position) { return std::clamp(position, 0.0f, 1.0f); }
+float ClampSavedPosition(float position) { return std::clamp(position, 0.0f, 1.0f); }
 
 // The smallest encoding of a named variable: its slot id and its value's kind word.
 constexpr int64_t kSmallestVariable = 8;
@@ -146,8 +146,8 @@ bool CInstance::Deserialise(IBuffer* buffer, bool joinLists) {
     if (in.S32() != 0) {
         CPathAndTimeline* record = PathRecord();
         record->pathIndex = in.S32();
-        record->pathPosition = ClampUnit(in.F32());
-        record->pathPositionPrevious = ClampUnit(in.F32());
+        record->pathPosition = ClampSavedPosition(in.F32());
+        record->pathPositionPrevious = ClampSavedPosition(in.F32());
         record->pathSpeed = in.F32();
         record->pathScale = in.F32();
         record->pathOrientation = in.F32();

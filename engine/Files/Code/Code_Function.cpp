@@ -12,11 +12,11 @@ namespace {
 QKBuiltinEntry* g_CurrentBuiltin = nullptr;
 
 // The table grows by this many entries whenever it is full.
-constexpr int32_t kTableGrowth = 500;
+constexpr int32_t kBuiltinTableGrowth = 500;
 
-QKBuiltinEntry* g_Table = nullptr;
-int32_t g_Count = 0;
-int32_t g_Capacity = 0;
+QKBuiltinEntry* g_BuiltinTable = nullptr;
+int32_t g_BuiltinCount = 0;
+int32_t g_BuiltinCapacity = 0;
 
 // Restores the previous current builtin on every way out of a call, errors included.
 class CurrentBuiltinScope {
@@ -49,60 +49,60 @@ const char* Function_CurrentBuiltinName() {
 }
 
 void Function_Add(const char* name, QKBuiltinRoutine routine, int32_t argCount) {
-    if (g_Count == g_Capacity) {
-        int32_t capacity = g_Capacity + kTableGrowth;
-        g_Table = static_cast<QKBuiltinEntry*>(
-            QK_REALLOC(g_Table, sizeof(QKBuiltinEntry) * static_cast<size_t>(capacity)));
-        g_Capacity = capacity;
+    if (g_BuiltinCount == g_BuiltinCapacity) {
+        int32_t capacity = g_BuiltinCapacity + kBuiltinTableGrowth;
+        g_BuiltinTable = static_cast<QKBuiltinEntry*>(
+            QK_REALLOC(g_BuiltinTable, sizeof(QKBuiltinEntry) * static_cast<size_t>(capacity)));
+        g_BuiltinCapacity = capacity;
     }
-    QKBuiltinEntry& entry = g_Table[g_Count];
+    QKBuiltinEntry& entry = g_BuiltinTable[g_BuiltinCount];
     std::memset(entry.name, 0, sizeof entry.name);
     if (name) std::strncpy(entry.name, name, sizeof entry.name - 1);
     entry.routine = routine;
     entry.argCount = argCount;
     entry.reserved = -1;
-    ++g_Count;
+    ++g_BuiltinCount;
 }
 
 void Function_Replace(const char* name, QKBuiltinRoutine routine) {
     int32_t index = Function_FindBuiltin(name);
-    if (index >= 0) g_Table[index].routine = routine;
+    if (index >= 0) g_BuiltinTable[index].routine = routine;
 }
 
 bool Function_GetEntry(int32_t index, QKBuiltinEntry** entry, QKBuiltinRoutine* routine,
                        int32_t* argCount) {
-    if (index < 0 || index >= g_Count) return false;
-    if (entry) *entry = &g_Table[index];
-    if (routine) *routine = g_Table[index].routine;
-    if (argCount) *argCount = g_Table[index].argCount;
+    if (index < 0 || index >= g_BuiltinCount) return false;
+    if (entry) *entry = &g_BuiltinTable[index];
+    if (routine) *routine = g_BuiltinTable[index].routine;
+    if (argCount) *argCount = g_BuiltinTable[index].argCount;
     return true;
 }
 
 int32_t Function_FindBuiltin(const char* name) {
     if (!name || !*name) return -1;
-    for (int32_t i = 0; i < g_Count; ++i) {
-        if (std::strcmp(g_Table[i].name, name) == 0) return i;
+    for (int32_t i = 0; i < g_BuiltinCount; ++i) {
+        if (std::strcmp(g_BuiltinTable[i].name, name) == 0) return i;
     }
     return -1;
 }
 
-int32_t Function_Count() { return g_Count; }
-int32_t Function_Capacity() { return g_Capacity; }
+int32_t Function_Count() { return g_BuiltinCount; }
+int32_t Function_Capacity() { return g_BuiltinCapacity; }
 
 void Function_FreeTable() {
-    QK_FREE(g_Table);
-    g_Table = nullptr;
-    g_Count = 0;
-    g_Capacity = 0;
+    QK_FREE(g_BuiltinTable);
+    g_BuiltinTable = nullptr;
+    g_BuiltinCount = 0;
+    g_BuiltinCapacity = 0;
 }
 
 RValue* Builtin_Call(CInstance* self, CInstance* other, RValue* result, int32_t argc,
                      int32_t index, RValue** args) {
-    if (index < 0 || index >= g_Count) {
+    if (index < 0 || index >= g_BuiltinCount) {
         Code_Error("unable to call builtin function with index %d: no such function", index);
         return result;
     }
-    QKBuiltinEntry* entry = &g_Table[index];
+    QKBuiltinEntry* entry = &g_BuiltinTable[index];
     if (argc < 0) argc = 0;
 
     // Copies without references: the routine must not keep its arguments beyond the call.

@@ -133,6 +133,22 @@ inline void RValue_Free(RValue* value) {
     }
 }
 
+// Releases what the value held and makes it a number (a builtin's or operator's result).
+inline void RValue_SetReal(RValue* value, double real) {
+    RValue_Free(value);
+    value->real = real;
+    value->flags = 0;
+    value->kind = KIND_NUMBER;
+}
+
+// Releases what the value held and makes it a boolean (stored as 1.0 or 0.0).
+inline void RValue_SetBool(RValue* value, bool truth) {
+    RValue_Free(value);
+    value->real = truth ? 1.0 : 0.0;
+    value->flags = 0;
+    value->kind = KIND_BOOL;
+}
+
 // After kind and flags were copied from src, copies the payload and takes its reference.
 void RValue_CopyRef(RValue* dst, const RValue* src);
 

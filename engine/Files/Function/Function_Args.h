@@ -57,12 +57,7 @@ private:
 };
 
 // The result of a numeric builtin.
-inline void Builtin_ReturnReal(RValue* result, double real) {
-    RValue_Free(result);
-    result->real = real;
-    result->flags = 0;
-    result->kind = KIND_NUMBER;
-}
+inline void Builtin_ReturnReal(RValue* result, double real) { RValue_SetReal(result, real); }
 
 // The values of a direct entry point laid out like builtin arguments: plain copies without
 // references of their own, valid while the caller's values are.

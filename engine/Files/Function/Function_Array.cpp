@@ -51,13 +51,6 @@ bool ArraysEqual(RefDynamicArrayOfRValue* a, RefDynamicArrayOfRValue* b) {
     return true;
 }
 
-void ReturnBool(RValue* result, bool value) {
-    RValue_Free(result);
-    result->real = value ? 1.0 : 0.0;
-    result->flags = 0;
-    result->kind = KIND_BOOL;
-}
-
 }  // namespace
 
 bool Array_CheckLength(const char* builtin, int64_t length) {
@@ -139,7 +132,7 @@ QK_BUILTIN(F_array_equals) {
         Code_Error("array_equals :: argument 1 is not an array");
         return;
     }
-    ReturnBool(result, ArraysEqual(args[0].array, args[1].array));
+    RValue_SetBool(result, ArraysEqual(args[0].array, args[1].array));
 }
 
 QK_BUILTIN(F_array_length) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double kMicrosecondsPerSecond = 1000000.0;
+constexpr double kSpeedMicrosPerSecond = 1000000.0;
 
 }  // namespace
 
@@ -15,7 +15,7 @@ double GameSpeed_Get(int32_t kind) {
     const FrameTimer& timer = FrameTimer_Game();
     if (!(timer.GetFPSSetting() > 0)) return 0;
     const double fps = timer.GetFPS();
-    return kind == GAME_SPEED_FPS ? fps : kMicrosecondsPerSecond / fps;
+    return kind == GAME_SPEED_FPS ? fps : kSpeedMicrosPerSecond / fps;
 }
 
 void GameSpeed_Set(double value, int32_t kind) {
@@ -28,7 +28,7 @@ void GameSpeed_Set(double value, int32_t kind) {
         if (kind == GAME_SPEED_FPS) {
             fps = value;
         } else if (kind == GAME_SPEED_MICROSECONDS) {
-            fps = kMicrosecondsPerSecond / value;
+            fps = kSpeedMicrosPerSecond / value;
         } else {
             return;
         }

@@ -146,13 +146,6 @@ void ReturnReal(RValue* result, double value) {
     Builtin_ReturnReal(result, value);
 }
 
-void ReturnBool(RValue* result, bool value) {
-    RValue_Free(result);
-    result->real = value ? 1.0 : 0.0;
-    result->flags = 0;
-    result->kind = KIND_BOOL;
-}
-
 const char* NameArgument(const RValue* args, int32_t index) {
     return RValue_KindOf(&args[index]) == KIND_UNDEFINED ? nullptr : QKGetString(args, index);
 }
@@ -172,7 +165,7 @@ QK_BUILTIN(F_variable_global_exists) {
         exists = Object_GetVariable(global, id, ARRAY_NO_INDEX, &read.value, false, false) &&
                  RValue_KindOf(&read.value) != KIND_UNSET;
     }
-    ReturnBool(result, exists);
+    RValue_SetBool(result, exists);
 }
 
 QK_BUILTIN(F_variable_global_get) {
@@ -223,7 +216,7 @@ QK_BUILTIN(F_variable_instance_exists) {
             return exists;
         });
     }
-    ReturnBool(result, exists);
+    RValue_SetBool(result, exists);
 }
 
 QK_BUILTIN(F_variable_instance_get) {

@@ -11,13 +11,6 @@
 
 namespace {
 
-void ReturnBool(RValue* result, bool truth) {
-    RValue_Free(result);
-    result->real = truth ? 1.0 : 0.0;
-    result->flags = 0;
-    result->kind = KIND_BOOL;
-}
-
 // The weak reference a value holds, or null.
 const CWeakRef* WeakRefOf(const RValue* value) {
     if (RValue_KindOf(value) != KIND_OBJECT || value->object == nullptr) return nullptr;
@@ -48,7 +41,7 @@ QK_BUILTIN(F_weak_ref_alive) {
         Code_Error("incorrect number of arguments to weak_ref_alive");
         return;
     }
-    if (const CWeakRef* weakRef = WeakRefOf(&args[0])) ReturnBool(result, weakRef->m_target != nullptr);
+    if (const CWeakRef* weakRef = WeakRefOf(&args[0])) RValue_SetBool(result, weakRef->m_target != nullptr);
 }
 
 // (array [, start [, count]]): whether some weak reference in the range is alive; undefined
@@ -88,5 +81,5 @@ QK_BUILTIN(F_weak_ref_any_alive) {
             anyAlive = true;
         }
     }
-    if (onlyWeakRefs) ReturnBool(result, anyAlive);
+    if (onlyWeakRefs) RValue_SetBool(result, anyAlive);
 }

@@ -8,10 +8,10 @@
 #include "Files/Graphics_API/Graphics_DisplayM.h"
 #include "Files/Graphics_API/Graphics_SceneM.h"
 #include "Files/Graphics_API/StateManagerM.h"
+#include "Files/Support/Support_SinglePi.h"
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr float kNear = 1.0f;
 constexpr float kFar = 32000.0f;
 constexpr float kCameraDistance2D = -16000.0f;
@@ -142,7 +142,7 @@ bool Matrix_Inverse(float m[16]) {
 
 VisibleRect GR_ComputeVisibleRect(float x, float y, float w, float h, float angle) {
     if (std::fabs(angle) < 0.001f) return VisibleRect{x - 0.999f, y - 0.999f, x + w + 0.999f, y + h + 0.999f};
-    const float a = angle * kPi / 180.0f;
+    const float a = angle * kSinglePi / 180.0f;
     const float c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
     const float turnedWidth = c * w + s * h, turnedHeight = s * w + c * h;
     return VisibleRect{(w - turnedWidth) / 2 + x, (h - turnedHeight) / 2 + y, (turnedWidth + w) / 2 + x,
@@ -165,7 +165,7 @@ void GR_SetViewProjection(float x, float y, float w, float h, float angle) {
     g_viewArea.h = h;
     g_viewArea.angle = angle;
     g_visible = GR_ComputeVisibleRect(x, y, w, h, angle);
-    const float a = angle * kPi / 180.0f;
+    const float a = angle * kSinglePi / 180.0f;
     const float up[3] = {std::sin(-a), std::cos(-a), 0.0f};
     const float centreX = x + w / 2, centreY = y + h / 2;
     const float target[3] = {centreX, centreY, 0.0f};

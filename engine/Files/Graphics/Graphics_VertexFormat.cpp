@@ -71,13 +71,6 @@ void AddNamed(const char* builtin, int32_t type, int32_t usage) {
     AppendElement(g_building, type, usage);
 }
 
-void SetReal(RValue* result, double value) {
-    RValue_Free(result);
-    result->real = value;
-    result->flags = 0;
-    result->kind = KIND_NUMBER;
-}
-
 }  // namespace
 
 uint32_t VertexFormat_TypeSize(int32_t type) {
@@ -212,7 +205,7 @@ void F_VertexFormatAddCustom(RValue*, CInstance*, CInstance*, int32_t, RValue* a
 
 void F_VertexFormatEnd(RValue* result, CInstance*, CInstance*, int32_t, RValue*) {
     const uint32_t id = VertexFormat_End();
-    if (id != 0) SetReal(result, double(id));
+    if (id != 0) RValue_SetReal(result, double(id));
 }
 
 void F_VertexFormatDelete(RValue*, CInstance*, CInstance*, int32_t, RValue* args) {

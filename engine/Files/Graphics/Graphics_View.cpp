@@ -21,18 +21,18 @@ constexpr float kGUIFar = 32000.0f;
 
 float g_guiInverse[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-struct ScreenSize {
+struct ViewScreenSize {
     float width, height;
 };
 
-ScreenSize Screen() {
+ViewScreenSize Screen() {
     const DisplayState& display = GR_D3D_Display();
     return {float(display.screenWidth), float(display.screenHeight)};
 }
 
 // Where the frame is shown in the window: without an application surface, the whole client
 // area (as the display last sized it).
-ScreenSize ShownArea(const ScreenSize& screen) {
+ViewScreenSize ShownArea(const ViewScreenSize& screen) {
     const int32_t width = GR_D3D_GetWindowWidth(), height = GR_D3D_GetWindowHeight();
     if (width > 0 && height > 0) return {float(width), float(height)};
     return screen;
@@ -151,7 +151,7 @@ GUISettings& View_GUISettings() {
 
 GUITransform GR_ComputeGUITransform(float view[16], float inverse[16]) {
     const GUISettings& settings = View_GUISettings();
-    const ScreenSize screen = Screen();
+    const ViewScreenSize screen = Screen();
     GUITransform transform{};
     if (settings.maximise) {
         transform.scaleX = settings.maximiseScaleX;
@@ -165,7 +165,7 @@ GUITransform GR_ComputeGUITransform(float view[16], float inverse[16]) {
     } else {
         const float guiWidth = settings.width >= 0 ? float(settings.width) : screen.width;
         const float guiHeight = settings.height >= 0 ? float(settings.height) : screen.height;
-        const ScreenSize shown = ShownArea(screen);
+        const ViewScreenSize shown = ShownArea(screen);
         transform.scaleX = Ratio(shown.width, guiWidth);
         transform.scaleY = Ratio(shown.height, guiHeight);
         transform.offsetX = -shown.width / 2;
@@ -187,7 +187,7 @@ DrawRect GR_SetGUIView() {
     float view[16];
     const GUITransform t = GR_ComputeGUITransform(view, g_guiInverse);
     GR_SetMatrix(kMatrixView, view);
-    const ScreenSize screen = Screen();
+    const ViewScreenSize screen = Screen();
     return {Draw_PixelEdge(std::floor((-screen.width / 2 - t.offsetX) / t.scaleX)),
             Draw_PixelEdge(std::floor((-screen.height / 2 - t.offsetY) / t.scaleY)),
             Draw_PixelEdge(std::ceil((screen.width / 2 - t.offsetX) / t.scaleX)),
@@ -195,7 +195,7 @@ DrawRect GR_SetGUIView() {
 }
 
 DrawRect GR_SetGUIProjection() {
-    const ScreenSize screen = Screen();
+    const ViewScreenSize screen = Screen();
     GR_SetViewport(0, 0, int32_t(screen.width), int32_t(screen.height));
     // Render targets here have vertical sign 1: GUI y grows downwards.
     float projection[16];

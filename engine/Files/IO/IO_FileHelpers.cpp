@@ -16,8 +16,6 @@ constexpr size_t kGameFileBufferSize = 2048;
 OpenDialogService g_openDialog = nullptr;
 std::string g_tempDir;
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-
 const char* TempVariable(const char* name) {
     const char* value = std::getenv(name);
     if (value == nullptr || *value == '\0' || std::strlen(value) > kMaxTempVariable) return nullptr;
@@ -75,7 +73,7 @@ bool File_Exists(const char* path) {
 }
 
 void Path_StripTrailingBackslash(std::string& path) {
-    if (!path.empty() && IsSeparator(path.back())) path.pop_back();
+    if (!path.empty() && Path_IsSeparator(path.back())) path.pop_back();
 }
 
 std::string Path_GetDrive(const char* path) {
@@ -92,7 +90,7 @@ std::string Path_GetFileName(const char* path) {
     if (path == nullptr) return {};
     const char* name = path;
     for (const char* c = path; *c != '\0'; ++c) {
-        if (IsSeparator(*c)) name = c + 1;
+        if (Path_IsSeparator(*c)) name = c + 1;
     }
     return name;
 }

@@ -20,6 +20,8 @@ bool Dir_DeleteTree(const char* path);
 bool Platform_DirectoryExists(const char* path);
 // The path exists and is neither a folder nor a device.
 bool File_Exists(const char* path);
+// '/' or '\\': both separate folders in the paths the engine handles.
+inline bool Path_IsSeparator(char c) { return c == '/' || c == '\\'; }
 // Removes one trailing path separator in place.
 void Path_StripTrailingBackslash(std::string& path);
 // The drive part of a path ("C:" of "C:\\games"), empty when it has none.

@@ -1,17 +1,13 @@
 #include "Files/IO/IO_PathContain.h"
 
-namespace {
-
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-
-}  // namespace
+#include "Files/IO/IO_FileHelpers.h"
 
 bool Path_IsContainedName(const std::string& name) {
     if (name.empty()) return false;
     size_t start = 0;
     while (start <= name.size()) {
         size_t end = start;
-        while (end < name.size() && !IsSeparator(name[end])) ++end;
+        while (end < name.size() && !Path_IsSeparator(name[end])) ++end;
         const std::string part = name.substr(start, end - start);
         // An empty part is a leading, doubled or trailing separator: the first would make the
         // name absolute, the others hide which folder is meant.
@@ -29,7 +25,7 @@ bool Path_JoinContained(const std::string& folder, const std::string& name, std:
     }
     if (folder.empty()) {
         out = relative;
-    } else if (IsSeparator(folder.back())) {
+    } else if (Path_IsSeparator(folder.back())) {
         out = folder + relative;
     } else {
         out = folder + "/" + relative;

@@ -12,10 +12,9 @@
 #include "Files/Physics/Physics_Fixture.h"
 #include "Platform/CInstance.h"
 #include "Platform/MemoryManager.h"
+#include "Files/Support/Support_SinglePi.h"
 
 namespace {
-
-constexpr float kPi = 3.1415927f;
 
 // Moves a shape's geometry by v: a circle's centre, or a polygon's vertices and centroid.
 void ShiftShape(b2Shape* shape, const b2Vec2& v) {
@@ -108,7 +107,7 @@ int32_t CPhysicsWorld::BindFixture(CPhysicsFixture* fixture, CInstance* instance
     } else if (fixture->m_kinematic) {
         type = b2_kinematicBody;
     }
-    const float angle = instance->m_imageAngle * -kPi / 180.0f;
+    const float angle = instance->m_imageAngle * -kSinglePi / 180.0f;
     const b2Rot rotation(angle);
     const float scale = m_pixelsToMetres;
     const b2Vec2 scaledOffset = b2Mul(rotation, b2Vec2(xOffset * scale, yOffset * scale));

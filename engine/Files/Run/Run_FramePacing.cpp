@@ -8,14 +8,14 @@
 namespace {
 
 constexpr uint32_t kTimingWaitColour = 0xFF804040u;
-constexpr float kMicrosecondsPerSecond = 1000000.0f;
+constexpr float kPacingMicrosPerSecond = 1000000.0f;
 
 }  // namespace
 
 int64_t FramePacing_SlotWait(const FrameRate& rate, int64_t elapsed) {
     if (!rate.waits) return 0;
     // A rate below 1 (a fractional frame-timer setting cut to 0) waits the longest slot.
-    const float slot = rate.fps > 0 ? kMicrosecondsPerSecond / static_cast<float>(rate.fps)
+    const float slot = rate.fps > 0 ? kPacingMicrosPerSecond / static_cast<float>(rate.fps)
                                     : static_cast<float>(kFrameLongestWait);
     const float wait = slot - static_cast<float>(elapsed);
     if (!(wait > 0.0f)) return 0;

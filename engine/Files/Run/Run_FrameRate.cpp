@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int64_t kMicrosecondsPerSecond = 1000000;
+constexpr int64_t kRateMicrosPerSecond = 1000000;
 constexpr double kLargestRate = 2147483647.0;
 
 // Frames per second as a whole number: truncated, and held within int32 for absurd settings.
@@ -56,7 +56,7 @@ int64_t FrameRate_Result() {
 void FrameRate_CountFrame(int64_t now) {
     RunFrameState& state = Run_FrameLoopState();
     if (now < state.secondStart) state.secondStart = now;
-    if (now / kMicrosecondsPerSecond > state.secondStart / kMicrosecondsPerSecond) {
+    if (now / kRateMicrosPerSecond > state.secondStart / kRateMicrosPerSecond) {
         state.measuredFps = state.frameCounter;
         state.frameCounter = 0;
         state.secondStart = now;

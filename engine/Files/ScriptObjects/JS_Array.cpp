@@ -71,13 +71,6 @@ RValue* ElementCell(QKObjectBase* array, uint32_t index) {
     return &store->m_slots[index];
 }
 
-void SetNumber(RValue* out, double number) {
-    RValue_Free(out);
-    out->real = number;
-    out->flags = 0;
-    out->kind = KIND_NUMBER;
-}
-
 // The index of a name made of digits; the empty name is index 0.
 uint32_t IndexOfName(const char* name) {
     return static_cast<uint32_t>(JS_DigitNameValue(name));
@@ -212,7 +205,7 @@ int32_t JS_ArrayPutByName(QKObjectBase* array, const RValue* value, const char* 
 void JS_ArrayLengthGet(RValue* result, CInstance* self, CInstance*, int32_t, RValue*) {
     QKObjectBase* array = Self_AsObject(self);
     const QKObjectBase* store = IsArrayObject(array) ? JS_ArrayElementStore(array) : nullptr;
-    SetNumber(result, store != nullptr ? static_cast<uint32_t>(store->m_slotCount) : 0);
+    RValue_SetReal(result, store != nullptr ? static_cast<uint32_t>(store->m_slotCount) : 0);
 }
 
 void JS_ArrayLengthSet(RValue*, CInstance* self, CInstance*, int32_t argc, RValue* args) {

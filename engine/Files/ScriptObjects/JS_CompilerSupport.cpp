@@ -31,13 +31,6 @@ void SetObjectResult(RValue* result, QKObjectBase* object) {
     *result = JS_ObjectValue(object);
 }
 
-void SetBoolResult(RValue* result, bool flag) {
-    RValue_Free(result);
-    result->real = flag ? 1.0 : 0.0;
-    result->flags = 0;
-    result->kind = KIND_BOOL;
-}
-
 struct CompilerBuiltin {
     const char* name;
     QKBuiltinRoutine routine;
@@ -152,7 +145,7 @@ void F_JS_InstanceOf(RValue* result, CInstance*, CInstance*, int32_t argc, RValu
         JS_ThrowReferenceError("rhs of instanceof does not exist");
         return;
     }
-    SetBoolResult(result, false);
+    RValue_SetBool(result, false);
     if (RValue_KindOf(constructor) != KIND_OBJECT) {
         JS_ThrowTypeError("Trying to look for instances of something which isn't an object");
         return;
@@ -170,7 +163,7 @@ void F_JS_InstanceOf(RValue* result, CInstance*, CInstance*, int32_t argc, RValu
     }
     switch (function->m_hasInstance(function, value)) {
         case 2: JS_ThrowTypeError("Left-hand side of instanceof is not an object"); return;
-        case 1: SetBoolResult(result, true); return;
+        case 1: RValue_SetBool(result, true); return;
         default: return;
     }
 }

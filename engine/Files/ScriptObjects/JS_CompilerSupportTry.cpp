@@ -16,7 +16,7 @@ JSTryRecord** CurrentTryList() {
     return g_JSTryHooks.currentList != nullptr ? g_JSTryHooks.currentList() : nullptr;
 }
 
-void CopyCounted(RValue* out, const RValue* value) {
+void ReplaceWithCountedCopy(RValue* out, const RValue* value) {
     RValue copy;
     copy.kind = value->kind;
     copy.flags = value->flags;
@@ -87,7 +87,7 @@ void F_JS_FinishFinally(RValue* result, CInstance*, CInstance*, int32_t, RValue*
     if (!g_JSException.thrown) return;
     Exception_Dispatch();
     // A counted copy: the result is released by whoever receives it.
-    CopyCounted(result, &g_JSException.current);
+    ReplaceWithCountedCopy(result, &g_JSException.current);
 }
 
 void exception_unhandled_handler(RValue* result, CInstance*, CInstance*, int32_t argc,
@@ -108,8 +108,8 @@ void exception_unhandled_handler(RValue* result, CInstance*, CInstance*, int32_t
             Code_Error("argument needs to be callable");
             return;
         }
-        CopyCounted(&handler.value, argument);
+        ReplaceWithCountedCopy(&handler.value, argument);
     }
-    CopyCounted(result, Exception_UnhandledHandler());
+    ReplaceWithCountedCopy(result, Exception_UnhandledHandler());
     Exception_SetUnhandledHandler(&handler.value);
 }

@@ -153,23 +153,16 @@ ParsedNumber ParseNumberText(const char* text, bool hexAsInt64) {
     return parsed;
 }
 
-void WriteNumber(RValue* out, double real) {
-    RValue_Free(out);
-    out->real = real;
-    out->flags = 0;
-    out->kind = KIND_NUMBER;
-}
-
 }  // namespace
 
 int32_t F_JS_ToNumber(RValue* out, const RValue* value, bool hexAsInt64) {
     switch (RValue_KindOf(value)) {
         case KIND_NUMBER:
-        case KIND_BOOL: WriteNumber(out, value->real); break;
-        case KIND_INT32: WriteNumber(out, static_cast<double>(value->i32)); break;
-        case KIND_INT64: WriteNumber(out, static_cast<double>(value->i64)); break;
-        case KIND_NULL: WriteNumber(out, 0.0); break;
-        case KIND_UNDEFINED: WriteNumber(out, JS_NaN()); break;
+        case KIND_BOOL: RValue_SetReal(out, value->real); break;
+        case KIND_INT32: RValue_SetReal(out, static_cast<double>(value->i32)); break;
+        case KIND_INT64: RValue_SetReal(out, static_cast<double>(value->i64)); break;
+        case KIND_NULL: RValue_SetReal(out, 0.0); break;
+        case KIND_UNDEFINED: RValue_SetReal(out, JS_NaN()); break;
         case KIND_STRING: {
             const ParsedNumber parsed = ParseNumberText(RValue_GetCString(value), hexAsInt64);
             if (parsed.isInt64) {
@@ -178,7 +171,7 @@ int32_t F_JS_ToNumber(RValue* out, const RValue* value, bool hexAsInt64) {
                 out->flags = 0;
                 out->kind = KIND_INT64;
             } else {
-                WriteNumber(out, parsed.real);
+                RValue_SetReal(out, parsed.real);
             }
             break;
         }
@@ -231,7 +224,7 @@ int32_t F_JS_ToInt32(RValue* out, const RValue* value) {
     double number = 0.0;
     const int32_t status = NumberOf(value, &number);
     if (status != JS_STATUS_OK) return status;
-    WriteNumber(out, static_cast<double>(static_cast<int32_t>(Low32Bits(number))));
+    RValue_SetReal(out, static_cast<double>(static_cast<int32_t>(Low32Bits(number))));
     return JS_STATUS_OK;
 }
 
@@ -239,7 +232,7 @@ int32_t F_JS_ToUint32(RValue* out, const RValue* value) {
     double number = 0.0;
     const int32_t status = NumberOf(value, &number);
     if (status != JS_STATUS_OK) return status;
-    WriteNumber(out, static_cast<double>(Low32Bits(number)));
+    RValue_SetReal(out, static_cast<double>(Low32Bits(number)));
     return JS_STATUS_OK;
 }
 

@@ -105,7 +105,7 @@ bool PropertyIterator::Next(RValue* outName) {
 
 namespace {
 
-void CopyCounted(RValue* to, const RValue* from) {
+void CopyCountedInto(RValue* to, const RValue* from) {
     to->kind = from->kind;
     to->flags = from->flags;
     RValue_CopyRef(to, from);
@@ -117,8 +117,8 @@ void PropertyList::Add(const RValue* name, const RValue* descriptor) {
     auto* node = static_cast<PropertyListNode*>(QK_ALLOC(sizeof(PropertyListNode)));
     node->next = nullptr;
     node->previous = tail;
-    CopyCounted(&node->name, name);
-    CopyCounted(&node->descriptor, descriptor);
+    CopyCountedInto(&node->name, name);
+    CopyCountedInto(&node->descriptor, descriptor);
     if (tail != nullptr) {
         tail->next = node;
     } else {

@@ -66,13 +66,6 @@ double NumberOf(const RValue* value) {
     }
 }
 
-void SetNumber(RValue* out, double number) {
-    RValue_Free(out);
-    out->real = number;
-    out->flags = 0;
-    out->kind = KIND_NUMBER;
-}
-
 // 1 when px < py by the prefix rules and then code point by code point, else 0.
 double StringLess(const char* px, const char* py) {
     if (std::strncmp(px, py, std::strlen(py)) == 0) return 0;
@@ -167,7 +160,7 @@ bool JS_StrictEquals(const RValue* x, const RValue* y) {
 }
 
 int32_t JS_RelationalCompare(RValue* out, const RValue* x, const RValue* y, bool leftFirst) {
-    SetNumber(out, 0);
+    RValue_SetReal(out, 0);
     static const char kFailed[] = "Comparison failed to convert left argument to primitive value.";
     ScopedRValue px;
     ScopedRValue py;
@@ -181,7 +174,7 @@ int32_t JS_RelationalCompare(RValue* out, const RValue* x, const RValue* y, bool
     if (status != JS_STATUS_OK) return status;
 
     if (RValue_KindOf(&px.value) == KIND_STRING && RValue_KindOf(&py.value) == KIND_STRING) {
-        SetNumber(out, StringLess(TextOf(&px.value), TextOf(&py.value)));
+        RValue_SetReal(out, StringLess(TextOf(&px.value), TextOf(&py.value)));
         return JS_STATUS_OK;
     }
     ScopedRValue nx;
@@ -194,7 +187,7 @@ int32_t JS_RelationalCompare(RValue* out, const RValue* x, const RValue* y, bool
         RValue_InitUndefined(out);
         return JS_STATUS_OK;
     }
-    SetNumber(out, NumberLess(left, right));
+    RValue_SetReal(out, NumberLess(left, right));
     return JS_STATUS_OK;
 }
 

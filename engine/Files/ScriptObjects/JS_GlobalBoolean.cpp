@@ -14,26 +14,19 @@ QKObjectBase* g_JSBooleanPrototype = nullptr;
 
 namespace {
 
-constexpr char kPrimitiveValue[] = "[[PrimitiveValue]]";
+constexpr char kBooleanPrimitiveName[] = "[[PrimitiveValue]]";
 
 // This object's own "[[PrimitiveValue]]", or null when it has none (nothing is created).
-const RValue* PrimitiveValueOf(CInstance* self) {
+const RValue* BooleanPrimitiveOf(CInstance* self) {
     QKObjectBase* object = Self_AsObject(self);
-    const int32_t id = Variable_FindInstanceName(kPrimitiveValue);
+    const int32_t id = Variable_FindInstanceName(kBooleanPrimitiveName);
     const RValue* cell = object != nullptr && id >= 0 ? JS_FindVariableCell(object, id) : nullptr;
     return cell != nullptr && RValue_KindOf(cell) != KIND_UNSET ? cell : nullptr;
 }
 
-void SetBool(RValue* result, bool value) {
-    RValue_Free(result);
-    result->real = value ? 1.0 : 0.0;
-    result->flags = 0;
-    result->kind = KIND_BOOL;
-}
-
 // Boolean(x): the truth value of argument 0, false without one.
 void BooleanCall(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
-    SetBool(result, argc > 0 && JS_ToBoolean(&args[0]));
+    RValue_SetBool(result, argc > 0 && JS_ToBoolean(&args[0]));
 }
 
 void BooleanConstruct(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
@@ -45,7 +38,7 @@ void BooleanToString(RValue* result, CInstance* self, CInstance*, int32_t, RValu
         JS_ThrowTypeError("Boolean.toString : object is not a Boolean");
         return;
     }
-    const RValue* value = PrimitiveValueOf(self);
+    const RValue* value = BooleanPrimitiveOf(self);
     if (value == nullptr) {
         RValue_SetString(result, "unknown-bool");
         return;
@@ -58,9 +51,9 @@ void BooleanValueOf(RValue* result, CInstance* self, CInstance*, int32_t, RValue
         JS_ThrowTypeError("Boolean.valueOf : object is not a Boolean");
         return;
     }
-    const RValue* value = PrimitiveValueOf(self);
+    const RValue* value = BooleanPrimitiveOf(self);
     if (value == nullptr) return;
-    SetBool(result, value->i64 != 0);
+    RValue_SetBool(result, value->i64 != 0);
 }
 
 }  // namespace
@@ -69,7 +62,7 @@ void JS_NewBooleanObject(RValue* out, bool value) {
     QKObjectBase* object = JS_NewPlainObject();
     JS_SetPrototype(object, g_JSBooleanPrototype);
     object->m_className = "Boolean";
-    object->AddBool(kPrimitiveValue, value, 0);
+    object->AddBool(kBooleanPrimitiveName, value, 0);
     const RValue result = JS_ObjectValue(object);
     RValue_CopyAssign(out, &result);
 }
@@ -77,7 +70,7 @@ void JS_NewBooleanObject(RValue* out, bool value) {
 void JS_SetupBoolean() {
     QKObjectBase* prototype = JS_NewPlainObject();
     prototype->m_className = "Boolean";
-    prototype->AddBool(kPrimitiveValue, false, 0);
+    prototype->AddBool(kBooleanPrimitiveName, false, 0);
     g_JSBooleanPrototype = prototype;
 
     JS_AddNativeMethod(prototype, "toString", BooleanToString, 0, 0);

@@ -43,20 +43,6 @@ void SetObject(RValue* result, QKObjectBase* object) {
     RValue_CopyAssign(result, &value);
 }
 
-void SetBool(RValue* result, bool value) {
-    RValue_Free(result);
-    result->real = value ? 1.0 : 0.0;
-    result->flags = 0;
-    result->kind = KIND_BOOL;
-}
-
-void SetNumber(RValue* result, double value) {
-    RValue_Free(result);
-    result->real = value;
-    result->flags = 0;
-    result->kind = KIND_NUMBER;
-}
-
 // A property name from a value: status of ToString; a failure raises TypeError with message.
 int32_t NameOf(const RValue* value, RValue* name, const char* message) {
     const int32_t status = F_JS_ToString(name, value);
@@ -252,21 +238,21 @@ bool HasNoLooseProperty(QKObjectBase* object, bool frozen) {
 JS_NATIVE(ObjectIsSealed) {
     (void)self, (void)other;
     if (QKObjectBase* object = ObjectArgument(argc, args, 0)) {
-        SetBool(result, HasNoLooseProperty(object, false));
+        RValue_SetBool(result, HasNoLooseProperty(object, false));
     }
 }
 
 JS_NATIVE(ObjectIsFrozen) {
     (void)self, (void)other;
     if (QKObjectBase* object = ObjectArgument(argc, args, 0)) {
-        SetBool(result, HasNoLooseProperty(object, true));
+        RValue_SetBool(result, HasNoLooseProperty(object, true));
     }
 }
 
 JS_NATIVE(ObjectIsExtensible) {
     (void)self, (void)other;
     if (QKObjectBase* object = ObjectArgument(argc, args, 0))
-        SetBool(result, object->IsExtensible());
+        RValue_SetBool(result, object->IsExtensible());
 }
 
 // ---- Object.prototype ------------------------------------------------------------------------
@@ -312,7 +298,7 @@ JS_NATIVE(ObjectHasOwnProperty) {
     (void)other;
     RValue cell;
     if (!OwnPropertyOfThis(self, argc, args, &cell)) return;
-    SetBool(result, RValue_KindOf(&cell) != KIND_UNSET);
+    RValue_SetBool(result, RValue_KindOf(&cell) != KIND_UNSET);
 }
 
 JS_NATIVE(ObjectIsPrototypeOf) {
@@ -325,7 +311,7 @@ JS_NATIVE(ObjectIsPrototypeOf) {
             found = p == object;
         }
     }
-    SetBool(result, found);
+    RValue_SetBool(result, found);
 }
 
 JS_NATIVE(ObjectPropertyIsEnumerable) {
@@ -335,7 +321,7 @@ JS_NATIVE(ObjectPropertyIsEnumerable) {
     const uint32_t kind = RValue_KindOf(&cell);
     const bool enumerable =
         kind != KIND_UNSET && kind != KIND_UNDEFINED && (cell.flags & RVALUE_FLAG_ENUMERABLE) != 0;
-    SetNumber(result, enumerable ? 1 : 0);
+    RValue_SetReal(result, enumerable ? 1 : 0);
 }
 
 #undef JS_NATIVE

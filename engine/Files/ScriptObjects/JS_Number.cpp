@@ -19,20 +19,13 @@ QKObjectBase* g_JSNumberPrototype = nullptr;
 
 namespace {
 
-constexpr char kPrimitiveValue[] = "[[PrimitiveValue]]";
+constexpr char kNumberPrimitiveName[] = "[[PrimitiveValue]]";
 constexpr int32_t kMaxFractionDigits = 20;
-constexpr int32_t kMinRadix = 2;
-constexpr int32_t kMaxRadix = 36;
+constexpr int32_t kNumberMinRadix = 2;
+constexpr int32_t kNumberMaxRadix = 36;
 
 #define JS_NATIVE(name) \
     void name(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args)
-
-void SetNumber(RValue* result, double value) {
-    RValue_Free(result);
-    result->real = value;
-    result->flags = 0;
-    result->kind = KIND_NUMBER;
-}
 
 // The number a converted value holds (ToNumber gives an int64 for long hexadecimal texts).
 double NumberOf(const RValue* value) {
@@ -51,9 +44,9 @@ double NumberOf(const RValue* value) {
 
 // The number this holds: its own "[[PrimitiveValue]]", 0 when it has none. Only numeric
 // payloads are read as numbers.
-double PrimitiveValueOf(CInstance* self) {
+double NumberPrimitiveOf(CInstance* self) {
     QKObjectBase* object = Self_AsObject(self);
-    const int32_t id = Variable_FindInstanceName(kPrimitiveValue);
+    const int32_t id = Variable_FindInstanceName(kNumberPrimitiveName);
     const RValue* cell = object != nullptr && id >= 0 ? JS_FindVariableCell(object, id) : nullptr;
     return cell != nullptr ? NumberOf(cell) : 0;
 }
@@ -86,7 +79,7 @@ JS_NATIVE(NumberToString) {
             "Cannot use Number.prototype.toString on an object which is not of type Number.");
         return;
     }
-    const double value = PrimitiveValueOf(self);
+    const double value = NumberPrimitiveOf(self);
     int32_t radix = 10;
     if (argc == 1 && RValue_KindOf(&args[0]) != KIND_UNDEFINED) {
         radix = Real_TruncateToInt32(F_JS_ToInteger(&args[0]));
@@ -95,7 +88,7 @@ JS_NATIVE(NumberToString) {
         SetDecimalText(result, value);
         return;
     }
-    if (radix < kMinRadix || radix > kMaxRadix) {
+    if (radix < kNumberMinRadix || radix > kNumberMaxRadix) {
         JS_ThrowRangeError("Number.prototype.toString radix must be between 2 and 36 inclusive.");
         return;
     }
@@ -110,7 +103,7 @@ JS_NATIVE(NumberToLocaleString) {
         JS_ThrowTypeError("NoMessage");
         return;
     }
-    SetDecimalText(result, PrimitiveValueOf(self));
+    SetDecimalText(result, NumberPrimitiveOf(self));
 }
 
 JS_NATIVE(NumberValueOf) {
@@ -119,7 +112,7 @@ JS_NATIVE(NumberValueOf) {
         JS_ThrowTypeError("NoMessage");
         return;
     }
-    SetNumber(result, PrimitiveValueOf(self));
+    RValue_SetReal(result, NumberPrimitiveOf(self));
 }
 
 JS_NATIVE(NumberToFixed) {
@@ -130,7 +123,7 @@ JS_NATIVE(NumberToFixed) {
         return;
     }
     char text[JS_NUMBER_TEXT_SIZE];
-    JS_NumberFixedText(PrimitiveValueOf(self), digits, text);
+    JS_NumberFixedText(NumberPrimitiveOf(self), digits, text);
     SetText(result, text);
 }
 
@@ -143,13 +136,13 @@ JS_NATIVE(NumberToExponential) {
         return;
     }
     char text[JS_NUMBER_TEXT_SIZE];
-    JS_NumberExponentialText(PrimitiveValueOf(self), digits, text);
+    JS_NumberExponentialText(NumberPrimitiveOf(self), digits, text);
     SetText(result, text);
 }
 
 JS_NATIVE(NumberToPrecision) {
     (void)other;
-    const double value = PrimitiveValueOf(self);
+    const double value = NumberPrimitiveOf(self);
     if (!HasArgument(argc, args)) {
         SetDecimalText(result, value);
         return;
@@ -168,7 +161,7 @@ JS_NATIVE(NumberToPrecision) {
 JS_NATIVE(NumberCall) {
     (void)self, (void)other;
     if (argc < 1) {
-        SetNumber(result, 0);
+        RValue_SetReal(result, 0);
         return;
     }
     const int32_t status = F_JS_ToNumber(result, &args[0], false);
@@ -202,7 +195,7 @@ void JS_NewNumberObject(RValue* out, double value) {
     QKObjectBase* object = JS_NewPlainObject();
     JS_SetPrototype(object, g_JSNumberPrototype);
     object->m_className = "Number";
-    object->AddReal(kPrimitiveValue, value, 0);
+    object->AddReal(kNumberPrimitiveName, value, 0);
     const RValue result = JS_ObjectValue(object);
     RValue_CopyAssign(out, &result);
 }
@@ -210,7 +203,7 @@ void JS_NewNumberObject(RValue* out, double value) {
 void JS_SetupNumber() {
     QKObjectBase* prototype = JS_NewPlainObject();
     prototype->m_className = "Number";
-    prototype->AddReal(kPrimitiveValue, 0, 0);
+    prototype->AddReal(kNumberPrimitiveName, 0, 0);
     g_JSNumberPrototype = prototype;
 
     static const struct {

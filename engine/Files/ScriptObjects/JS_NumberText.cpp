@@ -14,7 +14,7 @@ namespace {
 
 constexpr char kRadixDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
 constexpr char kRadixDigitsUpper[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-constexpr int32_t kMaxRadix = 36;
+constexpr int32_t kTextMaxRadix = 36;
 
 // Exponential form when the decimal exponent n (value = 0.d1...dk x 10^n) is at most this, or
 // when more than this many zeros would follow the last digit.
@@ -191,7 +191,7 @@ void JS_NumberPrecisionText(double value, int32_t precision, char* buffer) {
 }
 
 int32_t Number_DigitValue(int32_t ch, int32_t radix) {
-    const int32_t limit = std::min(radix, kMaxRadix);
+    const int32_t limit = std::min(radix, kTextMaxRadix);
     for (int32_t i = 0; i < limit; ++i) {
         if (ch == kRadixDigits[i] || ch == kRadixDigitsUpper[i]) return i;
     }

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int32_t kMinRadix = 2;
-constexpr int32_t kMaxRadix = 36;
+constexpr int32_t kParseMinRadix = 2;
+constexpr int32_t kParseMaxRadix = 36;
 
 // The white space both parsers skip: vertical tab and the other Unicode spaces are not skipped.
 const char* SkipLeadingBlanks(const char* text) {
@@ -25,13 +25,6 @@ const char* SkipLeadingBlanks(const char* text) {
 
 bool HasHexPrefix(const char* text) {
     return text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-}
-
-void SetNumber(RValue* result, double number) {
-    RValue_Free(result);
-    result->real = number;
-    result->flags = 0;
-    result->kind = KIND_NUMBER;
 }
 
 // The text of argument 0 into text; false (after raising the TypeError with message when the
@@ -52,7 +45,7 @@ double JS_ParseIntText(const char* text, int32_t radix) {
     if (*cursor == '-' || *cursor == '+') ++cursor;
 
     if (radix != 0) {
-        if (radix < kMinRadix || radix > kMaxRadix) return JS_NaN();
+        if (radix < kParseMinRadix || radix > kParseMaxRadix) return JS_NaN();
         if (radix == 16 && HasHexPrefix(cursor)) cursor += 2;
     } else {
         radix = 10;
@@ -83,7 +76,7 @@ double JS_ParseFloatText(const char* text) {
 }
 
 void JS_parseInt(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
-    SetNumber(result, JS_NaN());
+    RValue_SetReal(result, JS_NaN());
     if (argc < 1) return;
     ScopedRValue text;
     if (!ArgumentText(argc, args, &text.value, "parseInt expects a string as the first argument")) {
@@ -95,16 +88,16 @@ void JS_parseInt(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* a
     const int32_t radixValue = status == JS_STATUS_OK && RValue_KindOf(&radix.value) == KIND_NUMBER
                                    ? static_cast<int32_t>(radix.value.real)
                                    : 0;
-    SetNumber(result, JS_ParseIntText(RValue_GetCString(&text.value), radixValue));
+    RValue_SetReal(result, JS_ParseIntText(RValue_GetCString(&text.value), radixValue));
 }
 
 void JS_parseFloat(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
-    SetNumber(result, JS_NaN());
+    RValue_SetReal(result, JS_NaN());
     if (argc < 1) return;
     ScopedRValue text;
     if (!ArgumentText(argc, args, &text.value,
                       "parseFloat expects a string as the first argument")) {
         return;
     }
-    SetNumber(result, JS_ParseFloatText(RValue_GetCString(&text.value)));
+    RValue_SetReal(result, JS_ParseFloatText(RValue_GetCString(&text.value)));
 }

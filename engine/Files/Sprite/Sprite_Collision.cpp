@@ -6,10 +6,9 @@
 #include <cstdlib>
 
 #include "Files/Sprite/Sprite_Class.h"
+#include "Files/Support/Support_SinglePi.h"
 
 namespace {
-
-constexpr float kPi = 3.1415927f;
 
 // sin and cos of -angle, computed in double and kept as floats.
 struct Rotation {
@@ -17,7 +16,7 @@ struct Rotation {
     float c;
 };
 Rotation RotationOf(float angle) {
-    const float theta = -angle * kPi / 180.0f;
+    const float theta = -angle * kSinglePi / 180.0f;
     return {static_cast<float>(std::sin(static_cast<double>(theta))),
             static_cast<float>(std::cos(static_cast<double>(theta)))};
 }

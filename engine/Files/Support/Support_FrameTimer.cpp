@@ -4,14 +4,14 @@
 
 namespace {
 
-constexpr double kMicrosecondsPerSecond = 1000000.0;
+constexpr double kTimerMicrosPerSecond = 1000000.0;
 constexpr double kDefaultFPS = 30.0;
 // A frame longer than this (over 100 years) comes only from a vanishingly small setting; the
 // step is held there so that it stays a valid 64-bit count.
 constexpr double kLongestFrame = 4.0e15;
 
 int64_t FrameDuration(double fps) {
-    const double duration = kMicrosecondsPerSecond / fps;
+    const double duration = kTimerMicrosPerSecond / fps;
     return static_cast<int64_t>(duration < kLongestFrame ? duration : kLongestFrame);
 }
 
@@ -19,7 +19,7 @@ int64_t FrameDuration(double fps) {
 
 double FrameTimer::GetFPS() const {
     if (m_fps > 0) return m_fps;
-    if (m_lastFrame > 0) return kMicrosecondsPerSecond / static_cast<double>(m_lastFrame);
+    if (m_lastFrame > 0) return kTimerMicrosPerSecond / static_cast<double>(m_lastFrame);
     return kDefaultFPS;
 }
 

@@ -24,13 +24,13 @@ std::atomic<int64_t> g_startReading{0};
 std::atomic<bool> g_initialised{false};
 std::atomic<uint32_t> g_sleepMargin{kTimingDefaultSleepMargin};
 
-constexpr int64_t kMicrosecondsPerSecond = 1000000;
+constexpr int64_t kTimingMicrosPerSecond = 1000000;
 
 // (counter - start) x 1,000,000 / frequency without overflowing the product on long runs.
 int64_t CounterToMicroseconds(int64_t elapsed, int64_t frequency) {
     const int64_t seconds = elapsed / frequency;
     const int64_t remainder = elapsed % frequency;
-    return seconds * kMicrosecondsPerSecond + remainder * kMicrosecondsPerSecond / frequency;
+    return seconds * kTimingMicrosPerSecond + remainder * kTimingMicrosPerSecond / frequency;
 }
 
 void EnsureInitialised() {

@@ -27,6 +27,11 @@ void Variable_SetText(RValue* out, const char* text);
 void Variable_SetUndefined(RValue* out);
 void Variable_SetPointer(RValue* out, void* pointer);
 void Variable_SetInt64(RValue* out, int64_t number);
+// A getter's number result: sets it and reports the read as done.
+inline bool Variable_GiveNumber(RValue* out, double number) {
+    Variable_SetNumber(out, number);
+    return true;
+}
 // A string value of a folder path, with one backslash added when the path ends in neither "/"
 // nor "\". An empty path stays empty: it names no folder to add a separator to.
 void Variable_SetFolderString(RValue* out, const std::string& path);

@@ -18,11 +18,6 @@ namespace {
 
 constexpr const char* kDefaultDisplayName = "Made with Tessel: Dadiva";
 
-bool Number(RValue* out, double number) {
-    Variable_SetNumber(out, number);
-    return true;
-}
-
 // A stored caption: unset reads as "".
 bool SharedText(RValue* out, const RValue& stored) {
     if (RValue_KindOf(&stored) != KIND_STRING) {
@@ -43,14 +38,14 @@ void StoreSharedText(RValue& stored, const RValue* value) {
 
 bool CalendarField(RValue* out, int (*field)(const struct tm&)) {
     struct tm now = {};
-    if (!Date_CurrentTm(&now)) return Number(out, 0);
-    return Number(out, field(now));
+    if (!Date_CurrentTm(&now)) return Variable_GiveNumber(out, 0);
+    return Variable_GiveNumber(out, field(now));
 }
 
 }  // namespace
 
 bool GV_DebugMode(CInstance*, int32_t, RValue* out) {
-    return Number(out, 1 - (g_GameData.header.debuggerDisabled & 1));
+    return Variable_GiveNumber(out, 1 - (g_GameData.header.debuggerDisabled & 1));
 }
 
 bool GV_PointerInvalid(CInstance*, int32_t, RValue* out) {
@@ -72,15 +67,15 @@ bool GV_NaN(CInstance*, int32_t, RValue* out) {
     const uint64_t bits = 0xFFF8000000000000ull;
     double nan;
     std::memcpy(&nan, &bits, sizeof nan);
-    return Number(out, nan);
+    return Variable_GiveNumber(out, nan);
 }
 
 bool GV_Infinity(CInstance*, int32_t, RValue* out) {
-    return Number(out, std::numeric_limits<double>::infinity());
+    return Variable_GiveNumber(out, std::numeric_limits<double>::infinity());
 }
 
 bool GV_TransitionKind(CInstance*, int32_t, RValue* out) {
-    return Number(out, Variable_GlobalValues().transitionKind);
+    return Variable_GiveNumber(out, Variable_GlobalValues().transitionKind);
 }
 
 // Room transitions are not drawn: any kind written becomes none.
@@ -93,14 +88,14 @@ bool SV_TransitionKind(CInstance*, int32_t, RValue*) {
 }
 
 bool GV_TransitionSteps(CInstance*, int32_t, RValue* out) {
-    return Number(out, 0);
+    return Variable_GiveNumber(out, 0);
 }
 bool SV_TransitionSteps(CInstance*, int32_t, RValue*) {
     return true;
 }
 
 bool GV_Score(CInstance*, int32_t, RValue* out) {
-    return Number(out, Variable_GlobalValues().score);
+    return Variable_GiveNumber(out, Variable_GlobalValues().score);
 }
 
 bool SV_Score(CInstance*, int32_t, RValue* value) {
@@ -109,7 +104,7 @@ bool SV_Score(CInstance*, int32_t, RValue* value) {
 }
 
 bool GV_Lives(CInstance*, int32_t, RValue* out) {
-    return Number(out, Variable_GlobalValues().lives);
+    return Variable_GiveNumber(out, Variable_GlobalValues().lives);
 }
 
 bool SV_Lives(CInstance*, int32_t, RValue* value) {
@@ -121,7 +116,7 @@ bool SV_Lives(CInstance*, int32_t, RValue* value) {
 }
 
 bool GV_Health(CInstance*, int32_t, RValue* out) {
-    return Number(out, Variable_GlobalValues().health);
+    return Variable_GiveNumber(out, Variable_GlobalValues().health);
 }
 
 bool SV_Health(CInstance*, int32_t, RValue* value) {
@@ -133,7 +128,7 @@ bool SV_Health(CInstance*, int32_t, RValue* value) {
 }
 
 bool GV_GameId(CInstance*, int32_t, RValue* out) {
-    return Number(out, g_GameData.header.gameId);
+    return Variable_GiveNumber(out, g_GameData.header.gameId);
 }
 
 // The header this engine reads carries no display name of its own.
@@ -148,7 +143,7 @@ bool GV_GameProjectName(CInstance*, int32_t, RValue* out) {
 }
 
 bool GV_ShowScore(CInstance*, int32_t, RValue* out) {
-    return Number(out, Variable_GlobalValues().showScore);
+    return Variable_GiveNumber(out, Variable_GlobalValues().showScore);
 }
 
 bool SV_ShowScore(CInstance*, int32_t, RValue* value) {
@@ -158,7 +153,7 @@ bool SV_ShowScore(CInstance*, int32_t, RValue* value) {
 }
 
 bool GV_ShowLives(CInstance*, int32_t, RValue* out) {
-    return Number(out, Variable_GlobalValues().showLives);
+    return Variable_GiveNumber(out, Variable_GlobalValues().showLives);
 }
 
 bool SV_ShowLives(CInstance*, int32_t, RValue* value) {
@@ -167,7 +162,7 @@ bool SV_ShowLives(CInstance*, int32_t, RValue* value) {
 }
 
 bool GV_ShowHealth(CInstance*, int32_t, RValue* out) {
-    return Number(out, Variable_GlobalValues().showHealth);
+    return Variable_GiveNumber(out, Variable_GlobalValues().showHealth);
 }
 
 bool SV_ShowHealth(CInstance*, int32_t, RValue* value) {
@@ -202,16 +197,16 @@ bool SV_CaptionHealth(CInstance*, int32_t, RValue* value) {
 
 bool GV_Fps(CInstance*, int32_t, RValue* out) {
     const GlobalVariableSources& sources = Variable_GlobalSources();
-    return Number(out, sources.framesLastSecond != nullptr ? sources.framesLastSecond() : 0);
+    return Variable_GiveNumber(out, sources.framesLastSecond != nullptr ? sources.framesLastSecond() : 0);
 }
 
 bool GV_FpsReal(CInstance*, int32_t, RValue* out) {
     const GlobalVariableSources& sources = Variable_GlobalSources();
-    return Number(out, sources.realFrameRate != nullptr ? sources.realFrameRate() : 0);
+    return Variable_GiveNumber(out, sources.realFrameRate != nullptr ? sources.realFrameRate() : 0);
 }
 
 bool GV_CurrentTime(CInstance*, int32_t, RValue* out) {
-    return Number(out, static_cast<double>(Timing_GetMicroseconds() / 1000));
+    return Variable_GiveNumber(out, static_cast<double>(Timing_GetMicroseconds() / 1000));
 }
 
 bool GV_CurrentYear(CInstance*, int32_t, RValue* out) {
@@ -237,21 +232,21 @@ bool GV_CurrentSecond(CInstance*, int32_t, RValue* out) {
 }
 
 bool GV_EventType(CInstance*, int32_t, RValue* out) {
-    return Number(out, Event_GetCurrent().type);
+    return Variable_GiveNumber(out, Event_GetCurrent().type);
 }
 bool GV_EventNumber(CInstance*, int32_t, RValue* out) {
-    return Number(out, Event_GetCurrent().number);
+    return Variable_GiveNumber(out, Event_GetCurrent().number);
 }
 bool GV_EventObject(CInstance*, int32_t, RValue* out) {
-    return Number(out, Event_GetCurrent().objectIndex);
+    return Variable_GiveNumber(out, Event_GetCurrent().objectIndex);
 }
 // Handlers are compiled code, not lists of actions: no action is ever running.
 bool GV_EventAction(CInstance*, int32_t, RValue* out) {
-    return Number(out, 0);
+    return Variable_GiveNumber(out, 0);
 }
 
 bool GV_ErrorOccurred(CInstance*, int32_t, RValue* out) {
-    return Number(out, Code_LastErrorFlag() ? 1 : 0);
+    return Variable_GiveNumber(out, Code_LastErrorFlag() ? 1 : 0);
 }
 
 bool SV_ErrorOccurred(CInstance*, int32_t, RValue* value) {
@@ -272,7 +267,7 @@ bool SV_ErrorLast(CInstance*, int32_t, RValue* value) {
 
 bool GV_ApplicationSurface(CInstance*, int32_t, RValue* out) {
     const GlobalVariableSources& sources = Variable_GlobalSources();
-    return Number(out, sources.applicationSurface != nullptr ? sources.applicationSurface() : -1);
+    return Variable_GiveNumber(out, sources.applicationSurface != nullptr ? sources.applicationSurface() : -1);
 }
 
 bool GV_FontTexturePageSize(CInstance*, int32_t, RValue* out) {

@@ -9,11 +9,6 @@ namespace {
 
 GlobalInputValues g_Input;
 
-bool Number(RValue* out, double number) {
-    Variable_SetNumber(out, number);
-    return true;
-}
-
 // A character code as UTF-8 text (codes beyond the Unicode range give "").
 std::string EncodeUtf8(uint32_t code) {
     std::string text;
@@ -46,16 +41,16 @@ void Variable_ClearInputValues() {
 
 bool GV_MouseX(CInstance*, int32_t, RValue* out) {
     const GlobalVariableSources& sources = Variable_GlobalSources();
-    return Number(out, sources.mouseRoomX != nullptr ? sources.mouseRoomX() : 0);
+    return Variable_GiveNumber(out, sources.mouseRoomX != nullptr ? sources.mouseRoomX() : 0);
 }
 
 bool GV_MouseY(CInstance*, int32_t, RValue* out) {
     const GlobalVariableSources& sources = Variable_GlobalSources();
-    return Number(out, sources.mouseRoomY != nullptr ? sources.mouseRoomY() : 0);
+    return Variable_GiveNumber(out, sources.mouseRoomY != nullptr ? sources.mouseRoomY() : 0);
 }
 
 bool GV_MouseButton(CInstance*, int32_t, RValue* out) {
-    return Number(out, g_Input.mouseButton);
+    return Variable_GiveNumber(out, g_Input.mouseButton);
 }
 bool SV_MouseButton(CInstance*, int32_t, RValue* value) {
     g_Input.mouseButton = Variable_ToInt(value);
@@ -63,7 +58,7 @@ bool SV_MouseButton(CInstance*, int32_t, RValue* value) {
 }
 
 bool GV_MouseLastbutton(CInstance*, int32_t, RValue* out) {
-    return Number(out, g_Input.mouseLastButton);
+    return Variable_GiveNumber(out, g_Input.mouseLastButton);
 }
 bool SV_MouseLastbutton(CInstance*, int32_t, RValue* value) {
     g_Input.mouseLastButton = Variable_ToInt(value);
@@ -71,7 +66,7 @@ bool SV_MouseLastbutton(CInstance*, int32_t, RValue* value) {
 }
 
 bool GV_KeyboardKey(CInstance*, int32_t, RValue* out) {
-    return Number(out, g_Input.keyboardKey);
+    return Variable_GiveNumber(out, g_Input.keyboardKey);
 }
 bool SV_KeyboardKey(CInstance*, int32_t, RValue* value) {
     g_Input.keyboardKey = Variable_ToInt(value);
@@ -79,7 +74,7 @@ bool SV_KeyboardKey(CInstance*, int32_t, RValue* value) {
 }
 
 bool GV_KeyboardLastkey(CInstance*, int32_t, RValue* out) {
-    return Number(out, g_Input.keyboardLastKey);
+    return Variable_GiveNumber(out, g_Input.keyboardLastKey);
 }
 bool SV_KeyboardLastkey(CInstance*, int32_t, RValue* value) {
     g_Input.keyboardLastKey = Variable_ToInt(value);
@@ -113,7 +108,7 @@ bool SV_KeyboardString(CInstance*, int32_t, RValue* value) {
 }
 
 bool GV_CursorSprite(CInstance*, int32_t, RValue* out) {
-    return Number(out, Variable_GlobalValues().cursorSprite);
+    return Variable_GiveNumber(out, Variable_GlobalValues().cursorSprite);
 }
 bool SV_CursorSprite(CInstance*, int32_t, RValue* value) {
     Variable_GlobalValues().cursorSprite = Variable_ToInt(value);

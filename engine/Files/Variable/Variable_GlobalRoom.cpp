@@ -15,11 +15,6 @@ namespace {
 
 constexpr uint32_t kInactiveFlags = INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_DEACTIVATED;
 
-bool Number(RValue* out, double number) {
-    Variable_SetNumber(out, number);
-    return true;
-}
-
 bool IsActive(const CInstance* instance) {
     return (instance->m_instanceFlags & kInactiveFlags) == 0;
 }
@@ -49,7 +44,7 @@ int32_t* CurrentRoomSpeedField() {
 
 bool GV_Room(CInstance*, int32_t, RValue* out) {
     const GlobalVariableSources& sources = Variable_GlobalSources();
-    return Number(out, sources.currentRoom != nullptr ? sources.currentRoom() : -1);
+    return Variable_GiveNumber(out, sources.currentRoom != nullptr ? sources.currentRoom() : -1);
 }
 
 // Asks for the room change that the frame carries out after the step. A number naming no
@@ -69,12 +64,12 @@ bool SV_Room(CInstance*, int32_t, RValue* value) {
 
 bool GV_RoomFirst(CInstance*, int32_t, RValue* out) {
     const GlobalVariableSources& sources = Variable_GlobalSources();
-    return Number(out, sources.roomFirst != nullptr ? sources.roomFirst() : -1);
+    return Variable_GiveNumber(out, sources.roomFirst != nullptr ? sources.roomFirst() : -1);
 }
 
 bool GV_RoomLast(CInstance*, int32_t, RValue* out) {
     const GlobalVariableSources& sources = Variable_GlobalSources();
-    return Number(out, sources.roomLast != nullptr ? sources.roomLast() : -1);
+    return Variable_GiveNumber(out, sources.roomLast != nullptr ? sources.roomLast() : -1);
 }
 
 bool GV_InstanceCount(CInstance*, int32_t, RValue* out) {
@@ -85,18 +80,18 @@ bool GV_InstanceCount(CInstance*, int32_t, RValue* out) {
             if (IsActive(instance)) ++count;
         }
     }
-    return Number(out, count);
+    return Variable_GiveNumber(out, count);
 }
 
 bool GV_InstanceId(CInstance*, int32_t arrayIndex, RValue* out) {
     const CInstance* instance = ActiveInstanceAt(arrayIndex);
-    return Number(out, instance != nullptr ? instance->m_id : -4);
+    return Variable_GiveNumber(out, instance != nullptr ? instance->m_id : -4);
 }
 
 bool GV_RoomSpeed(CInstance*, int32_t, RValue* out) {
-    if (SpeedInFrameTimer()) return Number(out, FrameTimer_Game().GetFPS());
+    if (SpeedInFrameTimer()) return Variable_GiveNumber(out, FrameTimer_Game().GetFPS());
     const int32_t* speed = CurrentRoomSpeedField();
-    return Number(out, speed != nullptr ? *speed : -1);
+    return Variable_GiveNumber(out, speed != nullptr ? *speed : -1);
 }
 
 bool SV_RoomSpeed(CInstance*, int32_t, RValue* value) {
@@ -114,7 +109,7 @@ bool SV_RoomSpeed(CInstance*, int32_t, RValue* value) {
 }
 
 bool GV_ViewCurrent(CInstance*, int32_t, RValue* out) {
-    return Number(out, Variable_GlobalValues().viewCurrent);
+    return Variable_GiveNumber(out, Variable_GlobalValues().viewCurrent);
 }
 
 // The caption is the one room property that is a string: "" without a current room.

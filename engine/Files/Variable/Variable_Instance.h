@@ -28,12 +28,8 @@ void Variable_RegisterInstanceEntries(const InstanceVariableEntry (&entries)[N])
         BuiltinVar_Register(entry.name, entry.getter, entry.setter);
 }
 
-// Shared by the getters and setters of the block: a number result, a flag-bit result (1 or 0),
-// and a flags-word bit set or cleared.
-inline bool Variable_GiveNumber(RValue* out, double number) {
-    Variable_SetNumber(out, number);
-    return true;
-}
+// Shared by the getters and setters of the block: a flag-bit result (1 or 0) and a flags-word
+// bit set or cleared.
 inline bool Variable_GiveBit(RValue* out, const CInstance* self, uint32_t bit) {
     return Variable_GiveNumber(out, (self->m_instanceFlags & bit) != 0 ? 1.0 : 0.0);
 }

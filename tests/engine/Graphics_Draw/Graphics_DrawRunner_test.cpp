@@ -30,16 +30,16 @@ namespace {
 using graphics_test::Hex;
 using graphics_test::NearColour;
 
-constexpr uint32_t kWidth = 32;
-constexpr uint32_t kHeight = 24;
+constexpr uint32_t kRunnerWidth = 32;
+constexpr uint32_t kRunnerHeight = 24;
 
 // A game of one room at the window's size, drawn at a high speed.
 datafile::GameDataDescription OneRoomGame(const datafile::RoomDesc& room,
                                           uint32_t majorVersion = 2) {
     datafile::GameDataDescription game;
     game.header.majorVersion = majorVersion;
-    game.header.windowWidth = kWidth;
-    game.header.windowHeight = kHeight;
+    game.header.windowWidth = kRunnerWidth;
+    game.header.windowHeight = kRunnerHeight;
     game.header.roomOrder = {0};
     game.header.gameSpeed = 1000.0f;
     game.rooms = {room};
@@ -48,8 +48,8 @@ datafile::GameDataDescription OneRoomGame(const datafile::RoomDesc& room,
 
 datafile::RoomDesc Room() {
     datafile::RoomDesc room;
-    room.width = kWidth;
-    room.height = kHeight;
+    room.width = kRunnerWidth;
+    room.height = kRunnerHeight;
     room.speed = 1000;
     return room;
 }
@@ -98,7 +98,7 @@ class RunnerDraw : public ::testing::Test {
     }
 
     static ::testing::AssertionResult ScreenIs(uint32_t expected) {
-        return graphics_test::ScreenIs(kWidth, kHeight, expected);
+        return graphics_test::ScreenIs(kRunnerWidth, kRunnerHeight, expected);
     }
 
     TempFolder m_folder;

@@ -396,7 +396,7 @@ uint32_t TilemapWidth(const std::vector<uint8_t>& file) {
     const uint32_t layers = DataFile_ReadU32(file, DataFile_RoomRecordOffset(file, 0) + 88);
     return DataFile_ReadU32(file, layers + 4) + 36 + 4;
 }
-uint32_t LayerList(const std::vector<uint8_t>& file) { return DataFile_RoomRecordOffset(file, 0) + 88; }
+uint32_t LayerListOffset(const std::vector<uint8_t>& file) { return DataFile_RoomRecordOffset(file, 0) + 88; }
 
 class DamagedRoom : public testing::TestWithParam<DamageCase> {};
 
@@ -425,7 +425,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DamageCase{"Name", RoomName, 0xFFFFFFFF, "a room's name lies outside the file"},
                     DamageCase{"TilemapCells", TilemapWidth, 0x10000000, "cells run past the end of the file"},
                     DamageCase{"TilemapNegative", TilemapWidth, 0xFFFFFFFF, "a tilemap layer has a negative size"},
-                    DamageCase{"LayerList", LayerList, 3, "the room's layer list lies outside the file"}),
+                    DamageCase{"LayerListOffset", LayerListOffset, 3, "the room's layer list lies outside the file"}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -8,12 +8,12 @@
 #include "Files/Code/Code_Array.h"
 #include "Platform/CInstance.h"
 #include "engine/ScriptObjects/JS_TestSupport.h"
+#include "support/Test_Numbers.h"
 
 namespace {
 
 using ConversionTest = ScriptObjectTest;
 
-const double kInf = std::numeric_limits<double>::infinity();
 
 double Int32Of(double number) {
     const RValue in = NumberValue(number);

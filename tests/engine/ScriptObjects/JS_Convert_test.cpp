@@ -6,10 +6,9 @@
 
 #include "Files/ScriptObjects/JS_Convert.h"
 #include "engine/Files/Code/Code_TestSupport.h"
+#include "support/Test_Numbers.h"
 
 namespace {
-
-const double kInf = std::numeric_limits<double>::infinity();
 
 // The number a text converts to; an int64 result is reported through isInt64.
 double NumberOfText(const char* text, bool* isInt64 = nullptr, bool hexAsInt64 = false) {

@@ -5,10 +5,9 @@
 
 #include "Files/ScriptObjects/JS_Equality.h"
 #include "engine/ScriptObjects_Classes/JS_ClassesTestSupport.h"
+#include "support/Test_Numbers.h"
 
 namespace {
-
-const double kInf = std::numeric_limits<double>::infinity();
 
 class EqualityTest : public ClassesTest {
   protected:

@@ -6,11 +6,9 @@
 #include <string>
 
 #include "Files/ScriptObjects/JS_NumberText.h"
+#include "support/Test_Numbers.h"
 
 namespace {
-
-const double kInf = std::numeric_limits<double>::infinity();
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 std::string Decimal(double value) {
     char buffer[JS_NUMBER_TEXT_SIZE];

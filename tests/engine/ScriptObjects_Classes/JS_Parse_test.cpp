@@ -4,10 +4,9 @@
 #include <limits>
 
 #include "Files/ScriptObjects/JS_Parse.h"
+#include "support/Test_Numbers.h"
 
 namespace {
-
-const double kInf = std::numeric_limits<double>::infinity();
 
 TEST(JSParseInt, RadixAndPrefixes) {
     const struct {

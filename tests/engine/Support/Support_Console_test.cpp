@@ -8,15 +8,9 @@
 
 #include "Files/Option/Option_CommandLine.h"
 #include "Files/Support/Support_Console.h"
+#include "support/Test_Files.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 class ConsoleOutput : public ::testing::Test {
 protected:
@@ -46,8 +40,8 @@ TEST_F(ConsoleOutput, DebugOutputTurnsOnTheStartupConsoleAndLogsTheMarkedConsole
     Console_Debug().Output("Failed to load the game %d\n", 7);
     Console_Message().Output("Entering main loop.\n");
     const std::string shown = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(ReadFile(m_debugLog), "Create Window\nFailed to load the game 7\n");
-    EXPECT_EQ(ReadFile(m_outputLog), "Entering main loop.\n");
+    EXPECT_EQ(Test_ReadFile(m_debugLog), "Create Window\nFailed to load the game 7\n");
+    EXPECT_EQ(Test_ReadFile(m_outputLog), "Entering main loop.\n");
     EXPECT_EQ(shown, "Create Window\nFailed to load the game 7\nEntering main loop.\n");
 }
 
@@ -58,7 +52,7 @@ TEST_F(ConsoleOutput, WithoutDebugOutputTheStartupConsoleIsSilent) {
     Console_Debug().Output("to standard output only\n");
     const std::string shown = testing::internal::GetCapturedStdout();
     EXPECT_EQ(shown, "to standard output only\n");
-    EXPECT_EQ(ReadFile(m_outputLog), "");
+    EXPECT_EQ(Test_ReadFile(m_outputLog), "");
     EXPECT_NE(access(m_debugLog.c_str(), F_OK), 0);
 }
 
@@ -68,7 +62,7 @@ TEST_F(ConsoleOutput, TheLogGetsAtMost4095CharactersOfOneCall) {
     testing::internal::CaptureStdout();
     Console_Debug().Output("%s", longText.c_str());
     const std::string shown = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(ReadFile(m_outputLog), std::string(kConsoleBufferSize - 1, 'x'));
+    EXPECT_EQ(Test_ReadFile(m_outputLog), std::string(kConsoleBufferSize - 1, 'x'));
     // Games of the older format print the text as formatted, uncut.
     EXPECT_EQ(shown, longText);
 }
@@ -81,7 +75,7 @@ TEST_F(ConsoleOutput, Version2GamesFoldLineBreakPairsOnStandardOutput) {
     Console_Debug().Output(nullptr);
     const std::string shown = testing::internal::GetCapturedStdout();
     EXPECT_EQ(shown, "a\nb\nc\rd\n\n");
-    EXPECT_EQ(ReadFile(m_outputLog), "a\r\nb\n\rc\rd\n\n");
+    EXPECT_EQ(Test_ReadFile(m_outputLog), "a\r\nb\n\rc\rd\n\n");
 }
 
 TEST_F(ConsoleOutput, ADummyConsoleDiscardsAndTheOpenOperationAnswersTrue) {

@@ -11,15 +11,9 @@
 #include "Win32/Win32_Crash.h"
 #include "Win32/Win32_Error.h"
 #include "engine/Files/IO/IO_TempFolder.h"
+#include "support/Test_Files.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // Installs the crash handling into the folder, sends standard output to a file and crashes.
 void CrashWithHandling(const std::string& folder, const std::string& output) {
@@ -43,7 +37,7 @@ TEST(CrashHandlingDeathTest, ACrashPrintsTheScriptsWritesAReportAndExitsWithOne)
     const std::string reports = folder.File("dumps/");
     EXPECT_EXIT(CrashWithHandling(reports, output), ::testing::ExitedWithCode(1), "");
 
-    const std::string shown = ReadFile(output);
+    const std::string shown = Test_ReadFile(output);
     EXPECT_EQ(shown.rfind("\nException detected during headless!\nTSL stack frame is!\ndamage\noGrid_Step_0\n"
                           "Failing function is\ntsl_Object_oGrid_Step_0\nCreateMiniDump called...\n",
                           0),
@@ -57,7 +51,7 @@ TEST(CrashHandlingDeathTest, ACrashPrintsTheScriptsWritesAReportAndExitsWithOne)
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(written[0].extension(), ".txt");
     EXPECT_NE(shown.find(written[0].string() + ".\n"), std::string::npos);  // no doubled separator
-    const std::string report = ReadFile(written[0].string());
+    const std::string report = Test_ReadFile(written[0].string());
     EXPECT_NE(report.find("TSL stack frame is!\ndamage\noGrid_Step_0\n"), std::string::npos) << report;
 }
 

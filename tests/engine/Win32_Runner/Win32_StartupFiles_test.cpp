@@ -15,17 +15,11 @@
 #include "Win32/Win32_Runner.h"
 #include "Win32/Win32_Timer.h"
 #include "engine/Files/IO/IO_TempFolder.h"
+#include "support/Test_Files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 class AtPathsTest : public ::testing::Test {
 protected:
@@ -38,8 +32,8 @@ TEST_F(AtPathsTest, FilesNamedWithAtSignsMoveIntoTheFoldersTheyName) {
     m_folder.Write("x@y.dat", "y");
     m_folder.Write("plain.txt", "stays");
     Files_ExpandAtPaths(m_folder.Path());
-    EXPECT_EQ(ReadFile(m_folder.File("a/b/c.txt")), "payload");
-    EXPECT_EQ(ReadFile(m_folder.File("x/y.dat")), "y");
+    EXPECT_EQ(Test_ReadFile(m_folder.File("a/b/c.txt")), "payload");
+    EXPECT_EQ(Test_ReadFile(m_folder.File("x/y.dat")), "y");
     EXPECT_FALSE(Exists("a@b@c.txt"));
     EXPECT_TRUE(Exists("plain.txt"));
 }
@@ -85,7 +79,7 @@ TEST_F(AtPathsTest, NeitherAnExistingFileNorALinkedFolderIsFollowed) {
     testing::internal::CaptureStdout();
     Files_ExpandAtPaths(m_folder.Path());
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(ReadFile(m_folder.File("keep/file")), "old");
+    EXPECT_EQ(Test_ReadFile(m_folder.File("keep/file")), "old");
     EXPECT_TRUE(Exists("keep@file"));
     EXPECT_TRUE(Exists("out@file"));
     EXPECT_FALSE(fs::exists(outside.File("file")));

@@ -15,15 +15,9 @@
 #include <vector>
 
 #include "layers/crash/Crash_Handler.h"
+#include "support/Test_Files.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> FilesIn(const std::string& folder) {
     std::vector<std::string> names;
@@ -58,7 +52,7 @@ ChildResult RunCrashingChild(const std::string& folder, const std::function<void
     int status = 0;
     waitpid(child, &status, 0);
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-    result.output = ReadFile(outputPath);
+    result.output = Test_ReadFile(outputPath);
     unlink(outputPath.c_str());
     return result;
 }
@@ -79,7 +73,7 @@ protected:
         const std::vector<std::string> files = FilesIn(m_reports);
         if (files.size() != 1) return {};
         EXPECT_EQ(files[0].size(), 36u + 4u) << files[0];  // a UUID and ".txt"
-        return ReadFile(m_reports + "/" + files[0]);
+        return Test_ReadFile(m_reports + "/" + files[0]);
     }
 
     std::string m_folder;

@@ -16,6 +16,7 @@
 #include "layers/os/Os_Dialog.h"
 #include "layers/os/Os_Keys.h"
 #include "layers/os/Os_Shell.h"
+#include "support/Test_Files.h"
 
 namespace {
 
@@ -23,13 +24,6 @@ std::string MakeTempFolder() {
     char pattern[] = "/tmp/qk_os_test_XXXXXX";
     const char* made = mkdtemp(pattern);
     return made != nullptr ? made : "";
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 TEST(OsKeys, SDLKeysMapToTheEngineCodes) {
@@ -122,7 +116,7 @@ protected:
 
     std::string WaitForRecord() const {
         for (int i = 0; i < 1000; ++i) {
-            if (access(m_record.c_str(), F_OK) == 0) return ReadFile(m_record);
+            if (access(m_record.c_str(), F_OK) == 0) return Test_ReadFile(m_record);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return {};

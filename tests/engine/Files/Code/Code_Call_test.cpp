@@ -10,6 +10,7 @@
 #include "Files/Extension/Extension_Main.h"
 #include "Files/Script/Script_Main.h"
 #include "Platform/CScriptRef.h"
+#include "engine/Files/Code/Code_TestSupport.h"
 
 namespace {
 
@@ -37,13 +38,6 @@ void NativeTriple(int32_t argc, const RValue* args, RValue* result) {
 CompiledScriptEntry g_compiled[] = {
     {"tsl_Script_helper", ScriptHelper, nullptr},
 };
-
-RValue Number(double real) {
-    RValue value{};
-    value.kind = KIND_NUMBER;
-    value.real = real;
-    return value;
-}
 
 struct CallPaths : ::testing::Test {
     void SetUp() override {

@@ -7,6 +7,7 @@
 
 #include "Code_TestSupport.h"
 #include "Files/Code/Code_Compare.h"
+#include "support/Test_Numbers.h"
 
 namespace {
 
@@ -48,8 +49,6 @@ void ExpectCompareError(const std::vector<ErrorCase>& cases) {
     }
 }
 
-const double kInf = std::numeric_limits<double>::infinity();
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(Compare, NumbersAndBools) {
     ExpectCompare({

@@ -12,15 +12,9 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/ScriptObjects/JS_Convert.h"
 #include "Platform/QKObjectBase.h"
+#include "support/Test_Numbers.h"
 
 namespace {
-
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
-constexpr int32_t kInt32Min = std::numeric_limits<int32_t>::min();
-constexpr int32_t kInt32Max = std::numeric_limits<int32_t>::max();
-constexpr int64_t kInt64Min = std::numeric_limits<int64_t>::min();
-constexpr int64_t kInt64Max = std::numeric_limits<int64_t>::max();
 
 // A plain struct that no collector knows about: the object model reads its kind.
 QKObjectBase g_SomeObject(0, KIND_UNSET);

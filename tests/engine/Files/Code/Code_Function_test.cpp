@@ -5,6 +5,7 @@
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Function.h"
+#include "engine/Files/Code/Code_TestSupport.h"
 
 namespace {
 
@@ -12,11 +13,11 @@ struct BuiltinTable : ::testing::Test {
     void TearDown() override { Function_FreeTable(); }
 };
 
-int32_t g_seenArgc = -1;
+int32_t g_builtinSeenArgc = -1;
 std::string g_seenName;
 
 void RecordCall(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
-    g_seenArgc = argc;
+    g_builtinSeenArgc = argc;
     g_seenName = Function_CurrentBuiltinName();
     double sum = 0;
     for (int32_t i = 0; i < argc; ++i) sum += args[i].real;
@@ -29,14 +30,6 @@ void ReadsAString(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* 
 }
 
 void Nothing(RValue*, CInstance*, CInstance*, int32_t, RValue*) {}
-
-RValue Number(double real) {
-    RValue value;
-    value.kind = KIND_NUMBER;
-    value.flags = 0;
-    value.real = real;
-    return value;
-}
 
 }  // namespace
 
@@ -75,7 +68,7 @@ TEST_F(BuiltinTable, CallPassesTheGivenCountAndNamesTheCurrentBuiltin) {
     RValue* args[] = {&a, &b};
     RValue result = Number(99);
     Builtin_Call(nullptr, nullptr, &result, 2, 0, args);
-    EXPECT_EQ(g_seenArgc, 2);  // fewer than registered: the routine sees the smaller count
+    EXPECT_EQ(g_builtinSeenArgc, 2);  // fewer than registered: the routine sees the smaller count
     EXPECT_EQ(g_seenName, "sum");
     EXPECT_DOUBLE_EQ(result.real, 7.0);
     EXPECT_EQ(Function_GetCurrentBuiltin(), nullptr);  // restored after the call

@@ -7,15 +7,9 @@
 
 #include "Code_TestSupport.h"
 #include "Files/Code/Code_Operators.h"
+#include "support/Test_Numbers.h"
 
 namespace {
-
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
-constexpr int32_t kInt32Min = std::numeric_limits<int32_t>::min();
-constexpr int32_t kInt32Max = std::numeric_limits<int32_t>::max();
-constexpr int64_t kInt64Min = std::numeric_limits<int64_t>::min();
-constexpr int64_t kInt64Max = std::numeric_limits<int64_t>::max();
 
 // A value holding its own reference (a copy of a test string takes one); released at the end.
 class Held {

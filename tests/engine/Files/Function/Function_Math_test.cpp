@@ -4,11 +4,9 @@
 #include <limits>
 
 #include "engine/Files/Function/Function_TestSupport.h"
+#include "support/Test_Numbers.h"
 
 namespace {
-
-constexpr double kInf = std::numeric_limits<double>::infinity();
-const double kNaN = std::nan("");
 
 struct NumericCase {
     const char* name;

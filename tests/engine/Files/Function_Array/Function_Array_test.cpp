@@ -144,9 +144,9 @@ TEST_F(ArrayBuiltins, LengthEditsRejectValuesThatAreNoArrays) {
         {"array_delete", {5, 0, 1}}, {"array_insert", {5, 0, 1}}, {"array_resize", {5, 1}},
         {"array_push", {5, 1}},      {"array_pop", {5}},
     };
-    for (const auto& [builtin, args] : calls) {
-        EXPECT_EQ(ErrorOf([&] { CallWith(builtin, args); }),
-                  std::string(builtin) + " :: argument 0 is not an array");
+    for (const auto& call : calls) {
+        EXPECT_EQ(ErrorOf([&] { CallWith(call.first, call.second); }),
+                  std::string(call.first) + " :: argument 0 is not an array");
     }
 }
 

@@ -11,7 +11,7 @@ namespace {
 using objtest::World;
 
 // The code index of the handler an object runs for an event, -1 for none.
-int32_t CodeOf(int32_t object, int32_t type, int32_t number) {
+int32_t PreparedCodeOf(int32_t object, int32_t type, int32_t number) {
     const CEvent* event = Object_FindByIndex(object)->GetEvent(type, number);
     if (!event) return -1;
     return event->m_code ? event->m_code->m_index : -2;
@@ -36,8 +36,8 @@ TEST_P(Inheritance, NearestHandlerWins) {
         if (own[i] >= 0) AddHandler(records[i], EVENT_STEP, 0, own[i]);
     }
     Object_PrepareAll();
-    EXPECT_EQ(CodeOf(1, EVENT_STEP, 0), c.expectB);
-    EXPECT_EQ(CodeOf(2, EVENT_STEP, 0), c.expectC);
+    EXPECT_EQ(PreparedCodeOf(1, EVENT_STEP, 0), c.expectB);
+    EXPECT_EQ(PreparedCodeOf(2, EVENT_STEP, 0), c.expectC);
     // The inherited handler is the ancestor's record itself: it names its defining object.
     const CEvent* inherited = Object_FindByIndex(2)->GetEvent(EVENT_STEP, 0);
     if (inherited && c.cStep < 0) {
@@ -59,7 +59,7 @@ TEST_F(World, ParentIndexOutsideTheObjectRangeIsNoParent) {
     CObjectTS* b = AddObject(1, "B", 100000);
     Object_PrepareAll();
     EXPECT_EQ(b->m_parent, nullptr);
-    EXPECT_EQ(CodeOf(1, EVENT_STEP, 0), -1);
+    EXPECT_EQ(PreparedCodeOf(1, EVENT_STEP, 0), -1);
     EXPECT_EQ(Object_FindByIndex(0)->m_children->m_count, 0);
 }
 
@@ -82,26 +82,26 @@ class CollisionSpreading : public World {
 
 TEST_F(CollisionSpreading, HandlerReachesEveryDescendantOfTheOtherObject) {
     Object_PrepareAll();
-    for (int32_t other : {1, 2, 3, 4}) EXPECT_EQ(CodeOf(0, EVENT_COLLISION, other), 7) << other;
-    EXPECT_EQ(CodeOf(0, EVENT_COLLISION, 5), -1);
+    for (int32_t other : {1, 2, 3, 4}) EXPECT_EQ(PreparedCodeOf(0, EVENT_COLLISION, other), 7) << other;
+    EXPECT_EQ(PreparedCodeOf(0, EVENT_COLLISION, 5), -1);
     // The child takes over what its parent got by spreading.
-    for (int32_t other : {1, 2, 3, 4}) EXPECT_EQ(CodeOf(5, EVENT_COLLISION, other), 7) << other;
+    for (int32_t other : {1, 2, 3, 4}) EXPECT_EQ(PreparedCodeOf(5, EVENT_COLLISION, other), 7) << other;
     EXPECT_TRUE(a->m_flags & OBJECT_COLLISIONS_PREPARED);
 }
 
 TEST_F(CollisionSpreading, OwnHandlerForAChildStopsTheSpreadBelowIt) {
     AddHandler(a, EVENT_COLLISION, 2, 8);
     Object_PrepareAll();
-    EXPECT_EQ(CodeOf(0, EVENT_COLLISION, 3), 7);
-    EXPECT_EQ(CodeOf(0, EVENT_COLLISION, 2), 8);
+    EXPECT_EQ(PreparedCodeOf(0, EVENT_COLLISION, 3), 7);
+    EXPECT_EQ(PreparedCodeOf(0, EVENT_COLLISION, 2), 8);
     // W is Y's child: it gets A's handler for Y (spread from Y), not A's handler for X.
-    EXPECT_EQ(CodeOf(0, EVENT_COLLISION, 4), 8);
+    EXPECT_EQ(PreparedCodeOf(0, EVENT_COLLISION, 4), 8);
 }
 
 TEST_F(CollisionSpreading, ChildsOwnHandlerSpreadsBeforeTheParentsIsTakenOver) {
     AddHandler(d, EVENT_COLLISION, 1, 9);
     Object_PrepareAll();
-    for (int32_t other : {1, 2, 3, 4}) EXPECT_EQ(CodeOf(5, EVENT_COLLISION, other), 9) << other;
+    for (int32_t other : {1, 2, 3, 4}) EXPECT_EQ(PreparedCodeOf(5, EVENT_COLLISION, other), 9) << other;
 }
 
 TEST_F(CollisionSpreading, RemovingInheritedHandlersKeepsOwnAndSpreadOnes) {
@@ -109,12 +109,12 @@ TEST_F(CollisionSpreading, RemovingInheritedHandlersKeepsOwnAndSpreadOnes) {
     AddHandler(a, EVENT_STEP, 1, 4);
     Object_PrepareAll();
     d->RemoveInheritedEvents();
-    EXPECT_EQ(CodeOf(5, EVENT_STEP, 0), 3);
-    EXPECT_EQ(CodeOf(5, EVENT_STEP, 1), -1);
-    EXPECT_EQ(CodeOf(5, EVENT_COLLISION, 1), -1);
+    EXPECT_EQ(PreparedCodeOf(5, EVENT_STEP, 0), 3);
+    EXPECT_EQ(PreparedCodeOf(5, EVENT_STEP, 1), -1);
+    EXPECT_EQ(PreparedCodeOf(5, EVENT_COLLISION, 1), -1);
     d->InheritEvents();
-    EXPECT_EQ(CodeOf(5, EVENT_STEP, 1), 4);
-    EXPECT_EQ(CodeOf(5, EVENT_COLLISION, 1), 7);
+    EXPECT_EQ(PreparedCodeOf(5, EVENT_STEP, 1), 4);
+    EXPECT_EQ(PreparedCodeOf(5, EVENT_COLLISION, 1), 7);
 }
 
 TEST_F(CollisionSpreading, CollisionTargetsAreMarkedDownTheHierarchy) {
@@ -130,12 +130,12 @@ TEST_F(CollisionSpreading, CollisionTargetsAreMarkedDownTheHierarchy) {
 TEST_F(CollisionSpreading, DeletingAnObjectTakesItsHandlersOutOfItsHeirs) {
     AddHandler(a, EVENT_STEP, 0, 2);
     Object_PrepareAll();
-    ASSERT_EQ(CodeOf(5, EVENT_STEP, 0), 2);
+    ASSERT_EQ(PreparedCodeOf(5, EVENT_STEP, 0), 2);
     Object_Delete(0);
     EXPECT_FALSE(Object_Exists(0));
     EXPECT_EQ(d->m_parent, nullptr);
-    EXPECT_EQ(CodeOf(5, EVENT_STEP, 0), -1);
-    EXPECT_EQ(CodeOf(5, EVENT_COLLISION, 1), -1);
+    EXPECT_EQ(PreparedCodeOf(5, EVENT_STEP, 0), -1);
+    EXPECT_EQ(PreparedCodeOf(5, EVENT_COLLISION, 1), -1);
     Object_Delete(2);
     EXPECT_EQ(Object_FindByIndex(1)->m_children->m_count, 1);
 }

@@ -1,0 +1,12 @@
+// Special numbers the tests of conversions, operators and number texts share.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+inline constexpr double kInf = std::numeric_limits<double>::infinity();
+inline constexpr int32_t kInt32Min = std::numeric_limits<int32_t>::min();
+inline constexpr int32_t kInt32Max = std::numeric_limits<int32_t>::max();
+inline constexpr int64_t kInt64Min = std::numeric_limits<int64_t>::min();
+inline constexpr int64_t kInt64Max = std::numeric_limits<int64_t>::max();
