@@ -1,6 +1,12 @@
 // Cost of game code's variable access by id next to a plain C++ struct field, and of a `with`
 // loop over 10,000 instances next to a loop over a std::vector. After the runs the program
-// prints each time as a multiple of its baseline (goal for variable access: within 10x).
+// prints each time as a multiple of its baseline (goals: self's variable within 5x of a field
+// of a struct in hand, another instance's variable by id within 15x of a field of a struct
+// found by index in a pointer table).
+//
+// The baselines do the work the facade does: their structs escape (the optimiser cannot keep
+// the field in a register), and every iteration reads the field from memory and stores the sum
+// back, with the same ClobberMemory barrier the facade's loops have.
 #include <benchmark/benchmark.h>
 
 #include "Bench_RatioReporter.h"
@@ -70,12 +76,33 @@ World& TheWorld() {
 
 void StructFieldReadWrite(benchmark::State& state) {
     PlainUnit unit;
-    PlainUnit* volatile pointer = &unit;
+    PlainUnit* u = &unit;
+    benchmark::DoNotOptimize(u);
     for (auto _ : state) {
-        PlainUnit* u = pointer;
         u->hp = u->hp + 1.0;
-        benchmark::DoNotOptimize(u->hp);
+        benchmark::ClobberMemory();
     }
+    if (unit.hp < 1.0) state.SkipWithError("the struct field was not written");
+}
+
+// The field of another unit named by an id: the id converted to an index, checked against a
+// table of unit pointers, and the unit's field read and written.
+void StructTableReadWrite(benchmark::State& state) {
+    constexpr int32_t kFirstId = 100001;
+    std::vector<PlainUnit> units(kInstances);
+    std::vector<PlainUnit*> table;
+    for (PlainUnit& unit : units) table.push_back(&unit);
+    double id = kFirstId;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(id);  // the id is converted on every access, as the facade does
+        const int64_t index = static_cast<int64_t>(id) - kFirstId;
+        if (index >= 0 && index < static_cast<int64_t>(table.size())) {
+            PlainUnit* u = table[static_cast<size_t>(index)];
+            u->hp = u->hp + 1.0;
+        }
+        benchmark::ClobberMemory();
+    }
+    if (units.front().hp < 1.0) state.SkipWithError("the struct field was not written");
 }
 
 void SelfVariableReadWrite(benchmark::State& state) {
@@ -132,6 +159,7 @@ void WithLoop(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(StructFieldReadWrite);
+BENCHMARK(StructTableReadWrite);
 BENCHMARK(SelfVariableReadWrite);
 BENCHMARK(SelfVariableCompound);
 BENCHMARK(InstanceIdReadWrite);
@@ -142,7 +170,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios("StructFieldReadWrite", "Variable access, multiples of a struct field (goal: within 10x):");
+    reporter.PrintRatios("StructFieldReadWrite", "Variable access, multiples of a field of a struct in hand (goal for self: within 5x):");
+    reporter.PrintRatios("StructTableReadWrite",
+                         "Variable access, multiples of a field of a struct found by id in a pointer table (goal for id[v::hp]: within 15x):");
     reporter.PrintRatios("VectorLoop", "with over 10,000 instances, multiples of a std::vector loop:");
     benchmark::Shutdown();
     return 0;

@@ -188,26 +188,54 @@ private:
     RValue m_value;
 };
 
-// The left operand is taken by value and returned by name, so the result is moved, not copied.
-inline Value operator+(Value left, const Value& right) {
-    left += right;
-    return left;
+namespace detail {
+
+// A number that keeps the property flags of the operand it came from, as the runtime's
+// operators keep their left operand's flags. Written field by field into the result, so that
+// the result's fields are read back from where they were just stored.
+inline Value NumberKeepingFlags(double real, const Value& from) {
+    Value number(real);
+    number.Raw()->flags = from.Raw()->flags;
+    return number;
 }
-inline Value operator-(Value left, const Value& right) {
-    left -= right;
-    return left;
+inline bool BothNumbers(const Value& left, const Value& right) {
+    return left.Raw()->kind == KIND_NUMBER && right.Raw()->kind == KIND_NUMBER;
 }
-inline Value operator*(Value left, const Value& right) {
-    left *= right;
-    return left;
+
+// left op right for operands that are not both numbers: a copy of left, combined in place with
+// the runtime's rules. Out of line: the operators inline only their number case.
+enum class ValueOp { Add, Sub, Mul, Div, Mod };
+Value CombineValues(const Value& left, const Value& right, ValueOp op);
+
+}  // namespace detail
+
+// Two numbers give their sum directly; anything else takes the runtime's rules.
+inline Value operator+(const Value& left, const Value& right) {
+    if (detail::BothNumbers(left, right)) {
+        return detail::NumberKeepingFlags(left.Raw()->real + right.Raw()->real, left);
+    }
+    return detail::CombineValues(left, right, detail::ValueOp::Add);
 }
-inline Value operator/(Value left, const Value& right) {
-    left /= right;
-    return left;
+inline Value operator-(const Value& left, const Value& right) {
+    if (detail::BothNumbers(left, right)) {
+        return detail::NumberKeepingFlags(left.Raw()->real - right.Raw()->real, left);
+    }
+    return detail::CombineValues(left, right, detail::ValueOp::Sub);
 }
-inline Value operator%(Value left, const Value& right) {
-    left %= right;
-    return left;
+inline Value operator*(const Value& left, const Value& right) {
+    if (detail::BothNumbers(left, right)) {
+        return detail::NumberKeepingFlags(left.Raw()->real * right.Raw()->real, left);
+    }
+    return detail::CombineValues(left, right, detail::ValueOp::Mul);
+}
+inline Value operator/(const Value& left, const Value& right) {
+    if (detail::BothNumbers(left, right)) {
+        return detail::NumberKeepingFlags(left.Raw()->real / right.Raw()->real, left);
+    }
+    return detail::CombineValues(left, right, detail::ValueOp::Div);
+}
+inline Value operator%(const Value& left, const Value& right) {
+    return detail::CombineValues(left, right, detail::ValueOp::Mod);
 }
 inline Value operator-(const Value& operand) { return Value(0.0) - operand; }
 inline bool operator!(const Value& operand) { return !operand.Truth(); }

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_FacadeFrame.h"
@@ -26,6 +27,7 @@
 #include "Files/Code/Code_GC.h"
 #include "Files/Code/Code_VariableAccess.h"
 #include "Files/Code/Code_VariableTargets.h"
+#include "Files/Object/Object_Lookup.h"
 #include "Files/Variable/Variable_BuiltinRegistry.h"
 #include "Files/Variable/Variable_Names.h"
 
@@ -132,41 +134,51 @@ inline void AssignInto(QKObjectBase* container, RValue* cell, const RValue* valu
     RValue_Assign(cell, value);
 }
 
-// A variable of one object (self, other, or a struct or instance already in hand).
+// A number stored into a cell that holds no counted value: the plain assignment, done field by
+// field so that a value whose fields were just written is not read back as one 16-byte load.
+inline bool StoreNumber(RValue* cell, const RValue* value) {
+    if (cell == nullptr || value->kind != KIND_NUMBER || RValue_IsCountedKind(cell->kind)) return false;
+    cell->real = value->real;
+    cell->flags = value->flags;
+    cell->kind = KIND_NUMBER;
+    return true;
+}
+
+// The own cell of a game variable when it holds a number, else null.
+inline const RValue* NumberCell(QKObjectBase* object, int32_t id) {
+    const RValue* cell = OwnCell(object, id);
+    return cell != nullptr && cell->kind == KIND_NUMBER ? cell : nullptr;
+}
+
+// A variable of one object (self, other, or a struct or instance already in hand). A game
+// variable whose own cell holds a number is read, written and updated inline; everything else
+// (builtin variables, missing variables, counted values, native properties) goes through the
+// out-of-line paths, which follow the runtime's rules.
 struct ObjectPlace {
     QKObjectBase* object;
     int32_t id;
 
     Value Read() const {
         if (!IsBuiltinId(id)) {
-            const RValue* cell = ReadCellOf(object, id);
-            if (!HoldsProperty(cell)) return Value(*cell);
+            if (const RValue* cell = NumberCell(object, id)) return Value(*cell);
         }
-        RValue out;
-        RValue_SetUnset(&out);
-        Object_GetVariable(object, id, ARRAY_NO_INDEX, &out, false, false);
-        return Value::Adopt(out);
+        return ReadSlow();
     }
     void Write(const RValue* value) const {
-        if (!IsBuiltinId(id)) {
-            RValue* cell = WriteCellOf(object, id);
-            if (!HoldsProperty(cell)) return AssignInto(object, cell, value);
-        }
-        Object_SetVariable(object, id, ARRAY_NO_INDEX, value);
+        if (!IsBuiltinId(id) && StoreNumber(OwnCell(object, id), value)) return;
+        WriteSlow(value);
     }
     void Update(const RValue* right, Op op) const {
         if (!IsBuiltinId(id)) {
-            RValue* cell = WriteCellOf(object, id);
-            if (ApplyToNumbers(cell, right, op)) return;
-            if (!HoldsProperty(cell)) {
-                ContextGuard context(object);
-                return Apply(cell, right, op);
-            }
+            RValue* cell = OwnCell(object, id);
+            if (cell != nullptr && ApplyToNumbers(cell, right, op)) return;
         }
-        Value current = Read();
-        Apply(current.Raw(), right, op);
-        Write(current.Raw());
+        UpdateSlow(right, op);
     }
+
+    Value ReadSlow() const;
+    void WriteSlow(const RValue* value) const;
+    void UpdateSlow(const RValue* right, Op op) const;
 };
 
 // Element index of a variable of one object; a builtin variable takes the index itself.
@@ -278,8 +290,6 @@ struct GlobalPlace {
 struct TargetPlace {
     static constexpr int32_t kMaxDepth = 8;
 
-    TargetPlace(Value targetValue, int32_t variableId) : target(std::move(targetValue)), id(variableId) {}
-
     TargetPlace WithIndex(int32_t index) const {
         TargetPlace deeper = *this;
         if (depth == kMaxDepth) {
@@ -290,48 +300,49 @@ struct TargetPlace {
         return deeper;
     }
 
+    // A game variable of a struct or instance value, or of the live instance a number names by
+    // id, whose own cell holds a number is read, written and updated inline; every other access
+    // goes through the target accessors, with their messages.
     Value Read() const {
-        RValue out;
-        RValue_SetUnset(&out);
-        const int32_t first = depth > 0 ? indices[0] : ARRAY_NO_INDEX;
-        if (IsBuiltinId(id)) {
-            Target_GetBuiltinVar(target.Raw(), id, first, &out);
-        } else {
-            Target_GetUserVar(target.Raw(), id, first, &out, false, false);
+        if (QKObjectBase* holder = DirectObject()) {
+            if (const RValue* cell = NumberCell(holder, id)) return Value(*cell);
         }
-        Value value = Value::Adopt(out);
-        for (int32_t k = 1; k < depth; ++k) value = Value(*RValue_ArrayElementRead(value.Raw(), indices[k]));
-        return value;
+        return ReadSlow();
     }
     void Write(const RValue* value) const {
-        if (depth <= 1) {
-            const int32_t first = depth > 0 ? indices[0] : ARRAY_NO_INDEX;
-            if (IsBuiltinId(id)) {
-                Target_SetBuiltinVar(target.Raw(), id, first, value);
-            } else {
-                Target_SetUserVar(target.Raw(), id, first, value);
-            }
-            return;
+        if (value->kind == KIND_NUMBER) {
+            QKObjectBase* holder = DirectObject();
+            if (holder != nullptr && StoreNumber(OwnCell(holder, id), value)) return;
         }
-        QKObjectBase* container = nullptr;
-        if (RValue* cell = DeepCell(&container)) {
-            ContextGuard context(container);
-            RValue_Assign(cell, value);
-        }
+        WriteSlow(value);
     }
     void Update(const RValue* right, Op op) const {
-        if (depth <= 1) {
-            Value current = Read();
-            Apply(current.Raw(), right, op);
-            Write(current.Raw());
-            return;
+        if (QKObjectBase* holder = DirectObject()) {
+            RValue* cell = OwnCell(holder, id);
+            if (cell != nullptr && ApplyToNumbers(cell, right, op)) return;
         }
-        QKObjectBase* container = nullptr;
-        if (RValue* cell = DeepCell(&container)) {
-            ContextGuard context(container);
-            Apply(cell, right, op);
-        }
+        UpdateSlow(right, op);
     }
+
+    // The object whose own cells serve a game variable of the target directly: the object of
+    // a struct or instance value, or the instance a number names by id unless it is missing or
+    // marked for deletion. Null for elements, builtin variables, object indices, special
+    // targets and other kinds, which the target accessors handle.
+    QKObjectBase* DirectObject() const {
+        if (depth != 0 || IsBuiltinId(id)) return nullptr;
+        const RValue* raw = target.Raw();
+        if (raw->kind == KIND_OBJECT) return raw->object;
+        if (raw->kind != KIND_NUMBER) return nullptr;
+        const int32_t number = Real_TruncateToInt32(raw->real);
+        if (number < TARGET_INSTANCE_ID_BASE) return nullptr;
+        CInstance* instance = Instance_FindByID(number);
+        if (instance == nullptr || (instance->m_instanceFlags & INSTANCE_FLAG_DESTROYED) != 0) return nullptr;
+        return Self_AsObject(instance);
+    }
+
+    Value ReadSlow() const;
+    void WriteSlow(const RValue* value) const;
+    void UpdateSlow(const RValue* right, Op op) const;
 
     // The cell of an element two or more levels down, and the array that holds it.
     RValue* DeepCell(QKObjectBase** container) const {
@@ -421,6 +432,10 @@ template <typename Place>
 class Ref {
 public:
     explicit Ref(Place place) : m_place(std::move(place)) {}
+    // Builds the place where the reference lives, without a copy of it (a place holding a
+    // value would otherwise be moved, and the move reads back a value just written).
+    template <typename... Parts>
+    explicit Ref(std::in_place_t, Parts&&... parts) : m_place{std::forward<Parts>(parts)...} {}
     Ref(const Ref&) = default;
 
     operator Value() const { return m_place.Read(); }
@@ -467,7 +482,7 @@ public:
     auto operator[](const Value& index) const { return (*this)[index.Int()]; }
     // A variable of the struct or instance the variable holds.
     Ref<detail::TargetPlace> operator[](const VarSlot& slot) const {
-        return Ref<detail::TargetPlace>(detail::TargetPlace(Get(), slot.Id()));
+        return Ref<detail::TargetPlace>(std::in_place, Get(), slot.Id());
     }
 
 private:
@@ -485,7 +500,7 @@ private:
 
 // self[v::name], other[v::name].
 inline Ref<detail::ObjectPlace> Self::operator[](const VarSlot& slot) const {
-    return Ref<detail::ObjectPlace>(detail::ObjectPlace{Object(), slot.Id()});
+    return Ref<detail::ObjectPlace>(std::in_place, Object(), slot.Id());
 }
 
 // Elements of a local array, variables of a local struct or instance id.
@@ -496,7 +511,7 @@ inline Ref<detail::ElementPlace<detail::LocalPlace>> Value::operator[](const Val
     return (*this)[index.Int()];
 }
 inline Ref<detail::TargetPlace> Value::operator[](const VarSlot& slot) const {
-    return Ref<detail::TargetPlace>(detail::TargetPlace(*this, slot.Id()));
+    return Ref<detail::TargetPlace>(std::in_place, *this, slot.Id());
 }
 
 // The variables of a target: a struct or instance value, an instance id, an object index, or
@@ -505,7 +520,7 @@ class Target {
 public:
     explicit Target(Value target) : m_target(std::move(target)) {}
     Ref<detail::TargetPlace> operator[](const VarSlot& slot) const {
-        return Ref<detail::TargetPlace>(detail::TargetPlace(m_target, slot.Id()));
+        return Ref<detail::TargetPlace>(std::in_place, m_target, slot.Id());
     }
 
 private:

@@ -10,6 +10,8 @@
 #include "Platform/Hash.h"
 #include "Platform/MemoryManager.h"
 
+CHash<CInstance>* g_InstanceIdTable = nullptr;
+
 namespace {
 
 // Rooms hold a few thousand instances at most; a larger table only costs memory.
@@ -17,8 +19,8 @@ constexpr int32_t kInstanceBuckets = 8192;
 constexpr int32_t kObjectBuckets = 512;
 
 CHash<CInstance>& InstanceTable() {
-    static CHash<CInstance>* table = new CHash<CInstance>(kInstanceBuckets);
-    return *table;
+    if (g_InstanceIdTable == nullptr) g_InstanceIdTable = new CHash<CInstance>(kInstanceBuckets);
+    return *g_InstanceIdTable;
 }
 
 CHash<CObjectTS>* g_ObjectTable = nullptr;
@@ -41,11 +43,6 @@ void Instance_AddToTable(CInstance* instance) {
 
 void Instance_RemoveFromTable(CInstance* instance) {
     InstanceTable().Remove(instance->m_id);
-}
-
-CInstance* Instance_FindByID(int32_t id) {
-    if (id < 0) return nullptr;
-    return InstanceTable().Find(id);
 }
 
 void Instance_ClearTable() {

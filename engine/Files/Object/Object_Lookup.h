@@ -9,19 +9,26 @@
 
 #include <cstdint>
 
+#include "Platform/Hash.h"
+
 class CInstance;
 class CObjectTS;
-template <typename T>
-class CHash;
 class GameFileImage;
 struct GameChunk;
 
 // Instances enter the table when the room creates them and leave it when it removes them.
 void Instance_AddToTable(CInstance* instance);
 void Instance_RemoveFromTable(CInstance* instance);
+// The table, made when the first instance enters it. Game code looks instances up by id on
+// every access of another instance's variable, so the lookup is inline.
+extern CHash<CInstance>* g_InstanceIdTable;
+
 // The instance with this id, or null; negative ids (noone, self, other, all) never reach the
 // table.
-CInstance* Instance_FindByID(int32_t id);
+inline CInstance* Instance_FindByID(int32_t id) {
+    if (id < 0 || g_InstanceIdTable == nullptr) return nullptr;
+    return g_InstanceIdTable->Find(id);
+}
 // Empties the table without destroying the instances (their room owns them).
 void Instance_ClearTable();
 // The table itself, for walks over every instance in table order.

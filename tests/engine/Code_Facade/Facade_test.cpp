@@ -6,6 +6,7 @@
 #include "Files/Code/Code_Entry.h"
 #include "Files/Code/Code_Facade.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Property.h"
 #include "Files/IO/IO_CodeLinkLoad.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/Script/Script_Main.h"
@@ -322,6 +323,274 @@ TEST_F(Facade, ValuesReleaseWhatTheyHoldAndCopiesShareArraysUntilWritten) {
     Value counter = 1;
     EXPECT_EQ((counter++).Real(), 1);
     EXPECT_EQ(counter.Real(), 2);
+}
+
+// ---- The inline paths of variable access ----------------------------------------------------------
+//
+// A number in an object's own cell is read, written and updated inline; everything else takes the
+// facade's out-of-line paths. Each case fills the same variable of two twin instances, runs one
+// access inline on the first and out of line on the second, and expects the same result, the
+// same cell afterwards, and the same errors and property calls.
+
+std::string g_fastPathPropertyLog;
+CInstance* g_fastPathHolder = nullptr;
+
+std::string FastPathDescribe(const RValue* value) {
+    if (value == nullptr) return "no cell";
+    const std::string text = std::to_string(RValue_KindOf(value)) + "/" + std::to_string(value->flags) + ":";
+    switch (RValue_KindOf(value)) {
+        case KIND_NUMBER:
+        case KIND_BOOL: return text + std::to_string(value->real);
+        case KIND_INT64: return text + std::to_string(value->i64);
+        case KIND_STRING: return text + RValue_GetCString(value);
+        case KIND_ARRAY: {
+            std::string elements;
+            for (int32_t i = 0; value->array != nullptr && i < value->array->length; ++i) {
+                elements += FastPathDescribe(&value->array->items[i]) + ",";
+            }
+            return text + "[" + elements + "]";
+        }
+        case KIND_OBJECT: return text + (Property_Of(value) != nullptr ? "property" : "object");
+        default: return text;
+    }
+}
+
+void FastPathGetter(RValue* result, CInstance* self, CInstance*, int32_t, RValue*) {
+    g_fastPathPropertyLog += self == g_fastPathHolder ? "get;" : "get on another;";
+    *result = NumberValue(42);
+}
+void FastPathSetter(RValue*, CInstance* self, CInstance*, int32_t, RValue* args) {
+    g_fastPathPropertyLog += (self == g_fastPathHolder ? "set " : "set on another ") + FastPathDescribe(&args[0]) + ";";
+}
+
+void FastPathStore(QKObjectBase* holder, int32_t id, const Value& value) {
+    Object_SetVariable(holder, id, ARRAY_NO_INDEX, value.Raw());
+}
+
+// A message with the holder's id and address replaced, so that the twins' messages compare.
+std::string FastPathNeutral(std::string message, CInstance* holder) {
+    char address[32];
+    std::snprintf(address, sizeof address, "%p", static_cast<void*>(holder));
+    for (const std::string& own : {std::to_string(holder->m_id), std::string(address)}) {
+        for (size_t at = message.find(own); at != std::string::npos; at = message.find(own)) {
+            message.replace(at, own.size(), "<holder>");
+        }
+    }
+    return message;
+}
+
+struct FastPathContent {
+    const char* name;
+    const tsl::VarSlot* slot;
+    void (*fill)(CInstance* holder, int32_t id);
+};
+
+const FastPathContent kFastPathContents[] = {
+    {"a number", &v::hp, [](CInstance* h, int32_t id) { FastPathStore(h, id, 5); }},
+    {"a number with property flags", &v::hp,
+     [](CInstance* h, int32_t id) {
+         FastPathStore(h, id, 5);
+         h->FindVar(id)->flags = RVALUE_FLAGS_PROPERTY_DEFAULT;
+     }},
+    {"a string", &v::hp, [](CInstance* h, int32_t id) { FastPathStore(h, id, "abc"); }},
+    {"an array", &v::hp, [](CInstance* h, int32_t id) { FastPathStore(h, id, tsl::MakeArray({1, 2})); }},
+    {"undefined", &v::hp, [](CInstance* h, int32_t id) { FastPathStore(h, id, tsl::undefined); }},
+    {"an int64", &v::hp, [](CInstance* h, int32_t id) { FastPathStore(h, id, int64_t{7}); }},
+    {"a bool", &v::hp, [](CInstance* h, int32_t id) { FastPathStore(h, id, true); }},
+    {"an accessor", &v::hp,
+     [](CInstance* h, int32_t id) {
+         RValue* cell = h->GetOrCreateVar(id);
+         cell->ptr = NewStruct();
+         cell->flags = 0;
+         cell->kind = KIND_ACCESSOR;
+     }},
+    {"a native property", &v::hp,
+     [](CInstance* h, int32_t id) {
+         FastPathStore(h, id, Value(ObjectValue(Property_Create(nullptr, FastPathGetter, FastPathSetter))));
+     }},
+    {"no variable", &v::hp, [](CInstance*, int32_t) {}},
+    {"an unset cell", &v::hp, [](CInstance* h, int32_t id) { RValue_SetUnset(h->GetOrCreateVar(id)); }},
+    {"a number of the prototype only", &v::hp,
+     [](CInstance* h, int32_t id) {
+         QKObjectBase* prototype = NewStruct();
+         FastPathStore(prototype, id, 5);
+         h->m_prototype = prototype;
+     }},
+    {"a number of an instance marked for deletion", &v::hp,
+     [](CInstance* h, int32_t id) {
+         FastPathStore(h, id, 5);
+         h->m_instanceFlags |= INSTANCE_FLAG_DESTROYED;
+     }},
+    {"a builtin variable", &v::speed, [](CInstance* h, int32_t) { h->m_speed = 5; }},
+};
+
+using FastPathAccess = Value (*)(CInstance* holder, int32_t id);
+Value FastPathById(CInstance* holder) { return Value(static_cast<double>(holder->m_id)); }
+tsl::detail::ObjectPlace FastPathSelfPlace(CInstance* holder, int32_t id) { return {holder, id}; }
+tsl::detail::TargetPlace FastPathIdPlace(CInstance* holder, int32_t id) { return {FastPathById(holder), id}; }
+
+struct FastPathOp {
+    const char* name;
+    // Both run inside a frame of the holder; the slot's id is given for the out-of-line side.
+    Value (*inlinePath)(tsl::Self& self, CInstance* holder, const tsl::VarSlot& slot);
+    FastPathAccess outOfLine;
+};
+
+const FastPathOp kFastPathOps[] = {
+    {"read of self", [](tsl::Self& self, CInstance*, const tsl::VarSlot& slot) -> Value { return self[slot]; },
+     [](CInstance* h, int32_t id) { return FastPathSelfPlace(h, id).ReadSlow(); }},
+    {"number written to self",
+     [](tsl::Self& self, CInstance*, const tsl::VarSlot& slot) {
+         self[slot] = 3;
+         return Value();
+     },
+     [](CInstance* h, int32_t id) {
+         FastPathSelfPlace(h, id).WriteSlow(Value(3).Raw());
+         return Value();
+     }},
+    {"string written to self",
+     [](tsl::Self& self, CInstance*, const tsl::VarSlot& slot) {
+         self[slot] = "x";
+         return Value();
+     },
+     [](CInstance* h, int32_t id) {
+         FastPathSelfPlace(h, id).WriteSlow(Value("x").Raw());
+         return Value();
+     }},
+    {"self += 2",
+     [](tsl::Self& self, CInstance*, const tsl::VarSlot& slot) {
+         self[slot] += 2;
+         return Value();
+     },
+     [](CInstance* h, int32_t id) {
+         FastPathSelfPlace(h, id).UpdateSlow(Value(2).Raw(), tsl::detail::Op::Add);
+         return Value();
+     }},
+    {"self -= 2 through its sum",
+     [](tsl::Self& self, CInstance*, const tsl::VarSlot& slot) {
+         self[slot] = self[slot] - 2;
+         return Value();
+     },
+     [](CInstance* h, int32_t id) {
+         const auto place = FastPathSelfPlace(h, id);
+         place.WriteSlow(tsl::detail::CombineValues(place.ReadSlow(), 2, tsl::detail::ValueOp::Sub).Raw());
+         return Value();
+     }},
+    {"++self",
+     [](tsl::Self& self, CInstance*, const tsl::VarSlot& slot) {
+         ++self[slot];
+         return Value();
+     },
+     [](CInstance* h, int32_t id) {
+         FastPathSelfPlace(h, id).UpdateSlow(nullptr, tsl::detail::Op::Increment);
+         return Value();
+     }},
+    {"read by id",
+     [](tsl::Self&, CInstance* h, const tsl::VarSlot& slot) -> Value { return FastPathById(h)[slot]; },
+     [](CInstance* h, int32_t id) { return FastPathIdPlace(h, id).ReadSlow(); }},
+    {"number written by id",
+     [](tsl::Self&, CInstance* h, const tsl::VarSlot& slot) {
+         FastPathById(h)[slot] = 3;
+         return Value();
+     },
+     [](CInstance* h, int32_t id) {
+         FastPathIdPlace(h, id).WriteSlow(Value(3).Raw());
+         return Value();
+     }},
+    {"by id *= 2",
+     [](tsl::Self&, CInstance* h, const tsl::VarSlot& slot) {
+         FastPathById(h)[slot] *= 2;
+         return Value();
+     },
+     [](CInstance* h, int32_t id) {
+         FastPathIdPlace(h, id).UpdateSlow(Value(2).Raw(), tsl::detail::Op::Mul);
+         return Value();
+     }},
+    {"by id / 2 through its quotient",
+     [](tsl::Self&, CInstance* h, const tsl::VarSlot& slot) {
+         const Value target = FastPathById(h);
+         target[slot] = target[slot] / 2;
+         return Value();
+     },
+     [](CInstance* h, int32_t id) {
+         const auto place = FastPathIdPlace(h, id);
+         place.WriteSlow(tsl::detail::CombineValues(place.ReadSlow(), 2, tsl::detail::ValueOp::Div).Raw());
+         return Value();
+     }},
+    {"read through the instance as a value",
+     [](tsl::Self& self, CInstance*, const tsl::VarSlot& slot) -> Value { return Value(self)[slot]; },
+     [](CInstance* h, int32_t id) { return tsl::detail::TargetPlace{Value(ObjectValue(h)), id}.ReadSlow(); }},
+    {"number written through the instance as a value",
+     [](tsl::Self& self, CInstance*, const tsl::VarSlot& slot) {
+         const Value instance = self;
+         instance[slot] = 3;
+         return Value();
+     },
+     [](CInstance* h, int32_t id) {
+         tsl::detail::TargetPlace{Value(ObjectValue(h)), id}.WriteSlow(Value(3).Raw());
+         return Value();
+     }},
+};
+
+TEST_F(Facade, InlineVariableAccessMatchesTheOutOfLinePathsForEveryKindOfContent) {
+    int32_t nextId = 100100;
+    for (const FastPathContent& content : kFastPathContents) {
+        for (const FastPathOp& op : kFastPathOps) {
+            SCOPED_TRACE(std::string(op.name) + " of " + content.name);
+            const int32_t id = content.slot->Id();
+            std::string outcome[2];
+            for (int side = 0; side < 2; ++side) {
+                CInstance* holder = AddInstance(nextId++, unit);
+                content.fill(holder, id);
+                g_fastPathHolder = holder;
+                g_fastPathPropertyLog.clear();
+                Value got;
+                const std::string error = RaisedBy([&] {
+                    tsl::Frame frame("fast path", holder, holder);
+                    got = side == 0 ? op.inlinePath(frame.self, holder, *content.slot) : op.outOfLine(holder, id);
+                });
+                const std::string cell = content.slot == &v::speed ? std::to_string(holder->m_speed)
+                                                                    : FastPathDescribe(holder->FindVar(id));
+                outcome[side] = FastPathNeutral(error, holder) + " | " + FastPathDescribe(got.Raw()) + " | " + cell + " | " + g_fastPathPropertyLog;
+            }
+            EXPECT_EQ(outcome[0], outcome[1]);
+        }
+    }
+    EXPECT_EQ(GCContext_Top(), nullptr);
+}
+
+// The operators compute two numbers inline and keep the left operand's flags, as the compound
+// operators of the runtime do.
+TEST_F(Facade, ArithmeticOnTwoNumbersMatchesTheRuntimesCompoundOperators) {
+    Value flagged(6.0);
+    flagged.Raw()->flags = RVALUE_FLAGS_PROPERTY_DEFAULT;
+    const std::pair<Value, Value> operands[] = {
+        {flagged, Value(4.0)}, {Value(4.0), flagged}, {Value(6.0), Value(int64_t{4})},
+        {Value(int64_t{6}), Value(4.0)}, {Value("6"), Value(4.0)}, {Value(-7.5), Value(0.0)},
+    };
+    using Combine = Value (*)(const Value&, const Value&);
+    using Compound = void (*)(Value&, const Value&);
+    const std::pair<Combine, Compound> operators[] = {
+        {[](const Value& a, const Value& b) { return a + b; }, [](Value& a, const Value& b) { a += b; }},
+        {[](const Value& a, const Value& b) { return a - b; }, [](Value& a, const Value& b) { a -= b; }},
+        {[](const Value& a, const Value& b) { return a * b; }, [](Value& a, const Value& b) { a *= b; }},
+        {[](const Value& a, const Value& b) { return a / b; }, [](Value& a, const Value& b) { a /= b; }},
+        {[](const Value& a, const Value& b) { return a % b; }, [](Value& a, const Value& b) { a %= b; }},
+    };
+    for (const auto& [left, right] : operands) {
+        for (size_t k = 0; k < std::size(operators); ++k) {
+            SCOPED_TRACE("operator " + std::to_string(k) + " on " + FastPathDescribe(left.Raw()) + " and " +
+                         FastPathDescribe(right.Raw()));
+            Value combined;
+            const std::string combineError = RaisedBy([&] { combined = operators[k].first(left, right); });
+            Value compound = left;
+            const std::string compoundError = RaisedBy([&] { operators[k].second(compound, right); });
+            EXPECT_EQ(combineError, compoundError);
+            if (compoundError.empty()) {
+                EXPECT_EQ(FastPathDescribe(combined.Raw()), FastPathDescribe(compound.Raw()));
+            }
+        }
+    }
 }
 
 }  // namespace
