@@ -3,6 +3,8 @@
 // and statistics.
 #include "Files/Code/Code_GC.h"
 
+#include <bit>
+
 #include "Files/Code/Code_GC_State.h"
 #include "Files/Code/Code_GC_Thread.h"
 #include "Files/Room/Room_StructView.h"
@@ -308,8 +310,9 @@ void GC_GetStats(GCStats* stats) {
     stats->gcFrame = g_GC.gcFrame;
     stats->generationCollected = g_GC.lastCollectedGeneration;
     for (int32_t& count : stats->objectsInGeneration) count = 0;
-    for (int32_t slot = 0; slot < g_GCTable.capacity; ++slot) {
-        if (const QKObjectBase* object = g_GCTable.slots[slot]) {
+    for (int32_t word = 0; word * 32 < g_GCTable.capacity; ++word) {
+        for (uint32_t bits = GCObjectTable_OccupiedWord(word); bits != 0; bits &= bits - 1) {
+            const QKObjectBase* object = g_GCTable.slots[word * 32 + std::countr_zero(bits)];
             ++stats->objectsInGeneration[object->m_generation];
         }
     }

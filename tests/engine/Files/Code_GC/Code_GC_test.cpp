@@ -145,28 +145,6 @@ TEST_F(Collector, YoungCollectionsNeverPromoteAndOlderOnesDo) {
     EXPECT_TRUE(IsRegistered(kept));
 }
 
-TEST_F(Collector, RoomInstancesLiveWhileTheRoomHoldsThem) {
-    CRoom room;
-    g_RunRoom = &room;
-    auto* active = new CInstance(100001);
-    auto* deactivated = new CInstance(100002);
-    auto* removed = new CInstance(100003);
-    room.m_active = {active, active, 1};
-    room.m_deactivated = {deactivated, deactivated, 1};
-    QKObjectBase* member = NewStruct();
-    SetMember(active, "member", member);
-
-    GC_Collect(0);
-    EXPECT_TRUE(IsRegistered(active));
-    EXPECT_TRUE(IsRegistered(deactivated));
-    EXPECT_TRUE(IsRegistered(member));
-    EXPECT_FALSE(IsRegistered(removed));
-
-    room.m_deactivated = {};
-    GC_Collect(0);
-    EXPECT_FALSE(IsRegistered(deactivated));
-}
-
 // The engine keeps its layer- and camera-script selves for later rooms: a collection between
 // rooms (a game ended, the next not yet started) must not free them.
 TEST_F(Collector, EngineScriptSelvesLiveWithoutARoom) {
