@@ -2,7 +2,7 @@
 // (the argument; 1,000,000 is the heavy case) over 60 frames; one in ten survives its frame and
 // stays alive for about a second (a ring of references held by an old object), the rest is
 // garbage at once. Every frame runs one automatic collection step, as the frame loop does, with
-// the collector thread releasing.
+// the collector thread releasing; frames keep the game's pace of 60 per second of real time.
 //
 // FrameSlices reports the median, the 99th percentile and the largest frame's collection step
 // over 3,000 measured frames (after two simulated seconds of warm-up), next to the collector's
@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Files/Code/Code_Array.h"
@@ -137,11 +138,18 @@ void FrameSlices(benchmark::State& state) {
     GCBenchWorld world(int(state.range(0)));
     std::vector<double> slices;
     slices.reserve(size_t(kGCBenchMeasuredFrames));
+    const auto frameTime = std::chrono::microseconds(1000000 / kGCBenchFramesPerSecond);
     for (auto _ : state) {
+        auto nextFrame = std::chrono::steady_clock::now();
         for (int frame = 0; frame < kGCBenchWarmupFrames + kGCBenchMeasuredFrames; ++frame) {
             world.Frame();
             const double slice = TimedCollectionStep();
             if (frame >= kGCBenchWarmupFrames) slices.push_back(slice);
+            // Frames keep the game's pace, as the frame loop waits for each frame's time slot:
+            // the collector thread wakes about once per frame and releases the previous batch
+            // in the time a real frame leaves it. A frame that overran starts the next at once.
+            nextFrame = std::max(nextFrame + frameTime, std::chrono::steady_clock::now());
+            std::this_thread::sleep_until(nextFrame);
         }
     }
     const double target = double(GC_GetTargetFrameTime());

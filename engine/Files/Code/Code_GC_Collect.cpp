@@ -136,6 +136,14 @@ void RebuildExplicitRoots(GCGeneration& generation) {
     AddExplicitRoot(generation, g_DebuggerSelf);
 }
 
+// The sweep and the compaction are bound by memory latency: they read the object of each slot
+// they visit. The objects of the next 32-slot word are fetched while this word's are handled.
+void PrefetchObjectsOf(int32_t word, uint32_t bits) {
+    for (; bits != 0; bits &= bits - 1) {
+        __builtin_prefetch(g_GCTable.slots[word * 32 + std::countr_zero(bits)]);
+    }
+}
+
 // Calls visit(slot) for each slot of the sweep range that holds an object and whose mark bit is
 // clear, in ascending order, reading the occupancy and mark bitmaps 32 slots at a time. Marked
 // slots and occupied slots count as seen; after each 32-slot word the walk stops once it has
@@ -144,16 +152,28 @@ template <typename Visit>
 void ForEachUnmarkedSlot(int32_t stopAfterSeen, Visit visit) {
     const int32_t begin = g_GC.sweepBegin;
     const int32_t end = std::min(g_GC.sweepEnd, g_GCTable.capacity);
-    int32_t seen = 0;
-    for (int32_t word = begin >> 5; word * 32 < end; ++word) {
+    const auto unmarkedOf = [&](int32_t word, uint32_t* seenBits) {
         const uint32_t inRange = GCSlotWordMask(word, begin, end);
         const uint32_t marked = (word < g_bitmapWords ? g_bitmap[word] : 0u) & inRange;
         const uint32_t occupied = GCObjectTable_OccupiedWord(word) & inRange;
-        for (uint32_t unmarked = occupied & ~marked; unmarked != 0; unmarked &= unmarked - 1) {
-            visit(word * 32 + std::countr_zero(unmarked));
-        }
-        seen += std::popcount(occupied | marked);
+        *seenBits = occupied | marked;
+        return occupied & ~marked;
+    };
+    int32_t seen = 0;
+    uint32_t seenBits = 0;
+    int32_t word = begin >> 5;
+    uint32_t unmarked = word * 32 < end ? unmarkedOf(word, &seenBits) : 0u;
+    PrefetchObjectsOf(word, unmarked);
+    while (word * 32 < end) {
+        uint32_t nextSeenBits = 0;
+        const uint32_t nextUnmarked = (word + 1) * 32 < end ? unmarkedOf(word + 1, &nextSeenBits) : 0u;
+        PrefetchObjectsOf(word + 1, nextUnmarked);
+        for (; unmarked != 0; unmarked &= unmarked - 1) visit(word * 32 + std::countr_zero(unmarked));
+        seen += std::popcount(seenBits);
         if (seen >= stopAfterSeen) break;
+        ++word;
+        unmarked = nextUnmarked;
+        seenBits = nextSeenBits;
     }
 }
 
@@ -301,9 +321,19 @@ void PromoteAndCompact(int32_t g) {
     const int32_t oldEnd = std::min(g_GC.sweepEnd, g_GCTable.capacity);
     for (int32_t k = 0; k <= g; ++k) g_GCGenerations[k].EmptySlotRange();
     int32_t cursor = oldLowest;
+    const auto occupiedOf = [&](int32_t word) {
+        return word * 32 < oldEnd
+                   ? GCObjectTable_OccupiedWord(word) & GCSlotWordMask(word, oldLowest, oldEnd)
+                   : 0u;
+    };
+    uint32_t nextOccupied = occupiedOf(oldLowest >> 5);
+    PrefetchObjectsOf(oldLowest >> 5, nextOccupied);
     for (int32_t word = oldLowest >> 5; word * 32 < oldEnd; ++word) {
-        // Moves go to lower slots only, so the bits still to visit in this word stay as read.
-        uint32_t occupied = GCObjectTable_OccupiedWord(word) & GCSlotWordMask(word, oldLowest, oldEnd);
+        // Moves go to lower slots only, so the bits still to visit in this word stay as read,
+        // and the next word's bits are read before any move into it.
+        uint32_t occupied = nextOccupied;
+        nextOccupied = occupiedOf(word + 1);
+        PrefetchObjectsOf(word + 1, nextOccupied);
         for (; occupied != 0; occupied &= occupied - 1) {
             QKObjectBase* object = g_GCTable.slots[word * 32 + std::countr_zero(occupied)];
             Promote(object, g);
@@ -316,7 +346,11 @@ void PromoteAndCompact(int32_t g) {
     // ranges must cover them, or no later sweep would visit them. They are compacted after the
     // others, so that the table can shrink below them.
     if (g_GCNewSlots.mayRepeat) GCNewSlots_SortUnique();
+    constexpr int32_t kNewSlotPrefetchDistance = 16;
     for (int32_t i = 0; i < g_GCNewSlots.count; ++i) {
+        if (i + kNewSlotPrefetchDistance < g_GCNewSlots.count) {
+            __builtin_prefetch(g_GCTable.slots[g_GCNewSlots.items[i + kNewSlotPrefetchDistance]]);
+        }
         QKObjectBase* object = g_GCTable.slots[g_GCNewSlots.items[i]];
         if (object == nullptr || object->m_generation > g) continue;
         Promote(object, g);
