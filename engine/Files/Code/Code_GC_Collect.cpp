@@ -136,11 +136,19 @@ void RebuildExplicitRoots(GCGeneration& generation) {
     AddExplicitRoot(generation, g_DebuggerSelf);
 }
 
-// The sweep and the compaction are bound by memory latency: they read the object of each slot
-// they visit. The objects of the next 32-slot word are fetched while this word's are handled.
+// The sweep and the compaction are bound by memory latency: they read the collector's fields of
+// the object in each slot they visit, which lie on up to three cache lines (the class's virtual
+// table pointer, the flags, the generation and slot). The objects of the next 32-slot word are
+// fetched while this word's are handled.
+void PrefetchCollectorFields(const QKObjectBase* object) {
+    __builtin_prefetch(object);
+    __builtin_prefetch(&object->m_flags);
+    __builtin_prefetch(&object->m_gcSlot);
+}
+
 void PrefetchObjectsOf(int32_t word, uint32_t bits) {
     for (; bits != 0; bits &= bits - 1) {
-        __builtin_prefetch(g_GCTable.slots[word * 32 + std::countr_zero(bits)]);
+        PrefetchCollectorFields(g_GCTable.slots[word * 32 + std::countr_zero(bits)]);
     }
 }
 
@@ -349,7 +357,7 @@ void PromoteAndCompact(int32_t g) {
     constexpr int32_t kNewSlotPrefetchDistance = 16;
     for (int32_t i = 0; i < g_GCNewSlots.count; ++i) {
         if (i + kNewSlotPrefetchDistance < g_GCNewSlots.count) {
-            __builtin_prefetch(g_GCTable.slots[g_GCNewSlots.items[i + kNewSlotPrefetchDistance]]);
+            PrefetchCollectorFields(g_GCTable.slots[g_GCNewSlots.items[i + kNewSlotPrefetchDistance]]);
         }
         QKObjectBase* object = g_GCTable.slots[g_GCNewSlots.items[i]];
         if (object == nullptr || object->m_generation > g) continue;
