@@ -3,6 +3,7 @@
 // and statistics.
 #include "Files/Code/Code_GC.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "Files/Code/Code_GC_State.h"
@@ -148,10 +149,12 @@ void GC_Remember(int32_t generation, QKObjectBase* object) {
 
 void GC_ForgetUpTo(QKObjectBase* object, int32_t g) {
     if (!(object->m_flags & OBJECT_FLAG_REMEMBERED)) return;
-    const int32_t last = g < GC_GENERATION_COUNT ? g : GC_GENERATION_COUNT - 1;
+    // An object is listed only in sets up to its own generation: the barrier lists it in its
+    // own generation's set and, as a container, in sets below its generation, and the shift of
+    // the sets moves entries up only with the promotion of their objects.
+    const int32_t last = std::min({g, object->m_generation, GC_GENERATION_COUNT - 1});
     for (int32_t k = 0; k <= last; ++k) g_GCGenerations[k].rememberedSet.Remove(object);
-    // An object is listed only in sets up to its own generation.
-    if (last >= object->m_generation) object->m_flags &= ~OBJECT_FLAG_REMEMBERED;
+    if (g >= object->m_generation) object->m_flags &= ~OBJECT_FLAG_REMEMBERED;
 }
 
 void GCRememberedSet_Shrink(GCRememberedSet* set, int32_t minimum) {
