@@ -191,12 +191,14 @@ void ForEachUnmarkedSlot(int32_t stopAfterSeen, Visit visit) {
 void PrefetchAhead(int32_t cursor) {
     constexpr int32_t kObjectDistance = 16;
     constexpr int32_t kMapDistance = 8;
+    constexpr int32_t kCellDistance = 4;
     const int32_t count = g_markStack.count;
     if (cursor + kObjectDistance < count) {
         const QKObjectBase* far = g_markStack.items[cursor + kObjectDistance].object;
         if (far != nullptr) {
             __builtin_prefetch(far);
             __builtin_prefetch(reinterpret_cast<const char*>(far) + 64);
+            __builtin_prefetch(&far->m_generation);
         }
     }
     if (cursor + kMapDistance < count) {
@@ -204,6 +206,16 @@ void PrefetchAhead(int32_t cursor) {
         if (near != nullptr && near->m_vars != nullptr) {
             __builtin_prefetch(near->m_vars->m_elements);
             __builtin_prefetch(reinterpret_cast<const char*>(near->m_vars->m_elements) + 64);
+        }
+    }
+    if (cursor + kCellDistance < count) {
+        const QKObjectBase* next = g_markStack.items[cursor + kCellDistance].object;
+        // Small maps only: a large one is read slot by slot anyway.
+        if (next != nullptr && next->m_vars != nullptr && next->m_vars->m_capacity <= 8) {
+            const QKVariableMap& map = *next->m_vars;
+            for (int32_t slot = 0; slot < map.m_capacity; ++slot) {
+                if (map.m_elements[slot].hash > 0) __builtin_prefetch(map.m_elements[slot].value);
+            }
         }
     }
 }
