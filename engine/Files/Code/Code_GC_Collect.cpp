@@ -141,12 +141,13 @@ void RebuildExplicitRoots(GCGeneration& generation) {
 // table pointer, the flags, the generation and slot). The objects of the next 32-slot word are
 // fetched while this word's are handled.
 void PrefetchCollectorFields(const QKObjectBase* object) {
+    if (object == nullptr) return;  // a listed slot emptied since
     __builtin_prefetch(object);
     __builtin_prefetch(&object->m_flags);
     __builtin_prefetch(&object->m_gcSlot);
 }
 
-void PrefetchObjectsOf(int32_t word, uint32_t bits) {
+void PrefetchSlotObjects(int32_t word, uint32_t bits) {
     for (; bits != 0; bits &= bits - 1) {
         PrefetchCollectorFields(g_GCTable.slots[word * 32 + std::countr_zero(bits)]);
     }
@@ -171,11 +172,11 @@ void ForEachUnmarkedSlot(int32_t stopAfterSeen, Visit visit) {
     uint32_t seenBits = 0;
     int32_t word = begin >> 5;
     uint32_t unmarked = word * 32 < end ? unmarkedOf(word, &seenBits) : 0u;
-    PrefetchObjectsOf(word, unmarked);
+    PrefetchSlotObjects(word, unmarked);
     while (word * 32 < end) {
         uint32_t nextSeenBits = 0;
         const uint32_t nextUnmarked = (word + 1) * 32 < end ? unmarkedOf(word + 1, &nextSeenBits) : 0u;
-        PrefetchObjectsOf(word + 1, nextUnmarked);
+        PrefetchSlotObjects(word + 1, nextUnmarked);
         for (; unmarked != 0; unmarked &= unmarked - 1) visit(word * 32 + std::countr_zero(unmarked));
         seen += std::popcount(seenBits);
         if (seen >= stopAfterSeen) break;
@@ -317,7 +318,7 @@ void ShiftRememberedSets(int32_t g) {
 
 // Moves an object down to the first empty slot at or after the cursor, when there is one below
 // it. The cursor only moves up.
-void CompactDown(QKObjectBase* object, int32_t& cursor) {
+void CompactSlotDown(QKObjectBase* object, int32_t& cursor) {
     const int32_t slot = object->m_gcSlot;
     const int32_t empty = GCObjectTable_FindEmpty(cursor, slot);
     if (empty >= 0) {
@@ -329,7 +330,7 @@ void CompactDown(QKObjectBase* object, int32_t& cursor) {
 }
 
 // A survivor of generation g-2 or younger moves one generation up.
-void Promote(QKObjectBase* object, int32_t g) {
+void PromoteSurvivor(QKObjectBase* object, int32_t g) {
     if (object->m_generation < g - 1) ++object->m_generation;
 }
 
@@ -347,17 +348,17 @@ void PromoteAndCompact(int32_t g) {
                    : 0u;
     };
     uint32_t nextOccupied = occupiedOf(oldLowest >> 5);
-    PrefetchObjectsOf(oldLowest >> 5, nextOccupied);
+    PrefetchSlotObjects(oldLowest >> 5, nextOccupied);
     for (int32_t word = oldLowest >> 5; word * 32 < oldEnd; ++word) {
         // Moves go to lower slots only, so the bits still to visit in this word stay as read,
         // and the next word's bits are read before any move into it.
         uint32_t occupied = nextOccupied;
         nextOccupied = occupiedOf(word + 1);
-        PrefetchObjectsOf(word + 1, nextOccupied);
+        PrefetchSlotObjects(word + 1, nextOccupied);
         for (; occupied != 0; occupied &= occupied - 1) {
             QKObjectBase* object = g_GCTable.slots[word * 32 + std::countr_zero(occupied)];
-            Promote(object, g);
-            CompactDown(object, cursor);
+            PromoteSurvivor(object, g);
+            CompactSlotDown(object, cursor);
             g_GCGenerations[object->m_generation].UpdateSlotRange(object->m_gcSlot);
         }
     }
@@ -373,8 +374,8 @@ void PromoteAndCompact(int32_t g) {
         }
         QKObjectBase* object = g_GCTable.slots[g_GCNewSlots.items[i]];
         if (object == nullptr || object->m_generation > g) continue;
-        Promote(object, g);
-        CompactDown(object, cursor);
+        PromoteSurvivor(object, g);
+        CompactSlotDown(object, cursor);
         g_GCGenerations[object->m_generation].UpdateSlotRange(object->m_gcSlot);
     }
     g_GCTable.freeCount = 0;

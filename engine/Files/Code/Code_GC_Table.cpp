@@ -53,8 +53,8 @@ void GrowGCTable(int32_t reserved) {
     }
 }
 
-void SetOccupied(int32_t slot) { g_GCTable.occupied[slot >> 5] |= 1u << (slot & 31); }
-void ClearOccupied(int32_t slot) { g_GCTable.occupied[slot >> 5] &= ~(1u << (slot & 31)); }
+void SetGCSlotOccupied(int32_t slot) { g_GCTable.occupied[slot >> 5] |= 1u << (slot & 31); }
+void ClearGCSlotOccupied(int32_t slot) { g_GCTable.occupied[slot >> 5] &= ~(1u << (slot & 31)); }
 
 int32_t FindFreeGCSlot() {
     const int32_t begin = g_GC.inProgress ? g_GC.sweepBegin : 0;
@@ -116,7 +116,7 @@ int32_t GCObjectTable_Add(QKObjectBase* object) {
         slot = FindFreeGCSlot();
     }
     g_GCTable.slots[slot] = object;
-    SetOccupied(slot);
+    SetGCSlotOccupied(slot);
     ++g_GCTable.count;
     g_GCTable.scanPosition = slot;
     if (g_GC.inProgress) GCNewSlots_Append(slot);
@@ -128,7 +128,7 @@ void GCObjectTable_ReleaseSlot(QKObjectBase* object) {
     object->m_gcSlot = -1;
     if (slot < 0 || slot >= g_GCTable.capacity || g_GCTable.slots[slot] != object) return;
     g_GCTable.slots[slot] = nullptr;
-    ClearOccupied(slot);
+    ClearGCSlotOccupied(slot);
     if (g_GCTable.freeCount < g_GCTable.capacity) g_GCTable.freeSlots[g_GCTable.freeCount++] = slot;
     g_GCTable.scanPosition = std::min(g_GCTable.scanPosition, slot);
     --g_GCTable.count;
@@ -140,8 +140,8 @@ void GCObjectTable_Move(QKObjectBase* object, int32_t to) {
     const int32_t from = object->m_gcSlot;
     g_GCTable.slots[to] = object;
     g_GCTable.slots[from] = nullptr;
-    SetOccupied(to);
-    ClearOccupied(from);
+    SetGCSlotOccupied(to);
+    ClearGCSlotOccupied(from);
     object->m_gcSlot = to;
 }
 
