@@ -3,6 +3,9 @@
 // and statistics.
 #include "Files/Code/Code_GC.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "Files/Code/Code_GC_State.h"
 #include "Files/Code/Code_GC_Thread.h"
 #include "Files/Room/Room_StructView.h"
@@ -146,10 +149,12 @@ void GC_Remember(int32_t generation, QKObjectBase* object) {
 
 void GC_ForgetUpTo(QKObjectBase* object, int32_t g) {
     if (!(object->m_flags & OBJECT_FLAG_REMEMBERED)) return;
-    const int32_t last = g < GC_GENERATION_COUNT ? g : GC_GENERATION_COUNT - 1;
+    // An object is listed only in sets up to its own generation: the barrier lists it in its
+    // own generation's set and, as a container, in sets below its generation, and the shift of
+    // the sets moves entries up only with the promotion of their objects.
+    const int32_t last = std::min({g, object->m_generation, GC_GENERATION_COUNT - 1});
     for (int32_t k = 0; k <= last; ++k) g_GCGenerations[k].rememberedSet.Remove(object);
-    // An object is listed only in sets up to its own generation.
-    if (last >= object->m_generation) object->m_flags &= ~OBJECT_FLAG_REMEMBERED;
+    if (g >= object->m_generation) object->m_flags &= ~OBJECT_FLAG_REMEMBERED;
 }
 
 void GCRememberedSet_Shrink(GCRememberedSet* set, int32_t minimum) {
@@ -308,8 +313,9 @@ void GC_GetStats(GCStats* stats) {
     stats->gcFrame = g_GC.gcFrame;
     stats->generationCollected = g_GC.lastCollectedGeneration;
     for (int32_t& count : stats->objectsInGeneration) count = 0;
-    for (int32_t slot = 0; slot < g_GCTable.capacity; ++slot) {
-        if (const QKObjectBase* object = g_GCTable.slots[slot]) {
+    for (int32_t word = 0; word * 32 < g_GCTable.capacity; ++word) {
+        for (uint32_t bits = GCObjectTable_OccupiedWord(word); bits != 0; bits &= bits - 1) {
+            const QKObjectBase* object = g_GCTable.slots[word * 32 + std::countr_zero(bits)];
             ++stats->objectsInGeneration[object->m_generation];
         }
     }

@@ -4,8 +4,10 @@
 //
 // Roots of a collection of generations 0..g: the remembered set of generation g (objects that
 // older containers reference, and the older containers themselves), and the instances the
-// current room and the engine hold. There are no stack roots: collections run only between
-// frames and at game end.
+// engine keeps as self for its own scripts. A room's instances are collector roots from the
+// moment they join the game until they leave it (GC_AddRootObject), so they are reached through
+// the root container like every other engine root, not listed again at every step. There are
+// no stack roots: collections run only between frames and at game end.
 #include <algorithm>
 #include <bit>
 #include <cstdio>
@@ -103,10 +105,11 @@ void ResetMarkStack() {
     g_markStack.cursor = 0;
 }
 
-// Sizes the bitmap to the table; clears it all, or only the words a growth added.
+// Sizes the bitmap to the table (which shrinks only between collections); clears it all, or
+// only the words a growth added.
 void ResizeBitmap(bool clearAll) {
     const int32_t words = (g_GCTable.capacity + 31) / 32;
-    if (words > g_bitmapWords) {
+    if (words > g_bitmapWords || (clearAll && words < g_bitmapWords)) {
         // The memory manager's resize zero-fills the added words.
         g_bitmap = static_cast<uint32_t*>(QK_REALLOC(g_bitmap, sizeof(uint32_t) * size_t(words)));
         g_bitmapWords = words;
@@ -123,22 +126,64 @@ void AddExplicitRoot(GCGeneration& generation, QKObjectBase* object) {
     QueueRoot(object);
 }
 
-void AddRoomInstances(GCGeneration& generation, const InstanceList& list) {
-    for (CInstance* instance = list.first; instance != nullptr; instance = instance->m_next) {
-        AddExplicitRoot(generation, instance);
-    }
-}
-
-// The instances the room and the engine hold are roots of every step. The engine's own script
-// selves stay roots also between rooms and games: their holders keep them for later rooms.
+// The instances the engine keeps as self for layer scripts, camera scripts and the debugger are
+// roots of every step. They stay roots also between rooms and games: their holders keep them
+// for later rooms.
 void RebuildExplicitRoots(GCGeneration& generation) {
     generation.explicitRoots.count = 0;
     AddExplicitRoot(generation, g_LayerScriptSelf);
     AddExplicitRoot(generation, g_CameraScriptSelf);
     AddExplicitRoot(generation, g_DebuggerSelf);
-    if (g_RunRoom == nullptr) return;
-    AddRoomInstances(generation, g_RunRoom->m_active);
-    AddRoomInstances(generation, g_RunRoom->m_deactivated);
+}
+
+// The sweep and the compaction are bound by memory latency: they read the collector's fields of
+// the object in each slot they visit, which lie on up to three cache lines (the class's virtual
+// table pointer, the flags, the generation and slot). The objects of the next 32-slot word are
+// fetched while this word's are handled.
+void PrefetchCollectorFields(const QKObjectBase* object) {
+    if (object == nullptr) return;  // a listed slot emptied since
+    __builtin_prefetch(object);
+    __builtin_prefetch(&object->m_flags);
+    __builtin_prefetch(&object->m_gcSlot);
+}
+
+void PrefetchSlotObjects(int32_t word, uint32_t bits) {
+    for (; bits != 0; bits &= bits - 1) {
+        PrefetchCollectorFields(g_GCTable.slots[word * 32 + std::countr_zero(bits)]);
+    }
+}
+
+// Calls visit(slot) for each slot of the sweep range that holds an object and whose mark bit is
+// clear, in ascending order, reading the occupancy and mark bitmaps 32 slots at a time. Marked
+// slots and occupied slots count as seen; after each 32-slot word the walk stops once it has
+// seen stopAfterSeen slots. visit may empty slots further on: it reads each slot again.
+template <typename Visit>
+void ForEachUnmarkedSlot(int32_t stopAfterSeen, Visit visit) {
+    const int32_t begin = g_GC.sweepBegin;
+    const int32_t end = std::min(g_GC.sweepEnd, g_GCTable.capacity);
+    const auto unmarkedOf = [&](int32_t word, uint32_t* seenBits) {
+        const uint32_t inRange = GCSlotWordMask(word, begin, end);
+        const uint32_t marked = (word < g_bitmapWords ? g_bitmap[word] : 0u) & inRange;
+        const uint32_t occupied = GCObjectTable_OccupiedWord(word) & inRange;
+        *seenBits = occupied | marked;
+        return occupied & ~marked;
+    };
+    int32_t seen = 0;
+    uint32_t seenBits = 0;
+    int32_t word = begin >> 5;
+    uint32_t unmarked = word * 32 < end ? unmarkedOf(word, &seenBits) : 0u;
+    PrefetchSlotObjects(word, unmarked);
+    while (word * 32 < end) {
+        uint32_t nextSeenBits = 0;
+        const uint32_t nextUnmarked = (word + 1) * 32 < end ? unmarkedOf(word + 1, &nextSeenBits) : 0u;
+        PrefetchSlotObjects(word + 1, nextUnmarked);
+        for (; unmarked != 0; unmarked &= unmarked - 1) visit(word * 32 + std::countr_zero(unmarked));
+        seen += std::popcount(seenBits);
+        if (seen >= stopAfterSeen) break;
+        ++word;
+        unmarked = nextUnmarked;
+        seenBits = nextSeenBits;
+    }
 }
 
 // Marking is bound by memory latency: an object, its variable map, the map's entries and the
@@ -147,12 +192,14 @@ void RebuildExplicitRoots(GCGeneration& generation) {
 void PrefetchAhead(int32_t cursor) {
     constexpr int32_t kObjectDistance = 16;
     constexpr int32_t kMapDistance = 8;
+    constexpr int32_t kCellDistance = 4;
     const int32_t count = g_markStack.count;
     if (cursor + kObjectDistance < count) {
         const QKObjectBase* far = g_markStack.items[cursor + kObjectDistance].object;
         if (far != nullptr) {
             __builtin_prefetch(far);
             __builtin_prefetch(reinterpret_cast<const char*>(far) + 64);
+            __builtin_prefetch(&far->m_generation);
         }
     }
     if (cursor + kMapDistance < count) {
@@ -160,6 +207,16 @@ void PrefetchAhead(int32_t cursor) {
         if (near != nullptr && near->m_vars != nullptr) {
             __builtin_prefetch(near->m_vars->m_elements);
             __builtin_prefetch(reinterpret_cast<const char*>(near->m_vars->m_elements) + 64);
+        }
+    }
+    if (cursor + kCellDistance < count) {
+        const QKObjectBase* next = g_markStack.items[cursor + kCellDistance].object;
+        // Small maps only: a large one is read slot by slot anyway.
+        if (next != nullptr && next->m_vars != nullptr && next->m_vars->m_capacity <= 8) {
+            const QKVariableMap& map = *next->m_vars;
+            for (int32_t slot = 0; slot < map.m_capacity; ++slot) {
+                if (map.m_elements[slot].hash > 0) __builtin_prefetch(map.m_elements[slot].value);
+            }
         }
     }
 }
@@ -197,14 +254,14 @@ bool Trace(bool forced, int64_t stepStart, int32_t minimum, GCGeneration& genera
 void DisposeUnreachable(int32_t g, GCGeneration& generation) {
     if (!g_GameData.header.newerRuntime) return;  // no dispose methods outside that runtime
     g_disposed.count = 0;
-    for (int32_t slot = g_GC.sweepBegin; slot < g_GC.sweepEnd; ++slot) {
+    ForEachUnmarkedSlot(INT32_MAX, [&](int32_t slot) {
         QKObjectBase* object = g_GCTable.slots[slot];
-        if (object == nullptr || IsMarked(object) || object->m_generation > g) continue;
+        if (object == nullptr || IsMarked(object) || object->m_generation > g) return;
         if (GC_CallDisposeIfAny(object)) {
             Append(g_disposed, object);
             ++generation.collected;
         }
-    }
+    });
     if (g_disposed.count == 0) return;
     g_GCMark.generationLimit = g;
     for (int32_t i = 0; i < g_disposed.count; ++i) QueueRoot(g_disposed.items[i]);
@@ -213,14 +270,6 @@ void DisposeUnreachable(int32_t g, GCGeneration& generation) {
     // these were unreachable when their dispose ran.
     for (int32_t i = 0; i < g_disposed.count; ++i) {
         g_disposed.items[i]->m_flags |= OBJECT_FLAG_DISPOSED;
-    }
-}
-
-// The sweep and the compaction read the object of every slot they pass.
-constexpr int32_t kSlotPrefetchDistance = 16;
-void PrefetchSlot(int32_t slot) {
-    if (slot < g_GCTable.capacity && g_GCTable.slots[slot] != nullptr) {
-        __builtin_prefetch(g_GCTable.slots[slot]);
     }
 }
 
@@ -243,31 +292,12 @@ void SweepObject(QKObjectBase* object, int32_t slot, int32_t g) {
 // Releases every unmarked object of generations 0..g in the sweep range.
 void Sweep(int32_t g, GCGeneration& generation, int32_t tableCount) {
     g_sweeping = true;
-    int32_t seen = 0;
-    const int32_t firstWord = g_GC.sweepBegin >> 5;
-    for (int32_t word = firstWord; word * 32 < g_GC.sweepEnd; ++word) {
-        const uint32_t bits = word < g_bitmapWords ? g_bitmap[word] : 0u;
-        if (bits == 0xFFFFFFFFu) {
-            seen += 32;
-        } else {
-            const int32_t from = std::max(word * 32, g_GC.sweepBegin);
-            const int32_t to = std::min(word * 32 + 32, g_GC.sweepEnd);
-            for (int32_t slot = from; slot < to; ++slot) {
-                PrefetchSlot(slot + kSlotPrefetchDistance);
-                if (bits & (1u << (slot & 31))) {
-                    ++seen;
-                    continue;
-                }
-                QKObjectBase* object = g_GCTable.slots[slot];
-                if (object == nullptr) continue;
-                ++seen;
-                if (object->m_generation > g) continue;
-                SweepObject(object, slot, g);
-                ++generation.collected;
-            }
-        }
-        if (seen >= tableCount) break;
-    }
+    ForEachUnmarkedSlot(tableCount, [&](int32_t slot) {
+        QKObjectBase* object = g_GCTable.slots[slot];
+        if (object == nullptr || object->m_generation > g) return;
+        SweepObject(object, slot, g);
+        ++generation.collected;
+    });
     g_sweeping = false;
     for (int32_t i = 0; i < g_sweepArrays.count; ++i) delete g_sweepArrays.items[i];
     g_sweepArrays.count = 0;
@@ -286,40 +316,71 @@ void ShiftRememberedSets(int32_t g) {
     }
 }
 
+// Moves an object down to the first empty slot at or after the cursor, when there is one below
+// it. The cursor only moves up.
+void CompactSlotDown(QKObjectBase* object, int32_t& cursor) {
+    const int32_t slot = object->m_gcSlot;
+    const int32_t empty = GCObjectTable_FindEmpty(cursor, slot);
+    if (empty >= 0) {
+        GCObjectTable_Move(object, empty);
+        cursor = empty + 1;
+    } else {
+        cursor = std::max(cursor, slot);
+    }
+}
+
+// A survivor of generation g-2 or younger moves one generation up.
+void PromoteSurvivor(QKObjectBase* object, int32_t g) {
+    if (object->m_generation < g - 1) ++object->m_generation;
+}
+
 // After a collection of generation 2 or more: survivors of generations below g-1 move one
 // generation up, and the swept range is compacted towards its start so each generation's
-// slot range stays tight.
+// slot range stays tight. Only occupied slots are visited.
 void PromoteAndCompact(int32_t g) {
     const int32_t oldLowest = g_GC.sweepBegin;
-    const int32_t oldHighest = g_GC.sweepEnd - 1;
+    const int32_t oldEnd = std::min(g_GC.sweepEnd, g_GCTable.capacity);
     for (int32_t k = 0; k <= g; ++k) g_GCGenerations[k].EmptySlotRange();
     int32_t cursor = oldLowest;
-    for (int32_t slot = oldLowest; slot <= oldHighest; ++slot) {
-        PrefetchSlot(slot + kSlotPrefetchDistance);
-        QKObjectBase* object = g_GCTable.slots[slot];
-        if (object == nullptr) continue;
-        if (object->m_generation < g - 1) ++object->m_generation;
-        while (cursor < slot && g_GCTable.slots[cursor] != nullptr) ++cursor;
-        if (cursor < slot) {
-            g_GCTable.slots[cursor] = object;
-            g_GCTable.slots[slot] = nullptr;
-            object->m_gcSlot = cursor;
+    const auto occupiedOf = [&](int32_t word) {
+        return word * 32 < oldEnd
+                   ? GCObjectTable_OccupiedWord(word) & GCSlotWordMask(word, oldLowest, oldEnd)
+                   : 0u;
+    };
+    uint32_t nextOccupied = occupiedOf(oldLowest >> 5);
+    PrefetchSlotObjects(oldLowest >> 5, nextOccupied);
+    for (int32_t word = oldLowest >> 5; word * 32 < oldEnd; ++word) {
+        // Moves go to lower slots only, so the bits still to visit in this word stay as read,
+        // and the next word's bits are read before any move into it.
+        uint32_t occupied = nextOccupied;
+        nextOccupied = occupiedOf(word + 1);
+        PrefetchSlotObjects(word + 1, nextOccupied);
+        for (; occupied != 0; occupied &= occupied - 1) {
+            QKObjectBase* object = g_GCTable.slots[word * 32 + std::countr_zero(occupied)];
+            PromoteSurvivor(object, g);
+            CompactSlotDown(object, cursor);
+            g_GCGenerations[object->m_generation].UpdateSlotRange(object->m_gcSlot);
         }
-        g_GCGenerations[object->m_generation].UpdateSlotRange(object->m_gcSlot);
     }
     // Objects made while the collection ran lie outside the swept range. They move up with the
     // rest of their generation, as their remembered-set entries did, and their generations'
-    // ranges must cover them, or no later sweep would visit them.
-    for (int32_t slot = 0; slot < g_GCTable.capacity; ++slot) {
-        if (slot == oldLowest) slot = std::max(oldHighest + 1, oldLowest);
-        if (slot >= g_GCTable.capacity) break;
-        QKObjectBase* object = g_GCTable.slots[slot];
+    // ranges must cover them, or no later sweep would visit them. They are compacted after the
+    // others, so that the table can shrink below them.
+    if (g_GCNewSlots.mayRepeat) GCNewSlots_SortUnique();
+    constexpr int32_t kNewSlotPrefetchDistance = 16;
+    for (int32_t i = 0; i < g_GCNewSlots.count; ++i) {
+        if (i + kNewSlotPrefetchDistance < g_GCNewSlots.count) {
+            PrefetchCollectorFields(g_GCTable.slots[g_GCNewSlots.items[i + kNewSlotPrefetchDistance]]);
+        }
+        QKObjectBase* object = g_GCTable.slots[g_GCNewSlots.items[i]];
         if (object == nullptr || object->m_generation > g) continue;
-        if (object->m_generation < g - 1) ++object->m_generation;
-        g_GCGenerations[object->m_generation].UpdateSlotRange(slot);
+        PromoteSurvivor(object, g);
+        CompactSlotDown(object, cursor);
+        g_GCGenerations[object->m_generation].UpdateSlotRange(object->m_gcSlot);
     }
     g_GCTable.freeCount = 0;
     g_GCTable.scanPosition = std::min(g_GCTable.scanPosition, cursor);
+    GCObjectTable_ShrinkIfSparse();
 }
 
 void RecordStatistics(int32_t g, int32_t frame, int64_t stepStart) {
@@ -343,6 +404,7 @@ void RecordStatistics(int32_t g, int32_t frame, int64_t stepStart) {
     g_GC.inProgress = false;
     g_GC.sweepBegin = g_GC.sweepEnd = 0;
     g_GC.statsValid = true;
+    GCNewSlots_Clear();
 }
 
 void StartCollection(int32_t g, int64_t stepStart) {
@@ -360,6 +422,7 @@ void StartCollection(int32_t g, int64_t stepStart) {
     g_GC.sweepBegin = highest >= lowest ? lowest : 0;
     g_GC.sweepEnd = highest >= lowest ? highest + 1 : 0;
     ResetMarkStack();
+    GCNewSlots_Clear();
     g_GC.inProgress = true;
     g_GCMark.touched = 0;
     g_GCMark.generationLimit = g;
@@ -408,6 +471,7 @@ bool GCSweep_DeferArrayDelete(RefDynamicArrayOfRValue* array) {
 void GC_AbandonCollection() {
     g_GC.inProgress = false;
     g_GC.sweepBegin = g_GC.sweepEnd = 0;
+    GCNewSlots_Clear();
 }
 
 void GC_MarkAndSweep(int32_t g, int32_t frame, bool forced) {

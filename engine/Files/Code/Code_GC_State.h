@@ -15,6 +15,7 @@ using GCRememberedSet = CHashMap<QKObjectBase*, QKObjectBase*>;
 // may hold stale entries, tested when popped) and linear scans that skip the range being swept.
 struct GCObjectTable {
     QKObjectBase** slots;
+    uint32_t* occupied;  // one bit per slot, set while the slot holds an object
     int32_t capacity;
     int32_t count;
     int32_t scanPosition;
@@ -27,6 +28,32 @@ extern GCObjectTable g_GCTable;
 int32_t GCObjectTable_Add(QKObjectBase* object);
 // Empties the object's slot (the table position it occupies) and sets its slot to -1.
 void GCObjectTable_ReleaseSlot(QKObjectBase* object);
+// Moves a registered object to an empty slot.
+void GCObjectTable_Move(QKObjectBase* object, int32_t to);
+// The first empty slot of [from, to), or -1.
+int32_t GCObjectTable_FindEmpty(int32_t from, int32_t to);
+// After a compaction: when every object lies in the lowest quarter of the table, the table
+// shrinks to twice what is used (never below its first capacity).
+void GCObjectTable_ShrinkIfSparse();
+// The bits of 32-slot word `word` that lie in the slot range [begin, end).
+uint32_t GCSlotWordMask(int32_t word, int32_t begin, int32_t end);
+inline uint32_t GCObjectTable_OccupiedWord(int32_t word) { return g_GCTable.occupied[word]; }
+
+// The slots handed out while a collection is in progress, in order: the objects made during it,
+// which lie outside its sweep range. The promotion and compaction at its end visit these
+// instead of the whole table. A slot released and handed out again during the collection is
+// listed twice (mayRepeat tells when that can have happened).
+struct GCNewSlotList {
+    int32_t* items;
+    int32_t count;
+    int32_t capacity;
+    bool mayRepeat;
+};
+extern GCNewSlotList g_GCNewSlots;
+void GCNewSlots_Append(int32_t slot);
+void GCNewSlots_Clear();
+// Ascending, each slot once.
+void GCNewSlots_SortUnique();
 
 // Objects the engine roots for one collection step.
 struct GCInstanceList {

@@ -113,6 +113,126 @@ TEST_F(Collector, ObjectsMadeDuringACollectionAreNotSweptByIt) {
     EXPECT_FALSE(IsRegistered(madeDuring));
 }
 
+// An object made while a collection of generations 0..g marks is not swept by it; the
+// promotion at the end of an older collection moves it up with the rest of generation 0, and
+// its generation's slot range covers it, so the next collection of that generation frees it
+// when nothing holds it.
+struct MadeDuringCollectionCase {
+    int32_t collected;
+    bool reachable;
+    int32_t generationAfter;
+};
+
+void PrintTo(const MadeDuringCollectionCase& made, std::ostream* out) {
+    *out << "collection of generation " << made.collected
+         << (made.reachable ? ", reachable" : ", unreachable");
+}
+
+class ObjectMadeDuringACollection : public CollectorTest,
+                                    public ::testing::WithParamInterface<MadeDuringCollectionCase> {};
+
+TEST_P(ObjectMadeDuringACollection, IsKeptPromotedAndLaterSweptWhenUnreachable) {
+    const MadeDuringCollectionCase& param = GetParam();
+    QKObjectBase* global = MakeGlobal();
+    for (int i = 0; i < 100; ++i) SetMember(global, ("m" + std::to_string(i)).c_str(), NewStruct());
+    for (int i = 0; i < 100; ++i) NewStruct();  // garbage among them, for the compaction
+    g_GC.nextGeneration = param.collected;
+    GC_SetTargetFrameTime(-1);
+    GC_Collect(-1);
+    ASSERT_TRUE(GC_InProgress());
+    QKObjectBase* madeDuring = NewStruct();
+    CWeakRef* watch = WeakRef_Create(madeDuring);
+    GC_AddRootObject(watch);
+    if (param.reachable) SetMember(global, "late", madeDuring);
+
+    FinishCollection();
+    ASSERT_EQ(watch->m_target, madeDuring);
+    EXPECT_EQ(madeDuring->m_generation, param.generationAfter);
+    ExpectTableConsistent();
+
+    GC_Collect(param.generationAfter);
+    EXPECT_EQ(watch->m_target != nullptr, param.reachable);
+    ExpectTableConsistent();
+    GC_RemoveRootObject(watch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ObjectMadeDuringACollection,
+                         ::testing::Values(MadeDuringCollectionCase{0, false, 0},
+                                           MadeDuringCollectionCase{0, true, 0},
+                                           MadeDuringCollectionCase{1, false, 0},
+                                           MadeDuringCollectionCase{2, false, 1},
+                                           MadeDuringCollectionCase{2, true, 1},
+                                           MadeDuringCollectionCase{3, false, 1},
+                                           MadeDuringCollectionCase{3, true, 1}));
+
+// A slot released at once during a collection and handed out again is listed twice among the
+// slots made during it: the object in it still moves up one generation only.
+TEST_F(Collector, ASlotReusedDuringACollectionPromotesItsObjectOnce) {
+    QKObjectBase* global = MakeGlobal();
+    for (int i = 0; i < 100; ++i) SetMember(global, ("m" + std::to_string(i)).c_str(), NewStruct());
+    g_GC.nextGeneration = 3;
+    GC_SetTargetFrameTime(-1);
+    GC_Collect(-1);
+    ASSERT_TRUE(GC_InProgress());
+    QKObjectBase* released = NewStruct();
+    const int32_t slot = released->m_gcSlot;
+    GC_FreeObject(released, false);
+    QKObjectBase* reused = NewStruct();
+    ASSERT_EQ(reused->m_gcSlot, slot);
+    SetMember(global, "reused", reused);
+
+    FinishCollection();
+    EXPECT_EQ(reused->m_generation, 1);
+    ExpectTableConsistent();
+}
+
+// A compaction that leaves the table mostly empty shrinks it; the survivors keep working at
+// their new slots: members, weak references and instance ids all reach them, and later
+// collections and growth keep the table consistent.
+TEST_F(Collector, TableShrinksAfterASparseCompactionAndSurvivorsStayReachable) {
+    QKObjectBase* global = MakeGlobal();
+    std::vector<QKObjectBase*> kept;
+    for (int i = 0; i < 5000; ++i) {
+        QKObjectBase* object = NewStruct();
+        if (i % 100 == 99) {
+            SetMember(global, ("k" + std::to_string(i)).c_str(), object);
+            kept.push_back(object);
+        }
+    }
+    auto* instance = new CInstance(100123);
+    Instance_AddToTable(instance);
+    GC_AddRootObject(instance);
+    CWeakRef* watch = WeakRef_Create(kept.back());
+    GC_AddRootObject(watch);
+    const int32_t grown = g_GCTable.capacity;
+    ASSERT_GE(grown, 5000);
+
+    GC_CollectNow();
+    EXPECT_LT(g_GCTable.capacity, grown / 4);
+    ExpectTableConsistent();
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const std::string name = "k" + std::to_string(i * 100 + 99);
+        EXPECT_EQ(Member(global, name.c_str())->object, kept[i]);
+        EXPECT_EQ(g_GCTable.slots[kept[i]->m_gcSlot], kept[i]);
+    }
+    EXPECT_EQ(watch->m_target, kept.back());
+    EXPECT_EQ(Instance_FindByID(100123), instance);
+    EXPECT_EQ(g_GCTable.slots[instance->m_gcSlot], instance);
+    const int32_t survivors = GC_ObjectCount();
+
+    // Growing again and collecting every way.
+    for (int i = 0; i < 3000; ++i) NewStruct();
+    GC_Collect(0);
+    GC_Collect(2);
+    GC_CollectNow();
+    ExpectTableConsistent();
+    EXPECT_EQ(watch->m_target, kept.back());
+    EXPECT_EQ(GC_ObjectCount(), survivors);
+    Instance_RemoveFromTable(instance);
+    GC_RemoveRootObject(instance);
+    GC_RemoveRootObject(watch);
+}
+
 TEST_F(Collector, ObjectStoredDuringAnOlderCollectionSurvivesTheYoungOnesAfter) {
     QKObjectBase* global = MakeGlobal();
     for (int i = 0; i < 100; ++i) SetMember(global, ("m" + std::to_string(i)).c_str(), NewStruct());
@@ -143,28 +263,6 @@ TEST_F(Collector, YoungCollectionsNeverPromoteAndOlderOnesDo) {
     // Promoted objects stay reachable through the shifted remembered sets.
     GC_Collect(1);
     EXPECT_TRUE(IsRegistered(kept));
-}
-
-TEST_F(Collector, RoomInstancesLiveWhileTheRoomHoldsThem) {
-    CRoom room;
-    g_RunRoom = &room;
-    auto* active = new CInstance(100001);
-    auto* deactivated = new CInstance(100002);
-    auto* removed = new CInstance(100003);
-    room.m_active = {active, active, 1};
-    room.m_deactivated = {deactivated, deactivated, 1};
-    QKObjectBase* member = NewStruct();
-    SetMember(active, "member", member);
-
-    GC_Collect(0);
-    EXPECT_TRUE(IsRegistered(active));
-    EXPECT_TRUE(IsRegistered(deactivated));
-    EXPECT_TRUE(IsRegistered(member));
-    EXPECT_FALSE(IsRegistered(removed));
-
-    room.m_deactivated = {};
-    GC_Collect(0);
-    EXPECT_FALSE(IsRegistered(deactivated));
 }
 
 // The engine keeps its layer- and camera-script selves for later rooms: a collection between

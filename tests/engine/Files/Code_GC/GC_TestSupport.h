@@ -12,6 +12,7 @@
 #include "Files/Room/Room_Main.h"
 #include "Files/Option/Option_CommandLine.h"
 #include "Files/IO/IO_GameData.h"
+#include "Files/Object/Object_Lookup.h"
 #include "Files/Variable/Variable_Names.h"
 #include "Platform/CInstance.h"
 #include "Platform/QKObjectBase.h"
@@ -60,6 +61,25 @@ inline bool IsRegistered(const QKObjectBase* object) {
     return false;
 }
 
+// The object table agrees with itself: a slot's occupancy bit is set exactly when it holds an
+// object, that object records the slot, the count is the number of objects, and each object
+// lies inside its generation's slot range (a sweep visits only those ranges).
+inline void ExpectTableConsistent() {
+    int32_t objects = 0;
+    for (int32_t slot = 0; slot < g_GCTable.capacity; ++slot) {
+        const QKObjectBase* object = g_GCTable.slots[slot];
+        const bool occupied = (g_GCTable.occupied[slot >> 5] >> (slot & 31)) & 1u;
+        ASSERT_EQ(occupied, object != nullptr) << "slot " << slot;
+        if (object == nullptr) continue;
+        ++objects;
+        EXPECT_EQ(object->m_gcSlot, slot);
+        const GCGeneration& generation = g_GCGenerations[object->m_generation];
+        EXPECT_GE(slot, generation.lowestSlot) << "generation " << object->m_generation;
+        EXPECT_LE(slot, generation.highestSlot) << "generation " << object->m_generation;
+    }
+    EXPECT_EQ(objects, g_GCTable.count);
+}
+
 // Runs collection steps of the incremental kind until the collection in progress completes.
 inline void FinishCollection() {
     const int64_t budget = GC_GetTargetFrameTime();
@@ -86,6 +106,10 @@ protected:
         GC_SetEnabled(true);
         GC_SetTargetFrameTime(100);
         GC_SetMultithreadRequested(true);
+        // No test inherits the object growth an earlier one smoothed into the entries a step
+        // traces before it reads the clock.
+        g_GC.minimumEstimate = 0.0f;
+        g_GC.previousObjectCount = -1;
         g_GameData.header.newerRuntime = false;
         Options_Get().headless = false;
     }
