@@ -577,7 +577,9 @@ TEST_F(Facade, ArithmeticOnTwoNumbersMatchesTheRuntimesCompoundOperators) {
         {[](const Value& a, const Value& b) { return a / b; }, [](Value& a, const Value& b) { a /= b; }},
         {[](const Value& a, const Value& b) { return a % b; }, [](Value& a, const Value& b) { a %= b; }},
     };
-    for (const auto& [left, right] : operands) {
+    for (const auto& pair : operands) {
+        const Value& left = pair.first;
+        const Value& right = pair.second;
         for (size_t k = 0; k < std::size(operators); ++k) {
             SCOPED_TRACE("operator " + std::to_string(k) + " on " + FastPathDescribe(left.Raw()) + " and " +
                          FastPathDescribe(right.Raw()));
