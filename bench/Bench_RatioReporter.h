@@ -51,6 +51,9 @@ public:
         size_t samples = 0;  // 0: nothing to report
     };
 
+    // Width of the label column of every line printed here.
+    static constexpr int kLabelWidth = 32;
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations <= 0) continue;
@@ -116,8 +119,6 @@ public:
     double TimeOf(const std::string& name) const { return SpreadOf(name).median; }
 
 private:
-    static constexpr int kLabelWidth = 32;
-
     struct Samples {
         std::vector<double> seconds;  // per repetition, seconds per iteration
         std::vector<double> inUnit;   // the same in the benchmark's unit
