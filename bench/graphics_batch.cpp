@@ -10,9 +10,7 @@
 //                  textured quads (its programs, input layout, states, texture and constants,
 //                  captured once), into the same render target after a clear, then the swap
 //                  chain presented (the engine's copy of its screen texture onto the back buffer
-//                  counts as the engine's cost). Argument: draw calls for the quads, 1 for the
-//                  baseline; 4 (15,000 vertices each) shows what the driver makes of one large
-//                  draw against the four the batch makes (it draws at most 16,384 vertices at once).
+//                  counts as the engine's cost).
 //
 //   *_null  the recording null device: what a frame costs on the CPU side, with no driver.
 //   *_gl    the GL device on SDL's offscreen driver (llvmpipe without a GPU): the whole frame,
@@ -23,7 +21,6 @@
 // min / median / max over the repetitions. Counters: draw_calls (per frame) and the frame rate.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -164,7 +161,7 @@ public:
 
     bool Ready() const { return m_vertices && m_pixel && m_pipeline.renderTargets[0]; }
 
-    void Frame(int32_t draws, bool waitForPixels) {
+    void Frame(bool waitForPixels) {
         gpu::IContext& context = *GR_D3D_Context;
         BindPipeline(context);
         const float black[4] = {0, 0, 0, 1};
@@ -187,11 +184,7 @@ public:
         }
         context.Unmap(m_vertices, 0);
         context.IASetVertexBuffer(0, m_vertices, uint32_t(sizeof(VertexTextured)), 0);
-        const int32_t quadsPerDraw = (kQuads + draws - 1) / draws;
-        for (int32_t first = 0; first < kQuads; first += quadsPerDraw) {
-            const int32_t quads = std::min(quadsPerDraw, kQuads - first);
-            context.Draw(uint32_t(quads * kVerticesPerQuad), uint32_t(first * kVerticesPerQuad));
-        }
+        context.Draw(uint32_t(kQuads * kVerticesPerQuad), 0);
         if (waitForPixels) ReadOnePixel(context);
         if (g_SwapChain) g_SwapChain->Present(0, 0);
         Graphics::ClearCallLog();
@@ -262,10 +255,9 @@ void RunRawFrames(benchmark::State& state, gpu::DriverType driver) {
         state.SkipWithError("the raw vertex buffer cannot be made");
         return;
     }
-    const int32_t draws = int32_t(state.range(0));
-    raw.Frame(draws, wait);
-    for (auto _ : state) raw.Frame(draws, wait);
-    state.counters["draw_calls"] = draws;
+    raw.Frame(wait);
+    for (auto _ : state) raw.Frame(wait);
+    state.counters["draw_calls"] = 1;
     state.counters["frames"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
@@ -276,11 +268,10 @@ void RawQuads10k_gl(benchmark::State& state) { RunRawFrames(state, gpu::DriverTy
 
 }  // namespace
 
-// Arguments: draw calls of the raw frame; quads per run of one texture page of the engine's frame
-// (10,000: one texture for the whole frame).
-BENCHMARK(RawQuads10k_null)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+// Argument: quads per run of one texture page (10,000: one texture for the whole frame).
+BENCHMARK(RawQuads10k_null)->Unit(benchmark::kMillisecond);
 BENCHMARK(Quads10k_null)->Arg(10000)->Arg(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(RawQuads10k_gl)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RawQuads10k_gl)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Quads10k_gl)->Arg(10000)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
@@ -288,14 +279,10 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios("RawQuads10k_null/1",
+    reporter.PrintRatios("RawQuads10k_null",
                          "Null device, frame time as a multiple of the raw frame (one buffer, one draw):", "_null");
-    reporter.PrintRatios("RawQuads10k_gl/1/real_time",
+    reporter.PrintRatios("RawQuads10k_gl/real_time",
                          "GL device, frame time as a multiple of the raw frame (one buffer, one draw):", "_gl");
-    // llvmpipe handles one 60,000-vertex draw much more slowly than four smaller ones, so the
-    // engine is also shown against the raw frame drawn in four calls.
-    reporter.PrintRatios("RawQuads10k_gl/4/real_time",
-                         "GL device, frame time as a multiple of the raw frame (one buffer, four draws):", "_gl");
     benchmark::Shutdown();
     return 0;
 }
