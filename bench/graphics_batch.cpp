@@ -67,7 +67,8 @@ public:
         GR_Init(window, kWidth, kHeight, 0);
         std::vector<uint32_t> pixels(64 * 64);
         for (int32_t page = 0; page < kPageCount; ++page) {
-            for (uint32_t& pixel : pixels) pixel = 0xFF000000u | uint32_t(page * 0x3F3F3F);
+            // Grey levels that all differ from the black clear colour, so that drawn quads show.
+            for (uint32_t& pixel : pixels) pixel = 0xFF000000u | uint32_t((page + 1) * 0x3F3F3F);
             m_pages.push_back(GR_Texture_GetHandle(GR_Texture_CreateFromPixels(
                 64, 64, reinterpret_cast<const uint8_t*>(pixels.data()), uint32_t(pixels.size() * 4))));
         }
