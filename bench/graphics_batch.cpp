@@ -44,6 +44,7 @@ constexpr int32_t kHeight = 480;
 constexpr int32_t kPageCount = 4;
 constexpr int32_t kVerticesPerQuad = 6;  // two triangles, as the batch writes a quad
 constexpr int kBatchRepetitions = 10;
+constexpr int32_t kWarmUpFrames = 5;  // untimed frames before each run
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 
 // Top-left corner of quad i of a frame; every quad is 16 x 16 pixels.
@@ -235,7 +236,9 @@ void RunFrames(benchmark::State& state, gpu::DriverType driver) {
     }
     const int32_t runLength = int32_t(state.range(0));
     const bool wait = driver != gpu::DriverType::Null;
-    graphics.Frame(runLength, wait);  // the batch array and the ring grow in the first frame
+    // The batch array and the ring grow in the first frame; the driver builds its shader
+    // variants over the first few.
+    for (int32_t frame = 0; frame < kWarmUpFrames; ++frame) graphics.Frame(runLength, wait);
     const uint64_t drawsBefore = GR_Batch_Stats().drawCalls;
     for (auto _ : state) graphics.Frame(runLength, wait);
     const double frames = double(state.iterations());
@@ -256,7 +259,7 @@ void RunRawFrames(benchmark::State& state, gpu::DriverType driver) {
         state.SkipWithError("the raw vertex buffer cannot be made");
         return;
     }
-    raw.Frame(wait);
+    for (int32_t frame = 0; frame < kWarmUpFrames; ++frame) raw.Frame(wait);
     for (auto _ : state) raw.Frame(wait);
     state.counters["draw_calls"] = 1;
     state.counters["frames"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
