@@ -118,8 +118,8 @@ void BM_ReadBytes(benchmark::State& state) {
 
 // The two chunk passes alone, over the image exactly as a load has it: the engine reads the file
 // and frees the game data outside the timing. (The passes patch the image in place, so each
-// needs a fresh one; a memcpy'd copy of the bytes does not stand in for it: the passes ran about
-// ten times faster over such a copy than over the image the read filled.)
+// needs a fresh one; a memcpy'd copy of the bytes does not stand in for it: the passes ran more
+// than ten times faster over such a copy than over the image the read filled.)
 void BM_ChunkPasses(benchmark::State& state) {
     RunnerLoadRequest request;
     request.gameFile = g_file->Path();
