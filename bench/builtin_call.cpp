@@ -1,6 +1,9 @@
-// Cost of calling a builtin by slot through the dispatcher next to a direct C++ call of the same
+// Cost of calling a builtin by slot through the dispatcher next to a plain C++ call of the same
 // routine, and of running an empty compiled script through Script_Perform. After the runs the
-// program prints each time as a multiple of the direct call (goal for the builtin call: 15x).
+// program prints each time as a multiple of the plain call (goal for the builtin call: 15x).
+//
+// The baseline is a real call: the routine is never inlined and is called through a pointer the
+// optimiser cannot see through, so it cannot fold the call and its sum to a constant.
 #include <benchmark/benchmark.h>
 
 #include "Bench_RatioReporter.h"
@@ -16,9 +19,10 @@
 
 namespace {
 
-constexpr const char* kBaseline = "DirectCall";
+constexpr const char* kBaseline = "CallThroughPointer";
+constexpr int kBuiltinCallRepetitions = 10;
 
-void AddTwo(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
+[[gnu::noinline]] void AddTwo(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
     result->kind = KIND_NUMBER;
     result->real = argc == 2 ? args[0].real + args[1].real : 0.0;
 }
@@ -34,13 +38,15 @@ RValue Number(double real) {
     return value;
 }
 
-void DirectCall(benchmark::State& state) {
+void CallThroughPointer(benchmark::State& state) {
     RValue args[2] = {Number(1), Number(2)};
     RValue result = Number(0);
+    QKBuiltinRoutine routine = AddTwo;
     for (auto _ : state) {
+        benchmark::DoNotOptimize(routine);  // the optimiser must assume any routine here
         RValue_Free(&result);
         RValue_InitUndefined(&result);
-        AddTwo(&result, nullptr, nullptr, 2, args);
+        routine(&result, nullptr, nullptr, 2, args);
         benchmark::DoNotOptimize(result);
         benchmark::ClobberMemory();
     }
@@ -80,16 +86,18 @@ void ScriptPerformEmpty(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(DirectCall);
+BENCHMARK(CallThroughPointer);
 BENCHMARK(BuiltinCallBySlot);
 BENCHMARK(ScriptPerformEmpty);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    BenchRatio_Initialize(&argc, argv, kBuiltinCallRepetitions);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios(kBaseline, "Time per call as a multiple of the direct C++ call (goal for the builtin call: 15x):");
+    reporter.PrintRatios(kBaseline,
+                         "Time per call as a multiple of a real C++ call (not inlined, through a pointer the optimiser\n"
+                         "cannot see; goal for the builtin call: 15x):");
     benchmark::Shutdown();
     return 0;
 }

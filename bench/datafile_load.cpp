@@ -1,7 +1,10 @@
-// Loading a large game-data file: the engine's loader (read, both chunk passes) against only
-// reading the file's bytes. Writes a ~200 MB file of 100,000 records spread over the chunks
-// into a temporary folder, runs both, prints the loader's own work as a fraction of the read,
-// and deletes the file.
+// Loading a large game-data file. Writes a ~200 MB file of 100,000 records spread over the
+// chunks into a temporary folder and times, over several repetitions:
+//   BM_ReadBytes     the baseline: reading the file's bytes into new memory, as any load must
+//   BM_ChunkPasses   the loader's own work alone: both chunk passes over the bytes already in
+//                    memory (read by the engine outside the timing)
+//   BM_LoadGame      the whole load: the engine reading the file, then both chunk passes
+// and prints each as a multiple of the read, then deletes the file.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,8 +14,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
+#include <vector>
+
+#include "Bench_RatioReporter.h"
 
 #include "Files/IO/IO_Chunks.h"
 #include "Files/IO/IO_GameData.h"
@@ -33,6 +38,7 @@ constexpr int kTexturePages = 5000;     // 45 x 45 RAW images: 40 MB
 constexpr int kTexturePageItems = 20000;
 constexpr int kScripts = 10000;
 constexpr uint32_t kBytecodeBytes = 8192;
+constexpr int kLoadRepetitions = 10;
 
 datafile::GameDataDescription LargeGame() {
     datafile::GameDataDescription game;
@@ -110,18 +116,19 @@ void BM_ReadBytes(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * g_file->Size()));
 }
 
-// The two chunk passes alone, each over a fresh copy of the file (they patch it in place).
+// The two chunk passes alone, over the image exactly as a load has it: the engine reads the file
+// and frees the game data outside the timing. (The passes patch the image in place, so each
+// needs a fresh one; a memcpy'd copy of the bytes does not stand in for it: the passes ran more
+// than ten times faster over such a copy than over the image the read filled.)
 void BM_ChunkPasses(benchmark::State& state) {
     RunnerLoadRequest request;
     request.gameFile = g_file->Path();
-    if (!RunnerLoadGame(request)) state.SkipWithError("cannot read the file");
-    std::vector<uint8_t> original(g_GameData.file.Base(), g_GameData.file.Base() + g_GameData.file.Size());
-    GameData_Free();
     for (auto _ : state) {
         state.PauseTiming();
-        uint8_t* image = GameData_LoadFromBytes(original.data(), static_cast<uint32_t>(original.size()));
+        const bool read = RunnerLoadGame(request);
         state.ResumeTiming();
-        const bool loaded = Header_ReadEarly(image, static_cast<uint32_t>(original.size()), {}) && LoadGameData({});
+        const bool loaded = read && Header_ReadEarly(g_GameData.file.Base(), g_GameData.file.Size(), {}) &&
+                            LoadGameData({});
         if (!loaded) state.SkipWithError(GameData_FailureText().c_str());
         state.PauseTiming();
         GameData_Free();
@@ -142,46 +149,22 @@ void BM_LoadGame(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * g_file->Size()));
 }
 
-// Keeps the seconds per iteration of each benchmark for the comparison.
-class TimingReporter : public benchmark::ConsoleReporter {
-public:
-    TimingReporter() : ConsoleReporter(OO_None) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.iterations > 0 && run.run_type == Run::RT_Iteration) {
-                m_seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Seconds(const std::string& name) const {
-        auto it = m_seconds.find(name);
-        return it == m_seconds.end() ? 0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
-
 }  // namespace
 
-BENCHMARK(BM_ReadBytes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ChunkPasses)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChunkPasses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    BenchRatio_Initialize(&argc, argv, kLoadRepetitions);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     LargeFile file;
     g_file = &file;
     std::printf("game-data file: %.1f MB\n", static_cast<double>(file.Size()) / 1e6);
-    TimingReporter reporter;
+    BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double read = reporter.Seconds("BM_ReadBytes/min_time:2.000");
-    const double load = reporter.Seconds("BM_LoadGame/min_time:2.000");
-    if (read > 0 && load > 0) {
-        std::printf("loader work beyond reading: %.1f ms, %.2f x the read time (goal: at most 1)\n",
-                    (load - read) * 1e3, (load - read) / read);
-    }
+    reporter.PrintRatios("BM_ReadBytes",
+                         "Time as a multiple of reading the file's bytes (goal for the chunk passes: at most 1x):");
     g_file = nullptr;
     benchmark::Shutdown();
     return 0;

@@ -11,9 +11,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Bench_RatioReporter.h"
 #include "Platform/HashMap.h"
 
 namespace {
+
+constexpr int kHashMapRepetitions = 5;
 
 // Distinct random keys in 0 .. 2^31 - 1, and the same keys in another order for lookups.
 struct KeySet {
@@ -93,33 +96,21 @@ BENCHMARK(Lookup_unordered_map)->Arg(1 << 10)->Arg(1 << 16)->Arg(1 << 20);
 BENCHMARK(Insert_CHashMap)->Arg(1 << 10)->Arg(1 << 16)->Arg(1 << 20);
 BENCHMARK(Insert_unordered_map)->Arg(1 << 10)->Arg(1 << 16)->Arg(1 << 20);
 
-// Prints each run as usual and keeps its time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;  // "Lookup_CHashMap/1024" -> ns per iteration
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchRatio_Initialize(&argc, argv, kHashMapRepetitions);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nCHashMap time / std::unordered_map time (below 1: CHashMap faster)\n");
+    BenchRatioReporter::PrintColumnHeads();
     for (const char* operation : {"Lookup", "Insert"}) {
         for (int count : {1 << 10, 1 << 16, 1 << 20}) {
-            std::string suffix = "/" + std::to_string(count);
-            auto ours = reporter.times.find(std::string(operation) + "_CHashMap" + suffix);
-            auto theirs = reporter.times.find(std::string(operation) + "_unordered_map" + suffix);
-            if (ours == reporter.times.end() || theirs == reporter.times.end()) continue;
-            std::printf("  %s %8d keys: %.2f\n", operation, count, ours->second / theirs->second);
+            const std::string suffix = "/" + std::to_string(count);
+            const std::string label = std::string(operation) + " " + std::to_string(count) + " keys";
+            reporter.PrintRatio(std::string(operation) + "_CHashMap" + suffix,
+                                std::string(operation) + "_unordered_map" + suffix, label.c_str());
         }
     }
     benchmark::Shutdown();

@@ -1,13 +1,14 @@
 // Cost of the frame step over one room of 10,000 instances whose object has a Step event that
 // adds 1 to an instance variable (game code written with the facade). Each benchmark iteration
-// is 1,000 frames without pacing:
+// is one frame without pacing; each benchmark runs as many frames as its measuring time needs,
+// over several repetitions:
 //   DirectCalls  the baseline: the same compiled handler called through a function pointer for
 //                every instance, 10,000 calls per frame
 //   StepPass     the Step event pass alone (Event_StepPass), as the step runs it
 //   WholeStep    the whole Run_Step with the draw event off (input, per-instance image update,
 //                every pass, motion, removal, scrolling, garbage collection)
 // After the runs the program prints microseconds per frame and each time as a multiple of the
-// baseline (goal for the step pass: within 3x).
+// baseline (goal for the step pass: within 3x), each as min / median / max over the repetitions.
 #include <benchmark/benchmark.h>
 
 #include "Bench_RatioReporter.h"
@@ -39,7 +40,7 @@ TSL_EVENT(oCounter, Step, 0) { self[v::counter] += 1; }
 namespace {
 
 constexpr int32_t kInstances = 10000;
-constexpr int32_t kFrames = 1000;
+constexpr int kStepRepetitions = 10;
 
 // One room holding kInstances instances of oCounter, whose Step event is the handler above.
 struct World {
@@ -89,9 +90,7 @@ void DirectCalls(benchmark::State& state) {
     World& world = TheWorld();
     QKCompiledFunction volatile handler = tsl_Object_oCounter_Step_0;
     for (auto _ : state) {
-        for (int32_t frame = 0; frame < kFrames; ++frame) {
-            for (CInstance* instance : world.instances) handler(instance, instance, nullptr, 0, nullptr);
-        }
+        for (CInstance* instance : world.instances) handler(instance, instance, nullptr, 0, nullptr);
         benchmark::ClobberMemory();
     }
 }
@@ -99,7 +98,7 @@ void DirectCalls(benchmark::State& state) {
 void StepPass(benchmark::State& state) {
     TheWorld();
     for (auto _ : state) {
-        for (int32_t frame = 0; frame < kFrames; ++frame) Event_StepPass(EVENT_STEP_NORMAL);
+        Event_StepPass(EVENT_STEP_NORMAL);
         benchmark::ClobberMemory();
     }
 }
@@ -107,25 +106,29 @@ void StepPass(benchmark::State& state) {
 void WholeStep(benchmark::State& state) {
     TheWorld();
     for (auto _ : state) {
-        for (int32_t frame = 0; frame < kFrames; ++frame) Run_Step();
+        Run_Step();
         benchmark::ClobberMemory();
     }
 }
 
 }  // namespace
 
-BENCHMARK(DirectCalls)->Unit(benchmark::kMillisecond);
-BENCHMARK(StepPass)->Unit(benchmark::kMillisecond);
-BENCHMARK(WholeStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(DirectCalls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StepPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WholeStep)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    BenchRatio_Initialize(&argc, argv, kStepRepetitions);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nMicroseconds per frame (10,000 instances):\n");
+    BenchRatioReporter::PrintColumnHeads();
     for (const char* name : {"DirectCalls", "StepPass", "WholeStep"}) {
-        // The reporter's times are in the benchmarks' unit (milliseconds) per 1,000 frames.
-        std::printf("  %-20s %8.1f\n", name, reporter.TimeOf(name) * 1000.0 / kFrames);
+        const BenchRatioReporter::Spread frame = reporter.SpreadOf(name);  // in the unit: microseconds
+        if (frame.samples == 0) continue;
+        std::printf("  %-*s %9.1f %9.1f %9.1f\n", BenchRatioReporter::kLabelWidth, name, frame.min, frame.median,
+                    frame.max);
     }
     reporter.PrintRatios("DirectCalls", "Multiples of direct calls through a pointer (goal for the step pass: within 3x):");
     benchmark::Shutdown();

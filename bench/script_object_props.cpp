@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr int kPropertyRepetitions = 10;
+
 std::vector<std::string> Names(int64_t count) {
     std::vector<std::string> names;
     for (int64_t i = 0; i < count; ++i) names.push_back("property" + std::to_string(i));
@@ -100,17 +102,17 @@ BENCHMARK(ObjectPut)->Arg(8)->Arg(64);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    BenchRatio_Initialize(&argc, argv, kPropertyRepetitions);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nScript-object time as a multiple of std::unordered_map<std::string, double>:\n");
+    BenchRatioReporter::PrintColumnHeads();
     for (const char* operation : {"Get", "Put"}) {
         for (const char* count : {"8", "64"}) {
-            const double ours = reporter.TimeOf(std::string("Object") + operation + "/" + count);
-            const double map = reporter.TimeOf(std::string("Map") + operation + "/" + count);
-            if (ours > 0.0 && map > 0.0) {
-                std::printf("  %s, %2s properties: %6.2fx\n", operation, count, ours / map);
-            }
+            const std::string label = std::string(operation) + ", " + count + " properties";
+            reporter.PrintRatio(std::string("Object") + operation + "/" + count,
+                                std::string("Map") + operation + "/" + count, label.c_str());
         }
     }
     benchmark::Shutdown();

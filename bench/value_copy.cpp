@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kBatch = 256;
 constexpr const char* kBaseline = "PlainStructCopy";
+constexpr int kValueCopyRepetitions = 10;
 
 struct Plain16 {
     uint64_t payload;
@@ -164,7 +165,7 @@ BENCHMARK(CopyAndFreeString);
 BENCHMARK(SetAndFreeString);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    BenchRatio_Initialize(&argc, argv, kValueCopyRepetitions);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
