@@ -10,6 +10,7 @@
 #include "Files/ScriptObjects/JS_EngineFunctions.h"
 #include "Files/ScriptObjects/JS_Error.h"
 #include "Files/ScriptObjects/JS_Function.h"
+#include "Files/ScriptObjects/JS_FunctionPrototype.h"
 #include "Files/ScriptObjects/JS_GlobalBoolean.h"
 #include "Files/ScriptObjects/JS_GlobalObject.h"
 #include "Files/ScriptObjects/JS_GlobalResource.h"
@@ -23,20 +24,18 @@
 
 namespace {
 
-// Function.prototype and the Function constructor, the first step of the set-up. The members
-// of Function.prototype (toString, apply, call, bind) are not part of this runtime yet and run
-// the unimplemented routine.
+// Function.prototype with its members and the Function constructor, the first step of the
+// set-up.
 void SetupFunctionClass() {
     CScriptRef* prototype = JS_NewNativeFunction(JS_EmptyNative, 0, false);
     prototype->m_className = "[[Function]]";
     JS_SetPrototype(prototype, g_JSFunctionPrototype);
     g_JSFunctionPrototype = prototype;
 
-    static const char* const kMembers[] = {"toString", "apply", "call", "bind"};
-    static const int32_t kLengths[] = {0, 1, 1, 1};
-    for (int32_t i = 0; i < 4; ++i) {
-        JS_AddNativeMethod(prototype, kMembers[i], JS_Unimplemented, kLengths[i], JS_ATTR_METHOD);
-    }
+    JS_AddNativeMethod(prototype, "toString", JS_Function_toString, 0, JS_ATTR_METHOD);
+    JS_AddNativeMethod(prototype, "apply", JS_Function_apply, 1, JS_ATTR_METHOD);
+    JS_AddNativeMethod(prototype, "call", JS_Function_call, 1, JS_ATTR_METHOD);
+    JS_AddNativeMethod(prototype, "bind", JS_Function_bind, 1, JS_ATTR_METHOD);
 
     CScriptRef* constructor = JS_NewConstructor(JS_EmptyNative, JS_EmptyNative, 0);
     prototype->AddObject("constructor", constructor, 0);
