@@ -7,6 +7,7 @@
 #include "Files/IO/IO_Chunks.h"
 #include "Files/ScriptObjects/JS_Array.h"
 #include "Files/ScriptObjects/JS_Convert.h"
+#include "Files/ScriptObjects/JS_Date.h"
 #include "Files/ScriptObjects/JS_EngineFunctions.h"
 #include "Files/ScriptObjects/JS_Error.h"
 #include "Files/ScriptObjects/JS_Function.h"
@@ -69,6 +70,7 @@ void JS_SetupRuntime() {
     JS_SetupBoolean();
     JS_SetupErrorClasses();
     JS_SetupNumber();
+    JS_SetupDate();
 }
 
 void JS_Global_ReleaseGlobals() {
@@ -77,6 +79,7 @@ void JS_Global_ReleaseGlobals() {
     JS_Array_ReleaseGlobals();
     JS_Error_ReleaseGlobals();
     JS_Number_ReleaseGlobals();
+    JS_Date_ReleaseGlobals();
     JS_EngineFunctions_ReleaseGlobals();
 }
 
