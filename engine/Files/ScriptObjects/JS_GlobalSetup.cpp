@@ -11,6 +11,7 @@
 #include "Files/ScriptObjects/JS_EngineFunctions.h"
 #include "Files/ScriptObjects/JS_Error.h"
 #include "Files/ScriptObjects/JS_Function.h"
+#include "Files/ScriptObjects/JS_Math.h"
 #include "Files/ScriptObjects/JS_FunctionPrototype.h"
 #include "Files/ScriptObjects/JS_GlobalBoolean.h"
 #include "Files/ScriptObjects/JS_GlobalObject.h"
@@ -67,6 +68,7 @@ void JS_SetupRuntime() {
     JS_SetupGlobals();
     JS_SetupObject();
     JS_SetupArray();
+    JS_SetupMath();
     JS_SetupBoolean();
     JS_SetupErrorClasses();
     JS_SetupNumber();
