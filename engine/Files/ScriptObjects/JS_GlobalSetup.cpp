@@ -18,6 +18,7 @@
 #include "Files/ScriptObjects/JS_GlobalResource.h"
 #include "Files/ScriptObjects/JS_Number.h"
 #include "Files/ScriptObjects/JS_Object.h"
+#include "Files/ScriptObjects/JS_RegExp.h"
 #include "Files/ScriptObjects/JS_Property.h"
 #include "Files/ScriptObjects/JS_Runtime.h"
 #include "Files/ScriptObjects/JS_Throw.h"
@@ -73,6 +74,7 @@ void JS_SetupRuntime() {
     JS_SetupErrorClasses();
     JS_SetupNumber();
     JS_SetupDate();
+    JS_SetupRegExp();
 }
 
 void JS_Global_ReleaseGlobals() {
@@ -82,6 +84,7 @@ void JS_Global_ReleaseGlobals() {
     JS_Error_ReleaseGlobals();
     JS_Number_ReleaseGlobals();
     JS_Date_ReleaseGlobals();
+    JS_RegExp_ReleaseGlobals();
     JS_EngineFunctions_ReleaseGlobals();
 }
 
