@@ -19,6 +19,7 @@
 #include "Files/ScriptObjects/JS_Number.h"
 #include "Files/ScriptObjects/JS_Object.h"
 #include "Files/ScriptObjects/JS_RegExp.h"
+#include "Files/ScriptObjects/JS_String.h"
 #include "Files/ScriptObjects/JS_Property.h"
 #include "Files/ScriptObjects/JS_Runtime.h"
 #include "Files/ScriptObjects/JS_Throw.h"
@@ -59,6 +60,7 @@ void JS_Global_Install() {
     g_JSErrorObjectBuilder = JS_BuildThrownError;
     g_JSPrimitiveObjectBuilders.number = JS_NewNumberObject;
     g_JSPrimitiveObjectBuilders.boolean = JS_NewBooleanObject;
+    g_JSPrimitiveObjectBuilders.string = JS_NewStringObject;
     g_JSArrayPutByName = JS_ArrayPutByName;
     Function_Replace("@@NewArray@@", JS_NewArrayLiteral);
 }
@@ -69,6 +71,7 @@ void JS_SetupRuntime() {
     JS_SetupGlobals();
     JS_SetupObject();
     JS_SetupArray();
+    JS_SetupString();
     JS_SetupMath();
     JS_SetupBoolean();
     JS_SetupErrorClasses();
@@ -85,6 +88,7 @@ void JS_Global_ReleaseGlobals() {
     JS_Number_ReleaseGlobals();
     JS_Date_ReleaseGlobals();
     JS_RegExp_ReleaseGlobals();
+    JS_String_ReleaseGlobals();
     JS_EngineFunctions_ReleaseGlobals();
 }
 
