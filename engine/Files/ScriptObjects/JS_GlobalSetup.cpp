@@ -16,6 +16,7 @@
 #include "Files/ScriptObjects/JS_GlobalBoolean.h"
 #include "Files/ScriptObjects/JS_GlobalObject.h"
 #include "Files/ScriptObjects/JS_GlobalResource.h"
+#include "Files/ScriptObjects/JS_JSON.h"
 #include "Files/ScriptObjects/JS_Number.h"
 #include "Files/ScriptObjects/JS_Object.h"
 #include "Files/ScriptObjects/JS_RegExp.h"
@@ -78,6 +79,7 @@ void JS_SetupRuntime() {
     JS_SetupNumber();
     JS_SetupDate();
     JS_SetupRegExp();
+    JS_SetupJSON();
 }
 
 void JS_Global_ReleaseGlobals() {
