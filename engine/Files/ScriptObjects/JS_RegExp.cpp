@@ -153,7 +153,7 @@ void RegExp_test(RValue* result, CInstance* self, CInstance*, int32_t argc, RVal
     const char* text = RValue_GetCString(&subject.value);
     if (text == nullptr) text = "";
     int32_t vector[kRegExpTestVectorSize];
-    const int32_t rc = RegExp_SearchFrom(regExp, text, static_cast<int32_t>(std::strlen(text)),
+    const int32_t rc = RegExp_SearchFrom(regExp, text, RValue_GetStringLength(&subject.value),
                                          RegExp_Start(regExp), vector, kRegExpTestVectorSize);
     JS_SetBool(result, rc >= 0);
 }
@@ -219,7 +219,7 @@ void RegExp_ExecInto(RValue* result, QKObjectBase* regExp, const RValue* subject
     const char* text = RValue_GetCString(subject);
     if (text == nullptr) text = "";
     int32_t vector[kRegExpExecVectorSize];
-    const int32_t rc = RegExp_SearchFrom(regExp, text, static_cast<int32_t>(std::strlen(text)),
+    const int32_t rc = RegExp_SearchFrom(regExp, text, RValue_GetStringLength(subject),
                                          RegExp_Start(regExp), vector, kRegExpExecVectorSize);
     RValue lastIndex;
     RValue_InitUndefined(&lastIndex);

@@ -199,7 +199,7 @@ bool RegExp_BuildReplacement(RValue* out, bool replacementIsFunction, const RVal
                              const RValue* subject, const std::vector<RegExpMatch>& matches) {
     const char* text = RValue_GetCString(subject);
     if (text == nullptr) text = "";
-    const auto length = static_cast<int32_t>(std::strlen(text));
+    const int32_t length = RValue_GetStringLength(subject);
     ScopedRValue templ;
     CScriptRef* function = nullptr;
     if (replacementIsFunction) {

@@ -36,7 +36,7 @@ struct StringSubject {
         const bool converted = JS_String_ThisText(self, &value.value, raise);
         const char* chars = RValue_GetCString(&value.value);
         text = chars != nullptr ? chars : "";
-        length = static_cast<int32_t>(std::strlen(text));
+        length = RValue_GetStringLength(&value.value);
         return converted;
     }
 };
