@@ -62,35 +62,6 @@ const C_UTF16String* String_Units(QKObjectBase* object) {
     return static_cast<const C_UTF16String*>(static_cast<COwnedObject*>(cell->owned));
 }
 
-void String_Construct(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
-    ScopedRValue text;
-    RValue_SetString(&text.value, "");
-    if (argc > 0) {
-        const int32_t status = F_JS_ToString(&text.value, &args[0]);
-        if (status == JS_STATUS_EXCEPTION) return;
-        if (status == JS_STATUS_FAILED) {
-            JS_ThrowTypeError("Could not convert argument to a string in new String");
-            return;
-        }
-    }
-    JS_NewStringObject(result, &text.value);
-}
-
-void String_fromCharCode(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
-    std::vector<uint16_t> units(static_cast<size_t>(argc));
-    for (int32_t i = 0; i < argc; ++i) {
-        ScopedRValue number;
-        double value = 0;
-        if (F_JS_ToNumber(&number.value, &args[i], false) == JS_STATUS_OK) {
-            value = RValue_ToReal(&number.value);
-        }
-        if (!std::isfinite(value)) value = 0;
-        const double truncated = std::trunc(value);
-        units[size_t(i)] = static_cast<uint16_t>(static_cast<int64_t>(std::fmod(truncated, 65536.0)));
-    }
-    RValue_SetString(result, JS_String_FromCharCodes(units.data(), argc).c_str());
-}
-
 // toString and valueOf: only a String object's own text.
 void String_toString(RValue* result, CInstance* self, CInstance*, int32_t, RValue*) {
     if (!JS_HasClass(self, "String")) {
@@ -222,6 +193,35 @@ void String_substring(RValue* result, CInstance* self, CInstance*, int32_t argc,
 
 }  // namespace
 
+void JS_String_Construct(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
+    ScopedRValue text;
+    RValue_SetString(&text.value, "");
+    if (argc > 0) {
+        const int32_t status = F_JS_ToString(&text.value, &args[0]);
+        if (status == JS_STATUS_EXCEPTION) return;
+        if (status == JS_STATUS_FAILED) {
+            JS_ThrowTypeError("Could not convert argument to a string in new String");
+            return;
+        }
+    }
+    JS_NewStringObject(result, &text.value);
+}
+
+void JS_String_FromCharCode(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
+    std::vector<uint16_t> units(static_cast<size_t>(argc));
+    for (int32_t i = 0; i < argc; ++i) {
+        ScopedRValue number;
+        double value = 0;
+        if (F_JS_ToNumber(&number.value, &args[i], false) == JS_STATUS_OK) {
+            value = RValue_ToReal(&number.value);
+        }
+        if (!std::isfinite(value)) value = 0;
+        const double truncated = std::trunc(value);
+        units[size_t(i)] = static_cast<uint16_t>(static_cast<int64_t>(std::fmod(truncated, 65536.0)));
+    }
+    RValue_SetString(result, JS_String_FromCharCodes(units.data(), argc).c_str());
+}
+
 std::string JS_String_FromCharCodes(const uint16_t* units, int32_t count) {
     std::string text;
     for (int32_t i = 0; i < count; ++i) {
@@ -335,8 +335,8 @@ void JS_SetupString() {
         JS_AddNativeMethod(prototype, method.name, method.routine, method.length, JS_ATTR_METHOD);
     }
 
-    CScriptRef* constructor = JS_NewConstructor(JS_StringCall, String_Construct, 1);
-    JS_AddNativeMethod(constructor, "fromCharCode", String_fromCharCode, 1, 0);
+    CScriptRef* constructor = JS_NewConstructor(JS_StringCall, JS_String_Construct, 1);
+    JS_AddNativeMethod(constructor, "fromCharCode", JS_String_FromCharCode, 1, 0);
     prototype->AddObject("constructor", constructor, 0);
     JS_SetPrototypeSlot(constructor, prototype, 0);
     JS_GlobalObject()->AddObject("String", constructor, 0);

@@ -27,6 +27,13 @@ void String_GetOwnProperty(QKObjectBase* object, RValue* out, const char* name);
 // fromCharCode: UTF-16 units to UTF-8 text, surrogate pairs joined, a unit 0 ending the text.
 std::string JS_String_FromCharCodes(const uint16_t* units, int32_t count);
 
+// new String(x): a String object of x's text (the empty text without an argument).
+void JS_String_Construct(RValue* result, CInstance* self, CInstance* other, int32_t argc,
+                         RValue* args);
+// String.fromCharCode(units...).
+void JS_String_FromCharCode(RValue* result, CInstance* self, CInstance* other, int32_t argc,
+                            RValue* args);
+
 // The methods that work through regular expressions (their own file).
 void JS_String_match(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 void JS_String_replace(RValue* result, CInstance* self, CInstance* other, int32_t argc,

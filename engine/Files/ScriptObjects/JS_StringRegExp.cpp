@@ -154,7 +154,7 @@ void StringRegExp_ReplaceString(RValue* result, StringSubject& subject, const RV
 }
 
 // The string separator of split: whether its bytes occur at q (and fit); their end.
-bool StringRegExp_SplitMatch(const char* text, int32_t length, int32_t q, const char* separator,
+bool String_SplitMatch(const char* text, int32_t length, int32_t q, const char* separator,
                              int32_t separatorLength, int32_t* end) {
     if (q + separatorLength > length) return false;
     if (std::memcmp(text + q, separator, size_t(separatorLength)) != 0) return false;
@@ -167,7 +167,7 @@ void StringRegExp_SplitByString(QKObjectBase* store, const StringSubject& subjec
     const auto separatorLength = static_cast<int32_t>(std::strlen(separator));
     int32_t end = 0;
     if (subject.length == 0) {
-        if (!StringRegExp_SplitMatch(subject.text, 0, 0, separator, separatorLength, &end)) {
+        if (!String_SplitMatch(subject.text, 0, 0, separator, separatorLength, &end)) {
             StringRegExp_Push(store, subject.text, 0, 0);
         }
         return;
@@ -176,7 +176,7 @@ void StringRegExp_SplitByString(QKObjectBase* store, const StringSubject& subjec
     int32_t q = 0;
     int32_t count = 0;
     while (q != subject.length) {
-        if (!StringRegExp_SplitMatch(subject.text, subject.length, q, separator, separatorLength,
+        if (!String_SplitMatch(subject.text, subject.length, q, separator, separatorLength,
                                      &end) ||
             end == p) {
             ++q;
@@ -189,7 +189,7 @@ void StringRegExp_SplitByString(QKObjectBase* store, const StringSubject& subjec
     StringRegExp_Push(store, subject.text, p, subject.length);
 }
 
-void StringRegExp_SplitByRegExp(QKObjectBase* store, QKObjectBase* regExp,
+void String_SplitByRegExp(QKObjectBase* store, QKObjectBase* regExp,
                                 const StringSubject& subject, int32_t limit) {
     int32_t vector[kStringSplitVectorSize];
     const int32_t length = subject.length;
@@ -328,7 +328,7 @@ void JS_String_split(RValue* result, CInstance* self, CInstance*, int32_t argc, 
     }
     if (RValue_KindOf(separator) != KIND_UNDEFINED && limit != 0) {
         if (byRegExp) {
-            StringRegExp_SplitByRegExp(store, regExp, subject, limit);
+            String_SplitByRegExp(store, regExp, subject, limit);
         } else {
             const char* text = RValue_GetCString(&separatorText.value);
             StringRegExp_SplitByString(store, subject, text != nullptr ? text : "", limit);
