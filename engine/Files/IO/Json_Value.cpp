@@ -14,6 +14,7 @@
 #include "Files/Code/Code_String.h"
 #include "Files/ScriptObjects/JS_Array.h"
 #include "Files/ScriptObjects/JS_GlobalStructJSON.h"
+#include "Files/ScriptObjects/JS_Result.h"
 #include "Platform/QKObjectBase.h"
 
 JsonDataStructureHooks g_JsonDataStructureHooks = {nullptr, nullptr};
@@ -151,30 +152,17 @@ void Json_ScalarToRValue(json_object* node, RValue* out) {
             out->flags = 0;
             out->kind = KIND_PTR;
             return;
-        case json_type_boolean:
-            RValue_Free(out);
-            out->real = json_object_get_boolean(node) ? 1.0 : 0.0;
-            out->flags = 0;
-            out->kind = KIND_NUMBER;
-            return;
+        case json_type_boolean: JS_SetNumber(out, json_object_get_boolean(node) ? 1.0 : 0.0); return;
         case json_type_int: {
             // Read at 64 bits: the 32-bit read would clamp. Beyond int64 json-c keeps the value
             // unsigned, which the double read gives.
             const int64_t whole = json_object_get_int64(node);
             const double number = whole == INT64_MAX ? json_object_get_double(node)
                                                      : static_cast<double>(whole);
-            RValue_Free(out);
-            out->real = number;
-            out->flags = 0;
-            out->kind = KIND_NUMBER;
+            JS_SetNumber(out, number);
             return;
         }
-        case json_type_double:
-            RValue_Free(out);
-            out->real = json_object_get_double(node);
-            out->flags = 0;
-            out->kind = KIND_NUMBER;
-            return;
+        case json_type_double: JS_SetNumber(out, json_object_get_double(node)); return;
         case json_type_string: {
             const char* text = json_object_get_string(node);
             int64_t whole = 0;

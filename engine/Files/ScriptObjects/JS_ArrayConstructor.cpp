@@ -88,7 +88,5 @@ void JS_SetupArray() {
 
     CScriptRef* constructor = JS_NewConstructor(JS_ArrayConstructor, JS_ArrayConstructor, 0);
     JS_AddNativeMethod(constructor, "isArray", JS_ArrayIsArray, 0, 0);
-    prototype->AddObject("constructor", constructor, 0);
-    JS_SetPrototypeSlot(constructor, prototype, 0);
-    JS_GlobalObject()->AddObject("Array", constructor, 0);
+    JS_InstallConstructor(prototype, constructor, 0, "Array");
 }

@@ -94,6 +94,21 @@ uint32_t ArrayGeneric_RelativeIndex(int32_t value, uint32_t length) {
     return static_cast<uint32_t>(value) < length ? static_cast<uint32_t>(value) : length;
 }
 
+// Copies elements [from, from + count) into a new Array from index 0; a missing element leaves
+// a hole. False when the copy cannot grow.
+bool ArrayGeneric_CopyRange(QKObjectBase* object, uint32_t from, uint32_t count, QKObjectBase* array) {
+    ScopedRValue element;
+    for (uint32_t n = 0; n < count; ++n) {
+        if (!ArrayGeneric_Exists(object, from + n)) {
+            if (!JS_ArrayStoreSetHole(JS_ArrayElementStore(array), n)) return false;
+            continue;
+        }
+        ArrayGeneric_Get(object, from + n, &element.value);
+        ArrayGeneric_DefineInNew(array, n, &element.value);
+    }
+    return true;
+}
+
 QKObjectBase* ArrayGeneric_NewResultArray(RValue* result) {
     JS_NewArrayObject(result, 0);
     return JS_ObjectOf(result);
@@ -304,17 +319,7 @@ void JS_Array_slice(RValue* result, CInstance* self, CInstance*, int32_t argc, R
     const uint32_t length = ArrayGeneric_Length(object);
     const uint32_t start = argc >= 1 ? ArrayGeneric_RelativeIndex(QKGetInt32(args, 0), length) : 0;
     const uint32_t end = argc >= 2 ? ArrayGeneric_RelativeIndex(QKGetInt32(args, 1), length) : length;
-    ScopedRValue element;
-    uint32_t n = 0;
-    for (uint32_t k = start; k < end; ++k, ++n) {
-        if (!ArrayGeneric_Exists(object, k)) {
-            // A missing element leaves a hole in the copy.
-            if (!JS_ArrayStoreSetHole(JS_ArrayElementStore(array), n)) return;
-            continue;
-        }
-        ArrayGeneric_Get(object, k, &element.value);
-        ArrayGeneric_DefineInNew(array, n, &element.value);
-    }
+    if (!ArrayGeneric_CopyRange(object, start, end > start ? end - start : 0, array)) return;
     RValue_CopyAssign(result, &made.value);
 }
 
@@ -330,15 +335,7 @@ void JS_Array_splice(RValue* result, CInstance* self, CInstance*, int32_t argc, 
     if (wanted < 0) wanted = 0;
     const auto deleteCount = static_cast<uint32_t>(
         wanted < int64_t{length} - start ? wanted : int64_t{length} - start);
-    ScopedRValue element;
-    for (uint32_t k = 0; k < deleteCount; ++k) {
-        if (!ArrayGeneric_Exists(object, start + k)) {
-            if (!JS_ArrayStoreSetHole(JS_ArrayElementStore(removed), k)) return;
-            continue;
-        }
-        ArrayGeneric_Get(object, start + k, &element.value);
-        ArrayGeneric_DefineInNew(removed, k, &element.value);
-    }
+    if (!ArrayGeneric_CopyRange(object, start, deleteCount, removed)) return;
     const uint32_t itemCount = argc > 2 ? static_cast<uint32_t>(argc - 2) : 0;
     if (itemCount < deleteCount) {
         for (uint32_t k = start; k < length - deleteCount; ++k) {

@@ -211,9 +211,7 @@ void JS_SetupDate() {
     JS_AddNativeMethod(constructor, "now", Date_now, 0, 0);
     JS_AddNativeMethod(constructor, "UTC", Date_UTC, 7, 0);
     JS_AddNativeMethod(constructor, "parse", Date_parse, 0, 0);
-    prototype->AddObject("constructor", constructor, 0);
-    JS_SetPrototypeSlot(constructor, prototype, JS_ATTR_METHOD);
-    JS_GlobalObject()->AddObject("Date", constructor, 0);
+    JS_InstallConstructor(prototype, constructor, JS_ATTR_METHOD, "Date");
 }
 
 void JS_Date_ReleaseGlobals() {

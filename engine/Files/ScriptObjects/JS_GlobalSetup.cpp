@@ -43,9 +43,7 @@ void SetupFunctionClass() {
     JS_AddNativeMethod(prototype, "bind", JS_Function_bind, 1, JS_ATTR_METHOD);
 
     CScriptRef* constructor = JS_NewConstructor(JS_EmptyNative, JS_EmptyNative, 0);
-    prototype->AddObject("constructor", constructor, 0);
-    JS_SetPrototypeSlot(constructor, prototype, JS_ATTR_METHOD);
-    JS_GlobalObject()->AddObject("Function", constructor, 0);
+    JS_InstallConstructor(prototype, constructor, JS_ATTR_METHOD, "Function");
 }
 
 }  // namespace
@@ -117,6 +115,13 @@ void JS_SetPrototypeSlot(QKObjectBase* function, QKObjectBase* prototype, uint32
     *slot = JS_ObjectValue(prototype);
     slot->flags = attributes;
     GC_WriteBarrier(function, prototype);
+}
+
+void JS_InstallConstructor(QKObjectBase* prototype, CScriptRef* constructor,
+                           uint32_t prototypeSlotAttributes, const char* globalName) {
+    prototype->AddObject("constructor", constructor, 0);
+    JS_SetPrototypeSlot(constructor, prototype, prototypeSlotAttributes);
+    JS_GlobalObject()->AddObject(globalName, constructor, 0);
 }
 
 CScriptRef* JS_NewConstructor(QKBuiltinRoutine routine, QKBuiltinRoutine construct,

@@ -46,6 +46,11 @@ void JS_AddNativeMethods(QKObjectBase* object, const char* const* names, int32_t
 // A constructor's internal slot 0 := prototype as an object value with the attributes (the
 // slot that `new` and instanceof read), with the write barrier.
 void JS_SetPrototypeSlot(QKObjectBase* function, QKObjectBase* prototype, uint32_t attributes);
+// Links a class's prototype and constructor: prototype.constructor (attributes 0), the
+// constructor's prototype slot (with the given attributes) and the global object's property
+// globalName (attributes 0).
+void JS_InstallConstructor(QKObjectBase* prototype, CScriptRef* constructor,
+                           uint32_t prototypeSlotAttributes, const char* globalName);
 // A constructor function object around routine that also constructs with construct.
 CScriptRef* JS_NewConstructor(QKBuiltinRoutine routine, QKBuiltinRoutine construct, int32_t length);
 

@@ -226,10 +226,7 @@ void RegExp_ExecInto(RValue* result, QKObjectBase* regExp, const RValue* subject
     if (rc < 0) {
         JS_SetNumber(&lastIndex, 0);
         JS_PutProperty(regExp, &lastIndex, "lastIndex", false);
-        RValue_Free(result);
-        result->ptr = nullptr;
-        result->flags = 0;
-        result->kind = KIND_NULL;
+        JS_SetNull(result);
         return;
     }
     int captures = 0;
@@ -270,9 +267,7 @@ void JS_SetupRegExp() {
     JS_AddNativeMethod(prototype, "exec", RegExp_exec, 1, JS_ATTR_METHOD);
     JS_AddNativeMethod(prototype, "test", RegExp_test, 1, JS_ATTR_METHOD);
     CScriptRef* constructor = JS_NewConstructor(JS_RegExp_Construct, JS_RegExp_Construct, 2);
-    prototype->AddObject("constructor", constructor, 0);
-    JS_SetPrototypeSlot(constructor, prototype, JS_ATTR_METHOD);
-    JS_GlobalObject()->AddObject("RegExp", constructor, 0);
+    JS_InstallConstructor(prototype, constructor, JS_ATTR_METHOD, "RegExp");
 }
 
 void JS_RegExp_ReleaseGlobals() {

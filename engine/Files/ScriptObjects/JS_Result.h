@@ -23,6 +23,14 @@ inline void JS_SetBool(RValue* result, bool value) {
     result->kind = KIND_BOOL;
 }
 
+// result := null (the old value released).
+inline void JS_SetNull(RValue* result) {
+    RValue_Free(result);
+    result->ptr = nullptr;
+    result->flags = 0;
+    result->kind = KIND_NULL;
+}
+
 // Argument index of a native call, undefined when it was not given.
 inline const RValue* JS_Argument(int32_t argc, const RValue* args, int32_t index) {
     return index < argc ? &args[index] : &g_UndefinedValue;

@@ -337,9 +337,7 @@ void JS_SetupString() {
 
     CScriptRef* constructor = JS_NewConstructor(JS_StringCall, JS_String_Construct, 1);
     JS_AddNativeMethod(constructor, "fromCharCode", JS_String_FromCharCode, 1, 0);
-    prototype->AddObject("constructor", constructor, 0);
-    JS_SetPrototypeSlot(constructor, prototype, 0);
-    JS_GlobalObject()->AddObject("String", constructor, 0);
+    JS_InstallConstructor(prototype, constructor, 0, "String");
 }
 
 void JS_String_ReleaseGlobals() {

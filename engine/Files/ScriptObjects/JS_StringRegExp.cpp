@@ -268,10 +268,7 @@ void JS_String_match(RValue* result, CInstance* self, CInstance*, int32_t argc, 
         previous = j;
     }
     if (store->m_slotCount == 0) {
-        RValue_Free(result);
-        result->ptr = nullptr;
-        result->flags = 0;
-        result->kind = KIND_NULL;
+        JS_SetNull(result);
         return;
     }
     RValue_CopyAssign(result, &made.value);
