@@ -9,6 +9,7 @@
 #include "Files/ScriptObjects/JS_ArrayPrototype.h"
 #include "Files/ScriptObjects/JS_Convert.h"
 #include "Files/ScriptObjects/JS_Equality.h"
+#include "Files/ScriptObjects/JS_Exception.h"
 #include "Files/ScriptObjects/JS_Function.h"
 #include "Files/ScriptObjects/JS_GlobalSetup.h"
 #include "Files/ScriptObjects/JS_Object.h"
@@ -52,10 +53,12 @@ bool ArrayGeneric_Exists(QKObjectBase* object, uint32_t index) {
 }
 
 // out := element index read with its getter (unset when missing); out is released first.
-void ArrayGeneric_Get(QKObjectBase* object, uint32_t index, RValue* out) {
+// False when a getter left a pending exception: the method stops there.
+bool ArrayGeneric_Get(QKObjectBase* object, uint32_t index, RValue* out) {
     RValue_Free(out);
     RValue_SetUnset(out);
     JS_GetPropertyValue(object, out, JSIndexName(index).text);
+    return !g_JSException.pending;
 }
 
 void ArrayGeneric_Put(QKObjectBase* object, uint32_t index, const RValue* value) {
@@ -67,15 +70,17 @@ void ArrayGeneric_Delete(QKObjectBase* object, uint32_t index) {
     JS_DeleteProperty(object, &deleted.value, JSIndexName(index).text, true);
 }
 
-// Moves element from to element to: put when it exists, delete the target otherwise.
-void ArrayGeneric_Move(QKObjectBase* object, uint32_t from, uint32_t to) {
+// Moves element from to element to: put when it exists, delete the target otherwise. False
+// when a getter or setter left a pending exception.
+bool ArrayGeneric_Move(QKObjectBase* object, uint32_t from, uint32_t to) {
     if (ArrayGeneric_Exists(object, from)) {
         ScopedRValue value;
-        ArrayGeneric_Get(object, from, &value.value);
+        if (!ArrayGeneric_Get(object, from, &value.value)) return false;
         ArrayGeneric_Put(object, to, &value.value);
     } else {
         ArrayGeneric_Delete(object, to);
     }
+    return !g_JSException.pending;
 }
 
 // Defines element index of a new Array with attributes 7 through its define hook.
@@ -103,7 +108,7 @@ bool ArrayGeneric_CopyRange(QKObjectBase* object, uint32_t from, uint32_t count,
             if (!JS_ArrayStoreSetHole(JS_ArrayElementStore(array), n)) return false;
             continue;
         }
-        ArrayGeneric_Get(object, from + n, &element.value);
+        if (!ArrayGeneric_Get(object, from + n, &element.value)) return false;
         ArrayGeneric_DefineInNew(array, n, &element.value);
     }
     return true;
@@ -155,7 +160,10 @@ void ArrayGeneric_Join(RValue* result, QKObjectBase* object, const char* separat
     ScopedRValue element;
     for (uint32_t i = 0; i < length; ++i) {
         if (i > 0 && !previousMissing) TextBuffer_AppendCString(&text, separator);
-        ArrayGeneric_Get(object, i, &element.value);
+        if (!ArrayGeneric_Get(object, i, &element.value)) {
+            TextBuffer_Free(&text);
+            return;
+        }
         const uint32_t kind = RValue_KindOf(&element.value);
         previousMissing = kind == KIND_UNSET;
         if (kind == KIND_UNSET || kind == KIND_UNDEFINED || kind == KIND_NULL) continue;
@@ -246,7 +254,7 @@ void JS_Array_pop(RValue* result, CInstance* self, CInstance*, int32_t, RValue*)
     if (object == nullptr) return;
     const uint32_t length = ArrayGeneric_Length(object);
     if (length == 0) return;
-    ArrayGeneric_Get(object, length - 1, result);
+    if (!ArrayGeneric_Get(object, length - 1, result)) return;
     if (RValue_KindOf(result) == KIND_UNSET) RValue_InitUndefined(result);
     ArrayGeneric_Delete(object, length - 1);
     ArrayGeneric_PutLength(object, length - 1);
@@ -277,8 +285,10 @@ void JS_Array_reverse(RValue* result, CInstance* self, CInstance*, int32_t, RVal
     ScopedRValue upperValue;
     for (uint32_t lower = 0; lower != length / 2; ++lower) {
         const uint32_t upper = length - lower - 1;
-        ArrayGeneric_Get(object, lower, &lowerValue.value);
-        ArrayGeneric_Get(object, upper, &upperValue.value);
+        if (!ArrayGeneric_Get(object, lower, &lowerValue.value) ||
+            !ArrayGeneric_Get(object, upper, &upperValue.value)) {
+            return;
+        }
         const bool lowerExists = ArrayGeneric_Exists(object, lower);
         const bool upperExists = ArrayGeneric_Exists(object, upper);
         if (lowerExists && upperExists) {
@@ -304,9 +314,11 @@ void JS_Array_shift(RValue* result, CInstance* self, CInstance*, int32_t, RValue
         ArrayGeneric_PutLength(object, 0);
         return;
     }
-    ArrayGeneric_Get(object, 0, result);
+    if (!ArrayGeneric_Get(object, 0, result)) return;
     if (RValue_KindOf(result) == KIND_UNSET) RValue_InitUndefined(result);
-    for (uint32_t k = 1; k < length; ++k) ArrayGeneric_Move(object, k, k - 1);
+    for (uint32_t k = 1; k < length; ++k) {
+        if (!ArrayGeneric_Move(object, k, k - 1)) return;
+    }
     ArrayGeneric_Delete(object, length - 1);
     ArrayGeneric_PutLength(object, length - 1);
 }
@@ -339,14 +351,14 @@ void JS_Array_splice(RValue* result, CInstance* self, CInstance*, int32_t argc, 
     const uint32_t itemCount = argc > 2 ? static_cast<uint32_t>(argc - 2) : 0;
     if (itemCount < deleteCount) {
         for (uint32_t k = start; k < length - deleteCount; ++k) {
-            ArrayGeneric_Move(object, k + deleteCount, k + itemCount);
+            if (!ArrayGeneric_Move(object, k + deleteCount, k + itemCount)) return;
         }
         for (uint32_t k = length; k > length - deleteCount + itemCount; --k) {
             ArrayGeneric_Delete(object, k - 1);
         }
     } else if (itemCount > deleteCount) {
         for (uint32_t k = length - deleteCount; k > start; --k) {
-            ArrayGeneric_Move(object, k + deleteCount - 1, k + itemCount - 1);
+            if (!ArrayGeneric_Move(object, k + deleteCount - 1, k + itemCount - 1)) return;
         }
     }
     for (uint32_t i = 0; i < itemCount; ++i) ArrayGeneric_Put(object, start + i, &args[2 + i]);

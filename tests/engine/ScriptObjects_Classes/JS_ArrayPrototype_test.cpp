@@ -6,6 +6,7 @@
 
 #include "Files/Code/Code_Function.h"
 #include "Files/ScriptObjects/JS_Array.h"
+#include "Files/ScriptObjects/JS_Accessor.h"
 #include "Files/ScriptObjects/JS_ArrayPrototype.h"
 #include "engine/ScriptObjects_Classes/JS_ClassesTestSupport.h"
 
@@ -33,6 +34,13 @@ void ArrayProtoTest_Truncate(RValue* result, CInstance* self, CInstance*, int32_
 }
 void ArrayProtoTest_IsEven(RValue* result, CInstance*, CInstance*, int32_t, RValue* args) {
     *result = BoolValue(static_cast<int64_t>(args[0].real) % 2 == 0);
+}
+
+// A getter that throws; a script handler is waiting, so the exception stays pending.
+int g_ArrayProtoTestGetterCalls = 0;
+void ArrayProtoTest_ThrowingGetter(RValue*, CInstance*, CInstance*, int32_t, RValue*) {
+    ++g_ArrayProtoTestGetterCalls;
+    JS_ThrowTypeError("getter");
 }
 
 class ArrayPrototypeTest : public ClassesTest {
@@ -233,6 +241,23 @@ TEST_F(ArrayPrototypeTest, CallbackThatEmptiesTheArrayEndsTheWalk) {
         Call(array, method, {truncate, arrayValue});
         EXPECT_EQ(Get(array, "length").real, 0) << method;
     }
+}
+
+TEST_F(ArrayPrototypeTest, AThrowingGetterStopsAGenericMethod) {
+    g_ExceptionHandlerSearch = [] { return true; };
+    QKObjectBase* like = JS_NewPlainObject();
+    like->AddReal("length", 5, 7);
+    for (const char* name : {"0", "1", "2", "3", "4"}) {
+        like->AddObject(name, JS_NewAccessorFromNatives(ArrayProtoTest_ThrowingGetter, nullptr), 7);
+    }
+    for (const char* method : {"join", "toLocaleString", "reverse", "shift", "slice", "pop", "splice"}) {
+        Exception_Reset();
+        g_ArrayProtoTestGetterCalls = 0;
+        CallFunction(Get(g_JSArrayPrototype, method), like, {NumberValue(0), NumberValue(5)});
+        EXPECT_TRUE(g_JSException.pending) << method;
+        EXPECT_EQ(g_ArrayProtoTestGetterCalls, 1) << method;
+    }
+    Exception_Reset();
 }
 
 TEST_F(ArrayPrototypeTest, SortOrders) {
