@@ -3,6 +3,7 @@
 #include "e2e/game/E2E_Game.h"
 #include "E2E_GameData.h"
 #include "E2E_Runner.h"
+#include "Files/IO/IO_Header.h"
 
 #ifndef QK_RUNNER_E2E_PATH
 #error "QK_RUNNER_E2E_PATH must name the runner with the test game"
@@ -57,8 +58,10 @@ class GameEndToEnd : public RunnerEndToEnd {
     GameEndToEnd() { m_runnerPath = QK_RUNNER_E2E_PATH; }
 
     RunnerResult RunGame(const std::vector<RoomPlan>& rooms,
-                         const std::vector<std::string>& options = {}) {
-        WriteGame("game.win", GameData_Build(rooms));
+                         const std::vector<std::string>& options = {}, uint32_t optionFlags = 0) {
+        datafile::GameDataDescription game = GameData_Build(rooms);
+        game.header.optionFlags |= optionFlags;
+        WriteGame("game.win", game);
         std::vector<std::string> arguments{"-game",   "game.win", "-debugoutput",
                                            "log.txt", "-output",  "out.txt"};
         arguments.insert(arguments.end(), options.begin(), options.end());
@@ -225,6 +228,21 @@ TEST_F(GameEndToEnd, ARuntimeErrorInAnEventEndsTheGameWithItsReportAndExitCodeOn
         std::string::npos)
         << report;
     EXPECT_EQ(Occurrences(report, "ERROR!!! :: "), 1) << report;
+}
+
+// A game in script-object mode: game code reaches JSON and String.prototype.replace with a
+// RegExp through the global object.
+TEST_F(GameEndToEnd, ScriptObjectGameStringifiesAndReplaces) {
+    const RunnerResult result =
+        RunGame({{"rFirst", {oScriptObjects}}}, {}, static_cast<uint32_t>(kHeaderNewerRuntime));
+    EXPECT_EQ(result.exitCode, 0) << Report(result);
+    const Trace lines = GameLines("oScriptObjects");
+    ASSERT_EQ(lines.size(), 2u) << Report(result);
+    // Members come in the struct's storage order.
+    EXPECT_TRUE(lines[0] == "oScriptObjects { \"word\": \"tessel\\/2\", \"count\": 3.0 }" ||
+                lines[0] == "oScriptObjects { \"count\": 3.0, \"word\": \"tessel\\/2\" }")
+        << lines[0];
+    EXPECT_EQ(lines[1], "oScriptObjects f0 b0");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "Files/Extension/Extension_DLL.h"
 #include "Files/Extension/Extension_Main.h"
 #include "Files/Script/Script_Main.h"
+#include "Files/ScriptObjects/JS_FunctionPrototype.h"
 #include "Platform/CScriptRef.h"
 
 namespace {
@@ -135,6 +136,9 @@ RValue* Method_Call(CInstance* self, CInstance* other, RValue* result, int32_t a
         } else if (method->m_script != nullptr) {
             const int32_t index = ScriptIndexOf(method->m_script);
             if (index >= 0) CallScript(self, other, result, argc, index, args);
+        } else if (JS_BoundTarget(method) != nullptr) {
+            ArgumentCopies copies(argc, args);
+            JS_CallBoundFunction(Self_AsObject(other), result, method, copies.Count(), copies.Data());
         }
         return result;
     }

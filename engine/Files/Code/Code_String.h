@@ -27,6 +27,12 @@ inline const char* RValue_GetCString(const RValue* value) {
     return value->str->text;
 }
 
+// The byte length of a string value's text (without the NUL); 0 for other values.
+inline int32_t RValue_GetStringLength(const RValue* value) {
+    if (RValue_KindOf(value) != KIND_STRING || value->str == nullptr) return 0;
+    return value->str->length;
+}
+
 // Releases the value, then makes it a string holding a copy of text (flags 0).
 void RValue_SetString(RValue* value, const char* text);
 // The same for a fresh temporary: nothing released, flags untouched.

@@ -132,6 +132,34 @@ bool JS_ArrayStoreSetWithAttributes(QKObjectBase* store, uint32_t index, const R
     return true;
 }
 
+bool JS_ArrayStoreSetHole(QKObjectBase* store, uint32_t index) {
+    if (!JS_ArrayStoreSet(store, index, &g_UndefinedValue)) return false;
+    RValue_Free(&store->m_slots[index]);
+    RValue_SetUnset(&store->m_slots[index]);
+    return true;
+}
+
+bool JS_ArrayStoreInsertFront(QKObjectBase* store, int32_t count, const RValue* values) {
+    if (count <= 0) return true;
+    const auto length = static_cast<uint32_t>(store->m_slotCount);
+    if (!CheckStoreSize(uint64_t{length} + static_cast<uint32_t>(count))) return false;
+    JSGCContextScope context(store);
+    const int32_t total = static_cast<int32_t>(length) + count;
+    // Cells past the length hold nothing counted, so the resize may drop or add them freely.
+    ResizeStore(store, total, KIND_UNSET);
+    std::memmove(&store->m_slots[count], &store->m_slots[0], sizeof(RValue) * length);
+    for (int32_t i = 0; i < count; ++i) {
+        RValue_SetUnset(&store->m_slots[i]);
+        JS_StoreCell(&store->m_slots[i], &values[i], JS_ATTR_METHOD);
+    }
+    store->m_slotCount = total;
+    return true;
+}
+
+bool JS_IsArrayObject(const QKObjectBase* object) {
+    return IsArrayObject(object);
+}
+
 bool JS_GetIndexed(const RValue* object, const RValue* key, RValue* out) {
     QKObjectBase* target = JS_ObjectOf(object);
     if (target == nullptr) return false;

@@ -32,6 +32,15 @@ bool JS_ArrayStoreSet(QKObjectBase* store, uint32_t index, const RValue* value);
 bool JS_ArrayStoreSetWithAttributes(QKObjectBase* store, uint32_t index, const RValue* value,
                                     uint32_t attributes);
 
+// Makes element index a hole (unset), growing the store through it like JS_ArrayStoreSet.
+bool JS_ArrayStoreSetHole(QKObjectBase* store, uint32_t index);
+// Moves the store's elements up by count slots in one block and writes copies of the values
+// into slots 0 .. count - 1 (unshift). False (after raising RangeError "NoMessage") when the
+// store cannot hold the result.
+bool JS_ArrayStoreInsertFront(QKObjectBase* store, int32_t count, const RValue* values);
+// True for an object of class "Array".
+bool JS_IsArrayObject(const QKObjectBase* object);
+
 // Indexed read: for an Array object, out := a copy of element key (undefined past the length
 // or for an undefined key); for another object, the property a string key names (false when it
 // has none). False when object holds no object. out is released first.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Files/ScriptObjects/JS_Array.h"
+#include "Files/ScriptObjects/JS_ArrayPrototype.h"
 #include "Files/ScriptObjects/JS_GlobalSetup.h"
 #include "Files/ScriptObjects/JS_Object.h"
 #include "Files/ScriptObjects/JS_Runtime.h"
@@ -83,31 +84,9 @@ void JS_SetupArray() {
     prototype->m_className = "[[Array]]";
     g_JSArrayPrototype = prototype;
 
-    // The methods of Array.prototype are not part of this runtime yet: each name runs the
-    // unimplemented routine, with its own "length".
-    static const struct {
-        const char* name;
-        int32_t length;
-    } kMethods[] = {
-        {"toString", 0},    {"toLocaleString", 0},
-        {"concat", 1},      {"join", 0},
-        {"pop", 0},         {"push", 1},
-        {"reverse", 0},     {"shift", 0},
-        {"slice", 2},       {"sort", 1},
-        {"splice", 2},      {"unshift", 1},
-        {"indexOf", 1},     {"lastIndexOf", 1},
-        {"every", 1},       {"some", 1},
-        {"forEach", 1},     {"map", 1},
-        {"filter", 1},      {"reduce", 1},
-        {"reduceRight", 1},
-    };
-    for (const auto& method : kMethods) {
-        JS_AddNativeMethod(prototype, method.name, JS_Unimplemented, method.length, JS_ATTR_METHOD);
-    }
+    JS_AddArrayPrototypeMethods(prototype);
 
     CScriptRef* constructor = JS_NewConstructor(JS_ArrayConstructor, JS_ArrayConstructor, 0);
     JS_AddNativeMethod(constructor, "isArray", JS_ArrayIsArray, 0, 0);
-    prototype->AddObject("constructor", constructor, 0);
-    JS_SetPrototypeSlot(constructor, prototype, 0);
-    JS_GlobalObject()->AddObject("Array", constructor, 0);
+    JS_InstallConstructor(prototype, constructor, 0, "Array");
 }

@@ -12,6 +12,7 @@
 #include "Files/ScriptObjects/JS_Arguments.h"
 #include "Files/ScriptObjects/JS_Convert.h"
 #include "Files/ScriptObjects/JS_Exception.h"
+#include "Files/ScriptObjects/JS_FunctionPrototype.h"
 #include "Files/ScriptObjects/JS_Object.h"
 #include "Files/ScriptObjects/JS_Runtime.h"
 #include "Files/ScriptObjects/JS_Throw.h"
@@ -148,6 +149,9 @@ int32_t JS_FunctionLength(QKObjectBase* function) {
 
 int32_t JS_CallFunctionObject(QKObjectBase* self, QKObjectBase* other, RValue* result,
                               CScriptRef* function, int32_t argc, RValue* args) {
+    if (JS_BoundTarget(function) != nullptr) {
+        return JS_CallBoundFunction(other, result, function, argc, args);
+    }
     QKObjectBase* thisObject = self;
     if (RValue_KindOf(&function->m_boundSelf) == KIND_OBJECT) {
         thisObject = function->m_boundSelf.object;

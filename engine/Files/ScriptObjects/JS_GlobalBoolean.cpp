@@ -76,9 +76,7 @@ void JS_SetupBoolean() {
     JS_AddNativeMethod(prototype, "toString", BooleanToString, 0, 0);
     JS_AddNativeMethod(prototype, "valueOf", BooleanValueOf, 0, 0);
     CScriptRef* constructor = JS_NewConstructor(BooleanCall, BooleanConstruct, 0);
-    prototype->AddObject("constructor", constructor, 0);
-    JS_SetPrototypeSlot(constructor, prototype, JS_ATTR_METHOD);
-    JS_GlobalObject()->AddObject("Boolean", constructor, 0);
+    JS_InstallConstructor(prototype, constructor, JS_ATTR_METHOD, "Boolean");
 }
 
 void JS_Boolean_ReleaseGlobals() {

@@ -7,14 +7,20 @@
 #include "Files/IO/IO_Chunks.h"
 #include "Files/ScriptObjects/JS_Array.h"
 #include "Files/ScriptObjects/JS_Convert.h"
+#include "Files/ScriptObjects/JS_Date.h"
 #include "Files/ScriptObjects/JS_EngineFunctions.h"
 #include "Files/ScriptObjects/JS_Error.h"
 #include "Files/ScriptObjects/JS_Function.h"
+#include "Files/ScriptObjects/JS_Math.h"
+#include "Files/ScriptObjects/JS_FunctionPrototype.h"
 #include "Files/ScriptObjects/JS_GlobalBoolean.h"
 #include "Files/ScriptObjects/JS_GlobalObject.h"
 #include "Files/ScriptObjects/JS_GlobalResource.h"
+#include "Files/ScriptObjects/JS_JSON.h"
 #include "Files/ScriptObjects/JS_Number.h"
 #include "Files/ScriptObjects/JS_Object.h"
+#include "Files/ScriptObjects/JS_RegExp.h"
+#include "Files/ScriptObjects/JS_String.h"
 #include "Files/ScriptObjects/JS_Property.h"
 #include "Files/ScriptObjects/JS_Runtime.h"
 #include "Files/ScriptObjects/JS_Throw.h"
@@ -23,25 +29,21 @@
 
 namespace {
 
-// Function.prototype and the Function constructor, the first step of the set-up. The members
-// of Function.prototype (toString, apply, call, bind) are not part of this runtime yet and run
-// the unimplemented routine.
+// Function.prototype with its members and the Function constructor, the first step of the
+// set-up.
 void SetupFunctionClass() {
     CScriptRef* prototype = JS_NewNativeFunction(JS_EmptyNative, 0, false);
     prototype->m_className = "[[Function]]";
     JS_SetPrototype(prototype, g_JSFunctionPrototype);
     g_JSFunctionPrototype = prototype;
 
-    static const char* const kMembers[] = {"toString", "apply", "call", "bind"};
-    static const int32_t kLengths[] = {0, 1, 1, 1};
-    for (int32_t i = 0; i < 4; ++i) {
-        JS_AddNativeMethod(prototype, kMembers[i], JS_Unimplemented, kLengths[i], JS_ATTR_METHOD);
-    }
+    JS_AddNativeMethod(prototype, "toString", JS_Function_toString, 0, JS_ATTR_METHOD);
+    JS_AddNativeMethod(prototype, "apply", JS_Function_apply, 1, JS_ATTR_METHOD);
+    JS_AddNativeMethod(prototype, "call", JS_Function_call, 1, JS_ATTR_METHOD);
+    JS_AddNativeMethod(prototype, "bind", JS_Function_bind, 1, JS_ATTR_METHOD);
 
     CScriptRef* constructor = JS_NewConstructor(JS_EmptyNative, JS_EmptyNative, 0);
-    prototype->AddObject("constructor", constructor, 0);
-    JS_SetPrototypeSlot(constructor, prototype, JS_ATTR_METHOD);
-    JS_GlobalObject()->AddObject("Function", constructor, 0);
+    JS_InstallConstructor(prototype, constructor, JS_ATTR_METHOD, "Function");
 }
 
 }  // namespace
@@ -57,6 +59,7 @@ void JS_Global_Install() {
     g_JSErrorObjectBuilder = JS_BuildThrownError;
     g_JSPrimitiveObjectBuilders.number = JS_NewNumberObject;
     g_JSPrimitiveObjectBuilders.boolean = JS_NewBooleanObject;
+    g_JSPrimitiveObjectBuilders.string = JS_NewStringObject;
     g_JSArrayPutByName = JS_ArrayPutByName;
     Function_Replace("@@NewArray@@", JS_NewArrayLiteral);
 }
@@ -67,9 +70,14 @@ void JS_SetupRuntime() {
     JS_SetupGlobals();
     JS_SetupObject();
     JS_SetupArray();
+    JS_SetupString();
+    JS_SetupMath();
     JS_SetupBoolean();
     JS_SetupErrorClasses();
     JS_SetupNumber();
+    JS_SetupDate();
+    JS_SetupRegExp();
+    JS_SetupJSON();
 }
 
 void JS_Global_ReleaseGlobals() {
@@ -78,6 +86,9 @@ void JS_Global_ReleaseGlobals() {
     JS_Array_ReleaseGlobals();
     JS_Error_ReleaseGlobals();
     JS_Number_ReleaseGlobals();
+    JS_Date_ReleaseGlobals();
+    JS_RegExp_ReleaseGlobals();
+    JS_String_ReleaseGlobals();
     JS_EngineFunctions_ReleaseGlobals();
 }
 
@@ -104,6 +115,13 @@ void JS_SetPrototypeSlot(QKObjectBase* function, QKObjectBase* prototype, uint32
     *slot = JS_ObjectValue(prototype);
     slot->flags = attributes;
     GC_WriteBarrier(function, prototype);
+}
+
+void JS_InstallConstructor(QKObjectBase* prototype, CScriptRef* constructor,
+                           uint32_t prototypeSlotAttributes, const char* globalName) {
+    prototype->AddObject("constructor", constructor, 0);
+    JS_SetPrototypeSlot(constructor, prototype, prototypeSlotAttributes);
+    JS_GlobalObject()->AddObject(globalName, constructor, 0);
 }
 
 CScriptRef* JS_NewConstructor(QKBuiltinRoutine routine, QKBuiltinRoutine construct,

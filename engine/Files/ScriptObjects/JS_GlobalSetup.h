@@ -18,16 +18,15 @@ struct QKObjectBase;
 class CScriptRef;
 
 // Puts the classes' own routines into the runtime's hooks (error objects of the throw helpers,
-// Number and Boolean wrappers, Array element assignment, the Array literal builtin). Runs with
+// Number, String and Boolean wrappers, Array element assignment, the Array literal builtin). Runs with
 // the runtime's installation, after the compiler support builtins are registered.
 void JS_Global_Install();
 // Gives the game-data loader the two steps of the runtime, keeping its other hooks: the class
 // set-up when the header is read, the resource object after the load. Start-up runs it once.
 void JS_Global_InstallLoadHooks();
 
-// Every builtin class in the runtime's order: Function, the global values, Object, Array, the
-// error classes, Number (String, Math, Boolean's prototype methods, Date, RegExp and JSON are
-// not part of this runtime yet).
+// Every builtin class in the runtime's order: Function, the global values, Object, Array,
+// String, Math, Boolean, the error classes, Number, Date, RegExp and JSON.
 void JS_SetupRuntime();
 
 // Forgets the runtime globals of the classes (game end).
@@ -47,6 +46,11 @@ void JS_AddNativeMethods(QKObjectBase* object, const char* const* names, int32_t
 // A constructor's internal slot 0 := prototype as an object value with the attributes (the
 // slot that `new` and instanceof read), with the write barrier.
 void JS_SetPrototypeSlot(QKObjectBase* function, QKObjectBase* prototype, uint32_t attributes);
+// Links a class's prototype and constructor: prototype.constructor (attributes 0), the
+// constructor's prototype slot (with the given attributes) and the global object's property
+// globalName (attributes 0).
+void JS_InstallConstructor(QKObjectBase* prototype, CScriptRef* constructor,
+                           uint32_t prototypeSlotAttributes, const char* globalName);
 // A constructor function object around routine that also constructs with construct.
 CScriptRef* JS_NewConstructor(QKBuiltinRoutine routine, QKBuiltinRoutine construct, int32_t length);
 

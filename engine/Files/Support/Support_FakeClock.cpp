@@ -56,3 +56,13 @@ void CFakeClock::Spin() {
     ++m_spins;
     m_now += m_spinStep;
 }
+
+void CFakeClock::SetCalendarSeconds(int64_t seconds) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_calendarSeconds = seconds;
+}
+
+int64_t CFakeClock::CalendarSeconds() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_calendarSeconds;
+}

@@ -26,6 +26,9 @@ public:
     int64_t TickCountMs() override;
     void Sleep(int64_t microseconds) override;
     void Spin() override;
+    // The calendar clock stays where it is set (0 until then).
+    void SetCalendarSeconds(int64_t seconds);
+    int64_t CalendarSeconds() override;
 
 private:
     mutable std::mutex m_lock;
@@ -33,5 +36,6 @@ private:
     int64_t m_now = 0;
     int64_t m_spinStep = 100;
     int64_t m_spins = 0;
+    int64_t m_calendarSeconds = 0;
     std::vector<int64_t> m_sleeps;
 };

@@ -46,6 +46,8 @@ void Timing_InstallSource(ITimingSource* source) {
 
 ITimingSource& Timing_Source() { return *g_source.load(std::memory_order_acquire); }
 
+int64_t Timing_GetCalendarSeconds() { return Timing_Source().CalendarSeconds(); }
+
 void Timing_Init() {
     ITimingSource& source = Timing_Source();
     const int64_t frequency = source.CounterFrequency();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 // Where the clock's readings and waits come from.
 class ITimingSource {
@@ -17,6 +18,8 @@ public:
     virtual void Sleep(int64_t microseconds) = 0;
     // One turn of a busy wait.
     virtual void Spin() = 0;
+    // The calendar time in whole seconds since 1970-01-01 UTC (the C library's clock).
+    virtual int64_t CalendarSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
 };
 
 // Makes source the clock (null: the system's) and restarts it with Timing_Init. The source
@@ -26,6 +29,8 @@ ITimingSource& Timing_Source();
 
 // Reads the counter frequency and the start value; the clock counts from here.
 void Timing_Init();
+// The calendar time in whole seconds since 1970-01-01 UTC, from the installed source.
+int64_t Timing_GetCalendarSeconds();
 // Microseconds since Timing_Init.
 int64_t Timing_GetMicroseconds();
 // The raw reading taken by Timing_Init: the counter, or the tick count x 1000 without one.

@@ -15,6 +15,9 @@ constexpr int32_t oQuitter = 4;    // game_end in its Create event
 constexpr int32_t oSpawner = 5;    // instance_create_depth of an oEnder in its first step
 constexpr int32_t oFaulty = 6;     // a runtime error at its step kFaultStep
 constexpr int32_t oEnder = 7;      // game_end at its step kEndStep; last, so its step runs last
+// In a script-object game: JSON.stringify and String.prototype.replace with a RegExp in its
+// Create event, both results logged, then game_end.
+constexpr int32_t oScriptObjects = 8;
 
 struct GameObject {
     int32_t index;
@@ -27,6 +30,7 @@ inline constexpr GameObject kObjects[] = {
     {oShuttle, "oShuttle", true},    {oRestarter, "oRestarter", false},
     {oQuitter, "oQuitter", false},   {oSpawner, "oSpawner", false},
     {oFaulty, "oFaulty", false},     {oEnder, "oEnder", false},
+    {oScriptObjects, "oScriptObjects", false},
 };
 
 constexpr int32_t kTravelStep = 2;

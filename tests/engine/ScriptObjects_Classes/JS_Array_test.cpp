@@ -156,9 +156,6 @@ TEST_F(ArrayTest, IsArrayIndexedReadsAndLiterals) {
     EXPECT_EQ(Get(literal.object, "length").real, 2);
     EXPECT_EQ(OwnCell(literal.object, "1").flags, 7u);
     EXPECT_EQ(Capacity(literal.object), 8);
-    // The Array methods are left out.
-    EXPECT_EQ(RaisedBy([&] { Call(array, "push", {NumberValue(1)}); }),
-              "Unable to find a handler for exception ReferenceError: unimplemented function\n\n");
 }
 
 }  // namespace

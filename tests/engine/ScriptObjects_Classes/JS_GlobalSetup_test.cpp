@@ -46,10 +46,16 @@ TEST(RuntimeSetup, LoadingAGameInScriptObjectModeBuildsTheClasses) {
     QKObjectBase* global = GC_GlobalObject();
     ASSERT_NE(global, nullptr);
     for (const char* name :
-         {"Function", "Object", "Array", "Boolean", "Error", "TypeError", "Number", "parseInt"}) {
+         {"Function", "Object", "Array", "String", "Boolean", "Error", "TypeError", "Number",
+          "Date", "RegExp", "parseInt"}) {
         const RValue value = Property(global, name);
         ASSERT_EQ(RValue_KindOf(&value), KIND_OBJECT) << name;
         EXPECT_EQ(value.object->m_kind, OBJECT_KIND_METHOD) << name;
+    }
+    for (const char* name : {"Math", "JSON"}) {
+        const RValue value = Property(global, name);
+        ASSERT_EQ(RValue_KindOf(&value), KIND_OBJECT) << name;
+        EXPECT_STREQ(value.object->m_className, name);
     }
     QKObjectBase* ts = Property(global, "ts").object;
     ASSERT_NE(ts, nullptr);
