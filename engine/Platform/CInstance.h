@@ -166,6 +166,7 @@ public:
     void RecreatePhysics(CRoom* room);
 
     int64_t m_creationPass = 0;               // the event-pass counter when the instance was made
+    int64_t m_collisionPass = 0;  // the last collision pass that searched from this instance
     CObjectTS* m_object = nullptr;            // the instance's object record, or null
     CPhysicsObject* m_physicsBody = nullptr;  // its body in the physics world, or null
     CSkeletonInstance* m_skeletonState = nullptr;  // skeleton-animation state, made on first use

@@ -21,6 +21,7 @@
 #include "Files/Option/Option_Main.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Room/Room_Table.h"
+#include "Files/Run/Run_Collision.h"
 #include "Files/Run/Run_Frame.h"
 #include "Files/Run/Run_GlobalObject.h"
 #include "Files/Run/Run_InstanceCommands.h"
@@ -203,6 +204,7 @@ bool Runner_InitModules() {
         UseConstantPreparation();
         Run_InstallFrameLoop();
         Run_InstallStep();
+        Collision_InstallEventPass();
         Script_RegisterLoader();
         Object_RegisterLoader();
         TimeLine_RegisterLoader();

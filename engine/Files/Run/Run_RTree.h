@@ -38,6 +38,7 @@ public:
     void Insert(const SpatialRect& rect, CInstance* instance) override;
     bool Remove(const SpatialRect& rect, CInstance* instance) override;
     SpatialRect RootCover() const override { return GetCover(m_root); }
+    int32_t RootLevel() const override { return m_root->level; }
     int32_t Search(const SpatialRect& rect, SpatialSearchCallback callback,
                    void* context) const override;
     int32_t SearchSegment(double x0, double y0, double x1, double y1,

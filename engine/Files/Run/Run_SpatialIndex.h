@@ -31,6 +31,8 @@ public:
     virtual bool Remove(const SpatialRect& rect, CInstance* instance) = 0;
     // The smallest rectangle holding every entry.
     virtual SpatialRect RootCover() const = 0;
+    // The root's level (0 while the root is a leaf).
+    virtual int32_t RootLevel() const = 0;
     // The entries whose rectangles overlap the rectangle (closed ranges), each handed to the
     // callback; returns how many were found before the callback ended the search.
     virtual int32_t Search(const SpatialRect& rect, SpatialSearchCallback callback,
