@@ -64,6 +64,14 @@ inline void Builtin_ReturnReal(RValue* result, double real) {
     result->kind = KIND_NUMBER;
 }
 
+// The result of a builtin that answers true or false as a boolean value.
+inline void Builtin_ReturnBool(RValue* result, bool value) {
+    RValue_Free(result);
+    result->real = value ? 1.0 : 0.0;
+    result->flags = 0;
+    result->kind = KIND_BOOL;
+}
+
 // The values of a direct entry point laid out like builtin arguments: plain copies without
 // references of their own, valid while the caller's values are.
 inline std::vector<RValue> Builtin_ContiguousCopies(int32_t count, RValue** values) {

@@ -51,12 +51,7 @@ bool ArraysEqual(RefDynamicArrayOfRValue* a, RefDynamicArrayOfRValue* b) {
     return true;
 }
 
-void ReturnBool(RValue* result, bool value) {
-    RValue_Free(result);
-    result->real = value ? 1.0 : 0.0;
-    result->flags = 0;
-    result->kind = KIND_BOOL;
-}
+void ReturnBool(RValue* result, bool value) { Builtin_ReturnBool(result, value); }
 
 }  // namespace
 
