@@ -26,6 +26,7 @@
 #include "Files/Run/Run_GlobalObject.h"
 #include "Files/Run/Run_InstanceCommands.h"
 #include "Files/Run/Run_Main.h"
+#include "Files/Run/Run_OutsideView.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Run/Run_Step.h"
 #include "Files/Script/Script_Main.h"
@@ -205,6 +206,7 @@ bool Runner_InitModules() {
         Run_InstallFrameLoop();
         Run_InstallStep();
         Collision_InstallEventPass();
+        Event_InstallOutsideViewPass();
         Script_RegisterLoader();
         Object_RegisterLoader();
         TimeLine_RegisterLoader();
