@@ -21,6 +21,7 @@
 #include "Files/Option/Option_Main.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Room/Room_Table.h"
+#include "Files/Path/Path_Main.h"
 #include "Files/Run/Run_Collision.h"
 #include "Files/Run/Run_Frame.h"
 #include "Files/Run/Run_GlobalObject.h"
@@ -210,6 +211,7 @@ bool Runner_InitModules() {
         Script_RegisterLoader();
         Object_RegisterLoader();
         TimeLine_RegisterLoader();
+        Path_RegisterLoader();
         Error_SetNameSources({Event_GetName, TimeLine_GetName, Run_CurrentRoomName});
         Room_RegisterLoader();
         Room_InstallFrameHooks();
