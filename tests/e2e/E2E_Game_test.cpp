@@ -57,8 +57,11 @@ class GameEndToEnd : public RunnerEndToEnd {
     GameEndToEnd() { m_runnerPath = QK_RUNNER_E2E_PATH; }
 
     RunnerResult RunGame(const std::vector<RoomPlan>& rooms,
-                         const std::vector<std::string>& options = {}) {
-        WriteGame("game.win", GameData_Build(rooms));
+                         const std::vector<std::string>& options = {},
+                         const std::vector<datafile::PathDesc>& paths = {}) {
+        datafile::GameDataDescription game = GameData_Build(rooms);
+        game.paths = paths;
+        WriteGame("game.win", game);
         std::vector<std::string> arguments{"-game",   "game.win", "-debugoutput",
                                            "log.txt", "-output",  "out.txt"};
         arguments.insert(arguments.end(), options.begin(), options.end());
@@ -228,3 +231,15 @@ TEST_F(GameEndToEnd, ARuntimeErrorInAnEventEndsTheGameWithItsReportAndExitCodeOn
 }
 
 }  // namespace
+
+TEST_F(GameEndToEnd, AnInstanceFollowsAPathOfTheGameDataToItsEnd) {
+    datafile::PathDesc line;
+    line.name = "pLine";
+    line.points = {{10, 20, 100}, {110, 20, 100}};
+    const RunnerResult result = RunGame({{"rFirst", {oPathFollower}}}, {}, {line});
+    EXPECT_EQ(result.exitCode, 0) << Report(result);
+    // 100 pixels at 25 a step: the end is reached in the fourth step's motion.
+    EXPECT_EQ(GameLines("oPathFollower"),
+              (Trace{"oPathFollower path_start x=10 y=20", "oPathFollower End Of Path x=110 y=20 steps=4"}))
+        << Report(result);
+}
