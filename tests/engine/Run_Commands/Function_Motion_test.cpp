@@ -4,40 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "Commands_TestSupport.h"
-#include "Files/Run/Run_SpatialIndex.h"
-#include "Files/Sprite/Sprite_Class.h"
-#include "Files/Sprite/Sprite_Main.h"
+#include "Motion_TestSupport.h"
 #include "Files/Support/Support_Random.h"
 
-namespace {
-
-class MotionBuiltins : public cmdtest::Commands {
-protected:
-    void SetUp() override {
-        Commands::SetUp();
-        SpatialIndex_Reset();
-        m_box = Sprite_AddEmpty();
-        CSprite* sprite = Sprite_Get(m_box);
-        sprite->m_width = sprite->m_height = 10;
-        sprite->m_frameCount = 1;
-        sprite->m_bboxRight = sprite->m_bboxBottom = 9;
-        AddObject(0, "oMover")->m_spriteIndex = m_box;
-        CObjectTS* wall = AddObject(1, "oWall");
-        wall->m_spriteIndex = m_box;
-        wall->m_flags |= OBJECT_SOLID;
-        AddObject(2, "oDecal")->m_spriteIndex = m_box;
-    }
-    void TearDown() override {
-        SpatialIndex_Reset();
-        Commands::TearDown();
-        Sprite_Free();
-    }
-
-    int32_t m_box = -1;
-};
-
-}  // namespace
+using MotionBuiltins = motiontest::MotionBuiltins;
 
 TEST_F(MotionBuiltins, ContactAndOutsideMovesStopAtTheRightPixel) {
     CInstance* mover = Create(0, 0, 0);
