@@ -153,16 +153,23 @@ bool CollisionRequireInstance(CInstance* self) {
     return false;
 }
 
-// Self stands at (x, y) for a placement test and goes back afterwards with the box it had.
+// Self stands at (x, y) for a placement test and goes back afterwards. When the test moved
+// self's own index entry (its box was recomputed with index update at the trial place), the box
+// is recomputed with index update at home too, so the entry follows; otherwise the kept box is
+// put back as it was.
 class CollisionTrialPlacement {
 public:
-    CollisionTrialPlacement(CInstance* self, float x, float y)
+    CollisionTrialPlacement(CInstance* self, float x, float y, bool movesEntry)
         : m_self(self), m_x(self->m_x), m_y(self->m_y), m_box(CollisionInstanceBox(self)),
-          m_dirty(self->m_instanceFlags & INSTANCE_FLAG_BBOX_DIRTY) {
+          m_dirty(self->m_instanceFlags & INSTANCE_FLAG_BBOX_DIRTY), m_movesEntry(movesEntry) {
         self->SetPosition(x, y);
     }
     ~CollisionTrialPlacement() {
         m_self->SetPosition(m_x, m_y);
+        if (m_movesEntry) {
+            m_self->ComputeBoundingBox(true);
+            return;
+        }
         m_self->m_bboxLeft = m_box.left;
         m_self->m_bboxTop = m_box.top;
         m_self->m_bboxRight = m_box.right;
@@ -178,6 +185,7 @@ private:
     float m_y;
     SpatialRect m_box;
     uint32_t m_dirty;
+    bool m_movesEntry;
 };
 
 }  // namespace
@@ -266,7 +274,7 @@ CInstance* Instance_PlaceQuery(CInstance* self, float x, float y, int32_t target
         return false;
     };
     if (how == COLLISION_WALK) {
-        const CollisionTrialPlacement trial(self, x, y);
+        const CollisionTrialPlacement trial(self, x, y, true);
         CollisionWalkTarget(target, [&](CInstance* instance) {
             if (!instance->CollideInstance(self, true, true)) return true;
             return accept(instance);
@@ -275,7 +283,7 @@ CInstance* Instance_PlaceQuery(CInstance* self, float x, float y, int32_t target
     }
     SpatialIndex_Flush();
     if ((self->m_instanceFlags & INSTANCE_FLAG_BBOX_DIRTY) != 0) self->ComputeBoundingBox(true);
-    const CollisionTrialPlacement trial(self, x, y);
+    const CollisionTrialPlacement trial(self, x, y, false);
     self->ComputeBoundingBox(false);
     auto test = [&](CInstance* instance) {
         if (instance == self || !Self_IsInstance(instance) || CollisionSkips(instance)) return true;
@@ -301,12 +309,12 @@ bool Place_Empty(CInstance* self, float x, float y, int32_t target) {
     if (how == COLLISION_WALK && target >= kCollisionFirstInstanceId) {
         CInstance* instance = Instance_FindByID(target);
         if (instance == nullptr || CollisionSkips(instance)) return true;
-        const CollisionTrialPlacement trial(self, x, y);
+        const CollisionTrialPlacement trial(self, x, y, true);
         return !instance->CollideInstance(self, true, true);
     }
     if (how == COLLISION_WALK) {
         // The walk leaves deactivated instances to the shape test, which only skips destroyed ones.
-        const CollisionTrialPlacement trial(self, x, y);
+        const CollisionTrialPlacement trial(self, x, y, true);
         const CObjectTS* object = Object_FindByIndex(target);
         const ObjectListWalk walk;
         for (ObjectInstanceNode* node = object != nullptr ? object->m_allInstances.first : nullptr;
@@ -316,7 +324,7 @@ bool Place_Empty(CInstance* self, float x, float y, int32_t target) {
         return empty;
     }
     SpatialIndex_Flush();
-    const CollisionTrialPlacement trial(self, x, y);
+    const CollisionTrialPlacement trial(self, x, y, true);
     self->ComputeBoundingBox(true);
     auto test = [&](CInstance* instance) {
         if (instance->m_id == self->m_id || !Self_IsInstance(instance) || CollisionSkips(instance)) {
@@ -334,7 +342,7 @@ bool Place_Free(CInstance* self, float x, float y) {
     if (!CollisionRequireInstance(self)) return true;
     SpatialIndex_Make();
     SpatialIndex_Flush();
-    const CollisionTrialPlacement trial(self, x, y);
+    const CollisionTrialPlacement trial(self, x, y, true);
     self->ComputeBoundingBox(true);
     bool free = true;
     auto test = [&](CInstance* instance) {

@@ -11,28 +11,28 @@
 namespace {
 
 // The tree never looks inside an instance: distinct addresses stand for instances.
-CInstance* TreeKey(int32_t i) {
+CInstance* RTreeKey(int32_t i) {
     return reinterpret_cast<CInstance*>(static_cast<uintptr_t>(16 * (i + 1)));
 }
 
-bool CollectFound(CInstance* instance, void* context) {
+bool RTreeCollect(CInstance* instance, void* context) {
     static_cast<std::set<CInstance*>*>(context)->insert(instance);
     return true;
 }
 
-std::set<CInstance*> SearchAll(const RTree& tree, const SpatialRect& rect) {
+std::set<CInstance*> RTreeSearchAll(const RTree& tree, const SpatialRect& rect) {
     std::set<CInstance*> found;
-    const int32_t count = tree.Search(rect, CollectFound, &found);
+    const int32_t count = tree.Search(rect, RTreeCollect, &found);
     EXPECT_EQ(count, static_cast<int32_t>(found.size()));
     return found;
 }
 
-bool RectsOverlap(const SpatialRect& a, const SpatialRect& b) {
+bool RTreeRectsOverlap(const SpatialRect& a, const SpatialRect& b) {
     return a.right >= b.left && b.right >= a.left && a.bottom >= b.top && b.bottom >= a.top;
 }
 
 // Checks the node's invariants below the root: entry counts, levels and covers.
-int32_t CheckSubtree(const RTree::Node* node, bool isRoot) {
+int32_t RTreeCheckSubtree(const RTree::Node* node, bool isRoot) {
     if (!isRoot) {
         EXPECT_GE(node->count, RTree::kMinEntries);
     }
@@ -42,7 +42,7 @@ int32_t CheckSubtree(const RTree::Node* node, bool isRoot) {
         const RTree::Node* child = node->entries[i].child;
         EXPECT_EQ(child->level, node->level - 1);
         EXPECT_EQ(node->entries[i].rect, RTree::GetCover(child));
-        leaves += CheckSubtree(child, false);
+        leaves += RTreeCheckSubtree(child, false);
     }
     return leaves;
 }
@@ -51,7 +51,7 @@ int32_t CheckSubtree(const RTree::Node* node, bool isRoot) {
 
 TEST(RTree, SevenDisjointBoxesSplitTheRootOnce) {
     RTree tree(1024);
-    for (int32_t i = 0; i < 7; ++i) tree.Insert({i * 100, 0, i * 100 + 10, 10}, TreeKey(i));
+    for (int32_t i = 0; i < 7; ++i) tree.Insert({i * 100, 0, i * 100 + 10, 10}, RTreeKey(i));
     const RTree::Node* root = tree.Root();
     ASSERT_EQ(root->level, 1);
     ASSERT_EQ(root->count, 2);
@@ -61,19 +61,19 @@ TEST(RTree, SevenDisjointBoxesSplitTheRootOnce) {
     // The seeds are the two boxes farthest apart; each group gathers its own side.
     EXPECT_EQ(RTree::GetCover(root->entries[0].child).left, 0);
     EXPECT_EQ(RTree::GetCover(root->entries[1].child).right, 610);
-    EXPECT_EQ(CheckSubtree(root, true), 7);
+    EXPECT_EQ(RTreeCheckSubtree(root, true), 7);
 }
 
 TEST(RTree, RemovalUnderAStaleBoxFailsAndTheRootCoverFindsIt) {
     RTree tree(4);  // small blocks: the pool grows and recycles
-    for (int32_t i = 0; i < 40; ++i) tree.Insert({i * 10, i * 5, i * 10 + 8, i * 5 + 8}, TreeKey(i));
-    EXPECT_TRUE(tree.Remove({5000, 5000, 5001, 5001}, TreeKey(3)));
-    EXPECT_FALSE(tree.Remove(tree.RootCover(), TreeKey(3)));
-    EXPECT_EQ(SearchAll(tree, tree.RootCover()).count(TreeKey(3)), 0u);
-    EXPECT_EQ(CheckSubtree(tree.Root(), true), 39);
+    for (int32_t i = 0; i < 40; ++i) tree.Insert({i * 10, i * 5, i * 10 + 8, i * 5 + 8}, RTreeKey(i));
+    EXPECT_TRUE(tree.Remove({5000, 5000, 5001, 5001}, RTreeKey(3)));
+    EXPECT_FALSE(tree.Remove(tree.RootCover(), RTreeKey(3)));
+    EXPECT_EQ(RTreeSearchAll(tree, tree.RootCover()).count(RTreeKey(3)), 0u);
+    EXPECT_EQ(RTreeCheckSubtree(tree.Root(), true), 39);
     for (int32_t i = 0; i < 40; ++i) {
         if (i == 3) continue;
-        EXPECT_FALSE(tree.Remove({i * 10, i * 5, i * 10 + 8, i * 5 + 8}, TreeKey(i)));
+        EXPECT_FALSE(tree.Remove({i * 10, i * 5, i * 10 + 8, i * 5 + 8}, RTreeKey(i)));
     }
     EXPECT_EQ(tree.Root()->level, 0);
     EXPECT_EQ(tree.Root()->count, 0);
@@ -81,7 +81,7 @@ TEST(RTree, RemovalUnderAStaleBoxFailsAndTheRootCoverFindsIt) {
 
 TEST(RTree, SearchStopsWhenTheCallbackSaysSo) {
     RTree tree(1024);
-    for (int32_t i = 0; i < 20; ++i) tree.Insert({0, 0, 10, 10}, TreeKey(i));
+    for (int32_t i = 0; i < 20; ++i) tree.Insert({0, 0, 10, 10}, RTreeKey(i));
     int32_t calls = 0;
     const int32_t found = tree.Search(
         {5, 5, 5, 5},
@@ -104,7 +104,7 @@ TEST(RTree, MatchesAPlainScanUnderRandomChanges) {
     std::map<CInstance*, SpatialRect> plain;
     for (int32_t round = 0; round < 3000; ++round) {
         const int32_t key = static_cast<int32_t>(random() % 300);
-        CInstance* instance = TreeKey(key);
+        CInstance* instance = RTreeKey(key);
         auto it = plain.find(instance);
         const uint32_t action = random() % 3;
         if (it == plain.end()) {
@@ -119,14 +119,14 @@ TEST(RTree, MatchesAPlainScanUnderRandomChanges) {
             tree.Insert(it->second, instance);
         }
         if (round % 50 != 0) continue;
-        ASSERT_EQ(CheckSubtree(tree.Root(), true), static_cast<int32_t>(plain.size()));
+        ASSERT_EQ(RTreeCheckSubtree(tree.Root(), true), static_cast<int32_t>(plain.size()));
         for (int32_t query = 0; query < 20; ++query) {
             const SpatialRect area = randomRect();
             std::set<CInstance*> expected;
             for (const auto& [candidate, rect] : plain) {
-                if (RectsOverlap(rect, area)) expected.insert(candidate);
+                if (RTreeRectsOverlap(rect, area)) expected.insert(candidate);
             }
-            ASSERT_EQ(SearchAll(tree, area), expected);
+            ASSERT_EQ(RTreeSearchAll(tree, area), expected);
         }
     }
 }
@@ -140,8 +140,8 @@ TEST(RTree, SegmentSearchFindsCrossedBoxesBothWays) {
     for (int32_t y = 0; y < 100; y += 10) {
         for (int32_t x = 0; x < 100; x += 10) {
             const SpatialRect rect{x, y, x + 4, y + 4};
-            boxes[TreeKey(key)] = rect;
-            tree.Insert(rect, TreeKey(key++));
+            boxes[RTreeKey(key)] = rect;
+            tree.Insert(rect, RTreeKey(key++));
         }
     }
     struct Segment {
@@ -152,8 +152,8 @@ TEST(RTree, SegmentSearchFindsCrossedBoxesBothWays) {
     for (const Segment& s : segments) {
         std::set<CInstance*> forward;
         std::set<CInstance*> backward;
-        tree.SearchSegment(s.x0, s.y0, s.x1, s.y1, CollectFound, &forward);
-        tree.SearchSegment(s.x1, s.y1, s.x0, s.y0, CollectFound, &backward);
+        tree.SearchSegment(s.x0, s.y0, s.x1, s.y1, RTreeCollect, &forward);
+        tree.SearchSegment(s.x1, s.y1, s.x0, s.y0, RTreeCollect, &backward);
         EXPECT_EQ(forward, backward);
         for (const auto& [instance, rect] : boxes) {
             bool crossed = false;
@@ -172,10 +172,10 @@ TEST(RTree, SegmentSearchFindsCrossedBoxesBothWays) {
 
 TEST(RTree, ExtremeBoxesDoNotOverflow) {
     RTree tree(1024);
-    for (int32_t i = 0; i < 10; ++i) tree.Insert({INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, TreeKey(i));
-    tree.Insert({0, 0, 1, 1}, TreeKey(10));
-    EXPECT_EQ(SearchAll(tree, {0, 0, 0, 0}).size(), 11u);
+    for (int32_t i = 0; i < 10; ++i) tree.Insert({INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, RTreeKey(i));
+    tree.Insert({0, 0, 1, 1}, RTreeKey(10));
+    EXPECT_EQ(RTreeSearchAll(tree, {0, 0, 0, 0}).size(), 11u);
     std::set<CInstance*> crossed;
-    tree.SearchSegment(-1e12, 0, 1e12, 0, CollectFound, &crossed);
+    tree.SearchSegment(-1e12, 0, 1e12, 0, RTreeCollect, &crossed);
     EXPECT_EQ(crossed.size(), 11u);
 }

@@ -12,6 +12,7 @@
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "engine/Files/Object/Object_TestSupport.h"
+#include "engine/Instance/Instance_TestSupport.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ protected:
         SpatialIndex_SetTreeFactory(nullptr);
         SpatialIndex_Reset();
         g_SpatialIndexAllInstances = false;
-        m_box = MakeBoxSprite(10, 10);
+        m_box = MakeSprite(10, 10, 0, 0)->m_index;
     }
     void TearDown() override {
         SpatialIndex_Reset();
@@ -34,17 +35,6 @@ protected:
         Sprite_Free();
         g_SpatialIndexAllInstances = false;
         GC_SetEnabled(true);
-    }
-
-    static int32_t MakeBoxSprite(int32_t width, int32_t height) {
-        const int32_t index = Sprite_AddEmpty();
-        CSprite* sprite = Sprite_Get(index);
-        sprite->m_width = width;
-        sprite->m_height = height;
-        sprite->m_frameCount = 1;
-        sprite->m_bboxRight = width - 1;
-        sprite->m_bboxBottom = height - 1;
-        return index;
     }
 
     // An instance of the object with the 10 x 10 box at (x, y), entered as the engine enters it.
@@ -182,6 +172,24 @@ TEST_F(CollisionWorld, PlacementTestsTellSolidsFromOthers) {
     EXPECT_TRUE(Position_Meeting(35, 5, -3));
     EXPECT_FALSE(Position_Meeting(15, 5, -3));
     EXPECT_FALSE(Position_Empty(65, 5));
+
+    // A solid self keeps its own index entry at home through its trial placements.
+    CInstance* block = Put(1, 200, 200, true);
+    bool (*const trials[])(CInstance*) = {
+        [](CInstance* self) { return Place_Free(self, 300, 300); },
+        [](CInstance* self) { return Place_Empty(self, 300, 300, -3); },
+        [](CInstance* self) { return Place_Empty(self, 300, 300, 0); },
+        [](CInstance* self) { return Place_Meeting(self, 0, 300, 300); },
+    };
+    for (auto trial : trials) {
+        trial(block);
+        SpatialIndex_Flush();
+        CollisionList home;
+        Collision_RectangleQuery(nullptr, 201, 201, 202, 202, -3, true, false, &home);
+        EXPECT_EQ(Ids(home), std::vector<int32_t>{block->m_id});
+        EXPECT_EQ(Collision_RectangleQuery(nullptr, 301, 301, 302, 302, -3, true, false, nullptr),
+                  nullptr);
+    }
 }
 
 TEST_F(CollisionWorld, OrderedListResultsRunNearestFirst) {

@@ -11,6 +11,7 @@
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "engine/Files/Object/Object_TestSupport.h"
+#include "engine/Instance/Instance_TestSupport.h"
 
 namespace {
 
@@ -33,12 +34,7 @@ protected:
         AddHandler(watcher, EVENT_OTHER, 40, kOutsideView0Code);
         AddHandler(watcher, EVENT_OTHER, 50, kBoundaryView0Code);
         Object_BuildEventLists();
-        const int32_t index = Sprite_AddEmpty();
-        CSprite* sprite = Sprite_Get(index);
-        sprite->m_width = sprite->m_height = 10;
-        sprite->m_frameCount = 1;
-        sprite->m_bboxRight = sprite->m_bboxBottom = 9;
-        m_box = index;
+        m_box = MakeSprite(10, 10, 0, 0)->m_index;
     }
     void TearDown() override {
         *m_room.m_views[0] = RoomView{};

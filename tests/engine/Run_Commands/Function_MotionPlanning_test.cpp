@@ -28,7 +28,7 @@ protected:
     }
 };
 
-bool SamePoints(const std::vector<PathControlPoint>& points,
+bool PlanningSamePoints(const std::vector<PathControlPoint>& points,
                 const std::vector<std::pair<float, float>>& expected) {
     if (points.size() != expected.size()) return false;
     for (size_t i = 0; i < points.size(); ++i) {
@@ -90,10 +90,10 @@ TEST_F(Planning, GridSearchWritesStartCentresAndGoal) {
     const int32_t grid = MPGrid_Create(0, 0, 3, 3, 10, 10);
     const int32_t path = Path_Add();
     ASSERT_TRUE(MPGrid_Path(grid, Path_Get(path), 1, 2, 27, 28, false));
-    EXPECT_TRUE(SamePoints(Points(*Path_Get(path)),
+    EXPECT_TRUE(PlanningSamePoints(Points(*Path_Get(path)),
                            {{1, 2}, {5, 15}, {5, 25}, {15, 25}, {27, 28}}));
     ASSERT_TRUE(MPGrid_Path(grid, Path_Get(path), 1, 2, 27, 28, true));
-    EXPECT_TRUE(SamePoints(Points(*Path_Get(path)), {{1, 2}, {15, 15}, {27, 28}}));
+    EXPECT_TRUE(PlanningSamePoints(Points(*Path_Get(path)), {{1, 2}, {15, 15}, {27, 28}}));
 
     // No corner cutting: with the centre blocked, a diagonal route goes around it.
     MPGrid_AddCell(grid, 1, 1);

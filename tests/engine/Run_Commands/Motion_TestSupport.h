@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Commands_TestSupport.h"
+#include "engine/Instance/Instance_TestSupport.h"
 #include "Files/Run/Run_SpatialIndex.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Main.h"
@@ -16,11 +17,7 @@ protected:
     void SetUp() override {
         Commands::SetUp();
         SpatialIndex_Reset();
-        m_box = Sprite_AddEmpty();
-        CSprite* sprite = Sprite_Get(m_box);
-        sprite->m_width = sprite->m_height = 10;
-        sprite->m_frameCount = 1;
-        sprite->m_bboxRight = sprite->m_bboxBottom = 9;
+        m_box = MakeSprite(10, 10, 0, 0)->m_index;
         AddObject(0, "oMover")->m_spriteIndex = m_box;
         CObjectTS* wall = AddObject(1, "oWall");
         wall->m_spriteIndex = m_box;

@@ -19,7 +19,7 @@ struct PathTable : ::testing::Test {
     }
 };
 
-void AddSquare(CPath& path) {
+void PathAddSquare(CPath& path) {
     path.AddPoint(0, 0, 100);
     path.AddPoint(100, 0, 100);
     path.AddPoint(100, 100, 100);
@@ -31,7 +31,7 @@ void AddSquare(CPath& path) {
 TEST(Path, ComputedPointsFollowKindClosedAndPrecision) {
     CPath square;
     square.SetKind(0);
-    AddSquare(square);
+    PathAddSquare(square);
     EXPECT_EQ(square.ComputedCount(), 5);
     EXPECT_EQ(square.GetLength(), 400.0f);
     EXPECT_EQ(square.GetPosition(0.5f).x, 100.0f);
@@ -62,7 +62,7 @@ TEST(Path, ComputedPointsFollowKindClosedAndPrecision) {
     }
     CPath smooth;
     smooth.SetKind(1);
-    AddSquare(smooth);
+    PathAddSquare(smooth);
     EXPECT_GT(smooth.ComputedCount(), 8);  // closed and subdivided
     EXPECT_LT(smooth.GetLength(), 400.0f);  // the corners are cut
 
@@ -136,7 +136,7 @@ TEST_F(PathTable, GrowsDuplicatesAssignsAndDeletes) {
     Path_Add();
     EXPECT_EQ(Path_Capacity(), 16);  // 11 * 3 / 2
     EXPECT_STREQ(Path_GetName(11), "__newpath11");
-    AddSquare(*Path_Get(3));
+    PathAddSquare(*Path_Get(3));
     const int32_t copy = Path_Duplicate(3);
     EXPECT_EQ(copy, 12 + 0);
     EXPECT_EQ(Path_Capacity(), 13);
