@@ -9,6 +9,7 @@
 #include "Files/Code/Code_GC.h"
 #include "Files/Run/Run_Collision.h"
 #include "Files/Run/Run_SpatialIndex.h"
+#include "Files/Run/Run_Step.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "engine/Files/Object/Object_TestSupport.h"
@@ -227,6 +228,21 @@ TEST_F(CollisionWorld, StillOverlappingInstancesCollideEveryFrame) {
     objtest::Calls().clear();
     Collision_EventPass();
     EXPECT_TRUE(objtest::Calls().empty());
+}
+
+TEST_F(CollisionWorld, TheFrameStepRunsTheCollisionEvents) {
+    CObjectTS* player = AddObject(0, "oPlayer");
+    AddObject(1, "oCoin");
+    AddHandler(player, EVENT_COLLISION, 1, kHitCode);
+    Object_BuildEventLists();
+    Put(0, 0, 0);
+    Put(1, 5, 5);
+    Run_ClearStepHooks();
+    Collision_InstallEventPass();
+    Run_Step();
+    Run_Step();
+    Run_ClearStepHooks();
+    EXPECT_EQ(objtest::CalledCodes(), (std::vector<int32_t>{kHitCode, kHitCode}));
 }
 
 TEST_F(CollisionWorld, SolidPairsStandAtTheirPreviousPlacesDuringTheirEvents) {
