@@ -30,6 +30,7 @@ constexpr uint32_t INSTANCE_FLAG_PRECISE_MASK = 0x200;
 constexpr uint32_t INSTANCE_FLAG_ON_LAYER = 0x400;
 constexpr uint32_t INSTANCE_FLAG_TIMELINE_RUNNING = 0x800;
 constexpr uint32_t INSTANCE_FLAG_TIMELINE_LOOPS = 0x1000;
+constexpr uint32_t INSTANCE_FLAG_OUTSIDE_ROOM = 0x2000;  // its outside-room event has run
 constexpr uint32_t INSTANCE_FLAG_PLAIN_TRANSFORM = 0x4000;
 constexpr uint32_t INSTANCE_FLAG_IN_SPATIAL_INDEX = 0x8000;
 constexpr uint32_t INSTANCE_FLAG_SEQUENCE_CREATED = 0x10000;
@@ -166,6 +167,7 @@ public:
     void RecreatePhysics(CRoom* room);
 
     int64_t m_creationPass = 0;               // the event-pass counter when the instance was made
+    int64_t m_collisionPass = 0;  // the last collision pass that searched from this instance
     CObjectTS* m_object = nullptr;            // the instance's object record, or null
     CPhysicsObject* m_physicsBody = nullptr;  // its body in the physics world, or null
     CSkeletonInstance* m_skeletonState = nullptr;  // skeleton-animation state, made on first use

@@ -8,7 +8,9 @@
 #include "Files/Graphics_API/Graphics_DisplayM.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/IO/IO_Input.h"
+#include "Files/Motion/Motion_Grid.h"
 #include "Files/Object/Object_Lookup.h"
+#include "Files/Path/Path_Main.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Sound/Audio_Main.h"
@@ -41,6 +43,8 @@ void Runner_Shutdown() {
         Run_ResetRoomState();
         Rooms_Shutdown();
         TimeLine_Free();
+        MPGrid_DestroyAll();
+        Path_FreeAll();
         VertexFormat_DeleteAll();
         GR_Texture_FreeAll();
         Script_Free();

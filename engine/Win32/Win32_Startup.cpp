@@ -21,10 +21,13 @@
 #include "Files/Option/Option_Main.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Room/Room_Table.h"
+#include "Files/Path/Path_Main.h"
+#include "Files/Run/Run_Collision.h"
 #include "Files/Run/Run_Frame.h"
 #include "Files/Run/Run_GlobalObject.h"
 #include "Files/Run/Run_InstanceCommands.h"
 #include "Files/Run/Run_Main.h"
+#include "Files/Run/Run_OutsideView.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Run/Run_Step.h"
 #include "Files/Script/Script_Main.h"
@@ -203,9 +206,12 @@ bool Runner_InitModules() {
         UseConstantPreparation();
         Run_InstallFrameLoop();
         Run_InstallStep();
+        Collision_InstallEventPass();
+        Event_InstallOutsideViewPass();
         Script_RegisterLoader();
         Object_RegisterLoader();
         TimeLine_RegisterLoader();
+        Path_RegisterLoader();
         Error_SetNameSources({Event_GetName, TimeLine_GetName, Run_CurrentRoomName});
         Room_RegisterLoader();
         Room_InstallFrameHooks();

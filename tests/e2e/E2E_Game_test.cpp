@@ -58,9 +58,11 @@ class GameEndToEnd : public RunnerEndToEnd {
     GameEndToEnd() { m_runnerPath = QK_RUNNER_E2E_PATH; }
 
     RunnerResult RunGame(const std::vector<RoomPlan>& rooms,
-                         const std::vector<std::string>& options = {}, uint32_t optionFlags = 0) {
+                         const std::vector<std::string>& options = {}, uint32_t optionFlags = 0,
+                         const std::vector<datafile::PathDesc>& paths = {}) {
         datafile::GameDataDescription game = GameData_Build(rooms);
         game.header.optionFlags |= optionFlags;
+        game.paths = paths;
         WriteGame("game.win", game);
         std::vector<std::string> arguments{"-game",   "game.win", "-debugoutput",
                                            "log.txt", "-output",  "out.txt"};
@@ -243,6 +245,18 @@ TEST_F(GameEndToEnd, ScriptObjectGameStringifiesAndReplaces) {
                 lines[0] == "oScriptObjects { \"count\": 3.0, \"word\": \"tessel\\/2\" }")
         << lines[0];
     EXPECT_EQ(lines[1], "oScriptObjects f0 b0");
+}
+
+TEST_F(GameEndToEnd, AnInstanceFollowsAPathOfTheGameDataToItsEnd) {
+    datafile::PathDesc line;
+    line.name = "pLine";
+    line.points = {{10, 20, 100}, {110, 20, 100}};
+    const RunnerResult result = RunGame({{"rFirst", {oPathFollower}}}, {}, 0, {line});
+    EXPECT_EQ(result.exitCode, 0) << Report(result);
+    // 100 pixels at 25 a step: the end is reached in the fourth step's motion.
+    EXPECT_EQ(GameLines("oPathFollower"),
+              (Trace{"oPathFollower path_start x=10 y=20", "oPathFollower End Of Path x=110 y=20 steps=4"}))
+        << Report(result);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 //
 // Layout decisions this writer makes (the loader reads the same):
 // - Container: "FORM", the size of the rest, then chunks {tag, size, data}. Chunk order is
-//   GEN8, OPTN, SCPT, GLOB, GMEN, TPAG, CODE, VARI, FUNC, TMLN, OBJT, ROOM, STRG, TXTR (the header
+//   GEN8, OPTN, SCPT, GLOB, GMEN, TPAG, CODE, VARI, FUNC, PATH, TMLN, OBJT, ROOM, STRG, TXTR (the header
 //   first, the texture-page items before the texture pages and the code before what names it; the
 //   rest follows the engine's asset tools),
 //   unless `chunkOrder` says otherwise. Extra raw chunks go where `extraChunks` puts them.
@@ -55,6 +55,7 @@
 #include <vector>
 
 #include "tools/datafile/DataFile_ObjectDesc.h"
+#include "tools/datafile/DataFile_Path.h"
 #include "tools/datafile/DataFile_Room.h"
 
 namespace datafile {
@@ -192,6 +193,7 @@ struct GameDataDescription {
     std::vector<TexturePageItemDesc> texturePageItems;
     std::vector<TexturePageDesc> texturePages;
     bool writeTextures = true;         // TPAG and TXTR are written
+    std::vector<PathDesc> paths;          // PATH, when not empty (see DataFile_Path.h)
     std::vector<TimeLineDesc> timeLines;  // TMLN, when not empty
     std::vector<ObjectDesc> objects;      // OBJT, when not empty
     std::vector<RoomDesc> rooms;          // ROOM, when not empty (see DataFile_Room.h)

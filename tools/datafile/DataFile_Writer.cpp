@@ -14,7 +14,7 @@ using detail::StringPool;
 namespace {
 
 const std::vector<std::string> kDefaultOrder = {"GEN8", "GEN7", "GENL", "OPTN", "SCPT", "GLOB", "GMEN", "TPAG",
-                                                "CODE", "VARI", "FUNC", "TMLN", "OBJT", "ROOM", "STRG", "TXTR"};
+                                                "CODE", "VARI", "FUNC", "PATH", "TMLN", "OBJT", "ROOM", "STRG", "TXTR"};
 
 constexpr uint32_t kMinimumHeaderWords = 25;
 constexpr uint32_t kZeroWordsBeforeGameSpeed = 10;
@@ -449,6 +449,7 @@ std::vector<uint8_t> DataFile_Build(const GameDataDescription& description) {
         built.push_back(BuildVariables(description, newer, pool, variableChains));
         built.push_back(BuildFunctions(description, newer, pool, functionChains));
     }
+    if (!description.paths.empty()) built.push_back(detail::BuildPaths(description.paths, pool));
     if (!description.timeLines.empty()) {
         built.push_back(detail::BuildTimeLines(description.timeLines, pool));
     }

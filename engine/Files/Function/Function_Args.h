@@ -59,6 +59,9 @@ private:
 // The result of a numeric builtin.
 inline void Builtin_ReturnReal(RValue* result, double real) { RValue_SetReal(result, real); }
 
+// The result of a builtin that answers true or false as a boolean value.
+inline void Builtin_ReturnBool(RValue* result, bool value) { RValue_SetBool(result, value); }
+
 // The values of a direct entry point laid out like builtin arguments: plain copies without
 // references of their own, valid while the caller's values are.
 inline std::vector<RValue> Builtin_ContiguousCopies(int32_t count, RValue** values) {

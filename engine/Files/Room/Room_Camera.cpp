@@ -98,17 +98,6 @@ uint32_t Colour_AlphaToByte(double alpha) {
     return static_cast<uint32_t>(std::min(alpha, 1.0) * 255.0);
 }
 
-uint32_t Colour_Merge(uint32_t c1, uint32_t c2, float t) {
-    uint32_t result = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const float a = static_cast<float>((c1 >> shift) & 0xFF);
-        const float b = static_cast<float>((c2 >> shift) & 0xFF);
-        const int32_t channel = Real_TruncateToInt32(std::nearbyint(a * (1.0f - t) + b * t));
-        result |= (static_cast<uint32_t>(channel) & 0xFF) << shift;
-    }
-    return result;
-}
-
 // ---- The proxy ----
 
 Camera_GCProxy::Camera_GCProxy(CCamera* camera) : QKObjectBase(0, KIND_UNSET), m_camera(camera) {

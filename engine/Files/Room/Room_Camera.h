@@ -202,6 +202,5 @@ bool ScriptRef_IsMethod(const RValue* value);
 
 // Colour helpers of the drawing builtins.
 uint32_t Colour_AlphaToByte(double alpha);
-uint32_t Colour_Merge(uint32_t c1, uint32_t c2, float t);
 inline uint32_t Colour_AddAlpha(uint32_t colour, uint32_t alpha) { return (alpha << 24) | (colour & 0xFFFFFF); }
 inline uint32_t Colour_AddAlpha2(uint32_t colour, uint32_t alpha) { return Colour_AddAlpha(colour, alpha); }

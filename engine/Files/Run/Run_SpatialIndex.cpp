@@ -4,6 +4,9 @@
 #include <algorithm>
 
 #include "Files/Object/Object_Class.h"
+#include "Files/Object/Object_Lookup.h"
+#include "Files/Room/Room_Main.h"
+#include "Files/Run/Run_RTree.h"
 
 InstanceLinkList g_SpatialStaleList(&CInstance::m_spatialStaleLink);
 InstanceLinkList g_CollisionCandidateList(&CInstance::m_collisionCheckLink);
@@ -18,7 +21,7 @@ ISpatialTree* g_tree = nullptr;
 void MakeIndexOnFirstUse() {
     if (g_indexMade) return;
     g_indexMade = true;
-    if (g_treeFactory != nullptr) g_tree = g_treeFactory();
+    g_tree = g_treeFactory != nullptr ? g_treeFactory() : RTree_MakeInstanceIndex();
 }
 
 SpatialRect Normalised(const SpatialRect& rect) {
@@ -46,6 +49,11 @@ constexpr uint32_t kTakesPartInCollisions = OBJECT_COLLISIONS | OBJECT_COLLISION
 void SpatialIndex_SetTreeFactory(SpatialTreeFactory factory) { g_treeFactory = factory; }
 
 ISpatialTree* SpatialIndex_Tree() { return g_tree; }
+
+ISpatialTree* SpatialIndex_Make() {
+    MakeIndexOnFirstUse();
+    return g_tree;
+}
 
 void InstanceLinkList::MoveToFront(CInstance* instance) {
     if (first == instance) return;
@@ -142,5 +150,32 @@ void SpatialIndex_Reset() {
     while (g_SpatialStaleList.first != nullptr) g_SpatialStaleList.Unlink(g_SpatialStaleList.first);
     while (g_CollisionCandidateList.first != nullptr) {
         g_CollisionCandidateList.Unlink(g_CollisionCandidateList.first);
+    }
+}
+
+void SpatialIndex_Rebuild(bool clearMarks) {
+    SpatialIndex_Reset();
+    CRoom* room = g_RunRoom;
+    if (room == nullptr) return;
+    if (clearMarks) {
+        for (int32_t i = 0; i < Object_LoadedCount(); ++i) {
+            if (CObjectTS* object = Object_FindByIndex(i)) object->m_flags &= ~OBJECT_COLLISION_TARGET;
+        }
+    }
+    for (CInstance* instance = room->m_active.first; instance != nullptr;
+         instance = instance->m_next) {
+        instance->m_instanceFlags &= ~INSTANCE_FLAG_IN_SPATIAL_INDEX;
+        instance->m_instanceFlags |= INSTANCE_FLAG_BBOX_DIRTY;
+        Instance_QueueSpatialUpdate(instance);
+        const bool live =
+            (instance->m_instanceFlags & (INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_DEACTIVATED)) == 0;
+        if (live && instance->m_object != nullptr &&
+            (instance->m_object->m_flags & OBJECT_INDEXABLE) != 0) {
+            instance->ComputeBoundingBox(true);
+        }
+    }
+    for (CInstance* instance = room->m_deactivated.first; instance != nullptr;
+         instance = instance->m_next) {
+        instance->m_instanceFlags &= ~INSTANCE_FLAG_IN_SPATIAL_INDEX;
     }
 }

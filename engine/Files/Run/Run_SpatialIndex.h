@@ -2,9 +2,8 @@
 // whose entry is stale, the list of instances to test in the next collision pass, and moving an
 // instance's entry when its bounding box changes.
 //
-// The index keeps its entries in a tree (ISpatialTree, an R-tree) made on first use by the
-// factory the collision code installs. Without a factory the upkeep still keeps the lists and
-// the in-index flag of every instance, so the tree can be added without changing any caller.
+// The index keeps its entries in a tree (ISpatialTree) made on first use: an R-tree (RTree),
+// or what an installed factory makes (tests record the upkeep's calls that way).
 #pragma once
 
 #include <cstdint>
@@ -21,6 +20,9 @@ struct SpatialRect {
     bool operator==(const SpatialRect&) const = default;
 };
 
+// Called for each instance a search finds; false ends the search.
+using SpatialSearchCallback = bool (*)(CInstance* instance, void* context);
+
 class ISpatialTree {
 public:
     virtual ~ISpatialTree() = default;
@@ -29,13 +31,24 @@ public:
     virtual bool Remove(const SpatialRect& rect, CInstance* instance) = 0;
     // The smallest rectangle holding every entry.
     virtual SpatialRect RootCover() const = 0;
+    // The root's level (0 while the root is a leaf).
+    virtual int32_t RootLevel() const = 0;
+    // The entries whose rectangles overlap the rectangle (closed ranges), each handed to the
+    // callback; returns how many were found before the callback ended the search.
+    virtual int32_t Search(const SpatialRect& rect, SpatialSearchCallback callback,
+                           void* context) const = 0;
+    // The entries whose rectangles the segment may cross (the exact test is the callback's).
+    virtual int32_t SearchSegment(double x0, double y0, double x1, double y1,
+                                  SpatialSearchCallback callback, void* context) const = 0;
 };
 using SpatialTreeFactory = ISpatialTree* (*)();
 
-// Installs the tree the index is made with; an index already made is kept.
+// Installs the tree the index is made with (null: the R-tree); an index already made is kept.
 void SpatialIndex_SetTreeFactory(SpatialTreeFactory factory);
-// The index's tree, or null before first use or without a factory.
+// The index's tree, or null before first use.
 ISpatialTree* SpatialIndex_Tree();
+// Makes the index when there is none yet; returns its tree.
+ISpatialTree* SpatialIndex_Make();
 
 // An intrusive list of instances threaded through one link field of every instance.
 struct InstanceLinkList {
@@ -77,3 +90,7 @@ void Instance_RemoveFromSpatialIndex(CInstance* instance);
 void SpatialIndex_Flush();
 // Throws the index away, makes an empty one and empties both lists (at room end and game end).
 void SpatialIndex_Reset();
+// Remakes the index over the current room's instances (room start, game load, mass removals):
+// every active instance is queued and, when its object is indexable, entered with a fresh box;
+// deactivated instances keep no entry. With clearMarks no object stays a collision target.
+void SpatialIndex_Rebuild(bool clearMarks);

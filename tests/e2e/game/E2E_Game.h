@@ -14,10 +14,11 @@ constexpr int32_t oRestarter = 3;  // game_restart at its step kRestartStep, onc
 constexpr int32_t oQuitter = 4;    // game_end in its Create event
 constexpr int32_t oSpawner = 5;    // instance_create_depth of an oEnder in its first step
 constexpr int32_t oFaulty = 6;     // a runtime error at its step kFaultStep
-constexpr int32_t oEnder = 7;      // game_end at its step kEndStep; last, so its step runs last
+constexpr int32_t oEnder = 7;      // game_end at its step kEndStep; after the flow objects, so its step runs after theirs
 // In a script-object game: JSON.stringify and String.prototype.replace with a RegExp in its
 // Create event, both results logged, then game_end.
 constexpr int32_t oScriptObjects = 8;
+constexpr int32_t oPathFollower = 9;  // follows path 0 from its Create; game_end at its end
 
 struct GameObject {
     int32_t index;
@@ -31,6 +32,7 @@ inline constexpr GameObject kObjects[] = {
     {oQuitter, "oQuitter", false},   {oSpawner, "oSpawner", false},
     {oFaulty, "oFaulty", false},     {oEnder, "oEnder", false},
     {oScriptObjects, "oScriptObjects", false},
+    {oPathFollower, "oPathFollower", false},
 };
 
 constexpr int32_t kTravelStep = 2;
@@ -40,6 +42,9 @@ constexpr int32_t kFaultStep = 2;
 constexpr int32_t kEndStep = 4;
 // oRecorder's alarm 0 is set to this in its Create event and once more when it first fires.
 constexpr int32_t kAlarmFrames = 2;
+// oPathFollower's speed along its path, and the step at which it gives up waiting for the end.
+constexpr int32_t kPathSpeed = 25;
+constexpr int32_t kPathGiveUpStep = 50;
 
 // Every line the game writes to the debug console starts with this.
 constexpr const char* kLinePrefix = "@ ";

@@ -31,6 +31,12 @@ public:
         return true;
     }
     SpatialRect RootCover() const override { return {-1000000, -1000000, 1000000, 1000000}; }
+    int32_t RootLevel() const override { return 0; }
+    int32_t Search(const SpatialRect&, SpatialSearchCallback, void*) const override { return 0; }
+    int32_t SearchSegment(double, double, double, double, SpatialSearchCallback,
+                          void*) const override {
+        return 0;
+    }
 
     std::vector<Entry> entries;
     std::vector<std::string> log;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Files/Buffer/Buffer_IBuffer.h"
+#include "Files/Graphics/Graphics_Window.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_String.h"
 #include "Files/Graphics/Graphics_Matrix.h"
@@ -365,8 +366,8 @@ TEST_F(CameraTable, SavedGamesRestoreTheTable) {
 }
 
 TEST(Colour, Helpers) {
-    EXPECT_EQ(Colour_Merge(0x0000FF, 0xFF0000, 0.5f), 0x800080u);  // 127.5 rounds to even
-    EXPECT_EQ(Colour_Merge(0x102030, 0x102030, 0.3f), 0x102030u);
+    EXPECT_EQ(Colour_Blend(0x0000FF, 0xFF0000, 0.5f), 0x800080u);  // 127.5 rounds to even
+    EXPECT_EQ(Colour_Blend(0x102030, 0x102030, 0.3f), 0x102030u);
     EXPECT_EQ(Colour_AlphaToByte(0.5), 127u);
     EXPECT_EQ(Colour_AlphaToByte(2.0), 255u);
     EXPECT_EQ(Colour_AlphaToByte(-1.0), 0u);

@@ -32,6 +32,12 @@ public:
         return false;
     }
     SpatialRect RootCover() const override { return {}; }
+    int32_t RootLevel() const override { return 0; }
+    int32_t Search(const SpatialRect&, SpatialSearchCallback, void*) const override { return 0; }
+    int32_t SearchSegment(double, double, double, double, SpatialSearchCallback,
+                          void*) const override {
+        return 0;
+    }
 };
 
 ISpatialTree* MakeCountingTree() {
