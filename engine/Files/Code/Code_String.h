@@ -27,6 +27,12 @@ inline const char* RValue_GetCString(const RValue* value) {
     return value->str->text;
 }
 
+// The text of a string value, or "" where RValue_GetCString gives null.
+inline const char* RValue_GetCStringOrEmpty(const RValue* value) {
+    const char* text = RValue_GetCString(value);
+    return text != nullptr ? text : "";
+}
+
 // The byte length of a string value's text (without the NUL); 0 for other values.
 inline int32_t RValue_GetStringLength(const RValue* value) {
     if (RValue_KindOf(value) != KIND_STRING || value->str == nullptr) return 0;

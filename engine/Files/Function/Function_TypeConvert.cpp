@@ -8,12 +8,12 @@
 #include "Files/Code/Code_String.h"
 #include "Files/Function/Function_Type.h"
 #include "Platform/QKObjectBase.h"
+#include "Files/Script/Script_Main.h"
 
 namespace {
 
 // Compiled constructors give their structs the script's name; "tsl_Scrip" and one more
 // character are compared, and the whole eleven-character prefix is skipped.
-constexpr char kScriptPrefix[] = "tsl_Script_";
 constexpr size_t kScriptPrefixCompared = 10;
 constexpr size_t kScriptPrefixSkipped = 11;
 // Struct literals are built by generated builders named with this prefix.
@@ -24,7 +24,7 @@ constexpr char kLiteralBuilderPrefix[] = "___struct___";
 const char* StructMaker(QKObjectBase* object) {
     const char* className = object->m_className;
     if (className == nullptr) return object == GC_GlobalObject() ? "global" : "<unknown>";
-    if (std::strncmp(className, kScriptPrefix, kScriptPrefixCompared) == 0) {
+    if (std::strncmp(className, kScriptCodePrefix, kScriptPrefixCompared) == 0) {
         return std::strlen(className) >= kScriptPrefixSkipped ? className + kScriptPrefixSkipped : "";
     }
     if (std::strncmp(className, kLiteralBuilderPrefix, sizeof kLiteralBuilderPrefix - 1) == 0) return "struct";

@@ -26,8 +26,7 @@ bool g_RunBodiesAtStartup = false;
 QKObjectBase* g_FunctionPrototype = nullptr;
 bool (*g_GameEnding)() = nullptr;
 
-constexpr const char kScriptPrefix[] = "tsl_Script_";
-constexpr size_t kScriptPrefixLength = sizeof kScriptPrefix - 1;
+constexpr size_t kScriptPrefixLength = sizeof kScriptCodePrefix - 1;
 
 void FreeTable() {
     for (CScript* script : g_Scripts) delete script;
@@ -67,7 +66,7 @@ bool RunExtensionFunctions(bool initialise) {
             for (RValue& value : argumentValues) RValue_InitUndefined(&value);
             ScopedRValue result;
             bool handled = true;
-            const int32_t script = Script_FindByName((kScriptPrefix + function).c_str());
+            const int32_t script = Script_FindByName((kScriptCodePrefix + function).c_str());
             const int32_t extension = package->FindFunction(function.c_str());
             if (script >= 0) {
                 if (!Script_Perform(script, temporary, temporary, 0, &result.value, &arguments)) {
@@ -212,7 +211,7 @@ int32_t Script_FindIdByName(const char* name) {
     for (int32_t i = Script_Count() - 1; i >= 0; --i) {
         const char* stored = g_Names[static_cast<size_t>(i)];
         if (stored == nullptr) continue;
-        const bool prefixed = std::strncmp(stored, kScriptPrefix, kScriptPrefixLength) == 0 &&
+        const bool prefixed = std::strncmp(stored, kScriptCodePrefix, kScriptPrefixLength) == 0 &&
                               std::strcmp(stored + kScriptPrefixLength, name) == 0;
         if (prefixed || std::strcmp(stored, name) == 0) return SCRIPT_ID_BASE + i;
     }
@@ -238,7 +237,7 @@ const CScript* Script_FindByCodeIndex(int32_t codeIndex) {
 const char* Script_GetName(int32_t id) {
     if (id >= SCRIPT_ID_BASE) id -= SCRIPT_ID_BASE;
     const char* name = Script_GetNameRaw(id);
-    if (std::strncmp(name, kScriptPrefix, kScriptPrefixLength) == 0) return name + kScriptPrefixLength;
+    if (std::strncmp(name, kScriptCodePrefix, kScriptPrefixLength) == 0) return name + kScriptPrefixLength;
     return name;
 }
 

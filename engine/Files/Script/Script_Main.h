@@ -12,6 +12,9 @@
 #include "Files/Code/Code_Value.h"
 #include "Files/IO/IO_CodeLink.h"
 
+// The prefix of every compiled script's code name ("tsl_Script_damage").
+inline constexpr char kScriptCodePrefix[] = "tsl_Script_";
+
 class CCode;
 struct QKObjectBase;
 class GameFileImage;

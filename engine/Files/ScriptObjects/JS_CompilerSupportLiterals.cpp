@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr const char kScriptPrefix[] = "tsl_Script_";
 
 // The method value the builtin `method` makes for a function id, unbound.
 RValue MethodForScript(int32_t id) {
@@ -43,8 +42,8 @@ RValue ConstructorForScriptId(int32_t id) {
     RValue_InitUndefined(&constructor);
     if (id < SCRIPT_ID_BASE || Script_GetByIndex(id - SCRIPT_ID_BASE) == nullptr) return constructor;
     const char* name = Script_GetNameRaw(id - SCRIPT_ID_BASE);
-    if (std::strncmp(name, kScriptPrefix, sizeof kScriptPrefix - 1) == 0) {
-        name += sizeof kScriptPrefix - 1;
+    if (std::strncmp(name, kScriptCodePrefix, sizeof kScriptCodePrefix - 1) == 0) {
+        name += sizeof kScriptCodePrefix - 1;
     }
     QKObjectBase* global = GC_GlobalObject();
     const int32_t variable = Variable_FindInstanceName(name);

@@ -21,18 +21,13 @@ bool IsNullOrUndefined(uint32_t kind) {
     return kind == KIND_NULL || kind == KIND_UNDEFINED;
 }
 
-const char* TextOf(const RValue* value) {
-    const char* text = RValue_GetCString(value);
-    return text != nullptr ? text : "";
-}
-
 // Equality of two values of the same kind: the engine's own kinds are never equal.
 bool SameKindEquals(const RValue* x, const RValue* y) {
     switch (RValue_KindOf(x)) {
         case KIND_NUMBER:
             return x->real == y->real;  // false for NaN, +0 equals -0
         case KIND_STRING:
-            return std::strcmp(TextOf(x), TextOf(y)) == 0;
+            return std::strcmp(RValue_GetCStringOrEmpty(x), RValue_GetCStringOrEmpty(y)) == 0;
         case KIND_UNDEFINED:
         case KIND_NULL:
             return true;
@@ -151,7 +146,7 @@ bool JS_StrictEquals(const RValue* x, const RValue* y) {
         case KIND_BOOL:
             return x->real == RValue_ToReal(y);
         case KIND_STRING:
-            return std::strcmp(TextOf(x), TextOf(y)) == 0;
+            return std::strcmp(RValue_GetCStringOrEmpty(x), RValue_GetCStringOrEmpty(y)) == 0;
         case KIND_OBJECT:
             return x->object == y->object;
         default:
@@ -174,7 +169,7 @@ int32_t JS_RelationalCompare(RValue* out, const RValue* x, const RValue* y, bool
     if (status != JS_STATUS_OK) return status;
 
     if (RValue_KindOf(&px.value) == KIND_STRING && RValue_KindOf(&py.value) == KIND_STRING) {
-        RValue_SetReal(out, StringLess(TextOf(&px.value), TextOf(&py.value)));
+        RValue_SetReal(out, StringLess(RValue_GetCStringOrEmpty(&px.value), RValue_GetCStringOrEmpty(&py.value)));
         return JS_STATUS_OK;
     }
     ScopedRValue nx;

@@ -50,11 +50,6 @@ int32_t NameOf(const RValue* value, RValue* name, const char* message) {
     return status;
 }
 
-const char* TextOf(const RValue* value) {
-    const char* text = RValue_GetCString(value);
-    return text != nullptr ? text : "";
-}
-
 // ---- Object constructor ----------------------------------------------------------------------
 
 JS_NATIVE(ObjectGetPrototypeOf) {
@@ -75,7 +70,7 @@ JS_NATIVE(ObjectGetOwnPropertyDescriptor) {
         return;
     }
     RValue property;
-    JS_GetOwnProperty(object, &property, TextOf(&name.value));
+    JS_GetOwnProperty(object, &property, RValue_GetCStringOrEmpty(&name.value));
     RValue_Free(result);
     JS_FromPropertyDescriptor(result, &property);
 }
@@ -126,7 +121,7 @@ bool DefineProperties(QKObjectBase* object, const RValue* properties) {
         ScopedRValue name;
         while (names.Next(&name.value)) {
             ScopedRValue value;
-            JS_GetPropertyValue(propertiesObject.object, &value.value, TextOf(&name.value));
+            JS_GetPropertyValue(propertiesObject.object, &value.value, RValue_GetCStringOrEmpty(&name.value));
             if (RValue_KindOf(&value.value) == KIND_UNSET) continue;
             RValue descriptor;
             if (JS_ToPropertyDescriptor(&descriptor, &value.value) != JS_STATUS_OK) {
@@ -169,7 +164,7 @@ JS_NATIVE(ObjectDefineProperty) {
         JS_ThrowTypeError("NoMessage");
         return;
     }
-    if (JS_DefineOwnProperty(object, TextOf(&name.value), &descriptor, true) == JS_DEFINE_THROW) {
+    if (JS_DefineOwnProperty(object, RValue_GetCStringOrEmpty(&name.value), &descriptor, true) == JS_DEFINE_THROW) {
         JS_ThrowTypeError("NoMessage");
         return;
     }
@@ -191,9 +186,9 @@ void RestrictProperties(RValue* result, int32_t argc, RValue* args, uint32_t cle
     ScopedRValue name;
     while (names.Next(&name.value)) {
         RValue cell;
-        JS_GetOwnProperty(object, &cell, TextOf(&name.value));
+        JS_GetOwnProperty(object, &cell, RValue_GetCStringOrEmpty(&name.value));
         cell.flags &= ~clearedBits;
-        if (JS_DefineOwnProperty(object, TextOf(&name.value), &cell, true) == JS_DEFINE_THROW) {
+        if (JS_DefineOwnProperty(object, RValue_GetCStringOrEmpty(&name.value), &cell, true) == JS_DEFINE_THROW) {
             JS_ThrowTypeError("NoMessage");
             return;
         }
@@ -226,7 +221,7 @@ bool HasNoLooseProperty(QKObjectBase* object, bool frozen) {
     ScopedRValue name;
     while (names.Next(&name.value)) {
         RValue cell;
-        JS_GetOwnProperty(object, &cell, TextOf(&name.value));
+        JS_GetOwnProperty(object, &cell, RValue_GetCStringOrEmpty(&name.value));
         if ((cell.flags & RVALUE_FLAG_CONFIGURABLE) != 0) return false;
         if (frozen && !JS_IsAccessorDescriptor(&cell) && (cell.flags & RVALUE_FLAG_WRITABLE) != 0) {
             return false;
@@ -289,7 +284,7 @@ bool OwnPropertyOfThis(CInstance* self, int32_t argc, RValue* args, RValue* cell
     ScopedRValue name;
     if (NameOf(Argument(argc, args, 0), &name.value, "NoMessage") != JS_STATUS_OK) return false;
     if (QKObjectBase* object = Self_AsObject(self)) {
-        JS_GetOwnProperty(object, cell, TextOf(&name.value));
+        JS_GetOwnProperty(object, cell, RValue_GetCStringOrEmpty(&name.value));
     }
     return true;
 }

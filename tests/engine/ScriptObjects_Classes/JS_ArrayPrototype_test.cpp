@@ -83,11 +83,6 @@ class ArrayPrototypeTest : public ClassesTest {
     }
 };
 
-const char kTypeErrorPrefix[] = "Unable to find a handler for exception TypeError: ";
-std::string TypeErrorText(const char* message) {
-    return std::string(kTypeErrorPrefix) + message + "\n\n";
-}
-
 TEST_F(ArrayPrototypeTest, JoinSwallowsOneSeparatorPerHole) {
     struct Case {
         std::vector<RValue> elements;

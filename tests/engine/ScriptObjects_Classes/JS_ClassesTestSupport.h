@@ -16,6 +16,11 @@ inline const RValue* Ref(const RValue& value) {
     return &value;
 }
 
+// The report of a TypeError that no handler caught.
+inline std::string TypeErrorText(const char* message) {
+    return std::string("Unable to find a handler for exception TypeError: ") + message + "\n\n";
+}
+
 inline RValue BoolValue(bool value) {
     RValue result = KindValue(KIND_BOOL);
     result.real = value ? 1.0 : 0.0;

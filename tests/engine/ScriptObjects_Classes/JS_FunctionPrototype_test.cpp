@@ -41,10 +41,6 @@ class FunctionPrototypeTest : public ClassesTest {
     CScriptRef* m_record = nullptr;
 };
 
-std::string TypeErrorText(const char* message) {
-    return std::string("Unable to find a handler for exception TypeError: ") + message + "\n\n";
-}
-
 TEST_F(FunctionPrototypeTest, CallAndApplyDeriveThisAndPassArguments) {
     Call(m_record, "call", {NumberValue(5), String("a"), String("b")});
     EXPECT_STREQ(JS_ClassNameOf(g_FunctionProtoTestThis), "Number");
