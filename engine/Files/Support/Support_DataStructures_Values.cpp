@@ -1,0 +1,34 @@
+#include "Files/Support/Support_DataStructures_Values.h"
+
+#include <cstring>
+
+#include "Platform/MemoryManager.h"
+
+bool DS_ResizeValues(RValue** items, int64_t oldCount, int64_t newCount) {
+    if (newCount < 0) return false;
+    const uint64_t bytes = static_cast<uint64_t>(newCount) * sizeof(RValue);
+    if (bytes > UINT32_MAX) {
+        MemoryManager_ReportFailure(bytes);
+        return false;
+    }
+    if (bytes == 0) {
+        QK_FREE(*items);
+        *items = nullptr;
+        return true;
+    }
+    auto* resized = static_cast<RValue*>(QK_REALLOC(*items, bytes));
+    if (resized == nullptr) return false;
+    if (newCount > oldCount) {
+        std::memset(static_cast<void*>(resized + oldCount), 0,
+                    static_cast<size_t>(newCount - oldCount) * sizeof(RValue));
+    }
+    *items = resized;
+    return true;
+}
+
+void DS_FreeValues(RValue** items, int64_t count) {
+    if (*items == nullptr) return;
+    for (int64_t i = 0; i < count; ++i) RValue_Free(&(*items)[i]);
+    QK_FREE(*items);
+    *items = nullptr;
+}
