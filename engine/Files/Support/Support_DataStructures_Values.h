@@ -21,7 +21,7 @@ template <typename T, typename Compare>
 void DS_QuickSort(T* items, int64_t count, Compare& compare) {
     while (count > 16) {
         // Three-way partition around the median of three: equal runs end in the middle and
-        // leave the recursion at once, and lt <= i < gt <= count holds at every step.
+        // leave the recursion at once, and 1 <= lt <= i < gt <= count holds at every step.
         const int64_t middle = count / 2;
         const int64_t last = count - 1;
         int64_t pick = middle;
@@ -32,8 +32,12 @@ void DS_QuickSort(T* items, int64_t count, Compare& compare) {
         } else if (compare(items[middle], items[last]) < 0) {
             pick = last;
         }
-        const T pivot = items[pick];  // a plain copy for comparing; the original stays in place
-        int64_t lt = 0, i = 0, gt = count;
+        // The pivot waits at 0 while [1, count) is partitioned and then goes between the
+        // sides, so each side is smaller than the range even when the pivot is not equal to
+        // itself (NaN).
+        std::swap(items[0], items[pick]);
+        const T pivot = items[0];  // a plain copy for comparing; the original stays in place
+        int64_t lt = 1, i = 1, gt = count;
         while (i < gt) {
             const int32_t order = compare(items[i], pivot);
             if (order < 0) {
@@ -44,6 +48,8 @@ void DS_QuickSort(T* items, int64_t count, Compare& compare) {
                 ++i;
             }
         }
+        std::swap(items[0], items[lt - 1]);
+        --lt;
         // Recurse into the smaller side, loop on the larger one.
         const int64_t rightCount = count - gt;
         if (lt < rightCount) {
