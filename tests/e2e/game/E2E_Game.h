@@ -14,7 +14,8 @@ constexpr int32_t oRestarter = 3;  // game_restart at its step kRestartStep, onc
 constexpr int32_t oQuitter = 4;    // game_end in its Create event
 constexpr int32_t oSpawner = 5;    // instance_create_depth of an oEnder in its first step
 constexpr int32_t oFaulty = 6;     // a runtime error at its step kFaultStep
-constexpr int32_t oEnder = 7;      // game_end at its step kEndStep; last, so its step runs last
+constexpr int32_t oEnder = 7;      // game_end at its step kEndStep
+constexpr int32_t oKeeper = 8;     // keeps a grid, a map and a stack across frames and leaves them
 
 struct GameObject {
     int32_t index;
@@ -27,6 +28,7 @@ inline constexpr GameObject kObjects[] = {
     {oShuttle, "oShuttle", true},    {oRestarter, "oRestarter", false},
     {oQuitter, "oQuitter", false},   {oSpawner, "oSpawner", false},
     {oFaulty, "oFaulty", false},     {oEnder, "oEnder", false},
+    {oKeeper, "oKeeper", false},
 };
 
 constexpr int32_t kTravelStep = 2;
