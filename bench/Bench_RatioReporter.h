@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -16,6 +17,7 @@ public:
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
                 m_times[run.benchmark_name()] = run.GetAdjustedCPUTime();
                 m_order.push_back(run.benchmark_name());
+                m_repetitions[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -37,7 +39,26 @@ public:
         return found != m_times.end() ? found->second : 0.0;
     }
 
+    // With repetitions: the ratio of each repetition of a benchmark function to the same
+    // repetition of its baseline function, as min / median / max, and whether the median stays
+    // within the limit.
+    void PrintRatioSpread(const std::string& name, const std::string& baseline, double limit) const {
+        const auto cases = m_repetitions.find(name);
+        const auto bases = m_repetitions.find(baseline);
+        if (cases == m_repetitions.end() || bases == m_repetitions.end()) return;
+        std::vector<double> ratios;
+        for (size_t i = 0; i < cases->second.size() && i < bases->second.size(); ++i) {
+            if (bases->second[i] > 0.0) ratios.push_back(cases->second[i] / bases->second[i]);
+        }
+        if (ratios.empty()) return;
+        std::sort(ratios.begin(), ratios.end());
+        const double median = ratios[ratios.size() / 2];
+        std::printf("  %-28s / %-28s min %5.2fx  median %5.2fx  max %5.2fx  (goal <= %.1fx%s)\n", name.c_str(),
+                    baseline.c_str(), ratios.front(), median, ratios.back(), limit, median <= limit ? "" : ", MISSED");
+    }
+
 private:
+    std::map<std::string, std::vector<double>> m_repetitions;  // by function name, in run order
     std::map<std::string, double> m_times;
     std::vector<std::string> m_order;
 };

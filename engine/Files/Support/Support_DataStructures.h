@@ -73,12 +73,20 @@ void DS_ReleaseProxy(DS_GCProxy** proxy);
 
 // Pushes a container's proxy (possibly null) as the collector's context for the stores made
 // in its scope, so that the write barrier sees the container as the referrer.
+// Values that are not traced trigger no write barrier, so their stores skip the push.
 class DSStoreContext {
 public:
-    explicit DSStoreContext(DS_GCProxy* proxy) { GCContext_Push(proxy); }
-    ~DSStoreContext() { GCContext_PopOne(); }
+    explicit DSStoreContext(DS_GCProxy* proxy, bool needed = true) : m_pushed(needed) {
+        if (m_pushed) GCContext_Push(proxy);
+    }
+    ~DSStoreContext() {
+        if (m_pushed) GCContext_PopOne();
+    }
     DSStoreContext(const DSStoreContext&) = delete;
     DSStoreContext& operator=(const DSStoreContext&) = delete;
+
+private:
+    bool m_pushed;
 };
 
 // Releases what dst held and copies src in with its reference.

@@ -79,6 +79,17 @@ void GridWalkRect(const CDS_Grid& grid, const GridRect& rect, Visit&& visit) {
     }
 }
 
+// The same cells row by row, for operations whose result does not depend on the order (every
+// cell changed on its own): the storage is read in the order it lies in memory.
+template <typename Visit>
+void GridWalkRectByRows(const CDS_Grid& grid, const GridRect& rect, Visit&& visit) {
+    if (rect.Empty()) return;
+    for (int32_t y = rect.y1; y <= rect.y2; ++y) {
+        RValue* row = grid.Cell(0, y);
+        for (int32_t x = rect.x1; x <= rect.x2; ++x) visit(&row[x]);
+    }
+}
+
 template <typename Visit>
 void GridWalkDisk(const CDS_Grid& grid, double xm, double ym, double r, Visit&& visit) {
     const GridRect rect = GridDiskBounds(grid, xm, ym, r);
@@ -122,6 +133,24 @@ void GridPlainNumbers(double* total, int64_t* count, Walk&& walk) {
         }
         return false;
     });
+}
+
+// Visits the rows in order, each up to the column of the match found so far; visit returns true
+// on a match.
+template <typename Visit>
+void GridSearchRows(const CDS_Grid& grid, const GridRect& rect, Visit&& visit) {
+    if (rect.Empty()) return;
+    // Every match a row finds lies left of the previous best, so the last match is the best.
+    int32_t bestX = rect.x2 + 1;
+    for (int32_t y = rect.y1; y <= rect.y2 && bestX > rect.x1; ++y) {
+        RValue* row = grid.Cell(0, y);
+        for (int32_t x = rect.x1; x < bestX; ++x) {
+            if (visit(&row[x], x, y)) {
+                bestX = x;
+                break;
+            }
+        }
+    }
 }
 
 // What a value search reports: exists, x or y.
@@ -240,7 +269,7 @@ void CDS_Grid::Assign(const CDS_Grid* source) {
 
 void CDS_Grid::SetCell(int32_t x, int32_t y, const RValue* value) {
     DS_EnsureProxy(&m_proxy, DS_TYPE_GRID, this, value);
-    DSStoreContext context(m_proxy);
+    DSStoreContext context(m_proxy, DS_IsTracedValue(value));
     DS_CellOp(DS_CELL_SET, Cell(x, y), value);
 }
 
@@ -255,7 +284,7 @@ void CDS_Grid::CellOp(int32_t handle, int32_t op, int32_t x, int32_t y, const RV
         return;
     }
     DS_EnsureProxy(&m_proxy, DS_TYPE_GRID, this, value);
-    DSStoreContext context(m_proxy);
+    DSStoreContext context(m_proxy, DS_IsTracedValue(value));
     DS_CellOp(op, Cell(x, y), value);
 }
 
@@ -265,10 +294,7 @@ void CDS_Grid::RegionOp(int32_t op, int32_t x1, int32_t y1, int32_t x2, int32_t 
     RValue held;  // the value may be one of the cells
     RValue_InitUndefined(&held);
     DS_StoreValue(&held, value);
-    GridWalkRect(*this, GridClip(*this, x1, y1, x2, y2), [&](RValue* cell, int32_t, int32_t) {
-        DS_CellOp(op, cell, &held);
-        return false;
-    });
+    GridWalkRectByRows(*this, GridClip(*this, x1, y1, x2, y2), [&](RValue* cell) { DS_CellOp(op, cell, &held); });
     RValue_Free(&held);
 }
 
@@ -334,11 +360,12 @@ void CDS_Grid::DiskMin(RValue* out, double xm, double ym, double r) const {
     GridExtreme(out, -1, "ds_grid_get_disk_min", [&](auto&& visit) { GridWalkDisk(*this, xm, ym, r, visit); });
 }
 
+// The sum adds the cells in memory order, row by row: only the rounding of totals of fractional
+// numbers can tell the order apart, and the storage is then read front to back.
 void CDS_Grid::RegionSum(RValue* out, int32_t x1, int32_t y1, int32_t x2, int32_t y2) const {
     double total = 0.0;
-    GridWalkRect(*this, GridClip(*this, x1, y1, x2, y2), [&](RValue* cell, int32_t, int32_t) {
+    GridWalkRectByRows(*this, GridClip(*this, x1, y1, x2, y2), [&](RValue* cell) {
         total += cell->kind == KIND_NUMBER ? cell->real : QKGetReal(cell, 0);
-        return false;
     });
     GridSetNumber(out, total);
 }
@@ -365,11 +392,13 @@ void CDS_Grid::DiskMean(RValue* out, double xm, double ym, double r) const {
     GridSetNumber(out, count > 0 ? total / static_cast<double>(count) : 0.0);
 }
 
+// The first cell of the scan order (lowest column, then lowest row) equal to the value, found
+// row by row in memory order: a row only looks left of the best column found so far.
 #define QK_GRID_REGION_SEARCH(method, what)                                                             \
     void CDS_Grid::method(RValue* out, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const RValue* value) \
         const {                                                                                         \
         const GridRect rect = GridClip(*this, x1, y1, x2, y2);                                          \
-        GridSearch(out, what, value, [&](auto&& visit) { GridWalkRect(*this, rect, visit); });          \
+        GridSearch(out, what, value, [&](auto&& visit) { GridSearchRows(*this, rect, visit); });        \
     }
 #define QK_GRID_DISK_SEARCH(method, what)                                                               \
     void CDS_Grid::method(RValue* out, double xm, double ym, double r, const RValue* value) const {     \

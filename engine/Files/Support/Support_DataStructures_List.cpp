@@ -1,6 +1,7 @@
 // ds_list: growth by 16 up to 128 entries, then by an eighth; nested-structure marks.
 #include "Files/Support/Support_DataStructures_List.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -29,17 +30,28 @@ CDS_List::~CDS_List() {
     DS_ReleaseProxy(&m_proxy);
 }
 
+// The capacity game code sees grows by the list's own rule; the block behind it doubles, so
+// appending a million entries moves the entries a few times instead of dozens. Entries past the
+// capacity are always zero, so a grown capacity reads as zeroed storage.
 bool CDS_List::GrowTo(int64_t capacity) {
     if (capacity > INT32_MAX) {
         MemoryManager_ReportFailure(static_cast<uint64_t>(capacity) * sizeof(RValue));
         return false;
     }
-    if (!DS_ResizeValues(&m_items, m_capacity, capacity)) return false;
+    if (capacity > m_allocated) {
+        const int64_t allocated = std::min<int64_t>(std::max<int64_t>(capacity, int64_t{m_allocated} * 2), INT32_MAX);
+        if (!DS_ResizeValues(&m_items, m_allocated, allocated)) return false;
+        m_allocated = static_cast<int32_t>(allocated);
+    }
     m_capacity = static_cast<int32_t>(capacity);
     return true;
 }
 
 void CDS_List::Store(RValue* slot, const RValue* value) {
+    if (!DS_IsTracedValue(value)) {
+        DS_StoreValue(slot, value);
+        return;
+    }
     DS_EnsureProxy(&m_proxy, DS_TYPE_LIST, this, value);
     DSStoreContext context(m_proxy);
     DS_StoreValue(slot, value);
@@ -138,9 +150,17 @@ void CDS_List::Assign(const CDS_List* source) {
         Clear();
         return;
     }
-    if (!DS_ResizeValues(&m_items, m_capacity, source->m_capacity)) return;
-    // Entries past the old capacity are zero; past the old count they hold no reference.
-    m_capacity = source->m_capacity;
+    // Entries past the old count hold no reference; those past the new capacity become zero
+    // again.
+    if (source->m_capacity > m_capacity) {
+        if (!GrowTo(source->m_capacity)) return;
+    } else {
+        for (int32_t i = source->m_capacity; i < m_capacity; ++i) {
+            RValue_Free(&m_items[i]);
+            std::memset(static_cast<void*>(&m_items[i]), 0, sizeof(RValue));
+        }
+        m_capacity = source->m_capacity;
+    }
     if (m_proxy == nullptr && source->m_proxy != nullptr) m_proxy = new DS_GCProxy(DS_TYPE_LIST, this);
     DSStoreContext context(m_proxy);
     for (int32_t i = 0; i < m_capacity; ++i) DS_StoreValue(&m_items[i], &source->m_items[i]);

@@ -40,6 +40,7 @@ public:
     int32_t m_count = 0;
     int32_t m_capacity = 0;
     RValue* m_items = nullptr;
+    int32_t m_allocated = 0;  // entries of the block, m_capacity or more
     int32_t m_stamp = 0;
     DS_GCProxy* m_proxy = nullptr;
     int32_t m_busy = 0;

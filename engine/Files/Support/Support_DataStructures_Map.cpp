@@ -207,18 +207,20 @@ DS_MapEntry* CDS_Map::Find(const RValue* key) {
 bool CDS_Map::Add(const RValue* key, const RValue* value) {
     const uint32_t hash = DS_KeyHash(key);
     if (Lookup(key, hash) != nullptr) return false;
+    const bool traced = DS_IsTracedValue(key) || DS_IsTracedValue(value);
     DS_EnsureProxy(&m_proxy, DS_TYPE_MAP, this, key);
     DS_EnsureProxy(&m_proxy, DS_TYPE_MAP, this, value);
-    DSStoreContext context(m_proxy);
+    DSStoreContext context(m_proxy, traced);
     Append(hash, key, value);
     return true;
 }
 
 void CDS_Map::Set(const RValue* key, const RValue* value, RValue* previous) {
     if (!MapIsLegalSetKey(key)) Code_Error("Illegal key type for ds_map");
+    const bool traced = DS_IsTracedValue(key) || DS_IsTracedValue(value);
     DS_EnsureProxy(&m_proxy, DS_TYPE_MAP, this, key);
     DS_EnsureProxy(&m_proxy, DS_TYPE_MAP, this, value);
-    DSStoreContext context(m_proxy);
+    DSStoreContext context(m_proxy, traced);
     const uint32_t hash = DS_KeyHash(key);
     DS_MapNode* node = Lookup(key, hash);
     if (node == nullptr) {
@@ -246,7 +248,7 @@ bool CDS_Map::Replace(const RValue* key, const RValue* value) {
         return false;
     }
     DS_EnsureProxy(&m_proxy, DS_TYPE_MAP, this, value);
-    DSStoreContext context(m_proxy);
+    DSStoreContext context(m_proxy, DS_IsTracedValue(value));
     RValue held;
     RValue_InitUndefined(&held);
     DS_StoreValue(&held, value);

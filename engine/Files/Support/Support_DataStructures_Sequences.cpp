@@ -52,7 +52,7 @@ CDS_Stack::~CDS_Stack() { Clear(); }
 void CDS_Stack::Push(const RValue* value) {
     if (!SequenceGrow(&m_items, &m_capacity, m_count)) return;
     DS_EnsureProxy(&m_proxy, DS_TYPE_STACK, this, value);
-    DSStoreContext context(m_proxy);
+    DSStoreContext context(m_proxy, DS_IsTracedValue(value));
     RValue* slot = &m_items[m_count];
     RValue_InitUndefined(slot);
     DS_StoreValue(slot, value);
@@ -131,7 +131,7 @@ CDS_Queue::~CDS_Queue() { Clear(); }
 void CDS_Queue::Enqueue(const RValue* value) {
     if (!SequenceGrow(&m_items, &m_capacity, m_tail)) return;
     DS_EnsureProxy(&m_proxy, DS_TYPE_QUEUE, this, value);
-    DSStoreContext context(m_proxy);
+    DSStoreContext context(m_proxy, DS_IsTracedValue(value));
     SequenceStore(&m_items[m_tail], value);
     ++m_tail;
 }
@@ -206,7 +206,7 @@ void CDS_Priority::Add(const RValue* value, const RValue* priority) {
     }
     DS_EnsureProxy(&m_proxy, DS_TYPE_PRIORITY, this, value);
     DS_EnsureProxy(&m_proxy, DS_TYPE_PRIORITY, this, priority);
-    DSStoreContext context(m_proxy);
+    DSStoreContext context(m_proxy, DS_IsTracedValue(value) || DS_IsTracedValue(priority));
     SequenceStore(&m_values[m_count], value);
     SequenceStore(&m_priorities[m_count], priority);
     ++m_count;

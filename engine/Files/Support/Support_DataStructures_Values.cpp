@@ -16,13 +16,19 @@ bool DS_ResizeValues(RValue** items, int64_t oldCount, int64_t newCount) {
         *items = nullptr;
         return true;
     }
-    auto* resized = static_cast<RValue*>(QK_REALLOC(*items, bytes));
-    if (resized == nullptr) return false;
-    if (newCount > oldCount) {
-        std::memset(static_cast<void*>(resized + oldCount), 0,
-                    static_cast<size_t>(newCount - oldCount) * sizeof(RValue));
+    if (newCount <= oldCount) {
+        auto* shrunk = static_cast<RValue*>(QK_REALLOC(*items, bytes));
+        if (shrunk == nullptr) return false;
+        *items = shrunk;
+        return true;
     }
-    *items = resized;
+    // Growing: a fresh block, the old entries moved over and only the new part zeroed.
+    auto* grown = static_cast<RValue*>(QK_ALLOC(bytes));
+    if (grown == nullptr) return false;
+    if (oldCount > 0) std::memcpy(static_cast<void*>(grown), *items, static_cast<size_t>(oldCount) * sizeof(RValue));
+    std::memset(static_cast<void*>(grown + oldCount), 0, static_cast<size_t>(newCount - oldCount) * sizeof(RValue));
+    QK_FREE(*items);
+    *items = grown;
     return true;
 }
 
