@@ -31,8 +31,8 @@ CDS_List::~CDS_List() {
 }
 
 // The capacity game code sees grows by the list's own rule; the block behind it doubles, so
-// appending a million entries moves the entries a few times instead of dozens. Entries past the
-// capacity are always zero, so a grown capacity reads as zeroed storage.
+// appending a million entries moves the entries a few times instead of dozens. Only the entries
+// below the capacity are kept; those the capacity gains are zeroed when it gains them.
 bool CDS_List::GrowTo(int64_t capacity) {
     if (capacity > INT32_MAX) {
         MemoryManager_ReportFailure(static_cast<uint64_t>(capacity) * sizeof(RValue));
@@ -40,9 +40,11 @@ bool CDS_List::GrowTo(int64_t capacity) {
     }
     if (capacity > m_allocated) {
         const int64_t allocated = std::min<int64_t>(std::max<int64_t>(capacity, int64_t{m_allocated} * 2), INT32_MAX);
-        if (!DS_ResizeValues(&m_items, m_allocated, allocated)) return false;
+        if (!DS_ResizeValues(&m_items, m_capacity, allocated, false)) return false;
         m_allocated = static_cast<int32_t>(allocated);
     }
+    // The part the capacity gains reads as zeroed storage.
+    std::memset(static_cast<void*>(m_items + m_capacity), 0, sizeof(RValue) * static_cast<size_t>(capacity - m_capacity));
     m_capacity = static_cast<int32_t>(capacity);
     return true;
 }
@@ -63,9 +65,14 @@ void CDS_List::Add(const RValue* value) {
         if (!GrowTo(static_cast<int64_t>(m_count) + growth)) return;
     }
     RValue* slot = &m_items[m_count];
+    ++m_count;
+    // Numbers and the other kinds that hold no reference are copied as they are.
+    if (!RValue_IsCountedKind(value->kind) && RValue_KindOf(value) != KIND_ACCESSOR) {
+        *slot = *value;
+        return;
+    }
     RValue_InitUndefined(slot);  // spare storage holds no reference
     Store(slot, value);
-    ++m_count;
 }
 
 void CDS_List::Insert(int32_t position, const RValue* value) {

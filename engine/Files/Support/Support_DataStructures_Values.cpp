@@ -4,7 +4,7 @@
 
 #include "Platform/MemoryManager.h"
 
-bool DS_ResizeValues(RValue** items, int64_t oldCount, int64_t newCount) {
+bool DS_ResizeValues(RValue** items, int64_t oldCount, int64_t newCount, bool zeroNew) {
     if (newCount < 0) return false;
     const uint64_t bytes = static_cast<uint64_t>(newCount) * sizeof(RValue);
     if (bytes > UINT32_MAX) {
@@ -26,7 +26,9 @@ bool DS_ResizeValues(RValue** items, int64_t oldCount, int64_t newCount) {
     auto* grown = static_cast<RValue*>(QK_ALLOC(bytes));
     if (grown == nullptr) return false;
     if (oldCount > 0) std::memcpy(static_cast<void*>(grown), *items, static_cast<size_t>(oldCount) * sizeof(RValue));
-    std::memset(static_cast<void*>(grown + oldCount), 0, static_cast<size_t>(newCount - oldCount) * sizeof(RValue));
+    if (zeroNew) {
+        std::memset(static_cast<void*>(grown + oldCount), 0, static_cast<size_t>(newCount - oldCount) * sizeof(RValue));
+    }
     QK_FREE(*items);
     *items = grown;
     return true;

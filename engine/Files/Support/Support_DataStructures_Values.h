@@ -7,10 +7,10 @@
 
 #include "Files/Code/Code_Value.h"
 
-// Resizes a value array from oldCount to newCount entries, zeroing the new part. A size the
-// memory manager cannot give is its fatal error; when that error returns the array is left as
-// it was and the result is false.
-bool DS_ResizeValues(RValue** items, int64_t oldCount, int64_t newCount);
+// Resizes a value array from oldCount to newCount entries, keeping the first oldCount and
+// zeroing the new part unless asked not to. A size the memory manager cannot give is its fatal
+// error; when that error returns the array is left as it was and the result is false.
+bool DS_ResizeValues(RValue** items, int64_t oldCount, int64_t newCount, bool zeroNew = true);
 // Releases entries [0, count) and frees the array.
 void DS_FreeValues(RValue** items, int64_t count);
 
