@@ -12,6 +12,15 @@ void DS_RegisterBuiltins();
 // ds_grid_get; the release-mode switch calls it after setting g_DSReleaseMode.
 void DS_RegisterGridAccessors(bool releaseMode);
 
+// Engine code filling a map through the ds_map_add / ds_map_add_list / ds_map_clear builtins
+// (with their checks and errors): the handle as a number, the key as a string.
+void DS_MapAddRealByBuiltin(int32_t handle, const char* key, double value);
+void DS_MapAddIntByBuiltin(int32_t handle, const char* key, int32_t value);
+void DS_MapAddInt64ByBuiltin(int32_t handle, const char* key, int64_t value);
+void DS_MapAddStringByBuiltin(int32_t handle, const char* key, const char* text);
+void DS_MapAddListByBuiltin(int32_t handle, const char* key, int32_t list);
+void DS_MapClearByBuiltin(int32_t handle);
+
 // The unchecked accessors of release mode: an invalid handle or cell still reads undefined and
 // writes nothing, only silently.
 QK_BUILTIN(F_ds_grid_set_unchecked);

@@ -256,3 +256,68 @@ QK_BUILTIN(F_ds_map_read) {
     if (map == nullptr) return;
     DS_ReadMapText(map, QKGetString(a.Values(), 1));
 }
+
+// ---- Engine code filling maps through the builtins ----
+
+namespace {
+
+// Calls a map builtin with the handle as a number, the key as a string and a third value.
+void MapCallWithKey(QKBuiltinRoutine routine, int32_t handle, const char* key, const RValue& value) {
+    RValue args[3];
+    args[0].real = handle;
+    args[0].flags = 0;
+    args[0].kind = KIND_NUMBER;
+    RValue_InitUndefined(&args[1]);
+    RValue_InitString(&args[1], key);
+    args[2] = value;
+    RValue result;
+    RValue_InitUndefined(&result);
+    routine(&result, nullptr, nullptr, 3, args);
+    RValue_Free(&result);
+    RValue_Free(&args[1]);
+}
+
+RValue MapNumberArg(double real) {
+    RValue value;
+    value.real = real;
+    value.flags = 0;
+    value.kind = KIND_NUMBER;
+    return value;
+}
+
+}  // namespace
+
+void DS_MapAddRealByBuiltin(int32_t handle, const char* key, double value) {
+    MapCallWithKey(F_ds_map_add, handle, key, MapNumberArg(value));
+}
+
+void DS_MapAddIntByBuiltin(int32_t handle, const char* key, int32_t value) {
+    MapCallWithKey(F_ds_map_add, handle, key, MapNumberArg(value));
+}
+
+void DS_MapAddInt64ByBuiltin(int32_t handle, const char* key, int64_t value) {
+    RValue number;
+    number.i64 = value;
+    number.flags = 0;
+    number.kind = KIND_INT64;
+    MapCallWithKey(F_ds_map_add, handle, key, number);
+}
+
+void DS_MapAddStringByBuiltin(int32_t handle, const char* key, const char* text) {
+    RValue value;
+    RValue_InitUndefined(&value);
+    RValue_InitString(&value, text);
+    MapCallWithKey(F_ds_map_add, handle, key, value);
+    RValue_Free(&value);
+}
+
+void DS_MapAddListByBuiltin(int32_t handle, const char* key, int32_t list) {
+    MapCallWithKey(F_ds_map_add_list, handle, key, MapNumberArg(list));
+}
+
+void DS_MapClearByBuiltin(int32_t handle) {
+    RValue arg = MapNumberArg(handle);
+    RValue result;
+    RValue_InitUndefined(&result);
+    F_ds_map_clear(&result, nullptr, nullptr, 1, &arg);
+}

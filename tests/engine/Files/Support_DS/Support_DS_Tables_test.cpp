@@ -127,3 +127,20 @@ TEST_F(DSBuiltinTest, ReleaseModeDropsTheMessagesNotTheSafety) {
     Call("ds_grid_set", {grid, 1, 1, 4});
     EXPECT_EQ(Real("ds_grid_get", {grid, 1, 1}), 4.0);
 }
+
+TEST_F(DSBuiltinTest, EngineCodeFillsMapsThroughTheBuiltins) {
+    const int32_t map = Handle("ds_map_create", {});
+    const int32_t list = Handle("ds_list_create", {});
+    DS_MapAddRealByBuiltin(map, "real", 1.5);
+    DS_MapAddInt64ByBuiltin(map, "int64", 1ll << 40);
+    DS_MapAddStringByBuiltin(map, "text", "t");
+    DS_MapAddListByBuiltin(map, "list", list);
+    DS_MapAddIntByBuiltin(map, "real", 9);  // an existing key keeps its value
+    EXPECT_EQ(Real("ds_map_find_value", {map, "real"}), 1.5);
+    EXPECT_EQ(Call("ds_map_find_value", {map, "int64"}).i64, 1ll << 40);
+    EXPECT_EQ(Text("ds_map_find_value", {map, "text"}), "t");
+    EXPECT_EQ(Call("ds_map_is_list", {map, "list"}).real, 1.0);
+    DS_MapClearByBuiltin(map);
+    EXPECT_EQ(Real("ds_exists", {list, DS_TYPE_LIST}), 0.0);
+    EXPECT_EQ(ErrorOf([] { DS_MapAddRealByBuiltin(7, "k", 1); }), "Data structure with index does not exist.");
+}
