@@ -262,19 +262,17 @@ QK_BUILTIN(F_ds_map_read) {
 namespace {
 
 // Calls a map builtin with the handle as a number, the key as a string and a third value.
+// The key text and the result are released also when the builtin raises its error.
 void MapCallWithKey(QKBuiltinRoutine routine, int32_t handle, const char* key, const RValue& value) {
+    ScopedRValue keyText, result;
+    RValue_InitString(&keyText.value, key);
     RValue args[3];
     args[0].real = handle;
     args[0].flags = 0;
     args[0].kind = KIND_NUMBER;
-    RValue_InitUndefined(&args[1]);
-    RValue_InitString(&args[1], key);
+    args[1] = keyText.value;
     args[2] = value;
-    RValue result;
-    RValue_InitUndefined(&result);
-    routine(&result, nullptr, nullptr, 3, args);
-    RValue_Free(&result);
-    RValue_Free(&args[1]);
+    routine(&result.value, nullptr, nullptr, 3, args);
 }
 
 RValue MapNumberArg(double real) {
@@ -304,11 +302,9 @@ void DS_MapAddInt64ByBuiltin(int32_t handle, const char* key, int64_t value) {
 }
 
 void DS_MapAddStringByBuiltin(int32_t handle, const char* key, const char* text) {
-    RValue value;
-    RValue_InitUndefined(&value);
-    RValue_InitString(&value, text);
-    MapCallWithKey(F_ds_map_add, handle, key, value);
-    RValue_Free(&value);
+    ScopedRValue value;
+    RValue_InitString(&value.value, text);
+    MapCallWithKey(F_ds_map_add, handle, key, value.value);
 }
 
 void DS_MapAddListByBuiltin(int32_t handle, const char* key, int32_t list) {
@@ -317,7 +313,6 @@ void DS_MapAddListByBuiltin(int32_t handle, const char* key, int32_t list) {
 
 void DS_MapClearByBuiltin(int32_t handle) {
     RValue arg = MapNumberArg(handle);
-    RValue result;
-    RValue_InitUndefined(&result);
-    F_ds_map_clear(&result, nullptr, nullptr, 1, &arg);
+    ScopedRValue result;
+    F_ds_map_clear(&result.value, nullptr, nullptr, 1, &arg);
 }

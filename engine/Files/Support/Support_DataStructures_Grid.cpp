@@ -250,12 +250,10 @@ void CDS_Grid::Resize(int32_t width, int32_t height) {
 void CDS_Grid::Clear(const RValue* value) {
     DS_EnsureProxy(&m_proxy, DS_TYPE_GRID, this, value);
     DSStoreContext context(m_proxy);
-    RValue held;  // the value may be one of the cells
-    RValue_InitUndefined(&held);
-    DS_StoreValue(&held, value);
+    ScopedRValue held;  // the value may be one of the cells
+    DS_StoreValue(&held.value, value);
     const int64_t count = CellCount();
-    for (int64_t i = 0; i < count; ++i) DS_StoreValue(&m_cells[i], &held);
-    RValue_Free(&held);
+    for (int64_t i = 0; i < count; ++i) DS_StoreValue(&m_cells[i], &held.value);
 }
 
 void CDS_Grid::Assign(const CDS_Grid* source) {
@@ -291,24 +289,20 @@ void CDS_Grid::CellOp(int32_t handle, int32_t op, int32_t x, int32_t y, const RV
 void CDS_Grid::RegionOp(int32_t op, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const RValue* value) {
     DS_EnsureProxy(&m_proxy, DS_TYPE_GRID, this, value);
     DSStoreContext context(m_proxy);
-    RValue held;  // the value may be one of the cells
-    RValue_InitUndefined(&held);
-    DS_StoreValue(&held, value);
-    GridWalkRectByRows(*this, GridClip(*this, x1, y1, x2, y2), [&](RValue* cell) { DS_CellOp(op, cell, &held); });
-    RValue_Free(&held);
+    ScopedRValue held;  // the value may be one of the cells
+    DS_StoreValue(&held.value, value);
+    GridWalkRectByRows(*this, GridClip(*this, x1, y1, x2, y2), [&](RValue* cell) { DS_CellOp(op, cell, &held.value); });
 }
 
 void CDS_Grid::DiskOp(int32_t op, double xm, double ym, double r, const RValue* value) {
     DS_EnsureProxy(&m_proxy, DS_TYPE_GRID, this, value);
     DSStoreContext context(m_proxy);
-    RValue held;
-    RValue_InitUndefined(&held);
-    DS_StoreValue(&held, value);
+    ScopedRValue held;  // the value may be one of the cells
+    DS_StoreValue(&held.value, value);
     GridWalkDisk(*this, xm, ym, r, [&](RValue* cell, int32_t, int32_t) {
-        DS_CellOp(op, cell, &held);
+        DS_CellOp(op, cell, &held.value);
         return false;
     });
-    RValue_Free(&held);
 }
 
 void CDS_Grid::GridRegionOp(int32_t op, const CDS_Grid* source, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
