@@ -80,9 +80,9 @@ DS_MapNode* CDS_Map::Lookup(const RValue* key, uint32_t hash) const {
     if (m_index == nullptr) return nullptr;
     const uint32_t mask = m_indexSize - 1;
     for (uint32_t slot = (hash * 0x9E3779B1u) >> m_indexShift;; slot = (slot + 1) & mask) {
-        DS_MapNode* node = m_index[slot];
-        if (node == nullptr) return nullptr;
-        if (MapKeysMatch(node, key, hash)) return node;
+        const IndexSlot& entry = m_index[slot];
+        if (entry.node == nullptr) return nullptr;
+        if (entry.hash == hash && MapKeysMatch(entry.node, key, hash)) return entry.node;
     }
 }
 
@@ -90,22 +90,22 @@ void CDS_Map::IndexInsert(DS_MapNode* node) {
     if (static_cast<uint32_t>(m_count + 1) * 2 > m_indexSize) IndexGrow();
     const uint32_t mask = m_indexSize - 1;
     uint32_t slot = (node->hash * 0x9E3779B1u) >> m_indexShift;
-    while (m_index[slot] != nullptr) slot = (slot + 1) & mask;
-    m_index[slot] = node;
+    while (m_index[slot].node != nullptr) slot = (slot + 1) & mask;
+    m_index[slot] = IndexSlot{node->hash, node};
 }
 
 void CDS_Map::IndexGrow() {
     const uint32_t size = m_indexSize == 0 ? kMapFirstIndexSize : m_indexSize * 2;
-    auto** index = static_cast<DS_MapNode**>(QK_ALLOC_ZERO(sizeof(DS_MapNode*) * size));
+    auto* index = static_cast<IndexSlot*>(QK_ALLOC_ZERO(sizeof(IndexSlot) * size));
     int32_t shift = 32;
     for (uint32_t s = size; s > 1; s >>= 1) --shift;
     const uint32_t mask = size - 1;
     for (uint32_t i = 0; i < m_indexSize; ++i) {
-        DS_MapNode* node = m_index[i];
-        if (node == nullptr) continue;
-        uint32_t slot = (node->hash * 0x9E3779B1u) >> shift;
-        while (index[slot] != nullptr) slot = (slot + 1) & mask;
-        index[slot] = node;
+        const IndexSlot& entry = m_index[i];
+        if (entry.node == nullptr) continue;
+        uint32_t slot = (entry.hash * 0x9E3779B1u) >> shift;
+        while (index[slot].node != nullptr) slot = (slot + 1) & mask;
+        index[slot] = entry;
     }
     QK_FREE(m_index);
     m_index = index;
@@ -118,10 +118,10 @@ void CDS_Map::IndexGrow() {
 void CDS_Map::IndexRemove(DS_MapNode* node) {
     const uint32_t mask = m_indexSize - 1;
     uint32_t slot = (node->hash * 0x9E3779B1u) >> m_indexShift;
-    while (m_index[slot] != node) slot = (slot + 1) & mask;
+    while (m_index[slot].node != node) slot = (slot + 1) & mask;
     uint32_t gap = slot;
-    for (uint32_t next = (gap + 1) & mask; m_index[next] != nullptr; next = (next + 1) & mask) {
-        const uint32_t home = (m_index[next]->hash * 0x9E3779B1u) >> m_indexShift;
+    for (uint32_t next = (gap + 1) & mask; m_index[next].node != nullptr; next = (next + 1) & mask) {
+        const uint32_t home = (m_index[next].hash * 0x9E3779B1u) >> m_indexShift;
         // The entry may fill the gap when its home does not lie in (gap, next].
         const bool homeBetween = gap <= next ? (home > gap && home <= next) : (home > gap || home <= next);
         if (!homeBetween) {
@@ -129,7 +129,7 @@ void CDS_Map::IndexRemove(DS_MapNode* node) {
             gap = next;
         }
     }
-    m_index[gap] = nullptr;
+    m_index[gap] = IndexSlot{0, nullptr};
 }
 
 // ---- Order ----
@@ -279,7 +279,7 @@ void CDS_Map::FreeNodes() {
             node = next;
         }
     }
-    if (m_index != nullptr) std::memset(static_cast<void*>(m_index), 0, sizeof(DS_MapNode*) * m_indexSize);
+    if (m_index != nullptr) std::memset(static_cast<void*>(m_index), 0, sizeof(IndexSlot) * m_indexSize);
     m_count = 0;
 }
 

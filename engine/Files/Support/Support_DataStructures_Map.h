@@ -101,7 +101,13 @@ private:
     int32_t m_bucketCount = 0;
     uint32_t m_mask = 0;
     int32_t m_count = 0;
-    DS_MapNode** m_index = nullptr;  // open addressing, linear probing; power-of-two size
+    // Open addressing with linear probing, power-of-two size; each slot keeps its node's hash so
+    // probing and growing never touch the nodes of other keys.
+    struct IndexSlot {
+        uint32_t hash;
+        DS_MapNode* node;
+    };
+    IndexSlot* m_index = nullptr;
     uint32_t m_indexSize = 0;
     int32_t m_indexShift = 32;
 };

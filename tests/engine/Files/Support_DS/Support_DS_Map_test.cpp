@@ -1,5 +1,7 @@
 #include "engine/Files/Support_DS/DS_TestSupport.h"
 
+#include <vector>
+
 #include "Files/Support/Support_Crc32.h"
 
 TEST(DSKeyHash, IsTheCrcRegisterWithoutTheClosingComplement) {
@@ -178,4 +180,30 @@ TEST_F(DSBuiltinTest, MapKeysAndValuesToArray) {
     ASSERT_EQ(RValue_KindOf(&values), KIND_ARRAY);
     EXPECT_EQ(values.array->items[1].real, 20.0);
     EXPECT_EQ(Error("ds_map_keys_to_array", {map, 5}), "expected array got number\n");
+}
+
+TEST(DSMapIndex, FindsEveryKeyThroughAddsAndDeletes) {
+    // Many keys added and deleted in a scrambled order: after each round the map answers like a
+    // plain reference set, so removal never loses a key that probed past the removed one.
+    CDS_Map map(4);
+    std::vector<bool> present(3000, false);
+    uint32_t state = 12345;
+    for (int round = 0; round < 20000; ++round) {
+        state = state * 1103515245u + 12345u;
+        const int key = static_cast<int>((state >> 8) % present.size());
+        const RValue k = Number(key);
+        if (present[static_cast<size_t>(key)]) {
+            EXPECT_TRUE(map.Delete(&k));
+        } else {
+            EXPECT_TRUE(map.Add(&k, &k));
+        }
+        present[static_cast<size_t>(key)] = !present[static_cast<size_t>(key)];
+    }
+    int32_t count = 0;
+    for (size_t key = 0; key < present.size(); ++key) {
+        const RValue k = Number(static_cast<double>(key));
+        EXPECT_EQ(map.Exists(&k), present[key]) << key;
+        count += present[key] ? 1 : 0;
+    }
+    EXPECT_EQ(map.Size(), count);
 }
