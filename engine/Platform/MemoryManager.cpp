@@ -91,7 +91,7 @@ void* AllocLocked(uint32_t size, bool zero) {
     return MemoryManager_AllocTaggedBlock(size);
 }
 
-void ReportFailure(uint32_t size) {
+void ReportFailure(uint64_t size) {
     QKAllocFailureHandler handler = g_failureHandler.load();
     if (!handler) return;
     MemoryManager_DumpTotal();
@@ -112,6 +112,8 @@ uint32_t ResizableSize(const void* block) {
 }
 
 }  // namespace
+
+void MemoryManager_ReportFailure(uint64_t size) { ReportFailure(size); }
 
 void* MemoryManager_Alloc(uint32_t size, const char* file, int line, bool zero) {
     if (size == 0) return nullptr;

@@ -23,6 +23,9 @@ void* MemoryManager_ReallocPtr(void** variable, uint32_t size, const char* file,
 // Releases a block; null does nothing and a pointer the allocator did not hand out goes to the
 // runtime's free.
 void MemoryManager_Free(void* block);
+// Reports a block that cannot be had through the failure handler (the fatal error); used for
+// requests whose size does not even fit the allocator's 32-bit sizes.
+void MemoryManager_ReportFailure(uint64_t size);
 // True for heap blocks of the allocator (directly or through an aligned block); false for null,
 // pool elements and anything the allocator did not hand out.
 bool MemoryManager_IsManaged(const void* block);

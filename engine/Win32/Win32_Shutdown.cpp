@@ -15,6 +15,7 @@
 #include "Files/Script/Script_Main.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Files/TimeLine/TimeLine_Main.h"
+#include "Files/Support/Support_DataStructures.h"
 #include "Files/Support/Support_DeferredDelete.h"
 #include "Win32/Win32_Error.h"
 #include "Win32/Win32_Startup.h"
@@ -53,6 +54,7 @@ void Runner_Shutdown() {
         GR_ShutdownSupport();
         WindowState& window = Window_State();
         if (window.handle != nullptr) Window_Destroy(window.handle);
+        DS_FreeAll();
         GC_ReleaseGlobalRoots();
         GC_CollectNow();
         GC_Reset();

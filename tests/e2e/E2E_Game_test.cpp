@@ -260,3 +260,14 @@ TEST_F(GameEndToEnd, AnInstanceFollowsAPathOfTheGameDataToItsEnd) {
 }
 
 }  // namespace
+
+TEST_F(GameEndToEnd, ContainersKeptAcrossFramesThroughTheDirectEntriesAreFreedAtTheEnd) {
+    const RunnerResult result = RunGame({{"rFirst", {oKeeper, oEnder}}});
+    EXPECT_EQ(result.exitCode, 0) << Report(result);
+    // oEnder steps before oKeeper and ends the game in its last frame, before oKeeper's step.
+    const int steps = kEndStep - 1;
+    EXPECT_EQ(GameLines("oKeeper"),
+              Trace{"oKeeper Game End grid=" + std::to_string(steps * 10) + " map=2 popped=after " +
+                    std::to_string(steps) + " stack=" + std::to_string(2 * steps - 1)})
+        << Report(result);
+}

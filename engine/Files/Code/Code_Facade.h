@@ -19,6 +19,7 @@
 #pragma once
 
 #include "Files/Code/Code_FacadeCall.h"
+#include "Files/Code/Code_FacadeDataStructures.h"
 #include "Files/Code/Code_FacadeFrame.h"
 #include "Files/Code/Code_FacadeRegistry.h"
 #include "Files/Code/Code_FacadeValue.h"

@@ -1,5 +1,6 @@
 // show_debug_message, show_debug_overlay and debug_event.
 #include "Files/Function/Function_Debug.h"
+#include "Files/Support/Support_DataStructures.h"
 
 #include <cstring>
 #include <string>
@@ -69,9 +70,9 @@ struct ResourceCount {
 int32_t RoomInstances() { return g_RunRoom->m_active.count; }
 
 const ResourceCount kResourceCounts[] = {
-    {"DS Lists: %d\n", nullptr},        {"DS Maps: %d\n", nullptr},
-    {"DS Queues: %d\n", nullptr},       {"DS Grids: %d\n", nullptr},
-    {"DS Priority: %d\n", nullptr},     {"DS Stacks: %d\n", nullptr},
+    {"DS Lists: %d\n", DS_CountLists},  {"DS Maps: %d\n", DS_CountMaps},
+    {"DS Queues: %d\n", DS_CountQueues}, {"DS Grids: %d\n", DS_CountGrids},
+    {"DS Priority: %d\n", DS_CountPriorities}, {"DS Stacks: %d\n", DS_CountStacks},
     {"MP Grids: %d\n", nullptr},        {"Instances: %d\n", RoomInstances},
     {"Sprites: %d\n", nullptr},         {"Surfaces: %d\n", nullptr},
     {"Paths: %d\n", nullptr},           {"Buffers: %d\n", nullptr},

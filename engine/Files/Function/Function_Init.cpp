@@ -1,6 +1,7 @@
 #include "Files/Function/Function_Init.h"
 
 #include "Files/Code/Code_Constants_Assets.h"
+#include "Files/Function/Function_DataStructures.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
@@ -30,6 +31,7 @@ void InitTSLFunctions() {
     Function_Misc_Init();
     JS_Runtime_Install();
     console.Output("DS..");
+    DS_RegisterBuiltins();
     console.Output("Sound..");
     console.Output("Physics..");
     console.Output("Gamepad..");

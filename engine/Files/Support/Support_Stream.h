@@ -1,6 +1,6 @@
 // The engine's in-memory byte stream: one block of bytes with one position that serves for
-// writing and reading. This file holds its set-up, release and hexadecimal-text reading;
-// the reading and writing operations join it in the same class.
+// writing and reading. Values are little-endian; strings are a 32-bit length and that many
+// bytes without terminator. Writing grows the block (doubling); reading never passes its end.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,34 @@ public:
     // (either case, high digit first), stopping at the first pair that is not hexadecimal.
     // Capacity becomes the number of pairs, position 0.
     void ReadHex(const char* text);
+    // A new memory-manager text of two upper-case hexadecimal digits per byte of
+    // [0, position), zero-terminated; null when the position is 0. The caller frees it.
+    char* ToHex() const;
+
+    int64_t GetPosition() const { return m_position; }
+    int64_t GetSize() const { return m_capacity; }
+    // origin 0: from the start, 1: from the position, 2: from the end; others change nothing.
+    int64_t Seek(int64_t offset, int32_t origin);
+
+    // Copies min(n, bytes left) bytes and advances by that many; returns the count.
+    int64_t Read(void* destination, int64_t n);
+    // A value wholly inside the stream, else 0 with the position unchanged.
+    int32_t ReadInt32();
+    int64_t ReadInt64();
+    double ReadDouble();
+    // A new zero-terminated memory-manager text of the stored length (the caller frees it);
+    // null for length 0. Bytes missing at the end read as zero.
+    char* ReadString();
+    // The bytes a read could still take from the position on.
+    int64_t Remaining() const { return m_position < m_capacity ? m_capacity - m_position : 0; }
+
+    // n, or 0 when nothing was written (null source, n <= 0, or a block that cannot grow).
+    int64_t Write(const void* source, int64_t n);
+    void WriteInt32(int32_t value);
+    void WriteInt64(int64_t value);
+    void WriteDouble(double value);
+    // The length (0 for a null text) and then the bytes.
+    void WriteString(const char* text);
 
     bool m_external;      // the bytes belong to someone else: never freed or grown here
     int64_t m_capacity;   // number of bytes the stream holds

@@ -19,6 +19,7 @@ constexpr int32_t oEnder = 7;      // game_end at its step kEndStep; after the f
 // Create event, both results logged, then game_end.
 constexpr int32_t oScriptObjects = 8;
 constexpr int32_t oPathFollower = 9;  // follows path 0 from its Create; game_end at its end
+constexpr int32_t oKeeper = 10;     // keeps a grid, a map and a stack across frames and leaves them
 
 struct GameObject {
     int32_t index;
@@ -33,6 +34,7 @@ inline constexpr GameObject kObjects[] = {
     {oFaulty, "oFaulty", false},     {oEnder, "oEnder", false},
     {oScriptObjects, "oScriptObjects", false},
     {oPathFollower, "oPathFollower", false},
+    {oKeeper, "oKeeper", false},
 };
 
 constexpr int32_t kTravelStep = 2;
