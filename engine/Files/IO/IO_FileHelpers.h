@@ -18,7 +18,7 @@ std::string Runner_ChooseGameFile();
 // folder itself; false at the first failure. Symbolic links are removed, never followed.
 bool Dir_DeleteTree(const char* path);
 bool Platform_DirectoryExists(const char* path);
-// The path exists and is neither a folder nor a device.
+// The path exists and is a regular file (neither a folder nor a device, FIFO or socket).
 bool File_Exists(const char* path);
 // Removes one trailing path separator in place.
 void Path_StripTrailingBackslash(std::string& path);
