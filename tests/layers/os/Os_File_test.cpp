@@ -6,27 +6,20 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
 
+#include "engine/Files/IO/IO_TempFolder.h"
 #include "layers/os/Os_File.h"
 
 namespace {
 
 class OsFileOpen : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/qk_os_file_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        m_folder = made;
-    }
-    void TearDown() override { std::system(("rm -rf '" + m_folder + "'").c_str()); }
-    std::string Path(const char* name) const { return m_folder + "/" + name; }
+    std::string Path(const char* name) const { return m_folder.File(name); }
 
-    std::string m_folder;
+    TempFolder m_folder;
 };
 
 TEST_F(OsFileOpen, OnlyARegularFileOpensAndNoOtherKindWaits) {
