@@ -120,7 +120,8 @@ TEST_F(RunnerEndToEnd, AFifoInPlaceOfAFileTheRunnerReadsCountsAsMissing) {
         std::filesystem::remove(m_folder.File("log.txt"));
         const std::string game = std::string(test.fifo) == "fifo.win" ? "fifo.win" : "game.win";
         const RunnerResult result =
-            test.windowed ? RunThenClose({"-game", game, "-debugoutput", "log.txt"}, "Entering main loop.", 1, 0)
+            test.windowed ? RunThenClose({"-game", game, "-debugoutput", "log.txt"},
+                                         "Entering main loop.", 1, 0)
                           : Run({"-game", game, "-headless", "-debugoutput", "log.txt"});
         const std::string output = result.output + Read("log.txt");
         EXPECT_EQ(result.exitCode, test.exitCode) << output;
@@ -137,24 +138,30 @@ TEST_F(RunnerEndToEnd, TheWorkingDirectoryIsAnnouncedOnceWhenTheGameFileIsChosen
     const RunnerResult result = Run({"-game", "game.win", "-headless"});
     EXPECT_EQ(result.exitCode, 0) << result.output;
     const std::string rule(73, '#');
-    const std::string announced = rule + "\n####!!!!$$$$$$ pwd - " + m_folder.Path() + "/\n" + rule + "\n";
+    const std::string announced =
+        rule + "\n####!!!!$$$$$$ pwd - " + m_folder.Path() + "/\n" + rule + "\n";
     EXPECT_EQ(Occurrences(result.output, announced), 1) << result.output;
     EXPECT_EQ(Occurrences(result.output, "pwd - "), 1) << result.output;
 }
 
 // A container is a game only with its header: without one it is damaged, never an empty game.
 TEST_F(RunnerEndToEnd, AContainerWithoutAHeaderIsADamagedFile) {
+    // "FORM" and its size, then chunks of tag, size and data.
     const std::vector<uint8_t> noChunks = {'F', 'O', 'R', 'M', 0, 0, 0, 0};
-    const std::vector<uint8_t> emptyHeader = {'F', 'O', 'R', 'M', 8, 0, 0, 0, 'G', 'E', 'N', '8', 0, 0, 0, 0};
-    const std::vector<uint8_t> stringsOnly = {'F', 'O', 'R', 'M', 12, 0, 0, 0, 'S', 'T', 'R', 'G', 4, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<uint8_t> emptyHeader = {'F', 'O', 'R', 'M', 8, 0, 0, 0,  //
+                                              'G', 'E', 'N', '8', 0, 0, 0, 0};
+    const std::vector<uint8_t> stringsOnly = {'F', 'O', 'R', 'M', 12, 0, 0, 0,  //
+                                              'S', 'T', 'R', 'G', 4,  0, 0, 0,  //
+                                              0,   0,   0,   0};
     for (const std::vector<uint8_t>& bytes : {noChunks, emptyHeader, stringsOnly}) {
         SCOPED_TRACE(bytes.size());
         m_folder.Write("headless.win", bytes);
-        const RunnerResult result = Run({"-game", "headless.win", "-headless", "-debugoutput", "log.txt"});
+        const RunnerResult result =
+            Run({"-game", "headless.win", "-headless", "-debugoutput", "log.txt"});
         EXPECT_EQ(result.exitCode, 1) << result.output;
-        EXPECT_NE(result.output.find("Damaged game data in chunk FORM at offset 0: the file has no header chunk (GEN8)"),
-                  std::string::npos)
-            << result.output;
+        const std::string reason =
+            "Damaged game data in chunk FORM at offset 0: the file has no header chunk (GEN8)";
+        EXPECT_NE(result.output.find(reason), std::string::npos) << result.output;
         EXPECT_EQ(Read("log.txt").find("Create Window"), std::string::npos) << Read("log.txt");
     }
 }

@@ -24,7 +24,9 @@ uint8_t* ReadWholeFile(const std::string& path, uint32_t& size) {
     uint64_t length = 0;
     const int descriptor = Os_OpenFileForReading(path.c_str(), &length);
     if (descriptor < 0) return nullptr;
-    uint8_t* image = length > 0 && length < UINT32_MAX ? GameData_AllocImage(static_cast<uint32_t>(length)) : nullptr;
+    uint8_t* image = length > 0 && length < UINT32_MAX
+                         ? GameData_AllocImage(static_cast<uint32_t>(length))
+                         : nullptr;
     if (image != nullptr && !Os_ReadExactly(descriptor, image, length)) {
         QK_FREE(image);
         image = nullptr;
