@@ -17,5 +17,8 @@ corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
 "$build/fuzz/datafile_fuzz_seeds" "$corpus"
 # -close_fd_mask=1 silences the engine's console on standard output; findings go to build/asan.
+# LeakSanitizer checks every input (-detect_leaks=1). The "rss:" of the status lines includes
+# AddressSanitizer's quarantine of freed blocks (256 MB unless ASAN_OPTIONS=quarantine_size_mb=N
+# says otherwise): a figure that grows while the quarantine fills and then stays is no leak.
 "$build/fuzz/datafile_reader_fuzz" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-  -close_fd_mask=1 -artifact_prefix="$build/" "$corpus"
+  -close_fd_mask=1 -detect_leaks=1 -artifact_prefix="$build/" "$corpus"

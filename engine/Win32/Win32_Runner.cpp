@@ -21,6 +21,7 @@
 #include "Win32/Win32_Startup.h"
 #include "Win32/Win32_Timer.h"
 #include "Win32/Win32_Window.h"
+#include "layers/os/Os_File.h"
 
 namespace {
 
@@ -36,7 +37,11 @@ std::string WithoutQuotes(const std::string& text) {
     return kept;
 }
 
-bool CanOpenForReading(const std::string& path) { return access(path.c_str(), R_OK) == 0; }
+bool CanOpenForReading(const std::string& path) {
+    const int descriptor = Os_OpenFileForReading(path.c_str());
+    Os_CloseFile(descriptor);
+    return descriptor >= 0;
+}
 
 // "data.win" beside the executable is the game file unless "-game" names another.
 void ChooseGameFile(CommandLineOptions& options) {

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Files/Graphics/Graphics_Main.h"
@@ -19,6 +20,7 @@
 #include "Files/Support/Support_Thread.h"
 #include "Win32/Win32_Messages.h"
 #include "Win32/Win32_Startup.h"
+#include "layers/os/Os_File.h"
 
 namespace {
 
@@ -38,9 +40,11 @@ struct SplashImage {
 bool g_firstFrameShown = false;
 
 bool ReadPng(const char* path, SplashImage& image) {
+    std::string bytes;
+    if (!Os_ReadWholeFile(path, bytes)) return false;
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&png, path) == 0) return false;
+    if (png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()) == 0) return false;
     png.format = PNG_FORMAT_RGBA;
     image.width = static_cast<int32_t>(png.width);
     image.height = static_cast<int32_t>(png.height);

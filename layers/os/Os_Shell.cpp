@@ -5,15 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <thread>
+
+#include "layers/os/Os_File.h"
 
 extern char** environ;
 
 namespace {
-
-constexpr size_t kMachineIdLength = 1024;
 
 void ReapInBackground(pid_t child) {
     std::thread([child] {
@@ -39,13 +38,9 @@ bool Os_OpenURLWith(const char* opener, const std::string& address) {
 bool Os_OpenURL(const std::string& address) { return Os_OpenURLWith("xdg-open", address); }
 
 bool Os_ReadMachineIdFile(const char* path, std::string& out) {
-    std::FILE* file = std::fopen(path, "r");
-    if (file == nullptr) return false;
-    char line[kMachineIdLength] = {};
-    const bool read = std::fgets(line, sizeof line, file) != nullptr;
-    std::fclose(file);
-    if (!read) return false;
-    std::string id = line;
+    std::string contents;
+    if (!Os_ReadWholeFile(path, contents)) return false;
+    std::string id = contents.substr(0, contents.find('\n'));
     while (!id.empty() && std::strchr(" \t\r\n", id.back()) != nullptr) id.pop_back();
     size_t start = 0;
     while (start < id.size() && std::strchr(" \t", id[start]) != nullptr) ++start;

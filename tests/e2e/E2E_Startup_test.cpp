@@ -1,5 +1,7 @@
 #include "E2E_Runner.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 TEST_F(RunnerEndToEnd, AMissingGameFileEndsWithExitCodeOne) {
@@ -93,6 +95,75 @@ TEST_F(RunnerEndToEnd, AtSignFilesOfTheWorkingFolderAreMovedBeforeTheGameStarts)
     EXPECT_EQ(Read("a@..@..@outside.sav"), "x");
     EXPECT_NE(result.output.find("Error! not allowing file operation with filename 'a@..@..@outside.sav'."),
               std::string::npos);
+}
+
+// Names the runner reads only when they are files: a FIFO under any of them (nothing ever
+// writes to it) is no file, and start-up goes on promptly as if it were missing.
+TEST_F(RunnerEndToEnd, AFifoInPlaceOfAFileTheRunnerReadsCountsAsMissing) {
+    struct Case {
+        const char* fifo;
+        bool windowed;  // the splash image is only read when a window is shown
+        int exitCode;
+        const char* shown;     // text the output must hold
+        const char* notShown;  // text it must not hold
+    };
+    const Case cases[] = {
+        {"fifo.win", false, 1, "Unable to find game!!: ", "Get Resolution"},
+        {"options.ini", false, 0, "Entering main loop.", "Exists, loading"},
+        {"game.qkdebug", false, 0, "Entering main loop.", nullptr},
+        {"splash.png", true, 0, "Entering main loop.", nullptr},
+    };
+    WriteSampleGame("game.win");
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.fifo);
+        ASSERT_EQ(mkfifo(m_folder.File(test.fifo).c_str(), 0600), 0);
+        std::filesystem::remove(m_folder.File("log.txt"));
+        const std::string game = std::string(test.fifo) == "fifo.win" ? "fifo.win" : "game.win";
+        const RunnerResult result =
+            test.windowed ? RunThenClose({"-game", game, "-debugoutput", "log.txt"},
+                                         "Entering main loop.", 1, 0)
+                          : Run({"-game", game, "-headless", "-debugoutput", "log.txt"});
+        const std::string output = result.output + Read("log.txt");
+        EXPECT_EQ(result.exitCode, test.exitCode) << output;
+        EXPECT_NE(output.find(test.shown), std::string::npos) << output;
+        if (test.notShown != nullptr) {
+            EXPECT_EQ(output.find(test.notShown), std::string::npos) << output;
+        }
+        std::filesystem::remove(m_folder.File(test.fifo));
+    }
+}
+
+TEST_F(RunnerEndToEnd, TheWorkingDirectoryIsAnnouncedOnceWhenTheGameFileIsChosen) {
+    WriteSampleGame("game.win");
+    const RunnerResult result = Run({"-game", "game.win", "-headless"});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    const std::string rule(73, '#');
+    const std::string announced =
+        rule + "\n####!!!!$$$$$$ pwd - " + m_folder.Path() + "/\n" + rule + "\n";
+    EXPECT_EQ(Occurrences(result.output, announced), 1) << result.output;
+    EXPECT_EQ(Occurrences(result.output, "pwd - "), 1) << result.output;
+}
+
+// A container is a game only with its header: without one it is damaged, never an empty game.
+TEST_F(RunnerEndToEnd, AContainerWithoutAHeaderIsADamagedFile) {
+    // "FORM" and its size, then chunks of tag, size and data.
+    const std::vector<uint8_t> noChunks = {'F', 'O', 'R', 'M', 0, 0, 0, 0};
+    const std::vector<uint8_t> emptyHeader = {'F', 'O', 'R', 'M', 8, 0, 0, 0,  //
+                                              'G', 'E', 'N', '8', 0, 0, 0, 0};
+    const std::vector<uint8_t> stringsOnly = {'F', 'O', 'R', 'M', 12, 0, 0, 0,  //
+                                              'S', 'T', 'R', 'G', 4,  0, 0, 0,  //
+                                              0,   0,   0,   0};
+    for (const std::vector<uint8_t>& bytes : {noChunks, emptyHeader, stringsOnly}) {
+        SCOPED_TRACE(bytes.size());
+        m_folder.Write("headless.win", bytes);
+        const RunnerResult result =
+            Run({"-game", "headless.win", "-headless", "-debugoutput", "log.txt"});
+        EXPECT_EQ(result.exitCode, 1) << result.output;
+        const std::string reason =
+            "Damaged game data in chunk FORM at offset 0: the file has no header chunk (GEN8)";
+        EXPECT_NE(result.output.find(reason), std::string::npos) << result.output;
+        EXPECT_EQ(Read("log.txt").find("Create Window"), std::string::npos) << Read("log.txt");
+    }
 }
 
 }  // namespace

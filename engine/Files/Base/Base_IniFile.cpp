@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "layers/os/Os_File.h"
 
 namespace {
 
@@ -151,7 +151,7 @@ std::unique_ptr<IniFile> IniFile_OpenFromString(const char* text) {
 }
 
 std::unique_ptr<IniFile> IniFile_OpenFromPath(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    Os_ReadWholeFile(path, text);  // no regular file reads as an empty one
     return IniFile_OpenFromText(text.data(), text.size());
 }

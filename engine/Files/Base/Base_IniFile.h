@@ -40,5 +40,6 @@ private:
 std::unique_ptr<IniFile> IniFile_OpenFromText(const char* text, size_t size);
 // Parses a NUL-terminated text; a null text counts as empty.
 std::unique_ptr<IniFile> IniFile_OpenFromString(const char* text);
-// Parses the contents of a file; an unreadable file gives an ini without sections.
+// Parses the contents of a file; a missing or unreadable file, or a name that is no regular
+// file (a folder, device or FIFO), gives an ini without sections.
 std::unique_ptr<IniFile> IniFile_OpenFromPath(const char* path);

@@ -17,6 +17,7 @@ constexpr int32_t kBuiltinTableGrowth = 500;
 QKBuiltinEntry* g_BuiltinTable = nullptr;
 int32_t g_BuiltinCount = 0;
 int32_t g_BuiltinCapacity = 0;
+uint32_t g_TableGeneration = 0;
 
 // Restores the previous current builtin on every way out of a call, errors included.
 class CurrentBuiltinScope {
@@ -94,7 +95,10 @@ void Function_FreeTable() {
     g_BuiltinTable = nullptr;
     g_BuiltinCount = 0;
     g_BuiltinCapacity = 0;
+    ++g_TableGeneration;
 }
+
+uint32_t Function_TableGeneration() { return g_TableGeneration; }
 
 RValue* Builtin_Call(CInstance* self, CInstance* other, RValue* result, int32_t argc,
                      int32_t index, RValue** args) {

@@ -50,6 +50,9 @@ int32_t Function_FindBuiltin(const char* name);
 int32_t Function_Count();
 int32_t Function_Capacity();
 void Function_FreeTable();
+// Counts the frees of the table, so that a registration can tell whether the table it filled
+// is still the one in use.
+uint32_t Function_TableGeneration();
 
 // Calls builtin index with copies of the arguments laid out contiguously. The result is
 // released and made undefined first. An index outside the table raises a runtime error instead

@@ -1,6 +1,10 @@
 #include "Files/Function/Function_Init.h"
 
+#include <cstdint>
+#include <optional>
+
 #include "Files/Code/Code_Constants_Assets.h"
+#include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_DataStructures.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Math.h"
@@ -9,10 +13,20 @@
 #include "Files/ScriptObjects/JS_Runtime.h"
 #include "Files/Support/Support_Console.h"
 
+namespace {
+
+// The table generation that the groups were last registered into (none yet).
+std::optional<uint32_t> g_InitTSLRegisteredGeneration;
+
+}  // namespace
+
 // The builtin groups in the order that fixes the builtin indices; each word goes to the
 // start-up console before its group. A group whose area offers no builtins yet registers
-// nothing.
+// nothing. The table keeps its builtins until shutdown frees it: a second header chunk, or
+// another file read before then, finds them there and adds no second copy of each.
 void InitTSLFunctions() {
+    if (g_InitTSLRegisteredGeneration == Function_TableGeneration()) return;
+    g_InitTSLRegisteredGeneration = Function_TableGeneration();
     tagIConsole& console = Console_Startup();
     console.Output("HighScore..");
     console.Output("Game..");

@@ -69,7 +69,8 @@ bool Platform_DirectoryExists(const char* path) {
 bool File_Exists(const char* path) {
     struct stat info;
     if (path == nullptr || stat(path, &info) != 0) return false;
-    return !S_ISDIR(info.st_mode) && !S_ISCHR(info.st_mode) && !S_ISBLK(info.st_mode);
+    // Folders, devices, FIFOs and sockets are no files here: reading them would block or fail.
+    return S_ISREG(info.st_mode);
 }
 
 void Path_StripTrailingBackslash(std::string& path) {

@@ -18,7 +18,7 @@ std::string Runner_ChooseGameFile();
 // folder itself; false at the first failure. Symbolic links are removed, never followed.
 bool Dir_DeleteTree(const char* path);
 bool Platform_DirectoryExists(const char* path);
-// The path exists and is neither a folder nor a device.
+// The path exists and is a regular file (neither a folder nor a device, FIFO or socket).
 bool File_Exists(const char* path);
 // '/' or '\\': both separate folders in the paths the engine handles.
 inline bool Path_IsSeparator(char c) { return c == '/' || c == '\\'; }

@@ -249,5 +249,12 @@ bool Header_ReadEarly(uint8_t* file, uint32_t size, const GameLoadSwitches& swit
         }
         if (GameData_LoadFailed()) return false;
     }
+    // Start-up takes the window, the game's name and the builtins from the header: a file
+    // without one is damaged, not an empty game.
+    if (data.header.kind == 0) {
+        GameData_ReportDamage(GameChunk{GameFile_Tag("FORM"), 0, size},
+                              "the file has no header chunk (GEN8)");
+        return false;
+    }
     return true;
 }

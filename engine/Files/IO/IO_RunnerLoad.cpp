@@ -1,9 +1,5 @@
 #include "Files/IO/IO_RunnerLoad.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstring>
 
 #include "Files/Base/Base_IniFile.h"
@@ -14,36 +10,29 @@
 #include "Files/IO/IO_PathContain.h"
 #include "Files/Option/Option_Ini.h"
 #include "Files/Support/Support_Console.h"
+#include "Files/Variable/Variable_GlobalDirectories.h"
 #include "Platform/MemoryManager.h"
+#include "layers/os/Os_File.h"
 
 namespace {
 
 // Reads a whole file into an image from GameData_AllocImage (a 0 byte after the data).
-// Null when it cannot be opened or read, or is too large for the format's 32-bit sizes.
+// Null when it is no regular file, cannot be read, or is too large for the format's 32-bit
+// sizes.
 uint8_t* ReadWholeFile(const std::string& path, uint32_t& size) {
     size = 0;
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    uint64_t length = 0;
+    const int descriptor = Os_OpenFileForReading(path.c_str(), &length);
     if (descriptor < 0) return nullptr;
-    struct stat info;
-    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
-        static_cast<uint64_t>(info.st_size) >= UINT32_MAX) {
-        close(descriptor);
-        return nullptr;
+    uint8_t* image = length > 0 && length < UINT32_MAX
+                         ? GameData_AllocImage(static_cast<uint32_t>(length))
+                         : nullptr;
+    if (image != nullptr && !Os_ReadExactly(descriptor, image, length)) {
+        QK_FREE(image);
+        image = nullptr;
     }
-    const auto length = static_cast<uint32_t>(info.st_size);
-    uint8_t* image = GameData_AllocImage(length);
-    uint32_t done = 0;
-    while (image != nullptr && done < length) {
-        const ssize_t got = read(descriptor, image + done, length - done);
-        if (got <= 0) {
-            QK_FREE(image);
-            image = nullptr;
-        } else {
-            done += static_cast<uint32_t>(got);
-        }
-    }
-    close(descriptor);
-    if (image != nullptr) size = length;
+    Os_CloseFile(descriptor);
+    if (image != nullptr) size = static_cast<uint32_t>(length);
     return image;
 }
 
@@ -123,6 +112,9 @@ bool RunnerLoadGame(const RunnerLoadRequest& request) {
     }
     Console_Startup().Output("RunnerLoadGame() - %s\n", gameFile.c_str());
     data.gameFilePath = gameFile;
+    // The game file's folder is the game's working directory from here on; working it out
+    // announces it on the debug console.
+    Variable_InitWorkingDirectory();
 
     LoadOptionsIni(gameFile);
     LoadDebugFile(gameFile);

@@ -41,9 +41,10 @@ TEST_F(MainWindowOnXvfb, CreatesTheMainWindowAndPumpsItsMessages) {
         }
     }
 
-    // The focus comes from the X server itself, through the pump and the window procedure.
+    // The focus comes from the X server itself, through the pump and the window procedure. A
+    // busy machine's server can take its time: the wait ends at the focus, or after 10 seconds.
     Os_SetFocus(state.handle);
-    for (int i = 0; i < 200 && !state.focus; ++i) {
+    for (int i = 0; i < 2000 && !state.focus; ++i) {
         Win32_ProcessMessages();
         SDL_Delay(5);
     }

@@ -120,11 +120,11 @@ TEST_F(ErrorReportTest, RunningCodeAddsItsLocationAndObjectEventsTheirActionNumb
               "ERROR in\naction number 3\nof Create Event\nfor object oGrid:\n\n\nno such variable\n"
               "at tsl_Object_oGrid_Create_3\n");
 
-    context.codeName = "gml_Script_damage";
+    context.codeName = "tsl_Script_damage";
     context.sourceLine = "hp -= amount;";
     const std::string text = Error_BuildLongMessage("no such variable");
     EXPECT_NE(text.find("action number 6\n"), std::string::npos);
-    EXPECT_NE(text.find("\n at gml_Script_damage (line 12) - hp -= amount;\n"), std::string::npos);
+    EXPECT_NE(text.find("\n at tsl_Script_damage (line 12) - hp -= amount;\n"), std::string::npos);
 }
 
 TEST_F(ErrorReportTest, RuntimeErrorsThrowTheReportWithTheScriptStack) {

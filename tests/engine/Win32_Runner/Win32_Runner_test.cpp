@@ -70,6 +70,8 @@ void StepThenCloseTheWindow() {
 TEST_F(RunnerProcessTest, AWindowedGameRunsFramesUntilItsWindowIsClosed) {
     Hooks_Record().framesBeforeEnd = 4;
     SetStepHook(StepThenCloseTheWindow);
+    // The frame number counts the process's frames: earlier games in this process ran some.
+    const int64_t framesBefore = Run_FrameLoopState().frameNumber;
     EXPECT_EQ(Run("-game game.win -debugoutput log.txt"), 0) << m_stdout;
     EXPECT_EQ(Hooks_Record().frames, 4);
     EXPECT_EQ(Hooks_Record().ends, 1);
@@ -77,7 +79,7 @@ TEST_F(RunnerProcessTest, AWindowedGameRunsFramesUntilItsWindowIsClosed) {
                                                     "**********************************.", "Current Memory Stats",
                                                     "Total memory used = "}))
         << m_stdout;
-    EXPECT_EQ(Run_FrameLoopState().frameNumber, 4);
+    EXPECT_EQ(Run_FrameLoopState().frameNumber - framesBefore, 4);
 }
 
 TEST_F(RunnerProcessTest, AMissingGameFileEndsWithExitCodeOne) {

@@ -3,6 +3,9 @@
 
 #include <dirent.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -14,16 +17,44 @@
 
 namespace {
 
-int CountThreads() {
-    int count = 0;
+// The ids of the process's threads, as the kernel lists them.
+std::set<long> CollectorTest_ThreadIds() {
+    std::set<long> ids;
     if (DIR* tasks = opendir("/proc/self/task")) {
         while (dirent* entry = readdir(tasks)) {
-            if (entry->d_name[0] != '.') ++count;
+            if (entry->d_name[0] != '.') ids.insert(std::strtol(entry->d_name, nullptr, 10));
         }
         closedir(tasks);
     }
-    return count;
+    return ids;
 }
+
+// Threads listed now that were not listed in `before`. A thread is listed as soon as its start
+// returns, so a new thread shows at once.
+std::set<long> CollectorTest_ThreadsStartedSince(const std::set<long>& before) {
+    std::set<long> started;
+    for (long id : CollectorTest_ThreadIds()) {
+        if (before.count(id) == 0) started.insert(id);
+    }
+    return started;
+}
+
+// A joined thread can stay in the task list for a moment after the join returns: waits (at
+// most ten seconds) until none of the threads is listed any more.
+bool CollectorTest_WaitUntilThreadsGone(const std::set<long>& threads) {
+    for (int tries = 0; tries < 10000; ++tries) {
+        const std::set<long> listed = CollectorTest_ThreadIds();
+        bool anyListed = false;
+        for (long id : threads) anyListed = anyListed || listed.count(id) != 0;
+        if (!anyListed) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// A first thread started and ended lets a sanitizer runtime make its own helper threads before
+// the ids are taken.
+void CollectorTest_LetRuntimeHelpersStart() { std::thread([] {}).join(); }
 
 class CollectorThread : public CollectorTest {
 protected:
@@ -48,17 +79,17 @@ RValue StringValue(const char* text) {
 }
 
 TEST(CollectorThreadStart, StartingAgainKeepsTheOneThread) {
-    // A first thread started and ended lets a sanitizer runtime make its own helper threads
-    // before the count is taken.
-    std::thread([] {}).join();
-    const int before = CountThreads();
+    CollectorTest_LetRuntimeHelpersStart();
+    const std::set<long> before = CollectorTest_ThreadIds();
     GC_StartThread();
     EXPECT_TRUE(GC_ThreadRunning());
+    const std::set<long> collector = CollectorTest_ThreadsStartedSince(before);
+    EXPECT_EQ(collector.size(), 1u);
     // A restart loads the game data again and starts the thread again.
     GC_BeginGameDataLoad();
     GC_EndGameDataLoad();
     GC_StartThread();
-    EXPECT_EQ(CountThreads(), before + 1);
+    EXPECT_EQ(CollectorTest_ThreadsStartedSince(before), collector);
     GC_StopThread();
 }
 
@@ -75,15 +106,18 @@ TEST(CollectorThreadStart, AHeadlessRunLoadsItsDataWithoutTheThread) {
 }
 
 TEST(CollectorThreadStart, StoppingEndsTheThreadAndAStartMakesANewOne) {
-    std::thread([] {}).join();
-    const int before = CountThreads();
+    CollectorTest_LetRuntimeHelpersStart();
+    const std::set<long> before = CollectorTest_ThreadIds();
     GC_StartThread();
+    const std::set<long> collector = CollectorTest_ThreadsStartedSince(before);
+    ASSERT_EQ(collector.size(), 1u);
     GC_StopThread();
     EXPECT_FALSE(GC_ThreadRunning());
-    EXPECT_EQ(CountThreads(), before);
+    EXPECT_TRUE(CollectorTest_WaitUntilThreadsGone(collector));
     GC_StopThread();  // nothing to stop
     GC_StartThread();
     EXPECT_TRUE(GC_ThreadRunning());
+    EXPECT_EQ(CollectorTest_ThreadsStartedSince(before).size(), 1u);
     GC_StopThread();
 }
 

@@ -43,6 +43,8 @@ TEST(FileHelpers, FoldersAndFiles) {
     EXPECT_TRUE(File_Exists(folder.File("a/file.txt").c_str()));
     EXPECT_FALSE(File_Exists(folder.File("a").c_str()));
     EXPECT_FALSE(File_Exists("/dev/null"));
+    ASSERT_EQ(mkfifo(folder.File("a/fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(File_Exists(folder.File("a/fifo").c_str()));
     EXPECT_FALSE(File_Exists(folder.File("none").c_str()));
     EXPECT_FALSE(Platform_DirectoryExists(folder.File("a/file.txt").c_str()));
     EXPECT_FALSE(Platform_GetCurrentDir().empty());

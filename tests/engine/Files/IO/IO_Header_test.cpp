@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Files/Code/Code_Function.h"
 #include "IO_TestSupport.h"
 
 namespace {
@@ -125,6 +126,24 @@ TEST(Header, StorePlatformFlagIsReadForEveryVersion) {
     ASSERT_TRUE(LoadGame(game).loaded);
     EXPECT_TRUE(g_GameData.header.usesStorePlatform);
     EXPECT_EQ(g_GameData.header.optionFlags, 0u);  // the rest of the word needs version 8
+}
+
+// The builtin table lives until shutdown frees it: another header chunk in the file, or another
+// file read in between, finds the builtins there and registers none of them again.
+TEST(Header, TheBuiltinsAreRegisteredOnceForTheirTable) {
+    GameDataDescription game = HeaderOnly(17, 2, {});
+    ASSERT_TRUE(LoadGame(game).loaded);
+    const int32_t registered = Function_Count();
+    EXPECT_GT(registered, 0);
+    ASSERT_TRUE(LoadGame(game).loaded);
+    EXPECT_EQ(Function_Count(), registered);
+    game.chunkOrder = {"GEN8", "OPTN", "STRG", "GEN8"};
+    ASSERT_TRUE(LoadGame(game).loaded);
+    EXPECT_EQ(Function_Count(), registered);
+    // A freed table is filled again by the next header.
+    Function_FreeTable();
+    ASSERT_TRUE(LoadGame(game).loaded);
+    EXPECT_EQ(Function_Count(), registered);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "Files/IO/IO_DebugFile.h"
 #include "Files/IO/IO_FileHelpers.h"
 #include "Files/IO/IO_RunnerLoad.h"
+#include "Files/Variable/Variable_GlobalDirectories.h"
 #include "IO_TempFolder.h"
 #include "IO_TestSupport.h"
 
@@ -16,8 +17,10 @@ struct RunnerRun {
     std::string console;
 };
 
+// Loads as a new game of the process: the working directory is worked out again.
 RunnerRun LoadThroughRunner(const RunnerLoadRequest& request) {
     ResetLoadState();
+    Variable_ResetWorkingDirectory();
     Console_EnableStartup(true);
     testing::internal::CaptureStdout();
     const bool loaded = RunnerLoadGame(request);
@@ -45,6 +48,9 @@ TEST(RunnerLoad, ReadsTheGameTheIniAndTheDebugFile) {
     const std::vector<std::string> expected = {
         "RunnerLoadGame: data.win",
         "RunnerLoadGame() - " + path,
+        std::string(73, '#'),
+        "####!!!!$$$$$$ pwd - " + program.Path() + "/",
+        std::string(73, '#'),
         "QKG Game launching. Game file: " + path,
         "Checking if INIFile exists at " + ini,
         "INIFile " + ini + " Exists, loading....",
