@@ -41,6 +41,7 @@ QK_BUILTIN(F_mp_grid_add_rectangle);
 QK_BUILTIN(F_mp_grid_add_instances);
 QK_BUILTIN(F_mp_grid_path);
 QK_BUILTIN(F_mp_grid_draw);
+QK_BUILTIN(F_mp_grid_to_ds_grid);
 QK_BUILTIN(F_point_in_rectangle);
 QK_BUILTIN(F_point_in_triangle);
 QK_BUILTIN(F_point_in_circle);

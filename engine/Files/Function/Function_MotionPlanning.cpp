@@ -174,3 +174,9 @@ QK_BUILTIN(F_mp_grid_draw) {
     CBuiltinArgs<1> a(argc, args);
     MPGrid_Draw(QKGetInt32(a.Values(), 0));
 }
+
+QK_BUILTIN(F_mp_grid_to_ds_grid) {
+    CBuiltinArgs<2> a(argc, args);
+    const int32_t id = QKGetInt32(a.Values(), 0);
+    MPGrid_ToDsGrid(id, QKGetInt32(a.Values(), 1));
+}

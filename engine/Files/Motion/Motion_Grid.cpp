@@ -9,6 +9,7 @@
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics_API/Graphics_BatchM.h"
 #include "Files/Path/Path_Main.h"
+#include "Files/Support/Support_DataStructures_Grid.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Platform/CInstance.h"
 
@@ -332,6 +333,28 @@ void MPGrid_Draw(int32_t id) {
                      static_cast<float>(GridCellTop(*grid, j)),
                      static_cast<float>(GridCellLeft(*grid, i + 1)),
                      static_cast<float>(GridCellTop(*grid, j + 1)), depth, colour);
+        }
+    }
+}
+
+void MPGrid_ToDsGrid(int32_t id, int32_t dsGrid) {
+    const CGrid* grid = MPGrid_Get(id);
+    int32_t dsCount = 0;
+    CDS_Grid** dsGrids = DS_GridTable(&dsCount);
+    CDS_Grid* destination = dsGrid >= 0 && dsGrid < dsCount ? dsGrids[dsGrid] : nullptr;
+    if (grid == nullptr || destination == nullptr) {
+        Code_Error("Invalid source or destination grid");
+        return;
+    }
+    if (destination->m_width != grid->m_hcells || destination->m_height != grid->m_vcells) {
+        Code_Error("Error, grid sizes do not match (mp_grid_to_ds_grid) ");
+        return;
+    }
+    RValue value{};
+    for (int32_t i = 0; i < grid->m_hcells; ++i) {
+        for (int32_t j = 0; j < grid->m_vcells; ++j) {
+            RValue_SetReal(&value, GridValue(*grid, i, j));
+            destination->SetCell(i, j, &value);
         }
     }
 }

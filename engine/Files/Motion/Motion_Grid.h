@@ -57,3 +57,7 @@ bool MPGrid_Path(int32_t id, CPath* path, int32_t xstart, int32_t ystart, int32_
                  int32_t ygoal, bool allowDiagonal);
 // Every cell as a filled rectangle: red when blocked, green when free.
 void MPGrid_Draw(int32_t id);
+// Copies every cell value as a number into the ds_grid at (column, row). An unknown grid or
+// ds_grid raises "Invalid source or destination grid"; a ds_grid of another size raises the
+// size error; either way nothing is copied.
+void MPGrid_ToDsGrid(int32_t id, int32_t dsGrid);

@@ -65,6 +65,10 @@ class Commands : public objtest::World {
 
     // Builtin name with self (and other) given; the result is released at the end of the test.
     const RValue& Call(CInstance* self, const char* name, std::initializer_list<double> numbers) {
+        return Call(self, name, std::vector<double>(numbers));
+    }
+
+    const RValue& Call(CInstance* self, const char* name, const std::vector<double>& numbers) {
         std::vector<RValue> values;
         for (double number : numbers) values.push_back(Number(number));
         std::vector<RValue*> pointers;

@@ -7,6 +7,7 @@
 #include "Files/Motion/Motion_Grid.h"
 #include "Files/Motion/Motion_Planner.h"
 #include "Files/Path/Path_Main.h"
+#include "Files/Support/Support_DataStructures_Grid.h"
 #include "Motion_TestSupport.h"
 #include "engine/Files/Code/Code_TestSupport.h"
 
@@ -144,4 +145,60 @@ TEST_F(Planning, GridsTakeInstancesAndRefuseBadSizes) {
     CInstance* mover = Create(0, 0, 0);
     EXPECT_EQ(ErrorOf([&] { Call(mover, "mp_linear_path", {7, 10, 10, 2, 0}); }),
               "Trying to assign to a non-existing path.");
+}
+
+TEST_F(Planning, GridsCopyIntoDsGridsOfTheirSizeOnly) {
+    const double grid = Real(nullptr, "mp_grid_create", {0, 0, 3, 2, 10, 10});
+    Call(nullptr, "mp_grid_add_cell", {grid, 2, 0});
+    Call(nullptr, "mp_grid_add_cell", {grid, 0, 1});
+    const double cells = Real(nullptr, "ds_grid_create", {3, 2});
+    Call(nullptr, "ds_grid_clear", {cells, 7});
+    Call(nullptr, "mp_grid_to_ds_grid", {grid, cells});
+    const double expected[2][3] = {{0, 0, -1}, {-1, 0, 0}};  // [row][column]
+    for (int32_t row = 0; row < 2; ++row) {
+        for (int32_t column = 0; column < 3; ++column) {
+            EXPECT_EQ(Real(nullptr, "ds_grid_get", {cells, static_cast<double>(column),
+                                                    static_cast<double>(row)}),
+                      expected[row][column])
+                << column << "," << row;
+        }
+    }
+
+    // Every refusal copies nothing: the destination keeps its 7s.
+    const double square = Real(nullptr, "ds_grid_create", {3, 3});
+    const double transposed = Real(nullptr, "ds_grid_create", {2, 3});
+    const double goneCells = Real(nullptr, "ds_grid_create", {3, 2});
+    const double goneGrid = Real(nullptr, "mp_grid_create", {0, 0, 3, 2, 10, 10});
+    for (double destination : {cells, square, transposed}) {
+        Call(nullptr, "ds_grid_clear", {destination, 7});
+    }
+    Call(nullptr, "ds_grid_destroy", {goneCells});
+    Call(nullptr, "mp_grid_destroy", {goneGrid});
+    const std::string invalid = "Invalid source or destination grid";
+    const std::string sizes = "Error, grid sizes do not match (mp_grid_to_ds_grid) ";
+    struct RefusedCopy {
+        const char* what;
+        double grid, cells;
+        std::string error;
+    };
+    const RefusedCopy refusals[] = {
+        {"unknown planner grid", 9, cells, invalid},
+        {"destroyed planner grid", goneGrid, cells, invalid},
+        {"negative planner grid", -1, cells, invalid},
+        {"unknown ds_grid", grid, 9, invalid},
+        {"destroyed ds_grid", grid, goneCells, invalid},
+        {"negative ds_grid", grid, -1, invalid},
+        {"taller ds_grid", grid, square, sizes},
+        {"transposed ds_grid", grid, transposed, sizes},
+    };
+    for (const RefusedCopy& refused : refusals) {
+        EXPECT_EQ(ErrorOf([&] { Call(nullptr, "mp_grid_to_ds_grid", {refused.grid, refused.cells}); }),
+                  refused.error)
+            << refused.what;
+        const CDS_Grid* destination = g_DSGrids.Get(static_cast<int32_t>(refused.cells));
+        if (destination == nullptr) continue;
+        for (int64_t i = 0; i < destination->CellCount(); ++i) {
+            EXPECT_EQ(destination->m_cells[i].real, 7.0) << refused.what << " cell " << i;
+        }
+    }
 }
