@@ -152,17 +152,17 @@ void Json_ScalarToRValue(json_object* node, RValue* out) {
             out->flags = 0;
             out->kind = KIND_PTR;
             return;
-        case json_type_boolean: JS_SetNumber(out, json_object_get_boolean(node) ? 1.0 : 0.0); return;
+        case json_type_boolean: RValue_SetReal(out, json_object_get_boolean(node) ? 1.0 : 0.0); return;
         case json_type_int: {
             // Read at 64 bits: the 32-bit read would clamp. Beyond int64 json-c keeps the value
             // unsigned, which the double read gives.
             const int64_t whole = json_object_get_int64(node);
             const double number = whole == INT64_MAX ? json_object_get_double(node)
                                                      : static_cast<double>(whole);
-            JS_SetNumber(out, number);
+            RValue_SetReal(out, number);
             return;
         }
-        case json_type_double: JS_SetNumber(out, json_object_get_double(node)); return;
+        case json_type_double: RValue_SetReal(out, json_object_get_double(node)); return;
         case json_type_string: {
             const char* text = json_object_get_string(node);
             int64_t whole = 0;

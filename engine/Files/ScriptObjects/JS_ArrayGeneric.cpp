@@ -41,7 +41,7 @@ uint32_t ArrayGeneric_Length(QKObjectBase* object) {
 void ArrayGeneric_PutLength(QKObjectBase* object, double length) {
     RValue value;
     RValue_InitUndefined(&value);
-    JS_SetNumber(&value, length);
+    RValue_SetReal(&value, length);
     JS_PutProperty(object, &value, "length", false);
 }
 
@@ -267,13 +267,13 @@ void JS_Array_push(RValue* result, CInstance* self, CInstance*, int32_t argc, RV
     if (store != nullptr && argc == 1) {
         const auto length = static_cast<uint32_t>(store->m_slotCount);
         if (!JS_ArrayStoreSet(store, length, &args[0])) return;
-        JS_SetNumber(result, static_cast<double>(store->m_slotCount));
+        RValue_SetReal(result, static_cast<double>(store->m_slotCount));
         return;
     }
     const uint32_t length = ArrayGeneric_Length(object);
     for (int32_t i = 0; i < argc; ++i) ArrayGeneric_Put(object, length + static_cast<uint32_t>(i), &args[i]);
     const double count = static_cast<double>(length) + argc;
-    JS_SetNumber(result, count);
+    RValue_SetReal(result, count);
     ArrayGeneric_PutLength(object, count);
 }
 

@@ -80,8 +80,8 @@ const ArrayIterateTexts kArrayReduceRightTexts = {
 void ArrayIterate_Walk(ArrayIterateKind kind, RValue* result, CInstance* self, int32_t argc,
                        RValue* args) {
     const ArrayIterateTexts& texts = kArrayIterateTexts[static_cast<int>(kind)];
-    if (kind == ArrayIterateKind::kEvery) JS_SetBool(result, false);
-    if (kind == ArrayIterateKind::kSome) JS_SetBool(result, true);
+    if (kind == ArrayIterateKind::kEvery) RValue_SetBool(result, false);
+    if (kind == ArrayIterateKind::kSome) RValue_SetBool(result, true);
     QKObjectBase* store = JS_ArrayStoreOfThis(self);
     if (store == nullptr) return;
     QKObjectBase* array = Self_AsObject(self);
@@ -104,7 +104,7 @@ void ArrayIterate_Walk(ArrayIterateKind kind, RValue* result, CInstance* self, i
         }
         RValue arguments[3] = {element.value, {}, JS_ObjectValue(JS_ArrayElementStore(array))};
         RValue_InitUndefined(&arguments[1]);
-        JS_SetNumber(&arguments[1], i);
+        RValue_SetReal(&arguments[1], i);
         ScopedRValue answer;
         if (!ArrayIterate_Call(&args[0], thisArg, &answer.value, arguments, texts)) return;
         switch (kind) {
@@ -127,8 +127,8 @@ void ArrayIterate_Walk(ArrayIterateKind kind, RValue* result, CInstance* self, i
             case ArrayIterateKind::kForEach: break;
         }
     }
-    if (kind == ArrayIterateKind::kEvery) JS_SetBool(result, true);
-    if (kind == ArrayIterateKind::kSome) JS_SetBool(result, false);
+    if (kind == ArrayIterateKind::kEvery) RValue_SetBool(result, true);
+    if (kind == ArrayIterateKind::kSome) RValue_SetBool(result, false);
 }
 
 // reduce (step +1) and reduceRight (step -1). The accumulator without an initial value is the
@@ -160,7 +160,7 @@ void ArrayIterate_Reduce(RValue* result, CInstance* self, int32_t argc, RValue* 
         if (!ArrayIterate_Element(array, static_cast<uint32_t>(index), &element.value)) continue;
         RValue arguments[3] = {accumulator.value, element.value, {}};
         RValue_InitUndefined(&arguments[2]);
-        JS_SetNumber(&arguments[2], static_cast<double>(index));
+        RValue_SetReal(&arguments[2], static_cast<double>(index));
         ScopedRValue answer;
         if (!ArrayIterate_Call(&args[0], nullptr, &answer.value, arguments, texts)) return;
         RValue_Free(&accumulator.value);
@@ -205,7 +205,7 @@ void JS_Array_reduceRight(RValue* result, CInstance* self, CInstance*, int32_t a
 }
 
 void JS_Array_indexOf(RValue* result, CInstance* self, CInstance*, int32_t argc, RValue* args) {
-    JS_SetNumber(result, -1);
+    RValue_SetReal(result, -1);
     QKObjectBase* store = JS_ArrayStoreOfThis(self);
     if (store == nullptr) return;
     const auto length = static_cast<uint32_t>(store->m_slotCount);
@@ -214,14 +214,14 @@ void JS_Array_indexOf(RValue* result, CInstance* self, CInstance*, int32_t argc,
     const auto start = static_cast<uint32_t>(argc >= 2 ? QKGetInt32(args, 1) : 0);
     for (uint32_t i = start; i < length && i < static_cast<uint32_t>(store->m_slotCount); ++i) {
         if (JS_StrictEquals(wanted, &store->m_slots[i])) {
-            JS_SetNumber(result, i);
+            RValue_SetReal(result, i);
             return;
         }
     }
 }
 
 void JS_Array_lastIndexOf(RValue* result, CInstance* self, CInstance*, int32_t argc, RValue* args) {
-    JS_SetNumber(result, -1);
+    RValue_SetReal(result, -1);
     QKObjectBase* store = JS_ArrayStoreOfThis(self);
     if (store == nullptr) return;
     const int64_t length = store->m_slotCount;
@@ -232,7 +232,7 @@ void JS_Array_lastIndexOf(RValue* result, CInstance* self, CInstance*, int32_t a
     if (start >= length) start = length - 1;
     for (int64_t i = start; i >= 0; --i) {
         if (JS_StrictEquals(wanted, &store->m_slots[i])) {
-            JS_SetNumber(result, static_cast<double>(i));
+            RValue_SetReal(result, static_cast<double>(i));
             return;
         }
     }
@@ -241,7 +241,7 @@ void JS_Array_lastIndexOf(RValue* result, CInstance* self, CInstance*, int32_t a
 void JS_Array_unshift(RValue* result, CInstance* self, CInstance*, int32_t argc, RValue* args) {
     QKObjectBase* store = JS_ArrayStoreOfThis(self);
     if (store == nullptr) return;
-    JS_SetNumber(result, static_cast<double>(store->m_slotCount) + argc);
+    RValue_SetReal(result, static_cast<double>(store->m_slotCount) + argc);
     JS_ArrayStoreInsertFront(store, argc, args);
 }
 

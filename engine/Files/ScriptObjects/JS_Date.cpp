@@ -103,18 +103,18 @@ void Date_Call(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* arg
 }
 
 void Date_now(RValue* result, CInstance*, CInstance*, int32_t, RValue*) {
-    JS_SetNumber(result, Date_Now());
+    RValue_SetReal(result, Date_Now());
 }
 
 void Date_UTC(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
     const double time = Date_FromComponents(argc, args, 0);
-    JS_SetNumber(result, std::isfinite(time) && std::fabs(time) <= kJSMaxTimeValue
+    RValue_SetReal(result, std::isfinite(time) && std::fabs(time) <= kJSMaxTimeValue
                              ? std::floor(time)
                              : JS_NaN());
 }
 
 void Date_parse(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
-    JS_SetNumber(result, JS_Date_ParseText(argc > 0 ? QKGetString(args, 0) : ""));
+    RValue_SetReal(result, JS_Date_ParseText(argc > 0 ? QKGetString(args, 0) : ""));
 }
 
 void Date_toISOString(RValue* result, CInstance* self, CInstance*, int32_t, RValue*) {

@@ -161,7 +161,7 @@ void JS_Function_bind(RValue* result, CInstance* self, CInstance*, int32_t argc,
     if (RValue* length = FunctionProto_Cell(bound, "length")) {
         const int32_t boundLength = RValue_ToInt32(length) + 1 - argc;
         const uint32_t flags = length->flags;
-        JS_SetNumber(length, boundLength > 0 ? boundLength : 0);
+        RValue_SetReal(length, boundLength > 0 ? boundLength : 0);
         length->flags = flags;
     }
     bound->m_boundSelf = JS_ObjectValue(thisValue);

@@ -36,11 +36,11 @@ bool Math_IsInt32Integer(double y, bool* odd) {
 
 template <double (*Operation)(double)>
 void Math_Unary(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
-    JS_SetNumber(result, JS_NaN());
+    RValue_SetReal(result, JS_NaN());
     if (argc < 1) return;
     double x = 0;
     if (!Math_Number(&args[0], &x)) return;
-    JS_SetNumber(result, Operation(x));
+    RValue_SetReal(result, Operation(x));
 }
 
 double Math_Abs(double x) { return std::fabs(x); }
@@ -57,22 +57,22 @@ double Math_Sqrt(double x) { return std::sqrt(x); }
 double Math_Tan(double x) { return std::tan(x); }
 
 void Math_atan2(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
-    JS_SetNumber(result, JS_NaN());
+    RValue_SetReal(result, JS_NaN());
     if (argc < 2) return;
     double y = 0;
     double x = 0;
     if (!Math_Number(&args[0], &y) || !Math_Number(&args[1], &x)) return;
-    JS_SetNumber(result, std::atan2(y, x));
+    RValue_SetReal(result, std::atan2(y, x));
 }
 
 void Math_pow(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
-    JS_SetNumber(result, JS_NaN());
+    RValue_SetReal(result, JS_NaN());
     if (argc < 2) return;
     double x = 0;
     double y = 0;
     // The exponent converts first.
     if (!Math_Number(&args[1], &y) || !Math_Number(&args[0], &x)) return;
-    JS_SetNumber(result, JS_Math_Pow(x, y));
+    RValue_SetReal(result, JS_Math_Pow(x, y));
 }
 
 void Math_round(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args) {
@@ -82,13 +82,13 @@ void Math_round(RValue* result, CInstance* self, CInstance* other, int32_t argc,
 // max (wantGreater) and min: NaN sticks, ties keep the earlier value.
 void Math_Extreme(RValue* result, int32_t argc, RValue* args, bool wantGreater) {
     double best = wantGreater ? -INFINITY : INFINITY;
-    JS_SetNumber(result, best);
+    RValue_SetReal(result, best);
     for (int32_t i = 0; i < argc; ++i) {
         double c = 0;
         if (!Math_Number(&args[i], &c)) return;
         if (std::isnan(c) || (wantGreater ? c > best : c < best)) best = c;
     }
-    JS_SetNumber(result, best);
+    RValue_SetReal(result, best);
 }
 
 void Math_max(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
@@ -99,7 +99,7 @@ void Math_min(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args
 }
 
 void Math_random(RValue* result, CInstance*, CInstance*, int32_t, RValue*) {
-    JS_SetNumber(result, Random_Real(32767));
+    RValue_SetReal(result, Random_Real(32767));
 }
 
 }  // namespace

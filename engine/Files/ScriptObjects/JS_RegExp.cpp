@@ -155,7 +155,7 @@ void RegExp_test(RValue* result, CInstance* self, CInstance*, int32_t argc, RVal
     int32_t vector[kRegExpTestVectorSize];
     const int32_t rc = RegExp_SearchFrom(regExp, text, RValue_GetStringLength(&subject.value),
                                          RegExp_Start(regExp), vector, kRegExpTestVectorSize);
-    JS_SetBool(result, rc >= 0);
+    RValue_SetBool(result, rc >= 0);
 }
 
 void RegExp_toString(RValue* result, CInstance* self, CInstance*, int32_t, RValue*) {
@@ -224,7 +224,7 @@ void RegExp_ExecInto(RValue* result, QKObjectBase* regExp, const RValue* subject
     RValue lastIndex;
     RValue_InitUndefined(&lastIndex);
     if (rc < 0) {
-        JS_SetNumber(&lastIndex, 0);
+        RValue_SetReal(&lastIndex, 0);
         JS_PutProperty(regExp, &lastIndex, "lastIndex", false);
         JS_SetNull(result);
         return;
@@ -232,7 +232,7 @@ void RegExp_ExecInto(RValue* result, QKObjectBase* regExp, const RValue* subject
     int captures = 0;
     pcre_fullinfo(static_cast<const pcre*>(regExp->m_pattern), nullptr, PCRE_INFO_CAPTURECOUNT,
                   &captures);
-    JS_SetNumber(&lastIndex, vector[1]);
+    RValue_SetReal(&lastIndex, vector[1]);
     JS_PutProperty(regExp, &lastIndex, "lastIndex", true);
     if (g_JSException.pending) return;
 
@@ -254,7 +254,7 @@ void RegExp_ExecInto(RValue* result, QKObjectBase* regExp, const RValue* subject
     }
     RValue length;
     RValue_InitUndefined(&length);
-    JS_SetNumber(&length, captures + 1);
+    RValue_SetReal(&length, captures + 1);
     JS_PutProperty(array, &length, "length", false);
     RValue_CopyAssign(result, &made.value);
 }

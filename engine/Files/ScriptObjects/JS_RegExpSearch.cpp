@@ -39,7 +39,7 @@ void RegExpSearch_ReportError(int32_t code, bool searchSpelling) {
 void RegExpSearch_PutLastIndex(QKObjectBase* regExp, double index, bool throwOnReject) {
     RValue value;
     RValue_InitUndefined(&value);
-    JS_SetNumber(&value, index);
+    RValue_SetReal(&value, index);
     JS_PutProperty(regExp, &value, "lastIndex", throwOnReject);
 }
 
@@ -104,7 +104,7 @@ bool RegExpSearch_CallReplacer(std::string& out, CScriptRef* function, const RVa
     std::vector<RValue> arguments(size_t(pairs) + 2);
     for (int32_t k = 0; k < pairs; ++k) RegExpSearch_GroupValue(&arguments[size_t(k)], subject, match, k);
     RValue_InitUndefined(&arguments[size_t(pairs)]);
-    JS_SetNumber(&arguments[size_t(pairs)], match.offsets[0]);
+    RValue_SetReal(&arguments[size_t(pairs)], match.offsets[0]);
     arguments[size_t(pairs) + 1] = *subjectValue;
     ScopedRValue answer;
     QKObjectBase* global = JS_GlobalObject();

@@ -1,27 +1,11 @@
-// Small helpers the native routines of the builtin classes share: writing a number or bool
-// result and reading an argument that may be missing.
+// Small helpers the native routines of the builtin classes share: writing a null result and
+// reading an argument that may be missing (numbers and bools: RValue_SetReal, RValue_SetBool).
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 
 #include "Files/Code/Code_Value.h"
-
-// result := the number (the old value released).
-inline void JS_SetNumber(RValue* result, double number) {
-    RValue_Free(result);
-    result->real = number;
-    result->flags = 0;
-    result->kind = KIND_NUMBER;
-}
-
-// result := the bool (the old value released).
-inline void JS_SetBool(RValue* result, bool value) {
-    RValue_Free(result);
-    result->real = value ? 1.0 : 0.0;
-    result->flags = 0;
-    result->kind = KIND_BOOL;
-}
 
 // result := null (the old value released).
 inline void JS_SetNull(RValue* result) {

@@ -86,7 +86,7 @@ void String_CharAtOrCode(RValue* result, CInstance* self, int32_t argc, RValue* 
     const int32_t position = String_IntegerArgument(JS_Argument(argc, args, 0));
     const int32_t unit = UTF16_CodeUnitAt(&text.value, position);
     if (code) {
-        JS_SetNumber(result, unit);
+        RValue_SetReal(result, unit);
         return;
     }
     const auto single = static_cast<uint16_t>(unit);
@@ -129,7 +129,7 @@ void String_indexOf(RValue* result, CInstance* self, CInstance*, int32_t argc, R
     const C_UTF16String needle(String_TextOfValue(JS_Argument(argc, args, 0)).c_str());
     int32_t start = argc >= 2 ? String_IntegerArgument(&args[1]) : 0;
     start = start < 0 ? 0 : (start > subject.units.length ? subject.units.length : start);
-    JS_SetNumber(result, subject.units.IndexOf(&needle, start));
+    RValue_SetReal(result, subject.units.IndexOf(&needle, start));
 }
 
 void String_lastIndexOf(RValue* result, CInstance* self, CInstance*, int32_t argc, RValue* args) {
@@ -145,11 +145,11 @@ void String_lastIndexOf(RValue* result, CInstance* self, CInstance*, int32_t arg
     for (; position >= 0; --position) {
         if (m == 0 || std::memcmp(subject.units.units + position, needle.units,
                                   sizeof(uint16_t) * size_t(m)) == 0) {
-            JS_SetNumber(result, static_cast<double>(position));
+            RValue_SetReal(result, static_cast<double>(position));
             return;
         }
     }
-    JS_SetNumber(result, -1);
+    RValue_SetReal(result, -1);
 }
 
 void String_localeCompare(RValue* result, CInstance* self, CInstance*, int32_t argc, RValue* args) {
@@ -160,7 +160,7 @@ void String_localeCompare(RValue* result, CInstance* self, CInstance*, int32_t a
     const char* a = RValue_GetCString(&text.value);
     const char* b = RValue_GetCString(&other.value);
     const int order = std::strcmp(a != nullptr ? a : "", b != nullptr ? b : "");
-    JS_SetNumber(result, order < 0 ? -1 : (order > 0 ? 1 : 0));
+    RValue_SetReal(result, order < 0 ? -1 : (order > 0 ? 1 : 0));
 }
 
 // slice (negative positions count from the end) and substring (clamped, in either order).

@@ -64,7 +64,7 @@ bool StringRegExp_ReadBool(QKObjectBase* object, const char* name) {
 void StringRegExp_PutNumber(QKObjectBase* object, const char* name, double number) {
     RValue value;
     RValue_InitUndefined(&value);
-    JS_SetNumber(&value, number);
+    RValue_SetReal(&value, number);
     JS_PutProperty(object, &value, name, false);
 }
 
@@ -126,7 +126,7 @@ void StringRegExp_ReplaceString(RValue* result, StringSubject& subject, const RV
     if (JS_IsCallable(replaceValue)) {
         RValue arguments[3] = {pattern.value, {}, subject.value.value};
         RValue_InitUndefined(&arguments[1]);
-        JS_SetNumber(&arguments[1], static_cast<double>(position));
+        RValue_SetReal(&arguments[1], static_cast<double>(position));
         ScopedRValue answer;
         QKObjectBase* global = JS_GlobalObject();
         if (JS_CallFunctionObject(global, global, &answer.value,
@@ -238,7 +238,7 @@ void JS_String_search(RValue* result, CInstance* self, CInstance*, int32_t argc,
     int32_t vector[kStringSearchVectorSize];
     const int32_t rc = RegExp_SearchFrom(regExp, subject.text, subject.length, 0, vector,
                                          kStringSearchVectorSize, true);
-    JS_SetNumber(result, rc >= 0 ? vector[0] : -1);
+    RValue_SetReal(result, rc >= 0 ? vector[0] : -1);
 }
 
 void JS_String_match(RValue* result, CInstance* self, CInstance*, int32_t argc, RValue* args) {
