@@ -5,6 +5,7 @@
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
+#include "Files/Function/Function_Vantor.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/ScriptObjects/JS_Runtime.h"
 #include "Files/Support/Support_Console.h"
@@ -40,5 +41,6 @@ void InitTSLFunctions() {
     console.Output("Networking..");
     console.Output("Shaders..");
     console.Output("Vantor..");
+    VantorFunctions_Register();
     console.Output("Fini\n");
 }
