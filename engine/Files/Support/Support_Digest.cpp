@@ -106,6 +106,7 @@ void MD5_Init(MD5Context* context) {
 }
 
 void MD5_Update(MD5Context* context, const uint8_t* bytes, size_t count) {
+    if (count == 0) return;  // an empty message may come without a buffer
     const size_t used = (context->countLow >> 3) % kDigestBlockSize;
     const uint64_t bits = DigestJoinWords(context->countLow, context->countHigh) + static_cast<uint64_t>(count) * 8;
     context->countLow = static_cast<uint32_t>(bits);
