@@ -3,6 +3,7 @@
 #include "Files/Code/Code_Constants_Assets.h"
 #include "Files/Function/Function_DataStructures.h"
 #include "Files/Function/Function_Game.h"
+#include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Vantor.h"
@@ -26,6 +27,7 @@ void InitTSLFunctions() {
     console.Output("Resource..");
     Asset_RegisterBuiltins();
     console.Output("Interaction..");
+    Function_Interaction_Init();
     console.Output("3D..");
     console.Output("Particle..");
     console.Output("Misc..");
