@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+class IniFile;
+
 constexpr int kIOKeyCount = 256;
 constexpr int kIOMouseDevices = 10;
 constexpr int kIOMouseButtons = 5;  // 1 left, 2 right, 3 middle, 4 and 5 the extra buttons
@@ -151,6 +153,10 @@ VirtualKey* IO_VirtualKey_FindFree();
 VirtualKey* IO_VirtualKey_At(int index);
 void IO_VirtualKey_Delete(int index);
 void IO_VirtualKeys_ClearAll();
+// Reads the virtual buttons of "options.ini" (section "IO_VIRTUAL_BUTTONS" and one section
+// "IO_BUTTON_%d" per button) into free entries; the texture name is kept.
+void IO_VirtualKeys_Load(const IniFile& ini);
+const std::string& IO_VirtualKeys_TextureName();
 // Hit-tests the pointer records against the active keys with the window-to-GUI transform.
 void IO_VirtualKeys_Update();
 // The window-to-GUI transform the hit test uses (4 x 4, row vectors); the identity until set.

@@ -1,6 +1,12 @@
 // Virtual keys: screen rectangles hit by the pointers act as keys or mouse buttons.
+#include <cctype>
 #include <cstring>
+#include <string>
 
+#include "Files/Base/Base_IniFile.h"
+#include "Files/Code/Code_Constants.h"
+#include "Files/Code/Code_Convert.h"
+#include "Files/Function/Function_UTF8.h"
 #include "Files/IO/IO_InputInternal.h"
 
 namespace {
@@ -8,6 +14,7 @@ namespace {
 VirtualKey g_virtualKeys[kIOVirtualKeyCount];
 // Only the first 32 entries fit the hit mask.
 constexpr int kVirtualKeyMaskBits = 32;
+std::string g_virtualKeyTexture;
 float g_windowToGUI[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 bool VirtualKeyIsActive(const VirtualKey& key) { return (key.flags & kVirtualKeyActive) != 0; }
@@ -47,7 +54,50 @@ void VirtualKeyApply(IOInputState& frame, const VirtualKey& key, bool hit, bool 
     *released |= static_cast<uint8_t>(!hit && changed);
 }
 
+// The value of a builtin constant named by the text, ignoring case; 0 when there is none.
+int32_t VirtualKeyConstant(const char* name) {
+    const RValue* value = Code_Constant_FindNoCase(name);
+    return value != nullptr ? RValue_ToInt32(value) : 0;
+}
+
+// "KEY": a "VK_" constant's low byte, 0 for "MB_" texts and texts starting with white space,
+// else the code of the first character.
+int32_t VirtualKeyParseKey(const char* text) {
+    if (std::strncmp(text, "VK_", 3) == 0) return VirtualKeyConstant(text) & 0xFF;
+    if (std::strncmp(text, "MB_", 3) == 0 || std::isspace(static_cast<unsigned char>(text[0])) != 0) return 0;
+    return UTF8_Decode(&text);
+}
+
+// "BUTTON": an "MB_" constant's value, else 0.
+int32_t VirtualKeyParseButton(const char* text) {
+    return std::strncmp(text, "MB_", 3) == 0 ? VirtualKeyConstant(text) : 0;
+}
+
 }  // namespace
+
+void IO_VirtualKeys_Load(const IniFile& ini) {
+    const int count = ini.ReadInt("IO_VIRTUAL_BUTTONS", "NUM_BUTTONS", 0);
+    g_virtualKeyTexture = ini.ReadString("IO_VIRTUAL_BUTTONS", "TEXTURE", "");
+    for (int i = 0; i < count; ++i) {
+        VirtualKey* key = IO_VirtualKey_FindFree();
+        if (key == nullptr) break;  // the table is full: later buttons find no entry either
+        const std::string section = "IO_BUTTON_" + std::to_string(i);
+        const char* name = section.c_str();
+        key->left = ini.ReadInt(name, "X", 0);
+        key->top = ini.ReadInt(name, "Y", 0);
+        key->width = ini.ReadInt(name, "W", 0);
+        key->height = ini.ReadInt(name, "H", 0);
+        key->u = ini.ReadInt(name, "U", 0);
+        key->v = ini.ReadInt(name, "V", 0);
+        key->right = key->left + key->width;
+        key->bottom = key->top + key->height;
+        key->key = VirtualKeyParseKey(ini.ReadString(name, "KEY", ""));
+        key->button = VirtualKeyParseButton(ini.ReadString(name, "BUTTON", ""));
+        key->flags = kVirtualKeyActive;
+    }
+}
+
+const std::string& IO_VirtualKeys_TextureName() { return g_virtualKeyTexture; }
 
 void IO_VirtualKeys_EnsureTable() {
     for (int i = 0; i < kIOVirtualKeyCount; ++i) g_virtualKeys[i].id = static_cast<uint16_t>(i);

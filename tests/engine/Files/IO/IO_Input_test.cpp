@@ -2,8 +2,12 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "Files/Base/Base_IniFile.h"
+#include "Files/Code/Code_Constants.h"
 #include "Files/IO/IO_Input.h"
 #include "engine/Files/IO/IO_TempFolder.h"
 
@@ -238,7 +242,7 @@ TEST(InputState, VirtualKeysActAsKeysAndButtons) {
     IO_VirtualKey_Delete(0);
     EXPECT_EQ(IO_VirtualKey_FindFree(), IO_VirtualKey_At(0));
     IO_VirtualKeys_ClearAll();
-    EXPECT_EQ(IO_VirtualKey_At(5)->flags, 0);
+    EXPECT_EQ(IO_VirtualKey_At(6)->flags, 0);
 }
 
 // "-record" writes one 5,146-byte record per frame; "-playback" replays them into the frame
@@ -282,4 +286,42 @@ TEST(InputState, RecordThenPlayBack) {
     EXPECT_FALSE(IO_KeyReleased(kInputTestKeyA));
     EXPECT_FALSE(IO_KeyDown(kInputTestKeyA));
     IO_OpenRecordFile("", false);
+}
+
+// Buttons of the options file: read at game load, before "IO Init", and kept by it.
+TEST(InputState, VirtualButtonsFromTheOptionsFileSurviveIOInit) {
+    Code_Constant_Init();
+    const std::unique_ptr<IniFile> ini = IniFile_OpenFromString(
+        "[IO_VIRTUAL_BUTTONS]\nNUM_BUTTONS=6\nTEXTURE=pad.png\n"
+        "[IO_BUTTON_0]\nX=10\nY=20\nW=30\nH=40\nU=1\nV=2\nKEY=VK_LEFT\n"
+        "[IO_BUTTON_1]\nKEY=MB_LEFT\nBUTTON=MB_RIGHT\n"
+        "[IO_BUTTON_2]\nKEY=q\nBUTTON=2\n"
+        "[IO_BUTTON_3]\nKEY=VK_NOSUCHKEY\n"
+        "[IO_BUTTON_4]\nX=1\n"
+        "[IO_BUTTON_5]\nKEY=vk_left\n");
+    IO_VirtualKeys_Load(*ini);
+    IO_Init();
+    EXPECT_EQ(IO_VirtualKeys_TextureName(), "pad.png");
+    struct LoadedCase {
+        int index;
+        int32_t left, top, right, bottom, u, v, key, button;
+    };
+    const LoadedCase cases[] = {
+        {0, 10, 20, 40, 60, 1, 2, 37, 0},
+        {1, 0, 0, 0, 0, 0, 0, 0, 2},
+        {2, 0, 0, 0, 0, 0, 0, 'q', 0},
+        {3, 0, 0, 0, 0, 0, 0, 0, 0},
+        {4, 1, 0, 1, 0, 0, 0, 0, 0},  // no key text: no key
+        {5, 0, 0, 0, 0, 0, 0, 'v', 0},  // only "VK_" texts name constants
+    };
+    for (const LoadedCase& c : cases) {
+        const VirtualKey& key = *IO_VirtualKey_At(c.index);
+        EXPECT_EQ(key.flags, kVirtualKeyActive) << c.index;
+        EXPECT_EQ(key.id, c.index);
+        EXPECT_EQ((std::vector<int32_t>{key.left, key.top, key.right, key.bottom, key.u, key.v, key.key, key.button}),
+                  (std::vector<int32_t>{c.left, c.top, c.right, c.bottom, c.u, c.v, c.key, c.button}))
+            << c.index;
+    }
+    EXPECT_EQ(IO_VirtualKey_At(6)->flags, 0);
+    IO_Shutdown();
 }
