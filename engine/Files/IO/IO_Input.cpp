@@ -5,6 +5,7 @@
 #include "Files/Function/Function_UTF8.h"
 #include "Files/IO/IO_InputInternal.h"
 #include "Files/Option/Option_CommandLine.h"
+#include "Files/Run/Run_Room.h"
 #include "Files/Run/Run_Step.h"
 #include "Win32/Win32_Window.h"
 #include "layers/os/Os_Cursor.h"
@@ -213,6 +214,9 @@ void IO_InstallInputStage() {
     RunStepHooks hooks;
     hooks.inputUpdate = IO_StartFrame;
     Run_SetStepHooks(hooks);
+    RoomSwitchServices services;
+    services.clearVirtualKeys = IO_VirtualKeys_ClearAll;
+    Run_SetRoomSwitchServices(services);
 }
 
 bool IO_KeyDown(int key) { return IOValidKey(key) && IO_FrameState().keyDown[key] != 0; }

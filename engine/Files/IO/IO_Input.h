@@ -105,7 +105,7 @@ void IO_ClearMouseButton(int button, int device);
 // The per-frame input stage: edges cleared, then the playback record or the pending half with
 // the virtual keys, then the record written.
 void IO_StartFrame();
-// Makes IO_StartFrame the frame step's input stage.
+// Makes IO_StartFrame the frame step's input stage and clears the virtual keys at every room's end.
 void IO_InstallInputStage();
 
 bool IO_KeyDown(int key);
