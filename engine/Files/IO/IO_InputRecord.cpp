@@ -99,5 +99,8 @@ void IO_PlaybackFrame() {
     uint8_t record[kIOFrameRecordBytes];
     if (std::fread(record, 1, sizeof(record), g_inputRecordFile) != sizeof(record)) return;  // ended or cut short
     CInputRecordCodec codec(record, false);
-    InputRecordFields(IO_FrameStateForWrite(), codec);
+    IOInputState& frame = IO_FrameStateForWrite();
+    InputRecordFields(frame, codec);
+    // A damaged record may hold no terminator: the string always ends in the last slot.
+    frame.keyboardString[kIOKeyboardStringCapacity - 1] = 0;
 }

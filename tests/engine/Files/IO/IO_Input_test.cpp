@@ -325,3 +325,15 @@ TEST(InputState, VirtualButtonsFromTheOptionsFileSurviveIOInit) {
     EXPECT_EQ(IO_VirtualKey_At(6)->flags, 0);
     IO_Shutdown();
 }
+
+// A damaged playback file (every byte 0xFF) still gives a bounded keyboard string.
+TEST(InputState, DamagedPlaybackRecordsStayBounded) {
+    TempFolder folder;
+    folder.Write("damaged.rec", std::vector<uint8_t>(kIOFrameRecordBytes, 0xFF));
+    InputTestReset();
+    IO_OpenRecordFile(folder.File("damaged.rec"), true);
+    IO_StartFrame();
+    EXPECT_EQ(std::string(IO_GetKeyboardString()).size(), 1024u * 4);
+    EXPECT_TRUE(IO_KeyDown(255));
+    IO_OpenRecordFile("", false);
+}
