@@ -15,6 +15,7 @@ pkg_check_modules(QKDEP_ZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(QKDEP_UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
 pkg_check_modules(QKDEP_BOX2D REQUIRED IMPORTED_TARGET box2d)
 pkg_check_modules(QKDEP_CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(QKDEP_MD REQUIRED IMPORTED_TARGET libmd)
 find_library(QKDEP_GIF_LIB gif REQUIRED)
 
 add_library(qk_engine_deps INTERFACE)
@@ -22,4 +23,4 @@ target_link_libraries(qk_engine_deps INTERFACE
   Threads::Threads ZLIB::ZLIB PNG::PNG ${QKDEP_GIF_LIB} ${CMAKE_DL_LIBS}
   PkgConfig::QKDEP_SDL2 PkgConfig::QKDEP_GL PkgConfig::QKDEP_FREETYPE PkgConfig::QKDEP_JPEG
   PkgConfig::QKDEP_VORBIS PkgConfig::QKDEP_PCRE PkgConfig::QKDEP_JSONC PkgConfig::QKDEP_ZIP
-  PkgConfig::QKDEP_UTF8PROC PkgConfig::QKDEP_BOX2D PkgConfig::QKDEP_CURL)
+  PkgConfig::QKDEP_UTF8PROC PkgConfig::QKDEP_BOX2D PkgConfig::QKDEP_CURL PkgConfig::QKDEP_MD)

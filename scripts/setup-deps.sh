@@ -11,6 +11,7 @@ packages=(
   # libraries the engine calls
   zlib1g-dev libpng-dev libfreetype-dev libjpeg-dev libgif-dev libvorbisidec-dev
   libpcre3-dev libjson-c-dev libzip-dev libutf8proc-dev libbox2d-dev libcurl4-openssl-dev
+  libmd-dev
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri
   # demo data fonts and headless window tests
   fonts-dejavu-core xvfb

@@ -63,6 +63,7 @@ void RunMainLoop() {
     // window's close (WM_QUIT clears the running flag).
     while (!g_process.quit && Runner_IsRunning()) {
         IO_StorePreviousState();
+        IO_CopyPointerBlock();
         if (hooks.frame != nullptr) Runner_RunGuarded(hooks.frame);
         Win32_ProcessMessages();
     }

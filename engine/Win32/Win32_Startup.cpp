@@ -206,6 +206,7 @@ bool Runner_InitModules() {
         UseConstantPreparation();
         Run_InstallFrameLoop();
         Run_InstallStep();
+        IO_InstallInputStage();
         Collision_InstallEventPass();
         Event_InstallOutsideViewPass();
         Script_RegisterLoader();

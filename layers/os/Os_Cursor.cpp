@@ -56,3 +56,11 @@ void Os_SetCursor(OsCursor* cursor) {
 bool Os_IsCursorVisible() {
     return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
 }
+
+void Os_GetCursorScreenPosition(int32_t& x, int32_t& y) {
+    int globalX = 0;
+    int globalY = 0;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_GetGlobalMouseState(&globalX, &globalY);
+    x = globalX;
+    y = globalY;
+}

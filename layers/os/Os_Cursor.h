@@ -1,6 +1,8 @@
 // The system's standard mouse cursors.
 #pragma once
 
+#include <cstdint>
+
 enum class OsCursorShape {
     Arrow,
     Cross,
@@ -27,3 +29,5 @@ void Os_FreeCursor(OsCursor* cursor);
 // Shows the cursor over the program's windows; null hides it.
 void Os_SetCursor(OsCursor* cursor);
 bool Os_IsCursorVisible();
+// The cursor in screen coordinates; 0, 0 without a video driver.
+void Os_GetCursorScreenPosition(int32_t& x, int32_t& y);

@@ -110,3 +110,35 @@ bool Os_IsVirtualKeyDown(int code) {
     }
     return false;
 }
+
+namespace {
+
+constexpr int kOsKeyNumLock = 144;
+
+// The scancode that stands for the engine's key code (the left one of a pair).
+SDL_Scancode ScancodeForCode(int code) {
+    if (code <= 0 || code > 255) return SDL_SCANCODE_UNKNOWN;  // 0 is no key
+    if (const auto [first, second] = ScancodesOfCode(code); first != SDL_SCANCODE_UNKNOWN) return first;
+    for (int scancode = 1; scancode < SDL_NUM_SCANCODES; ++scancode) {
+        const auto sdl = static_cast<SDL_Scancode>(scancode);
+        if (Os_VirtualKeyFromSDL(scancode, SDL_GetKeyFromScancode(sdl)).code == code) return sdl;
+    }
+    return SDL_SCANCODE_UNKNOWN;
+}
+
+}  // namespace
+
+bool Os_IsNumLockOn() { return (SDL_GetModState() & KMOD_NUM) != 0 && !Os_IsVirtualKeyDown(kOsKeyNumLock); }
+
+bool Os_SendVirtualKey(int code, bool down) {
+    const SDL_Scancode scancode = ScancodeForCode(code);
+    if (scancode == SDL_SCANCODE_UNKNOWN) return false;
+    if (code == kOsKeyNumLock && down) SDL_SetModState(static_cast<SDL_Keymod>(SDL_GetModState() ^ KMOD_NUM));
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    event.key.keysym.mod = static_cast<Uint16>(SDL_GetModState());
+    return SDL_PushEvent(&event) == 1;
+}

@@ -15,3 +15,9 @@ struct OsVirtualKey {
 OsVirtualKey Os_VirtualKeyFromSDL(int32_t scancode, int32_t keycode);
 // Whether the system reports the key as held now; understands the left/right codes 160-165.
 bool Os_IsVirtualKeyDown(int code);
+// Num Lock's toggle is on and the key itself is not held.
+bool Os_IsNumLockOn();
+// Puts a key-down or key-up event of the engine's key code into the event queue, as if the key
+// had been pressed or released; it reaches the window as a key message. Also flips the Num Lock
+// toggle for a Num Lock press. False when no key has that code or the queue refuses the event.
+bool Os_SendVirtualKey(int code, bool down);

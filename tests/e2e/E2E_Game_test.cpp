@@ -1,5 +1,7 @@
 // The test game run by runner_e2e: its events write lines to the debug console ("-debugoutput"),
 // and the tests read back which events ran in which order, and how the process ended.
+#include <cstdio>
+
 #include "e2e/game/E2E_Game.h"
 #include "E2E_GameData.h"
 #include "E2E_Runner.h"
@@ -270,4 +272,20 @@ TEST_F(GameEndToEnd, ContainersKeptAcrossFramesThroughTheDirectEntriesAreFreedAt
               Trace{"oKeeper Game End grid=" + std::to_string(steps * 10) + " map=2 popped=after " +
                     std::to_string(steps) + " stack=" + std::to_string(2 * steps - 1)})
         << Report(result);
+}
+
+// "-record" writes one 5,146-byte record of the frame input per frame; "-playback" runs the
+// same game from that file.
+TEST_F(GameEndToEnd, RecordedInputPlaysBack) {
+    const RunnerResult recorded = RunGame({{"rFirst", {oRecorder, oEnder}}}, {"-record", "input.rec"});
+    EXPECT_EQ(recorded.exitCode, 0) << Report(recorded);
+    const Trace recordedLines = GameLines();
+    const std::string records = Read("input.rec");
+    EXPECT_EQ(records.size(), static_cast<size_t>(kEndStep) * 5146) << Report(recorded);
+    std::remove(m_folder.File("log.txt").c_str());  // the debug log is appended to
+
+    const RunnerResult played = RunGame({{"rFirst", {oRecorder, oEnder}}}, {"-playback", "input.rec"});
+    EXPECT_EQ(played.exitCode, 0) << Report(played);
+    EXPECT_EQ(GameLines(), recordedLines) << Report(played);
+    EXPECT_EQ(Read("input.rec"), records);  // played back, not written
 }

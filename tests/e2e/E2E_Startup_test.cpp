@@ -26,7 +26,6 @@ TEST_F(RunnerEndToEnd, AGameStartsUpInOrderAndEndsCleanly) {
         << Read("log.txt");
     // Null devices say what they stand in for.
     EXPECT_NE(result.output.find("Audio: no output device"), std::string::npos);
-    EXPECT_NE(result.output.find("Input: no input device is read"), std::string::npos);
 }
 
 TEST_F(RunnerEndToEnd, ARuntimeErrorInTheGamesInitialisationCodeIsReportedWithExitCodeOne) {

@@ -7,8 +7,10 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_DataStructures.h"
 #include "Files/Function/Function_Game.h"
+#include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
+#include "Files/Function/Function_Vantor.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/ScriptObjects/JS_Runtime.h"
 #include "Files/Support/Support_Console.h"
@@ -39,6 +41,7 @@ void InitTSLFunctions() {
     console.Output("Resource..");
     Asset_RegisterBuiltins();
     console.Output("Interaction..");
+    Function_Interaction_Init();
     console.Output("3D..");
     console.Output("Particle..");
     console.Output("Misc..");
@@ -54,5 +57,6 @@ void InitTSLFunctions() {
     console.Output("Networking..");
     console.Output("Shaders..");
     console.Output("Vantor..");
+    VantorFunctions_Register();
     console.Output("Fini\n");
 }

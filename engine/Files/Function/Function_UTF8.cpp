@@ -47,6 +47,24 @@ int32_t UTF8_Decode(const char** text) {
     return codePoint;
 }
 
+std::vector<uint16_t> UTF8_ToUTF16Units(const char* text) {
+    size_t count = 0;
+    for (const char* p = text;;) {
+        const int32_t codePoint = UTF8_Decode(&p);
+        if (codePoint == 0) break;
+        count += codePoint > 0xFFFF ? 2 : 1;
+    }
+    std::vector<uint16_t> units;
+    units.reserve(count);
+    for (const char* p = text;;) {
+        const int32_t codePoint = UTF8_Decode(&p);
+        if (codePoint == 0) break;
+        units.push_back(static_cast<uint16_t>(codePoint & 0xFFFF));
+        if (codePoint > 0xFFFF) units.push_back(static_cast<uint16_t>(codePoint >> 16));
+    }
+    return units;
+}
+
 int32_t UTF8_EncodedLength(uint32_t codePoint) {
     if (codePoint < 0x80) return 1;
     if (codePoint < 0x800) return 2;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The code point at *text; *text moves past it. At the terminating NUL the result is 0 and
 // *text stays. Bits of continuation bytes missing before the NUL read as 0.
@@ -19,6 +20,11 @@ void UTF8_Encode(char** write, uint32_t codePoint);
 int32_t UTF8_EncodedLength(uint32_t codePoint);
 // Appends the code point's UTF-8 bytes.
 void UTF8_Append(std::string& text, uint32_t codePoint);
+
+// The text as 16-bit units for the digests of texts: one unit per code point holding its low
+// 16 bits, followed for code points above U+FFFF by a unit holding the bits above 16 (U+1F600
+// gives F600 0001; these are not surrogate pairs). No terminating unit.
+std::vector<uint16_t> UTF8_ToUTF16Units(const char* text);
 
 // Number of characters before the terminating NUL.
 int32_t UTF8_Length(const char* text);

@@ -7,6 +7,7 @@
 #include "Files/IO/IO_DebugFile.h"
 #include "Files/IO/IO_FileHelpers.h"
 #include "Files/IO/IO_GameData.h"
+#include "Files/IO/IO_Input.h"
 #include "Files/IO/IO_PathContain.h"
 #include "Files/Option/Option_Ini.h"
 #include "Files/Support/Support_Console.h"
@@ -65,6 +66,7 @@ void LoadOptionsIni(const std::string& gameFile) {
     Console_Startup().Output("INIFile %s Exists, loading....\n", data.iniPath.c_str());
     data.optionsIni = IniFile_OpenFromPath(data.iniPath.c_str());
     Options_ReadIniDefault(*data.optionsIni);
+    IO_VirtualKeys_Load(*data.optionsIni);
 }
 
 void LoadDebugFile(const std::string& gameFile) {

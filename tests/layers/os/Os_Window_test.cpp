@@ -10,6 +10,7 @@
 
 #include "layers/os/Os_Clipboard.h"
 #include "layers/os/Os_Display.h"
+#include "layers/os/Os_Keys.h"
 #include "layers/os/Os_Video.h"
 #include "layers/os/Os_Window.h"
 #include "support/Graphics_Drivers.h"
@@ -254,3 +255,40 @@ TEST_F(OffscreenWindow, ResizingReportsTheNewClientSize) {
 }
 
 }  // namespace
+
+// A key sent by its engine code reaches the window as that key's message; a Num Lock press
+// flips the toggle.
+TEST_F(OffscreenWindow, SentKeysArriveAsKeyMessages) {
+    ASSERT_NE(Create(), nullptr);
+    struct SentKeyCase {
+        int code;
+        uint32_t downMessage;
+        OsWParam wparam;
+    };
+    const SentKeyCase cases[] = {
+        {65, WM_KEYDOWN, 65}, {48, WM_KEYDOWN, 48}, {13, WM_KEYDOWN, 13},
+        {112, WM_KEYDOWN, 112}, {37, WM_KEYDOWN, 37}, {160, WM_KEYDOWN, 16},
+    };
+    for (const SentKeyCase& c : cases) {
+        g_received.clear();
+        ASSERT_TRUE(Os_SendVirtualKey(c.code, true)) << c.code;
+        ASSERT_TRUE(Os_SendVirtualKey(c.code, false)) << c.code;
+        PumpAll();
+        std::vector<Received> keys;
+        for (const Received& r : g_received) {
+            if (r.message == WM_KEYDOWN || r.message == WM_KEYUP) keys.push_back(r);
+        }
+        ASSERT_EQ(keys.size(), 2u) << c.code;
+        EXPECT_EQ(keys[0].message, c.downMessage) << c.code;
+        EXPECT_EQ(keys[0].wparam, c.wparam) << c.code;
+        EXPECT_EQ(keys[1].message, WM_KEYUP) << c.code;
+    }
+    EXPECT_FALSE(Os_SendVirtualKey(0, true));
+    EXPECT_FALSE(Os_SendVirtualKey(300, true));
+
+    const bool before = Os_IsNumLockOn();
+    ASSERT_TRUE(Os_SendVirtualKey(144, true));
+    ASSERT_TRUE(Os_SendVirtualKey(144, false));
+    PumpAll();
+    EXPECT_NE(Os_IsNumLockOn(), before);
+}

@@ -1,0 +1,5 @@
+#include "Files/Function/Function_Vantor.h"
+
+#include "Files/Function/Function_Digest.h"
+
+void VantorFunctions_Register() { Digest_RegisterBuiltins(); }
