@@ -33,6 +33,36 @@ CollisionShapeArgs CollisionReadShapeArgs(const RValue* args) {
     return shape;
 }
 
+// The arguments of the point builtins: (x, y, obj, prec, notme).
+struct CollisionPointArgs {
+    float x, y;
+    int32_t target;
+    bool precise;
+    bool notMe;
+};
+
+CollisionPointArgs CollisionReadPointArgs(const RValue* args) {
+    return {QKGetFloat(args, 0), QKGetFloat(args, 1), QKGetInt32(args, 2), QKGetBool(args, 3),
+            QKGetBool(args, 4)};
+}
+
+// The arguments of the circle builtins, (x, y, r, obj, prec, notme): the centre and the circle's
+// square as a rectangle-shaped query's arguments.
+struct CollisionCircleArgs {
+    float x, y;
+    CollisionShapeArgs square;
+};
+
+CollisionCircleArgs CollisionReadCircleArgs(const RValue* args) {
+    const float x = QKGetFloat(args, 0);
+    const float y = QKGetFloat(args, 1);
+    const float r = QKGetFloat(args, 2);
+    const int32_t target = QKGetInt32(args, 3);
+    const bool precise = QKGetBool(args, 4);
+    const bool notMe = QKGetBool(args, 5);
+    return {x, y, {x - r, y - r, x + r, y + r, target, precise, notMe}};
+}
+
 // The shape queries share one signature; a circle is the ellipse of its square.
 using CollisionShapeQuery = CInstance* (*)(CInstance* self, float x1, float y1, float x2, float y2,
                                            int32_t target, bool precise, bool notMe,
@@ -87,13 +117,9 @@ int32_t CollisionResolveSelfOther(int32_t target, CInstance* self, CInstance* ot
 
 QK_BUILTIN(F_collision_point) {
     CBuiltinArgs<5> a(argc, args);
-    const float x = QKGetFloat(a.Values(), 0);
-    const float y = QKGetFloat(a.Values(), 1);
-    const int32_t target = QKGetInt32(a.Values(), 2);
-    const bool precise = QKGetBool(a.Values(), 3);
-    const bool notMe = QKGetBool(a.Values(), 4);
-    CollisionReturnInstance(result,
-                            Collision_PointQuery(self, x, y, target, precise, notMe, nullptr));
+    const CollisionPointArgs p = CollisionReadPointArgs(a.Values());
+    CollisionReturnInstance(
+        result, Collision_PointQuery(self, p.x, p.y, p.target, p.precise, p.notMe, nullptr));
 }
 
 QK_BUILTIN(F_collision_rectangle) {
@@ -104,14 +130,9 @@ QK_BUILTIN(F_collision_rectangle) {
 
 QK_BUILTIN(F_collision_circle) {
     CBuiltinArgs<6> a(argc, args);
-    const float x = QKGetFloat(a.Values(), 0);
-    const float y = QKGetFloat(a.Values(), 1);
-    const float r = QKGetFloat(a.Values(), 2);
-    const int32_t target = QKGetInt32(a.Values(), 3);
-    const bool precise = QKGetBool(a.Values(), 4);
-    const bool notMe = QKGetBool(a.Values(), 5);
-    CollisionReturnInstance(result, Collision_EllipseQuery(self, x - r, y - r, x + r, y + r,
-                                                           target, precise, notMe, nullptr));
+    const CollisionCircleArgs circle = CollisionReadCircleArgs(a.Values());
+    CollisionReturnInstance(result,
+                            CollisionRunShape(Collision_EllipseQuery, self, circle.square, nullptr));
 }
 
 QK_BUILTIN(F_collision_ellipse) {
@@ -128,13 +149,9 @@ QK_BUILTIN(F_collision_line) {
 
 QK_BUILTIN(F_collision_point_list) {
     CBuiltinArgs<7> a(argc, args);
-    const float x = QKGetFloat(a.Values(), 0);
-    const float y = QKGetFloat(a.Values(), 1);
-    const int32_t target = QKGetInt32(a.Values(), 2);
-    const bool precise = QKGetBool(a.Values(), 3);
-    const bool notMe = QKGetBool(a.Values(), 4);
-    CollisionListBuiltin(result, a.Values(), 5, x, y, [&](CollisionList* found) {
-        Collision_PointQuery(self, x, y, target, precise, notMe, found);
+    const CollisionPointArgs p = CollisionReadPointArgs(a.Values());
+    CollisionListBuiltin(result, a.Values(), 5, p.x, p.y, [&](CollisionList* found) {
+        Collision_PointQuery(self, p.x, p.y, p.target, p.precise, p.notMe, found);
     });
 }
 
@@ -144,14 +161,9 @@ QK_BUILTIN(F_collision_rectangle_list) {
 
 QK_BUILTIN(F_collision_circle_list) {
     CBuiltinArgs<8> a(argc, args);
-    const float x = QKGetFloat(a.Values(), 0);
-    const float y = QKGetFloat(a.Values(), 1);
-    const float r = QKGetFloat(a.Values(), 2);
-    const int32_t target = QKGetInt32(a.Values(), 3);
-    const bool precise = QKGetBool(a.Values(), 4);
-    const bool notMe = QKGetBool(a.Values(), 5);
-    CollisionListBuiltin(result, a.Values(), 6, x, y, [&](CollisionList* found) {
-        Collision_EllipseQuery(self, x - r, y - r, x + r, y + r, target, precise, notMe, found);
+    const CollisionCircleArgs circle = CollisionReadCircleArgs(a.Values());
+    CollisionListBuiltin(result, a.Values(), 6, circle.x, circle.y, [&](CollisionList* found) {
+        CollisionRunShape(Collision_EllipseQuery, self, circle.square, found);
     });
 }
 
