@@ -2,6 +2,7 @@
 
 #include "Files/Function/Function_Args.h"
 #include "Files/Function/Function_FileHandles.h"
+#include "Files/Function/Function_Ini.h"
 
 namespace {
 
@@ -49,17 +50,17 @@ const BuiltinTableEntry kFileBuiltins[] = {
     {"parameter_count", F_NotAvailable, 0},
     {"parameter_string", F_NotAvailable, 1},
     {"environment_get_variable", F_NotAvailable, 1},
-    {"ini_open_from_string", F_NotAvailable, 1},
-    {"ini_open", F_NotAvailable, 1},
-    {"ini_close", F_NotAvailable, 0},
-    {"ini_read_string", F_NotAvailable, 3},
-    {"ini_read_real", F_NotAvailable, 3},
-    {"ini_write_string", F_NotAvailable, 3},
-    {"ini_write_real", F_NotAvailable, 3},
-    {"ini_key_exists", F_NotAvailable, 2},
-    {"ini_section_exists", F_NotAvailable, 1},
-    {"ini_key_delete", F_NotAvailable, 2},
-    {"ini_section_delete", F_NotAvailable, 1},
+    {"ini_open_from_string", F_ini_open_from_string, 1},
+    {"ini_open", F_ini_open, 1},
+    {"ini_close", F_ini_close, 0},
+    {"ini_read_string", F_ini_read_string, 3},
+    {"ini_read_real", F_ini_read_real, 3},
+    {"ini_write_string", F_ini_write_string, 3},
+    {"ini_write_real", F_ini_write_real, 3},
+    {"ini_key_exists", F_ini_key_exists, 2},
+    {"ini_section_exists", F_ini_section_exists, 1},
+    {"ini_key_delete", F_ini_key_delete, 2},
+    {"ini_section_delete", F_ini_section_delete, 1},
     {"http_post_string", F_NotAvailable, 2},
     {"http_get", F_NotAvailable, 1},
     {"http_get_file", F_NotAvailable, 2},
@@ -78,6 +79,7 @@ const BuiltinTableEntry kFileBuiltins[] = {
 
 void File_RegisterBuiltins() {
     FileHandles_Reset();
+    Ini_Reset();
     Function_AddTable(kFileBuiltins);
 }
 

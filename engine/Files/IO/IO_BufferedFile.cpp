@@ -5,14 +5,13 @@
 
 #include "Files/IO/IO_LoadSave.h"
 #include "Files/Support/Support_Console.h"
+#include "Files/Support/Support_Text.h"
 
 namespace {
 
 // A file never grows past what a buffer can hold.
 constexpr size_t kBufferedFileMaxSize = 0x7FFFFFFF;
 
-bool BufferedFile_IsBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-bool BufferedFile_IsDigit(int c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -95,33 +94,11 @@ size_t BufferedFile::WriteText(const char* text) {
 }
 
 size_t BufferedFile::ReadReal(double* out) {
-    *out = 0.0;
-    while (!EndOfFile() && BufferedFile_IsBlank(m_bytes[static_cast<size_t>(m_position)])) ++m_position;
-    const auto at = [this](size_t i) -> int {
-        const size_t index = static_cast<size_t>(m_position) + i;
-        return index < m_bytes.size() ? m_bytes[index] : -1;
-    };
-    size_t length = 0;
-    if (at(length) == '+' || at(length) == '-') ++length;
-    size_t digits = 0;
-    while (BufferedFile_IsDigit(at(length))) ++length, ++digits;
-    if (at(length) == '.') {
-        ++length;
-        while (BufferedFile_IsDigit(at(length))) ++length, ++digits;
-    }
-    if (digits == 0) return 0;
-    if (at(length) == 'e' || at(length) == 'E') {
-        size_t exponent = length + 1;
-        if (at(exponent) == '+' || at(exponent) == '-') ++exponent;
-        if (BufferedFile_IsDigit(at(exponent))) {
-            while (BufferedFile_IsDigit(at(exponent))) ++exponent;
-            length = exponent;
-        }
-    }
-    const std::string number(reinterpret_cast<const char*>(m_bytes.data()) + m_position, length);
-    *out = std::strtod(number.c_str(), nullptr);
-    m_position += static_cast<int64_t>(length);
-    return length;
+    while (!EndOfFile() && Text_IsBlank(m_bytes[static_cast<size_t>(m_position)])) ++m_position;
+    const size_t rest = EndOfFile() ? 0 : static_cast<size_t>(Size() - m_position);
+    const size_t used = Text_ReadDecimalPrefix(reinterpret_cast<const char*>(m_bytes.data()) + m_position, rest, out);
+    m_position += static_cast<int64_t>(used);
+    return used;
 }
 
 int64_t BufferedFile::Seek(int64_t offset, int origin) {
