@@ -1,8 +1,10 @@
 #include "Files/Function/Function_File.h"
 
 #include "Files/Function/Function_Args.h"
+#include "Files/Function/Function_CsvZip.h"
 #include "Files/Function/Function_FileHandles.h"
 #include "Files/Function/Function_Ini.h"
+#include "Files/Function/Function_Json.h"
 
 namespace {
 
@@ -67,12 +69,12 @@ const BuiltinTableEntry kFileBuiltins[] = {
     {"http_request", F_NotAvailable, 4},
     {"http_get_request_crossorigin", F_NotAvailable, 0},
     {"http_set_request_crossorigin", F_NotAvailable, 1},
-    {"json_encode", F_NotAvailable, 1},
-    {"json_decode", F_NotAvailable, 1},
-    {"json_stringify", F_NotAvailable, 1},
-    {"json_parse", F_NotAvailable, 1},
-    {"zip_unzip", F_NotAvailable, 2},
-    {"load_csv", F_NotAvailable, 1},
+    {"json_encode", F_json_encode, 1},
+    {"json_decode", F_json_decode, 1},
+    {"json_stringify", F_json_stringify, 1},
+    {"json_parse", F_json_parse, 1},
+    {"zip_unzip", F_zip_unzip, 2},
+    {"load_csv", F_load_csv, 1},
 };
 
 }  // namespace
@@ -80,6 +82,7 @@ const BuiltinTableEntry kFileBuiltins[] = {
 void File_RegisterBuiltins() {
     FileHandles_Reset();
     Ini_Reset();
+    Json_InstallDataStructureHooks();
     Function_AddTable(kFileBuiltins);
 }
 
