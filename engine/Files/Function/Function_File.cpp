@@ -3,6 +3,7 @@
 #include "Files/Function/Function_Args.h"
 #include "Files/Function/Function_CsvZip.h"
 #include "Files/Function/Function_FileHandles.h"
+#include "Files/Function/Function_FileSystem.h"
 #include "Files/Function/Function_Ini.h"
 #include "Files/Function/Function_Json.h"
 
@@ -32,26 +33,26 @@ const BuiltinTableEntry kFileBuiltins[] = {
     {"file_text_write_string", F_file_text_write_string, 2},
     {"file_text_write_real", F_file_text_write_real, 2},
     {"file_text_writeln", F_file_text_writeln, 1},
-    {"file_exists", F_NotAvailable, 1},
-    {"file_delete", F_NotAvailable, 1},
-    {"file_rename", F_NotAvailable, 2},
-    {"file_copy", F_NotAvailable, 2},
-    {"directory_exists", F_NotAvailable, 1},
-    {"directory_create", F_NotAvailable, 1},
-    {"directory_destroy", F_NotAvailable, 1},
-    {"file_find_first", F_NotAvailable, 2},
-    {"file_find_next", F_NotAvailable, 0},
-    {"file_find_close", F_NotAvailable, 0},
-    {"file_attributes", F_NotAvailable, 2},
-    {"filename_name", F_NotAvailable, 1},
-    {"filename_path", F_NotAvailable, 1},
-    {"filename_dir", F_NotAvailable, 1},
-    {"filename_drive", F_NotAvailable, 1},
-    {"filename_ext", F_NotAvailable, 1},
-    {"filename_change_ext", F_NotAvailable, 2},
-    {"parameter_count", F_NotAvailable, 0},
-    {"parameter_string", F_NotAvailable, 1},
-    {"environment_get_variable", F_NotAvailable, 1},
+    {"file_exists", F_file_exists, 1},
+    {"file_delete", F_file_delete, 1},
+    {"file_rename", F_file_rename, 2},
+    {"file_copy", F_file_copy, 2},
+    {"directory_exists", F_directory_exists, 1},
+    {"directory_create", F_directory_create, 1},
+    {"directory_destroy", F_directory_destroy, 1},
+    {"file_find_first", F_file_find_first, 2},
+    {"file_find_next", F_file_find_next, 0},
+    {"file_find_close", F_file_find_close, 0},
+    {"file_attributes", F_file_attributes, 2},
+    {"filename_name", F_filename_name, 1},
+    {"filename_path", F_filename_path, 1},
+    {"filename_dir", F_filename_dir, 1},
+    {"filename_drive", F_filename_drive, 1},
+    {"filename_ext", F_filename_ext, 1},
+    {"filename_change_ext", F_filename_change_ext, 2},
+    {"parameter_count", F_parameter_count, 0},
+    {"parameter_string", F_parameter_string, 1},
+    {"environment_get_variable", F_environment_get_variable, 1},
     {"ini_open_from_string", F_ini_open_from_string, 1},
     {"ini_open", F_ini_open, 1},
     {"ini_close", F_ini_close, 0},
@@ -82,6 +83,7 @@ const BuiltinTableEntry kFileBuiltins[] = {
 void File_RegisterBuiltins() {
     FileHandles_Reset();
     Ini_Reset();
+    FileFind_Reset();
     Json_InstallDataStructureHooks();
     Function_AddTable(kFileBuiltins);
 }
