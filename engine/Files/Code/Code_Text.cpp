@@ -234,18 +234,3 @@ void TextBuffer_AppendValue(TextBuffer* buffer, const RValue* value) {
     std::memcpy(buffer->chars + buffer->length, rendered.chars, static_cast<size_t>(added + 1));
     buffer->length += static_cast<int32_t>(added);
 }
-
-std::string RValue_RenderText(const RValue* value) {
-    // The render block belongs to the memory manager and is freed on every way out.
-    struct RenderTextBlock {
-        ~RenderTextBlock() { QK_FREE(start); }
-        char* start = nullptr;
-    } block;
-    int32_t capacity = 256;
-    block.start = static_cast<char*>(QK_ALLOC(static_cast<size_t>(capacity)));
-    if (block.start == nullptr) return std::string();
-    block.start[0] = '\0';
-    char* cursor = block.start;
-    RValue_AppendText(&cursor, &block.start, &capacity, value);
-    return std::string(block.start, static_cast<size_t>(cursor - block.start));
-}

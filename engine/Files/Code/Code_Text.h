@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "Files/Code/Code_String.h"
 #include "Files/Code/Code_Value.h"
@@ -12,9 +11,6 @@
 // and its capacity. The block (memory-manager, may start null) grows as needed, the cursor
 // moves past the text, and the text is always NUL-terminated.
 void RValue_AppendText(char** cursor, char** start, int32_t* capacity, const RValue* value);
-
-// The text of value as string() shows it.
-std::string RValue_RenderText(const RValue* value);
 
 // Appends the text of value to a text buffer; undefined raises "unable to add undefined to a
 // string" and appends nothing.

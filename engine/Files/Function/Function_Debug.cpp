@@ -35,7 +35,16 @@ std::string MessageText(const RValue* value) {
         const char* text = RValue_GetCString(value);
         return text != nullptr ? text : "";
     }
-    return RValue_RenderText(value);
+    struct RenderBlock {
+        char* start = nullptr;
+        ~RenderBlock() { QK_FREE(start); }
+    } block;
+    int32_t capacity = 256;
+    block.start = static_cast<char*>(QK_ALLOC(size_t(capacity)));
+    block.start[0] = '\0';
+    char* cursor = block.start;
+    RValue_AppendText(&cursor, &block.start, &capacity, value);
+    return block.start;
 }
 
 void WriteMessage(const std::string& text) {

@@ -11,7 +11,7 @@
 #include "Files/Code/Code_GC.h"
 #include "Files/Code/Code_String.h"
 #include "Files/Code/Code_Struct.h"
-#include "Files/Code/Code_Text.h"
+#include "Files/Function/Function_String.h"
 #include "Files/Function/Function_Variable.h"
 #include "Files/IO/Json_Value.h"
 #include "Files/Support/Support_DataStructures_List.h"
@@ -29,7 +29,7 @@ json_object* JsonDS_FromMap(int32_t handle) {
     json_object* object = json_object_new_object();
     map->ForEach([&](const DS_MapEntry& member) {
         const std::string key = RValue_KindOf(&member.key) == KIND_STRING ? RValue_GetCStringOrEmpty(&member.key)
-                                                                           : RValue_RenderText(&member.key);
+                                                                           : String_RenderValue(&member.key);
         json_object_object_add(object, key.c_str(), Json_FromRValue(&member.value));
     });
     return object;
