@@ -16,6 +16,7 @@
 #include "Files/IO/Json_Value.h"
 #include "Files/Support/Support_DataStructures_List.h"
 #include "Files/Support/Support_DataStructures_Map.h"
+#include "Files/Support/Support_Text.h"
 #include "Platform/QKObjectBase.h"
 
 namespace {
@@ -144,8 +145,6 @@ int32_t JsonDS_DefaultTextMap(const char* text) {
     return handle;
 }
 
-bool JsonText_IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
 }  // namespace
 
 void Json_InstallDataStructureHooks() { g_JsonDataStructureHooks = {JsonDS_FromMap, JsonDS_FromList}; }
@@ -155,7 +154,11 @@ json_object* Json_ParseText(const char* text, size_t length) {
     if (tokener == nullptr) return nullptr;
     // The terminating NUL goes in too, so that a number at the very end is complete.
     json_object* tree = json_tokener_parse_ex(tokener, text, static_cast<int>(length) + 1);
-    const bool parsed = json_tokener_get_error(tokener) == json_tokener_success;
+    bool parsed = json_tokener_get_error(tokener) == json_tokener_success;
+    // Text after the first complete value makes the whole text no JSON.
+    for (size_t at = json_tokener_get_parse_end(tokener); parsed && at < length; ++at) {
+        parsed = Text_IsBlank(text[at]);
+    }
     json_tokener_free(tokener);
     if (parsed) return tree;
     json_object_put(tree);
@@ -219,8 +222,8 @@ QK_BUILTIN(F_json_decode) {
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
     size_t first = 0;
     size_t last = text.size();
-    while (first < last && JsonText_IsBlank(text[first])) ++first;
-    while (last > first && JsonText_IsBlank(text[last - 1])) --last;
+    while (first < last && Text_IsBlank(text[first])) ++first;
+    while (last > first && Text_IsBlank(text[last - 1])) --last;
     const bool object = last - first >= 2 && text[first] == '{' && text[last - 1] == '}';
     const bool array = last - first >= 2 && text[first] == '[' && text[last - 1] == ']';
     json_object* tree = object || array ? Json_ParseText(text.c_str(), text.size()) : nullptr;

@@ -40,6 +40,7 @@ TEST_F(JsonBuiltinTest, DecodeWrapsWhatIsNoObject) {
         {"x\", \"injected\": \"y", "{ \"default\": \"x\\\", \\\"injected\\\": \\\"y\" }"},
         {"{\"a\":", "{ \"default\": \"{\\\"a\\\":\" }"},
         {"[1,", "{ \"default\": \"[1,\" }"},
+        {"{} {\"a\":1}", "{ \"default\": \"{} {\\\"a\\\":1}\" }"},
     };
     for (const DecodeCase& c : cases) EXPECT_EQ(Decoded(c.text), c.encoded);
 
@@ -125,6 +126,7 @@ TEST_F(JsonBuiltinTest, ParseGivesStructsAndArrays) {
     EXPECT_EQ(array.array->items[0].real, 1);
 
     EXPECT_EQ(Error("json_parse", {"{nope"}), "JSON parse error");
+    EXPECT_EQ(Error("json_parse", {"[1] trailing"}), "JSON parse error");
     EXPECT_EQ(Error("json_parse", {5}), "json_parse : expects a string argument");
     // Nesting beyond the bound is refused, never followed down the stack.
     EXPECT_EQ(Error("json_parse", {std::string(100000, '[')}), "JSON parse error");
