@@ -157,7 +157,15 @@ void IBuffer::GetWrapped(int64_t offset, uint8_t* bytes, int32_t count) const {
 // ---- Typed access ----
 
 int32_t IBuffer::Write(int32_t type, const RValue* value) {
-    AlignPosition();
+    if (m_alignment > 1 || Wraps()) AlignPosition();
+    // The common case first: a fixed-width value that fits where the position stands.
+    const int32_t width = Buffer_SizeOfType(type);
+    if (width > 0 && !Wraps() && int64_t{m_position} + width <= m_size) {
+        BufferElement_EncodeFixed(type, value, false, m_data + m_position);
+        m_position += width;
+        if (m_position > m_used) m_used = m_position;
+        return BUFFER_STATUS_DONE;
+    }
     // A wrap buffer without bytes holds nothing: there is no start to continue at.
     if (Wraps() && m_size == 0) return BUFFER_STATUS_NO_ROOM;
     if (m_position >= m_size && m_type != BUFFER_GROW) return BUFFER_STATUS_NO_ROOM;
@@ -190,8 +198,15 @@ int32_t IBuffer::Write(int32_t type, const RValue* value) {
 }
 
 int32_t IBuffer::Read(int32_t type, RValue* out) {
+    if (m_alignment > 1 || Wraps()) AlignPosition();
+    // The common case first: a fixed-width value lying wholly inside the block.
+    const int32_t width = Buffer_SizeOfType(type);
+    if (width > 0 && m_position < m_size && int64_t{m_position} + width <= m_size) {
+        BufferElement_ToValue(type, m_data + m_position, out);
+        m_position += width;
+        return BUFFER_STATUS_DONE;
+    }
     RValue_SetReal(out, 0.0);
-    AlignPosition();
     if (m_position >= m_size) {
         RValue_SetReal(out, BUFFER_READ_OUTSIDE);
         return BUFFER_STATUS_BAD_TYPE;
@@ -205,13 +220,7 @@ int32_t IBuffer::Read(int32_t type, RValue* out) {
         m_position += length + 1;
         return BUFFER_STATUS_DONE;
     }
-    const int32_t width = Buffer_SizeOfType(type);
     if (width == 0) return BUFFER_STATUS_BAD_TYPE;
-    if (int64_t{m_position} + width <= m_size) {
-        BufferElement_ToValue(type, m_data + m_position, out);
-        m_position += width;
-        return BUFFER_STATUS_DONE;
-    }
     if (!Wraps()) {
         RValue_SetReal(out, BUFFER_READ_OUTSIDE);
         return BUFFER_STATUS_BAD_TYPE;

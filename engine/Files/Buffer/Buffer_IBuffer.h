@@ -52,7 +52,10 @@ constexpr int32_t BUFFER_SEEK_END = 2;
 constexpr int32_t BUFFER_MAX_ALIGNMENT = 1024;
 
 // Width in bytes of a data type; 0 for strings, texts and unknown types.
-int32_t Buffer_SizeOfType(int32_t type);
+inline constexpr int8_t kBufferTypeWidths[] = {0, 1, 1, 2, 2, 4, 4, 2, 4, 8, 1, 0, 8, 0};
+inline int32_t Buffer_SizeOfType(int32_t type) {
+    return static_cast<uint32_t>(type) < sizeof(kBufferTypeWidths) ? kBufferTypeWidths[type] : 0;
+}
 // Binary16 conversions: rounding half away from zero, overflow to infinity, subnormals cut.
 uint16_t Half_FromFloat(float value);
 float Half_ToFloat(uint16_t bits);
