@@ -89,6 +89,15 @@ public:
     // size is negative or the block cannot be had.
     virtual bool Resize(int32_t newSize);
 
+    // ---- Files (Buffer_Files.cpp) ----
+    // Writes the used range (offset, count) to the file name in the save folder, replacing the
+    // old file only once the new one is whole; true when written.
+    virtual bool Save(const char* name, int32_t offset, int32_t count);
+    // Reads the file from the save folder, else from the program folder, and copies count bytes
+    // of it from sourceOffset in at destinationOffset (the copy rule); false for web addresses
+    // and files that do not open.
+    virtual bool Load(const char* name, int32_t sourceOffset, int32_t count, int32_t destinationOffset);
+
     // ---- Bulk operations (Buffer_Bulk.cpp) ----
     virtual void Base64Encode(RValue* out, int32_t offset, int32_t count);
     virtual bool Base64Decode(const char* text, int32_t offset, int32_t count);
