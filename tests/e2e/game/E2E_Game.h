@@ -20,6 +20,7 @@ constexpr int32_t oEnder = 7;      // game_end at its step kEndStep; after the f
 constexpr int32_t oScriptObjects = 8;
 constexpr int32_t oPathFollower = 9;  // follows path 0 from its Create; game_end at its end
 constexpr int32_t oKeeper = 10;     // keeps a grid, a map and a stack across frames and leaves them
+constexpr int32_t oSaver = 11;      // saves a buffer in an asynchronous group; game_end at its event
 
 struct GameObject {
     int32_t index;
@@ -35,6 +36,7 @@ inline constexpr GameObject kObjects[] = {
     {oScriptObjects, "oScriptObjects", false},
     {oPathFollower, "oPathFollower", false},
     {oKeeper, "oKeeper", false},
+    {oSaver, "oSaver", false},
 };
 
 constexpr int32_t kTravelStep = 2;
@@ -47,6 +49,8 @@ constexpr int32_t kAlarmFrames = 2;
 // oPathFollower's speed along its path, and the step at which it gives up waiting for the end.
 constexpr int32_t kPathSpeed = 25;
 constexpr int32_t kPathGiveUpStep = 50;
+// oSaver's step at which it gives up waiting for its save event.
+constexpr int32_t kSaverGiveUpStep = 50;
 
 // Every line the game writes to the debug console starts with this.
 constexpr const char* kLinePrefix = "@ ";
