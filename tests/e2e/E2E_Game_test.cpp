@@ -285,6 +285,19 @@ TEST_F(GameEndToEnd, FilesAreWrittenIntoTheSaveFolder) {
     EXPECT_EQ(Read(".data/e2e/settings.ini"), "[game]\r\nscore=\"12.000000\"\r\n") << Report(result);
 }
 
+TEST_F(GameEndToEnd, AnAsynchronousSaveGroupWritesItsFileAndDeliversItsEvent) {
+    const RunnerResult result = RunGame({{"rFirst", {oSaver}}});
+    EXPECT_EQ(result.exitCode, 0) << Report(result);
+    const Trace lines = GameLines("oSaver");
+    ASSERT_EQ(lines.size(), 2u) << Report(result);
+    const std::string groupPrefix = "oSaver group ";
+    ASSERT_EQ(lines[0].rfind(groupPrefix, 0), 0u) << lines[0];
+    const std::string id = lines[0].substr(groupPrefix.size());
+    EXPECT_EQ(lines[1], "oSaver saved id=" + id + " status=1");
+    // The group's folder in the save folder, the string with its zero byte.
+    EXPECT_EQ(Read(".data/e2e/slot1/progress.sav"), std::string("progress", 9));
+}
+
 // "-record" writes one 5,146-byte record of the frame input per frame; "-playback" runs the
 // same game from that file.
 TEST_F(GameEndToEnd, RecordedInputPlaysBack) {

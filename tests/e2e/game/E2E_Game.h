@@ -23,6 +23,7 @@ constexpr int32_t oKeeper = 10;     // keeps a grid, a map and a stack across fr
 // In its Create event: a text file opened for writing and left open, an INI written and closed,
 // a JSON text read back, then game_end.
 constexpr int32_t oFileWriter = 11;
+constexpr int32_t oSaver = 12;      // saves a buffer in an asynchronous group; game_end at its event
 
 struct GameObject {
     int32_t index;
@@ -39,6 +40,7 @@ inline constexpr GameObject kObjects[] = {
     {oPathFollower, "oPathFollower", false},
     {oKeeper, "oKeeper", false},
     {oFileWriter, "oFileWriter", false},
+    {oSaver, "oSaver", false},
 };
 
 constexpr int32_t kTravelStep = 2;
@@ -51,6 +53,8 @@ constexpr int32_t kAlarmFrames = 2;
 // oPathFollower's speed along its path, and the step at which it gives up waiting for the end.
 constexpr int32_t kPathSpeed = 25;
 constexpr int32_t kPathGiveUpStep = 50;
+// oSaver's step at which it gives up waiting for its save event.
+constexpr int32_t kSaverGiveUpStep = 50;
 
 // Every line the game writes to the debug console starts with this.
 constexpr const char* kLinePrefix = "@ ";
