@@ -7,6 +7,7 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_DataStructures.h"
 #include "Files/Function/Function_Game.h"
+#include "Files/Function/Function_Http.h"
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
@@ -38,6 +39,7 @@ void InitTSLFunctions() {
     console.Output("Graphic..");
     console.Output("Action..");
     console.Output("File..");
+    HTTP_RegisterBuiltins();
     console.Output("Resource..");
     Asset_RegisterBuiltins();
     console.Output("Interaction..");

@@ -188,6 +188,8 @@ HTTP_REQ_CONTEXT::~HTTP_REQ_CONTEXT() {
 void Async_Lock() { g_AsyncListMutex.Lock(); }
 void Async_Unlock() { g_AsyncListMutex.Unlock(); }
 
+HTTP_REQ_CONTEXT* Async_ListHead() { return g_AsyncHead; }
+
 int32_t Async_PeekNextId() {
     AsyncListHold hold;
     return g_AsyncNextId;

@@ -80,6 +80,9 @@ public:
 void Async_Lock();
 void Async_Unlock();
 
+// The first record of the list; walk it only while holding Async_Lock.
+HTTP_REQ_CONTEXT* Async_ListHead();
+
 // The id the next record will take.
 int32_t Async_PeekNextId();
 // Takes a fresh id without a record (producers that answer without one).

@@ -1,0 +1,81 @@
+#include "Files/Function/Function_Http.h"
+
+#include <cstring>
+
+#include "Files/Code/Code_Convert.h"
+#include "Files/Code/Code_String.h"
+#include "Files/Function/Function_Args.h"
+#include "Files/IO/IO_Http.h"
+
+namespace {
+
+// Only http and https URLs are fetched (case-sensitive scheme).
+bool HttpBuiltinUrlAllowed(const char* url) {
+    return url != nullptr && (std::strncmp(url, "http://", 7) == 0 || std::strncmp(url, "https://", 8) == 0);
+}
+
+// The common start of the request builtins: the result is -1 unless the URL is allowed.
+const char* HttpBuiltinBegin(RValue* result, const RValue* args) {
+    HTTP_SetBuiltinUsed();
+    Builtin_ReturnReal(result, -1);
+    const char* url = QKGetString(args, 0);
+    return HttpBuiltinUrlAllowed(url) ? url : nullptr;
+}
+
+// The id the next record takes is the builtin's result when the maker made one.
+void HttpBuiltinReturnId(RValue* result, int32_t id, bool made) {
+    Builtin_ReturnReal(result, made ? id : -1);
+}
+
+QK_BUILTIN(F_http_get) {
+    CBuiltinArgs<1> a(argc, args);
+    const char* url = HttpBuiltinBegin(result, a.Values());
+    if (url == nullptr) return;
+    const int32_t id = Async_PeekNextId();
+    HttpBuiltinReturnId(result, id, HTTP_GetAsync(url, HTTP_ResultToString, nullptr, nullptr));
+}
+
+QK_BUILTIN(F_http_post_string) {
+    CBuiltinArgs<2> a(argc, args);
+    const char* url = HttpBuiltinBegin(result, a.Values());
+    if (url == nullptr) return;
+    const char* body = QKGetString(a.Values(), 1);
+    const int32_t id = Async_PeekNextId();
+    HttpBuiltinReturnId(result, id, HTTP_PostAsync(url, body, HTTP_ResultToString, nullptr, nullptr));
+}
+
+QK_BUILTIN(F_http_request) {
+    CBuiltinArgs<4> a(argc, args);
+    const char* url = HttpBuiltinBegin(result, a.Values());
+    if (url == nullptr) return;
+    const char* method = QKGetString(a.Values(), 1);
+    const RValue& bodyArgument = a[3];
+    const char* bodyText = RValue_GetCString(&bodyArgument);
+    // A text body is sent up to its own length at most, whatever a "Content-Length" entry says.
+    int32_t bodyLength = bodyText != nullptr && bodyText[0] != '\0' ? static_cast<int32_t>(std::strlen(bodyText)) : -1;
+    const std::string headers = HTTP_BuildHeaderText(QKGetInt32(a.Values(), 2), &bodyLength);
+    const void* body = bodyLength >= 0 && bodyText != nullptr && bodyText[0] != '\0' ? bodyText : nullptr;
+    const int32_t id = Async_PeekNextId();
+    HttpBuiltinReturnId(result, id,
+                        HTTP_RequestAsync(url, method, headers.c_str(), body, HTTP_ResultToString, nullptr, nullptr,
+                                          body != nullptr ? bodyLength : -1));
+}
+
+QK_BUILTIN(F_http_set_request_crossorigin) {}
+
+QK_BUILTIN(F_http_get_request_crossorigin) { RValue_SetString(result, ""); }
+
+const BuiltinTableEntry kHttpBuiltins[] = {
+    {"http_get", F_http_get, 1},
+    {"http_post_string", F_http_post_string, 2},
+    {"http_request", F_http_request, 4},
+    {"http_set_request_crossorigin", F_http_set_request_crossorigin, 1},
+    {"http_get_request_crossorigin", F_http_get_request_crossorigin, 0},
+};
+
+}  // namespace
+
+void HTTP_RegisterBuiltins() {
+    HTTP_Install();
+    Function_AddTable(kHttpBuiltins);
+}
