@@ -13,6 +13,7 @@
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Vantor.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
+#include "Files/Networking/Network_Builtins.h"
 #include "Files/ScriptObjects/JS_Runtime.h"
 #include "Files/Support/Support_Console.h"
 
@@ -57,6 +58,7 @@ void InitTSLFunctions() {
     console.Output("Buffers..");
     VertexFormat_RegisterBuiltins();
     console.Output("Networking..");
+    Network_RegisterBuiltins();
     console.Output("Shaders..");
     console.Output("Vantor..");
     VantorFunctions_Register();
