@@ -234,18 +234,3 @@ void TextBuffer_AppendValue(TextBuffer* buffer, const RValue* value) {
     std::memcpy(buffer->chars + buffer->length, rendered.chars, static_cast<size_t>(added + 1));
     buffer->length += static_cast<int32_t>(added);
 }
-
-std::string RValue_RenderText(const RValue* value) {
-    constexpr int32_t kRenderStartCapacity = 256;
-    struct RenderTextBlock {
-        ~RenderTextBlock() { QK_FREE(start); }
-        char* start = nullptr;
-    } block;
-    block.start = static_cast<char*>(QK_ALLOC(kRenderStartCapacity));
-    if (block.start == nullptr) return std::string();
-    block.start[0] = '\0';
-    char* cursor = block.start;
-    int32_t capacity = kRenderStartCapacity;
-    RValue_AppendText(&cursor, &block.start, &capacity, value);
-    return std::string(block.start, static_cast<size_t>(cursor - block.start));
-}

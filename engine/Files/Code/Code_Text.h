@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "Files/Code/Code_String.h"
 #include "Files/Code/Code_Value.h"
@@ -16,6 +15,3 @@ void RValue_AppendText(char** cursor, char** start, int32_t* capacity, const RVa
 // Appends the text of value to a text buffer; undefined raises "unable to add undefined to a
 // string" and appends nothing.
 void TextBuffer_AppendValue(TextBuffer* buffer, const RValue* value);
-
-// The text rendering of a value, as string() shows it.
-std::string RValue_RenderText(const RValue* value);

@@ -8,7 +8,7 @@
 
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_String.h"
-#include "Files/Code/Code_Text.h"
+#include "Files/Function/Function_String.h"
 #include "Files/Support/Support_Console.h"
 #include "Files/Support/Support_DataStructures.h"
 #include "Files/Support/Support_DataStructures_Map.h"
@@ -260,8 +260,8 @@ std::string HTTP_BuildHeaderText(int32_t mapIndex, int32_t* bodyLength) {
     CDS_Map* map = DS_MapGetById(mapIndex);
     if (map == nullptr) return text;
     map->ForEach([&](const DS_MapEntry& entry) {
-        const std::string key = RValue_RenderText(&entry.key);
-        std::string value = RValue_RenderText(&entry.value);
+        const std::string key = String_RenderValue(&entry.key);
+        std::string value = String_RenderValue(&entry.value);
         if (RValue_KindOf(&entry.key) == KIND_STRING && key == "Content-Length" && bodyLength != nullptr) {
             const int32_t stated = std::max(0, RValue_ToInt32(&entry.value));
             if (*bodyLength < 0 || *bodyLength > stated) *bodyLength = stated;
