@@ -8,6 +8,7 @@
 #include "Files/Code/Code_GC.h"
 #include "Files/Debug/Debug_Remote.h"
 #include "Files/Graphics/Graphics_Main.h"
+#include "Files/Graphics/Graphics_WindowM.h"
 #include "Files/Graphics_API/Graphics_DisplayM.h"
 #include "Files/IO/IO_AsyncRequests.h"
 #include "Files/IO/IO_Chunks.h"
@@ -209,6 +210,7 @@ bool Runner_InitModules() {
         Run_InstallStep();
         IO_InstallInputStage();
         Async_Install();
+        Window_InstallMouseSources();
         Collision_InstallEventPass();
         Event_InstallOutsideViewPass();
         Script_RegisterLoader();

@@ -9,6 +9,7 @@
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Http.h"
 #include "Files/Function/Function_Interaction.h"
+#include "Files/Function/Function_Window.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Vantor.h"
@@ -38,6 +39,7 @@ void InitTSLFunctions() {
     console.Output("Math..");
     Function_Math_Init();
     console.Output("Graphic..");
+    Window_RegisterBuiltins();
     console.Output("Action..");
     console.Output("File..");
     HTTP_RegisterBuiltins();
