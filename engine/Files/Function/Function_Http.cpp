@@ -1,11 +1,14 @@
 #include "Files/Function/Function_Http.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_String.h"
 #include "Files/Function/Function_Args.h"
 #include "Files/IO/IO_Http.h"
+#include "Files/IO/IO_LoadSave.h"
 
 namespace {
 
@@ -33,6 +36,23 @@ QK_BUILTIN(F_http_get) {
     if (url == nullptr) return;
     const int32_t id = Async_PeekNextId();
     HttpBuiltinReturnId(result, id, HTTP_GetAsync(url, HTTP_ResultToString, nullptr, nullptr));
+}
+
+// A name the save-folder rules refuse still downloads; writing it then fails ("status" -1).
+QK_BUILTIN(F_http_get_file) {
+    CBuiltinArgs<2> a(argc, args);
+    const char* url = HttpBuiltinBegin(result, a.Values());
+    if (url == nullptr) return;
+    std::string path;
+    Path_ResolveSave(QKGetString(a.Values(), 1), path);
+    if (!path.empty()) File_EnsureParentDirectory(path);
+    char* userData = static_cast<char*>(std::malloc(path.size() + 1));
+    if (userData == nullptr) return;
+    std::memcpy(userData, path.c_str(), path.size() + 1);
+    const int32_t id = Async_PeekNextId();
+    const bool made = HTTP_GetAsync(url, HTTP_ResultToFile, nullptr, userData);
+    if (!made) std::free(userData);
+    HttpBuiltinReturnId(result, id, made);
 }
 
 QK_BUILTIN(F_http_post_string) {
@@ -67,6 +87,7 @@ QK_BUILTIN(F_http_get_request_crossorigin) { RValue_SetString(result, ""); }
 
 const BuiltinTableEntry kHttpBuiltins[] = {
     {"http_get", F_http_get, 1},
+    {"http_get_file", F_http_get_file, 2},
     {"http_post_string", F_http_post_string, 2},
     {"http_request", F_http_request, 4},
     {"http_set_request_crossorigin", F_http_set_request_crossorigin, 1},

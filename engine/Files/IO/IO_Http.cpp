@@ -8,6 +8,7 @@
 
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_String.h"
+#include "Files/IO/IO_LoadSave.h"
 #include "Files/Function/Function_String.h"
 #include "Files/Support/Support_Console.h"
 #include "Files/Support/Support_DataStructures.h"
@@ -201,7 +202,20 @@ bool HttpFailed(const HTTP_REQ_CONTEXT* request) {
     return full != nullptr && full->m_failed;
 }
 
+// The keys every result map starts with, then the result and the status.
+int32_t HttpResultMap(const HTTP_REQ_CONTEXT* request, const std::string& result, bool succeeded) {
+    return HttpMapOf({
+        {"id", static_cast<double>(request->m_id), "", false},
+        {"url", 0, request->m_url, true},
+        {"result", 0, result, true},
+        {"http_status", static_cast<double>(request->m_httpStatus.load(std::memory_order_relaxed)), "", false},
+        {"response_headers", static_cast<double>(request->m_responseHeaders), "", false},
+        {"status", succeeded ? 0.0 : -1.0, "", false},
+    });
+}
+
 }  // namespace
+
 
 HTTP_REQ_CONTEXT_FULL::HTTP_REQ_CONTEXT_FULL(const char* url, AsyncProcessCallback process,
                                              AsyncCleanupCallback cleanup, void* userData)
@@ -289,20 +303,25 @@ void HTTP_ParseResponseHeaders(int32_t mapIndex, const std::string& rawHeaders) 
     }
 }
 
+
 int32_t HTTP_ResultToString(HTTP_REQ_CONTEXT* request, void* userData, int32_t* mapIndex) {
     std::string body;
     const int32_t length = request->m_dataLength.load(std::memory_order_relaxed);
     if (request->m_data != nullptr && length > 0) body.assign(reinterpret_cast<const char*>(request->m_data), static_cast<size_t>(length));
     // The text ends at its first NUL, as a text copy of the bytes does.
     body.resize(std::strlen(body.c_str()));
-    *mapIndex = HttpMapOf({
-        {"id", static_cast<double>(request->m_id), "", false},
-        {"url", 0, request->m_url, true},
-        {"result", 0, body, true},
-        {"http_status", static_cast<double>(request->m_httpStatus.load(std::memory_order_relaxed)), "", false},
-        {"response_headers", static_cast<double>(request->m_responseHeaders), "", false},
-        {"status", HttpFailed(request) ? -1.0 : 0.0, "", false},
-    });
+    *mapIndex = HttpResultMap(request, body, !HttpFailed(request));
+    std::free(userData);
+    return ev_web_async;
+}
+
+int32_t HTTP_ResultToFile(HTTP_REQ_CONTEXT* request, void* userData, int32_t* mapIndex) {
+    const char* path = static_cast<const char*>(userData);
+    const std::string target = path != nullptr ? path : "";
+    const int32_t length = request->m_dataLength.load(std::memory_order_relaxed);
+    const bool written = !HttpFailed(request) && !target.empty() &&
+                         File_WriteAll(target.c_str(), request->m_data, static_cast<size_t>(std::max(length, 0)));
+    *mapIndex = HttpResultMap(request, target, written);
     std::free(userData);
     return ev_web_async;
 }

@@ -59,6 +59,11 @@ void HTTP_ParseResponseHeaders(int32_t mapIndex, const std::string& rawHeaders);
 // "status" (0 when the exchange completed, -1 when it failed).
 int32_t HTTP_ResultToString(HTTP_REQ_CONTEXT* request, void* userData, int32_t* mapIndex);
 
+// The result map of a download into a file: "id", "url", "result" (the file's path, the user
+// data, a malloc'd text freed here), "http_status", "response_headers", "status" (0 when the
+// exchange completed and the file was written, else -1).
+int32_t HTTP_ResultToFile(HTTP_REQ_CONTEXT* request, void* userData, int32_t* mapIndex);
+
 // Allows the "HttpError:%s\n" log line (the HTTP builtins set it).
 void HTTP_SetBuiltinUsed();
 // Start-up: the request list polls and stops the workers.

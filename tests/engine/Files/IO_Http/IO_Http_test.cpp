@@ -8,7 +8,11 @@
 #include "Files/IO/IO_Http.h"
 #include "Files/Support/Support_DataStructures.h"
 #include "Files/Support/Support_DataStructures_Map.h"
+#include "Files/Code/Code_Function.h"
+#include "Files/Function/Function_Http.h"
+#include "engine/Files/Code/Code_TestSupport.h"
 #include "support/Test_AsyncMaps.h"
+#include "support/Test_GameFolders.h"
 #include "support/Test_HttpServer.h"
 
 namespace {
@@ -178,6 +182,66 @@ TEST_F(HttpClient, ANinthRequestWaitsAndTheOldestWaitingOneStartsFirst) {
     ASSERT_TRUE(WaitResults(10));
     EXPECT_EQ(server.Requests()[9].path, "/fast");
     EXPECT_EQ(HTTP_RunningWorkers(), 0);
+}
+
+// The builtins, called by name.
+class HttpBuiltins : public HttpClient {
+protected:
+    void SetUp() override {
+        HttpClient::SetUp();
+        HTTP_RegisterBuiltins();
+    }
+    void TearDown() override {
+        HttpClient::TearDown();
+        Function_FreeTable();
+    }
+    double Call(const char* name, const std::vector<RValue>& values) {
+        std::vector<RValue> copies = values;
+        std::vector<RValue*> pointers;
+        for (RValue& value : copies) pointers.push_back(&value);
+        RValue result = Undefined();
+        Builtin_Call(nullptr, nullptr, &result, static_cast<int32_t>(pointers.size()), Function_FindBuiltin(name),
+                     pointers.data());
+        return RValue_KindOf(&result) == KIND_NUMBER ? result.real : NAN;
+    }
+    RValue Text(const std::string& text) { return m_values.String(text.c_str()); }
+    TestValues m_values;
+};
+
+TEST_F(HttpBuiltins, RequestsAnswerTheirIdOrMinusOneAndDeliverTheirResults) {
+    httptest::Server server(HttpTestEcho);
+    TestGameFolders folders;
+    for (const char* url : {"ftp://127.0.0.1/", "HTTP://127.0.0.1/", "127.0.0.1", ""}) {
+        const int32_t before = Async_PeekNextId();
+        EXPECT_EQ(Call("http_get", {Text(url)}), -1) << url;
+        EXPECT_EQ(Async_PeekNextId(), before) << url;  // no record was made
+    }
+    const double id = Call("http_get", {Text(server.Url("/a"))});
+    EXPECT_EQ(id, Async_PeekNextId() - 1);
+    ASSERT_TRUE(WaitResults(1));
+    EXPECT_EQ(m_results[0].id, id);
+
+    EXPECT_GE(Call("http_get_file", {Text(server.Url("/file")), Text("downloads/got.txt")}), 0);
+    ASSERT_TRUE(WaitResults(2));
+    EXPECT_EQ(m_results[1].status, 0);
+    EXPECT_EQ(m_results[1].result, folders.Save() + "downloads/got.txt");
+    std::string written;
+    ASSERT_TRUE(File_ReadAll(m_results[1].result.c_str(), written));
+    EXPECT_EQ(written, "GET:");
+
+    // A header map: "Content-Length" above the text's length sends the text alone.
+    const DSMapPair pairs[] = {{"Content-Length", 100, nullptr}, {"X-Mine", 0, "yes"}};
+    const int32_t headers = DS_MapCreateFromPairs(2, pairs);
+    EXPECT_GE(Call("http_request", {Text(server.Url("/r")), Text("PATCH"), Number(headers), Text("body")}), 0);
+    ASSERT_TRUE(WaitResults(3));
+    DS_DestroyMapAt(headers);
+    EXPECT_EQ(m_results[2].result, "PATCH:body");
+    EXPECT_EQ(server.Requests()[2].Header("Content-Length"), "4");
+    EXPECT_EQ(server.Requests()[2].Header("X-Mine"), "yes");
+
+    EXPECT_GE(Call("http_post_string", {Text(server.Url("/p")), Text("k=v")}), 0);
+    ASSERT_TRUE(WaitResults(4));
+    EXPECT_EQ(m_results[3].result, "POST:k=v");
 }
 
 TEST(HttpHeaderText, AContentLengthEntryNeverSendsMoreThanTheBody) {
