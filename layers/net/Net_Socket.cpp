@@ -214,6 +214,11 @@ int64_t Net_Recv(int socket, void* block, size_t size) {
     return got >= 0 ? got : NetFail();
 }
 
+int64_t Net_RecvNow(int socket, void* block, size_t size) {
+    const ssize_t got = ::recv(socket, block, size, MSG_DONTWAIT);
+    return got >= 0 ? got : NetFail();
+}
+
 int64_t Net_RecvFrom(int socket, void* block, size_t size, NetAddress* from) {
     sockaddr_in address{};
     socklen_t length = sizeof(address);

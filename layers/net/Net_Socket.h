@@ -58,6 +58,9 @@ bool Net_LocalName(int socket, NetAddress* local);
 // One send or receive; the byte count or -1.
 int64_t Net_Send(int socket, const void* data, size_t length);
 int64_t Net_Recv(int socket, void* block, size_t size);
+// A receive that never waits: -1 with NET_EWOULDBLOCK when nothing is there, 0 when the peer
+// has closed.
+int64_t Net_RecvNow(int socket, void* block, size_t size);
 int64_t Net_RecvFrom(int socket, void* block, size_t size, NetAddress* from);
 int64_t Net_SendTo(int socket, const void* data, size_t length, const NetAddress& to);
 // Bytes waiting to be read (FIONREAD); 0 on failure.

@@ -14,6 +14,7 @@ namespace {
 
 Mutex g_AsyncListMutex;  // "HttpMutex"
 HTTP_REQ_CONTEXT* g_AsyncHead = nullptr;
+HTTP_REQ_CONTEXT* g_AsyncTail = nullptr;  // so posting at the tail costs the same however long the list
 int32_t g_AsyncNextId = 0;
 uint64_t g_AsyncWalkSerial = 0;
 // The map of the event being delivered (main thread only).
@@ -59,6 +60,7 @@ void AsyncUnlink(HTTP_REQ_CONTEXT* previous, HTTP_REQ_CONTEXT* request) {
     } else {
         g_AsyncHead = request->m_next;
     }
+    if (g_AsyncTail == request) g_AsyncTail = previous;
     request->m_next = nullptr;
 }
 
@@ -169,12 +171,12 @@ HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* url, int32_t dataSize, AsyncProce
     m_responseHeaders = static_cast<int32_t>(DS_MapCreateDirect());
     AsyncListHold hold;
     if (atTail && g_AsyncHead != nullptr) {
-        HTTP_REQ_CONTEXT* tail = g_AsyncHead;
-        while (tail->m_next != nullptr) tail = tail->m_next;
-        tail->m_next = this;
+        g_AsyncTail->m_next = this;
+        g_AsyncTail = this;
     } else {
         m_next = g_AsyncHead;
         g_AsyncHead = this;
+        if (g_AsyncTail == nullptr) g_AsyncTail = this;
     }
     m_id = g_AsyncNextId++;
 }

@@ -20,6 +20,10 @@ constexpr size_t kSocketDatagramGrowth = 32768;
 constexpr int32_t kSocketDatagramsPerFrame = 1024;
 // How long a send waits for room in total when the peer reads slowly.
 constexpr int32_t kSocketSendWaitMs = 5000;
+// A stream socket reads at most this much in one frame; the rest waits for the next.
+constexpr size_t kSocketReadPerFrame = 1u << 20;
+// The engine's code of a stream socket that is not connected.
+constexpr int32_t kSocketNotConnected = 10057;
 
 struct SocketErrorName {
     int32_t code;
@@ -238,7 +242,7 @@ int64_t qkSocket::Send(const void* data, size_t length) {
     // A slow reader gets a bounded wait for room, so a packet is never cut short silently.
     const auto* bytes = static_cast<const uint8_t*>(data);
     size_t sent = 0;
-    const int64_t limit = Network_Now() + static_cast<int64_t>(kSocketSendWaitMs) * 1000;
+    int64_t limit = -1;  // read from the clock only once the peer makes us wait
     while (sent < length) {
         const int64_t n = Net_Send(m_socket, bytes + sent, length - sent);
         if (n > 0) {
@@ -246,6 +250,7 @@ int64_t qkSocket::Send(const void* data, size_t length) {
             continue;
         }
         if (n < 0 && Net_LastError() != NET_EWOULDBLOCK) return sent > 0 ? static_cast<int64_t>(sent) : -1;
+        if (limit < 0) limit = Network_Now() + static_cast<int64_t>(kSocketSendWaitMs) * 1000;
         if (Network_Now() > limit || Net_WaitWritable(m_socket, 50) < 0) break;
     }
     return sent > 0 || length == 0 ? static_cast<int64_t>(sent) : -1;
@@ -354,19 +359,23 @@ int64_t qkSocket::ReadAvailable(size_t wanted) {
 
 bool qkSocket::ReceiveTCP(qkServer* server) {
     if (m_socket < 0) return true;
-    int64_t waiting = Available();
-    if (waiting <= 0) {
-        // A server's client is read only when reported readable; a standalone socket asks.
-        if (server != nullptr) return false;
-        if (Net_WaitReadable(m_socket, 0) != 1) return true;
-        NetAddress peer;
-        if (!Net_PeerName(m_socket, &peer)) return true;  // never connected
-        waiting = Available();
-        if (waiting <= 0) return false;
+    // Everything waiting, without ever waiting: the bytes are handed on before a close the
+    // same reads found, so data sent just before closing still arrives.
+    size_t got = 0;
+    bool closed = false;
+    while (got < kSocketReadPerFrame) {
+        if (m_receive.size() - got < kSocketStreamGrowth) m_receive.resize(got + 2 * kSocketStreamGrowth);
+        const int64_t n = Net_RecvNow(m_socket, m_receive.data() + got, m_receive.size() - got);
+        if (n > 0) {
+            got += static_cast<size_t>(n);
+            continue;
+        }
+        // Nothing more for now; a socket that never connected has nothing to close.
+        closed = n == 0 || (Net_LastError() != NET_EWOULDBLOCK && Net_LastError() != kSocketNotConnected);
+        break;
     }
-    const int64_t got = ReadAvailable(static_cast<size_t>(waiting));
-    if (got <= 0) return false;
-    return ReceiveStreamBytes(m_receive.data(), static_cast<size_t>(got), server);
+    if (got > 0 && !ReceiveStreamBytes(m_receive.data(), got, server)) return false;
+    return !closed;
 }
 
 bool qkSocket::ReceiveStreamBytes(const uint8_t* data, size_t length, qkServer* server) {

@@ -203,4 +203,5 @@ void Network_Install() {
     RunStepHooks hooks;
     hooks.networkEvents = Network_Process;
     Run_SetStepHooks(hooks);
+    NetworkBuffer_InstallRelease();
 }

@@ -1,7 +1,7 @@
 // The socket table: 1,024 network ids shared by sockets, servers and the clients servers
-// accepted; its lock ("SocketMutex", recursive, taken before the DsMutex and released... the
-// network events are posted with the DsMutex released); the network settings; the per-frame
-// pass; and the network events game code receives as `ev_web_networking` (68).
+// accepted; its lock ("SocketMutex", recursive, taken before the DsMutex; events are posted
+// with the DsMutex released); the network settings; the per-frame pass; and the network
+// events game code receives as `ev_web_networking` (68).
 #pragma once
 
 #include <cstdint>
@@ -66,6 +66,8 @@ int32_t NetworkBuffer_CreateWithBytes(const uint8_t* data, size_t size);
 // The bytes of a buffer and how many of them may be sent; false when it does not exist.
 bool NetworkBuffer_Bytes(int32_t index, const uint8_t** data, int64_t* size);
 void NetworkBuffer_Free(int32_t index);
+// Posted data buffers are freed after their event.
+void NetworkBuffer_InstallRelease();
 
 // Start-up: the pass runs after the begin-step events each frame.
 void Network_Install();
