@@ -159,8 +159,9 @@ int32_t AsyncLoadSource() { return g_AsyncLoadMap; }
 }  // namespace
 
 HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* url, int32_t dataSize, AsyncProcessCallback process,
-                                   AsyncCleanupCallback cleanup, void* userData, bool atTail)
-    : m_userData(userData), m_process(process), m_cleanup(cleanup) {
+                                   AsyncCleanupCallback cleanup, void* userData, bool atTail,
+                                   int32_t initialState)
+    : m_userData(userData), m_process(process), m_cleanup(cleanup), m_state(initialState) {
     if (url != nullptr) m_url = url;
     if (dataSize > 0) {
         m_data = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(dataSize)));
@@ -204,10 +205,7 @@ int32_t Async_TakeId() {
 
 void Async_PostMapEventWithBuffer(int32_t mapIndex, int32_t bufferIndex, int32_t eventNumber) {
     auto* event = new AsyncMapEvent{mapIndex, eventNumber, bufferIndex};
-    // Constructed and completed under one hold, so no walk sees it half made.
-    AsyncListHold hold;
-    auto* request = new HTTP_REQ_CONTEXT(nullptr, 0, Async_MapEventResult, Async_MapEventCleanup, event, true);
-    request->m_state.store(ASYNC_STATE_COMPLETE, std::memory_order_release);
+    new HTTP_REQ_CONTEXT(nullptr, 0, Async_MapEventResult, Async_MapEventCleanup, event, true, ASYNC_STATE_COMPLETE);
 }
 
 void Async_PostMapEvent(int32_t mapIndex, int32_t eventNumber) {

@@ -5,9 +5,9 @@
 // finished record into a map and delivers it as an asynchronous "other" event whose map game
 // code reads as `async_load`, then deletes the record.
 //
-// Locks: "HttpMutex" guards the list and the id counter and is always taken before the
-// DsMutex. The walk holds neither while a callback or an event handler runs, so a producer on
-// another thread that holds the DsMutex while it posts cannot deadlock against it.
+// Locks: "HttpMutex" guards the list and the id counter. No map is made or destroyed while it
+// is held, and the walk holds no lock while a callback or an event handler runs, so a producer
+// on another thread that holds the DsMutex while it posts cannot deadlock against the list.
 #pragma once
 
 #include <atomic>
@@ -46,8 +46,10 @@ public:
     // Links the record into the list (at the tail when atTail is set and the list is not empty,
     // else at the head) and takes the next id. A data size above 0 allocates a block of that
     // size filled with 0xFF.
+    // The record is linked in the given state, so a posted event is never seen half made.
     HTTP_REQ_CONTEXT(const char* url, int32_t dataSize, AsyncProcessCallback process,
-                     AsyncCleanupCallback cleanup, void* userData, bool atTail);
+                     AsyncCleanupCallback cleanup, void* userData, bool atTail,
+                     int32_t initialState = ASYNC_STATE_PENDING);
     // Does not unlink: whoever deletes a record has unlinked it first.
     virtual ~HTTP_REQ_CONTEXT();
     HTTP_REQ_CONTEXT(const HTTP_REQ_CONTEXT&) = delete;
