@@ -7,6 +7,7 @@
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Debug/Debug_Remote.h"
+#include "Files/Graphics/Graphics_BuiltinImage.h"
 #include "Files/Graphics/Graphics_Main.h"
 #include "Files/Graphics/Graphics_WindowM.h"
 #include "Files/Graphics_API/Graphics_DisplayM.h"
@@ -217,6 +218,7 @@ bool Runner_InitModules() {
         Object_RegisterLoader();
         TimeLine_RegisterLoader();
         Path_RegisterLoader();
+        TextureGroup_RegisterLoaders();
         Error_SetNameSources({Event_GetName, TimeLine_GetName, Run_CurrentRoomName});
         Room_RegisterLoader();
         Room_InstallFrameHooks();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_Constants_Assets.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_DataStructures.h"
@@ -58,6 +59,7 @@ void InitTSLFunctions() {
     console.Output("Physics..");
     console.Output("Gamepad..");
     console.Output("Buffers..");
+    Buffer_RegisterBuiltins();
     VertexFormat_RegisterBuiltins();
     console.Output("Networking..");
     Network_RegisterBuiltins();
