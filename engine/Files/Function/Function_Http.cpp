@@ -1,9 +1,12 @@
 #include "Files/Function/Function_Http.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "Files/Buffer/Buffer_IBuffer.h"
+#include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_String.h"
 #include "Files/Function/Function_Args.h"
@@ -64,6 +67,9 @@ QK_BUILTIN(F_http_post_string) {
     HttpBuiltinReturnId(result, id, HTTP_PostAsync(url, body, HTTP_ResultToString, nullptr, nullptr));
 }
 
+// The body argument: a text with characters is sent as it is; otherwise it names a buffer,
+// whose used bytes are sent, or which receives the reply when it is empty; with no such
+// buffer nothing is sent. A "Content-Length" header entry never sends more than the body.
 QK_BUILTIN(F_http_request) {
     CBuiltinArgs<4> a(argc, args);
     const char* url = HttpBuiltinBegin(result, a.Values());
@@ -71,14 +77,40 @@ QK_BUILTIN(F_http_request) {
     const char* method = QKGetString(a.Values(), 1);
     const RValue& bodyArgument = a[3];
     const char* bodyText = RValue_GetCString(&bodyArgument);
-    // A text body is sent up to its own length at most, whatever a "Content-Length" entry says.
-    int32_t bodyLength = bodyText != nullptr && bodyText[0] != '\0' ? static_cast<int32_t>(std::strlen(bodyText)) : -1;
+    const void* body = nullptr;
+    int32_t bodyLength = -1;
+    IBuffer* target = nullptr;
+    int32_t targetHandle = -1;
+    if (bodyText != nullptr && bodyText[0] != '\0') {
+        body = bodyText;
+        bodyLength = static_cast<int32_t>(std::strlen(bodyText));
+    } else if (RValue_KindOf(&bodyArgument) != KIND_STRING) {
+        const int32_t handle = RValue_ToInt32(&bodyArgument);
+        if (IBuffer* buffer = Buffer_Get(handle)) {
+            if (buffer->m_used != 0) {
+                body = buffer->m_data;
+                bodyLength = buffer->m_used;
+            } else {
+                target = buffer;
+                targetHandle = handle;
+            }
+        }
+    }
+    // Without a body a "Content-Length" entry says 0: nothing follows the headers.
+    if (body == nullptr) bodyLength = 0;
     const std::string headers = HTTP_BuildHeaderText(QKGetInt32(a.Values(), 2), &bodyLength);
-    const void* body = bodyLength >= 0 && bodyText != nullptr && bodyText[0] != '\0' ? bodyText : nullptr;
     const int32_t id = Async_PeekNextId();
-    HttpBuiltinReturnId(result, id,
-                        HTTP_RequestAsync(url, method, headers.c_str(), body, HTTP_ResultToString, nullptr, nullptr,
-                                          body != nullptr ? bodyLength : -1));
+    bool made = false;
+    if (target != nullptr) {
+        ++target->m_references;  // until the reply has been written into it
+        made = HTTP_RequestAsync(url, method, headers.c_str(), nullptr, HTTP_ResultToBuffer, nullptr,
+                                 reinterpret_cast<void*>(static_cast<intptr_t>(targetHandle)), -1);
+        if (!made) --target->m_references;
+    } else {
+        made = HTTP_RequestAsync(url, method, headers.c_str(), body, HTTP_ResultToString, nullptr, nullptr,
+                                 body != nullptr ? bodyLength : -1);
+    }
+    HttpBuiltinReturnId(result, id, made);
 }
 
 QK_BUILTIN(F_http_set_request_crossorigin) {}

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Object/Object_Passes.h"
 #include "Files/Run/Run_Step.h"
 #include "Files/Support/Support_DataStructures.h"
@@ -19,7 +20,7 @@ int32_t g_AsyncNextId = 0;
 uint64_t g_AsyncWalkSerial = 0;
 // The map of the event being delivered (main thread only).
 int32_t g_AsyncLoadMap = -1;
-void (*g_AsyncBufferRelease)(int32_t) = nullptr;
+void (*g_AsyncBufferRelease)(int32_t) = Buffer_Free;
 AsyncWorkerHooks g_AsyncWorkers;
 
 class AsyncListHold {
@@ -48,7 +49,7 @@ void Async_MapEventCleanup(HTTP_REQ_CONTEXT* request) {
     auto* event = static_cast<AsyncMapEvent*>(request->m_userData);
     if (event == nullptr) return;
     DS_DestroyMapAt(event->mapIndex);
-    if (event->bufferIndex >= 0 && g_AsyncBufferRelease != nullptr) g_AsyncBufferRelease(event->bufferIndex);
+    if (event->bufferIndex >= 0) g_AsyncBufferRelease(event->bufferIndex);
     delete event;
     request->m_userData = nullptr;
 }
@@ -212,7 +213,9 @@ void Async_PostMapEvent(int32_t mapIndex, int32_t eventNumber) {
     Async_PostMapEventWithBuffer(mapIndex, -1, eventNumber);
 }
 
-void Async_SetBufferRelease(void (*release)(int32_t)) { g_AsyncBufferRelease = release; }
+void Async_SetBufferRelease(void (*release)(int32_t)) {
+    g_AsyncBufferRelease = release != nullptr ? release : Buffer_Free;
+}
 
 void Async_SetWorkerHooks(const AsyncWorkerHooks& hooks) { g_AsyncWorkers = hooks; }
 

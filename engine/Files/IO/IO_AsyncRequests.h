@@ -94,9 +94,10 @@ int32_t Async_TakeId();
 // records) by the next walk; the map is destroyed after the handlers.
 void Async_PostMapEvent(int32_t mapIndex, int32_t eventNumber);
 // The same with a buffer that lives until the event has been delivered and is then released
-// through the installed buffer release.
+// (Buffer_Free).
 void Async_PostMapEventWithBuffer(int32_t mapIndex, int32_t bufferIndex, int32_t eventNumber);
-// How a posted buffer is freed after delivery (the buffer table installs it).
+// How a posted buffer is freed after delivery: Buffer_Free unless another release is given
+// (null restores it).
 void Async_SetBufferRelease(void (*release)(int32_t bufferIndex));
 
 // The worker threads that complete records (HTTP): polled at the start of every walk, so a

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "Files/Buffer/Buffer_IBuffer.h"
+#include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_String.h"
 #include "Files/IO/IO_LoadSave.h"
@@ -323,6 +325,36 @@ int32_t HTTP_ResultToFile(HTTP_REQ_CONTEXT* request, void* userData, int32_t* ma
                          File_WriteAll(target.c_str(), request->m_data, static_cast<size_t>(std::max(length, 0)));
     *mapIndex = HttpResultMap(request, target, written);
     std::free(userData);
+    return ev_web_async;
+}
+
+int32_t HTTP_ResultToBuffer(HTTP_REQ_CONTEXT* request, void* userData, int32_t* mapIndex) {
+    const auto handle = static_cast<int32_t>(reinterpret_cast<intptr_t>(userData));
+    const int32_t received = std::max(request->m_dataLength.load(std::memory_order_relaxed), 0);
+    IBuffer* buffer = Buffer_Get(handle);
+    int32_t end = -1;
+    if (buffer != nullptr) {
+        end = static_cast<int32_t>(buffer->Tell());
+        if (received > 0) {
+            const int32_t written = Buffer_CopyMemoryIn(buffer, request->m_data, received, 0, received, end, true,
+                                                        buffer->m_type == BUFFER_WRAP, false);
+            if (written >= 0) end = written;
+        }
+        buffer->Seek(BUFFER_SEEK_START, end);
+    }
+    *mapIndex = HttpMapOf({
+        {"id", static_cast<double>(request->m_id), "", false},
+        {"url", 0, request->m_url, true},
+        {"result", static_cast<double>(end), "", false},
+        {"http_status", static_cast<double>(request->m_httpStatus.load(std::memory_order_relaxed)), "", false},
+        {"response_headers", static_cast<double>(request->m_responseHeaders), "", false},
+        {"contentLength", static_cast<double>(received), "", false},
+        {"sizeDownloaded", static_cast<double>(received), "", false},
+        {"status", HttpFailed(request) || buffer == nullptr ? -1.0 : 0.0, "", false},
+    });
+    if (buffer != nullptr && --buffer->m_references < 0) {
+        Console_Debug().Output("Decrementing buffer ref count to less than zero\n");
+    }
     return ev_web_async;
 }
 

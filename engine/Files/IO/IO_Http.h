@@ -64,6 +64,13 @@ int32_t HTTP_ResultToString(HTTP_REQ_CONTEXT* request, void* userData, int32_t* 
 // exchange completed and the file was written, else -1).
 int32_t HTTP_ResultToFile(HTTP_REQ_CONTEXT* request, void* userData, int32_t* mapIndex);
 
+// The result map of a download into a buffer (its handle is the user data): the received
+// bytes are written at the buffer's position (it may grow) and the position moves past them;
+// "id", "url", "result" (the new position), "http_status", "response_headers",
+// "contentLength" and "sizeDownloaded" (both the bytes received), "status". The buffer's count
+// of pending operations, raised by the maker's caller, is lowered.
+int32_t HTTP_ResultToBuffer(HTTP_REQ_CONTEXT* request, void* userData, int32_t* mapIndex);
+
 // Allows the "HttpError:%s\n" log line (the HTTP builtins set it).
 void HTTP_SetBuiltinUsed();
 // Start-up: the request list polls and stops the workers.

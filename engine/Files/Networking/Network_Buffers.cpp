@@ -1,40 +1,30 @@
-// The buffers of the network code. Until buffers have their table, received payloads and the
-// bytes the send builtins read live in this small table of byte blocks with the same handles.
+// The buffers of the network code, in the buffer table: received payloads arrive in new fixed
+// buffers (alignment 1) freed after their event; sends read the buffers game code names.
+#include <algorithm>
 #include <cstring>
-#include <memory>
-#include <mutex>
-#include <vector>
 
+#include "Files/Buffer/Buffer_Manager.h"
 #include "Files/IO/IO_AsyncRequests.h"
 #include "Files/Networking/Network_Table.h"
 
-namespace {
-
-std::mutex g_NetworkBufferLock;
-std::vector<std::unique_ptr<std::vector<uint8_t>>> g_NetworkBuffers;  // null: a free handle
-
-}  // namespace
-
-void NetworkBuffer_InstallRelease() { Async_SetBufferRelease(NetworkBuffer_Free); }
-
 int32_t NetworkBuffer_CreateWithBytes(const uint8_t* data, size_t size) {
-    std::lock_guard<std::mutex> guard(g_NetworkBufferLock);
-    size_t index = 0;
-    while (index < g_NetworkBuffers.size() && g_NetworkBuffers[index] != nullptr) ++index;
-    if (index == g_NetworkBuffers.size()) g_NetworkBuffers.emplace_back();
-    g_NetworkBuffers[index] = std::make_unique<std::vector<uint8_t>>(data, data + size);
-    return static_cast<int32_t>(index);
+    // An empty payload still gets a buffer to name (of one byte: empty blocks cannot be had).
+    const int32_t handle = Buffer_Create(std::max<int32_t>(static_cast<int32_t>(size), 1), BUFFER_FIXED, 1);
+    IBuffer* buffer = Buffer_Get(handle);
+    if (buffer == nullptr) return -1;
+    if (size > 0) {
+        buffer->WriteArray(BUFFER_U8, data, static_cast<int32_t>(size));
+        buffer->Seek(BUFFER_SEEK_START, 0);
+    }
+    return handle;
 }
 
 bool NetworkBuffer_Bytes(int32_t index, const uint8_t** data, int64_t* size) {
-    std::lock_guard<std::mutex> guard(g_NetworkBufferLock);
-    if (index < 0 || static_cast<size_t>(index) >= g_NetworkBuffers.size() || g_NetworkBuffers[index] == nullptr) return false;
-    *data = g_NetworkBuffers[index]->data();
-    *size = static_cast<int64_t>(g_NetworkBuffers[index]->size());
+    IBuffer* buffer = Buffer_Get(index);
+    if (buffer == nullptr) return false;
+    *data = buffer->m_data;
+    *size = buffer->m_size;
     return true;
 }
 
-void NetworkBuffer_Free(int32_t index) {
-    std::lock_guard<std::mutex> guard(g_NetworkBufferLock);
-    if (index >= 0 && static_cast<size_t>(index) < g_NetworkBuffers.size()) g_NetworkBuffers[index].reset();
-}
+void NetworkBuffer_Free(int32_t index) { Buffer_Free(index); }

@@ -203,5 +203,4 @@ void Network_Install() {
     RunStepHooks hooks;
     hooks.networkEvents = Network_Process;
     Run_SetStepHooks(hooks);
-    NetworkBuffer_InstallRelease();
 }

@@ -66,8 +66,6 @@ int32_t NetworkBuffer_CreateWithBytes(const uint8_t* data, size_t size);
 // The bytes of a buffer and how many of them may be sent; false when it does not exist.
 bool NetworkBuffer_Bytes(int32_t index, const uint8_t** data, int64_t* size);
 void NetworkBuffer_Free(int32_t index);
-// Posted data buffers are freed after their event.
-void NetworkBuffer_InstallRelease();
 
 // Start-up: the pass runs after the begin-step events each frame.
 void Network_Install();

@@ -8,6 +8,7 @@
 #include "Files/IO/IO_Http.h"
 #include "Files/Support/Support_DataStructures.h"
 #include "Files/Support/Support_DataStructures_Map.h"
+#include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Http.h"
 #include "engine/Files/Code/Code_TestSupport.h"
@@ -24,6 +25,7 @@ struct HttpSeen {
     double httpStatus = NAN;
     std::string url;
     std::string result;
+    double resultNumber = NAN;  // "result" of a download into a buffer
     std::string serverHeader;  // "X-Test" of the response headers map
     double sizeDownloaded = NAN;
     double contentLength = NAN;
@@ -42,6 +44,7 @@ protected:
             seen.httpStatus = asynctest::MapReal(map, "http_status");
             seen.url = asynctest::MapText(map, "url");
             seen.result = asynctest::MapText(map, "result");
+            seen.resultNumber = asynctest::MapReal(map, "result");
             seen.sizeDownloaded = asynctest::MapReal(map, "sizeDownloaded");
             seen.contentLength = asynctest::MapReal(map, "contentLength");
             const double headers = asynctest::MapReal(map, "response_headers");
@@ -242,6 +245,37 @@ TEST_F(HttpBuiltins, RequestsAnswerTheirIdOrMinusOneAndDeliverTheirResults) {
     EXPECT_GE(Call("http_post_string", {Text(server.Url("/p")), Text("k=v")}), 0);
     ASSERT_TRUE(WaitResults(4));
     EXPECT_EQ(m_results[3].result, "POST:k=v");
+}
+
+TEST_F(HttpBuiltins, BufferBodiesAreSentUpToTheirLimitAndAnEmptyBufferReceivesTheReply) {
+    httptest::Server server(HttpTestEcho);
+    const int32_t full = Buffer_Create(100, BUFFER_FIXED, 1);
+    std::vector<uint8_t> hundred(100);
+    for (int i = 0; i < 100; ++i) hundred[i] = static_cast<uint8_t>('a' + i % 26);
+    Buffer_WriteBytesAt(full, hundred.data(), 100);
+    const DSMapPair pairs[] = {{"Content-Length", 10, nullptr}};
+    const int32_t headers = DS_MapCreateFromPairs(1, pairs);
+    EXPECT_GE(Call("http_request", {Text(server.Url("/b")), Text("POST"), Number(headers), Number(full)}), 0);
+    ASSERT_TRUE(WaitResults(1));
+    EXPECT_EQ(server.Requests()[0].body, "abcdefghij");
+    EXPECT_EQ(server.Requests()[0].Header("Content-Length"), "10");
+
+    const int32_t empty = Buffer_Create(4, BUFFER_GROW, 1);
+    Buffer_Get(empty)->Seek(BUFFER_SEEK_START, 2);
+    EXPECT_GE(Call("http_request", {Text(server.Url("/into")), Text("GET"), Number(-1), Number(empty)}), 0);
+    EXPECT_EQ(Buffer_Get(empty)->m_references, 1);
+    ASSERT_TRUE(WaitResults(2));
+    EXPECT_EQ(m_results[1].status, 0);
+    EXPECT_EQ(m_results[1].resultNumber, 6);  // "GET:" written from position 2
+    EXPECT_EQ(m_results[1].contentLength, 4);
+    EXPECT_EQ(m_results[1].sizeDownloaded, 4);
+    EXPECT_EQ(server.Requests()[1].body, "");
+    IBuffer* buffer = Buffer_Get(empty);
+    EXPECT_EQ(buffer->m_references, 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer->m_data) + 2, 4), "GET:");
+    EXPECT_EQ(buffer->Tell(), 6);
+    DS_DestroyMapAt(headers);
+    Buffer_FreeAll();
 }
 
 TEST(HttpHeaderText, AContentLengthEntryNeverSendsMoreThanTheBody) {
