@@ -20,6 +20,8 @@ constexpr int32_t oEnder = 7;      // game_end at its step kEndStep; after the f
 constexpr int32_t oScriptObjects = 8;
 constexpr int32_t oPathFollower = 9;  // follows path 0 from its Create; game_end at its end
 constexpr int32_t oKeeper = 10;     // keeps a grid, a map and a stack across frames and leaves them
+// Opens a TCP server and a client on loopback, sends a packet and ends the game on its data event.
+constexpr int32_t oNetworker = 11;
 
 struct GameObject {
     int32_t index;
@@ -35,6 +37,7 @@ inline constexpr GameObject kObjects[] = {
     {oScriptObjects, "oScriptObjects", false},
     {oPathFollower, "oPathFollower", false},
     {oKeeper, "oKeeper", false},
+    {oNetworker, "oNetworker", false},
 };
 
 constexpr int32_t kTravelStep = 2;
