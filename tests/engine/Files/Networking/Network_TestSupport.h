@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Networking/Network_Builtins.h"
 #include "Files/Networking/Network_Table.h"
@@ -169,6 +170,7 @@ protected:
     }
     void TearDown() override {
         Network_FreeAll();
+        Buffer_FreeAll();  // the buffers the sends read
         g_NetworkConnectTimeoutMs = 50000;
         g_network_async_connect = false;
         EventWorld::TearDown();
