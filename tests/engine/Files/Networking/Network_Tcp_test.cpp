@@ -211,6 +211,15 @@ TEST_F(NetworkTcp, BuiltinsRaiseTheirErrorsForBadArguments) {
     EXPECT_EQ(CallValue("network_send_udp", {Number(udp), m_values.String("127.0.0.1"), Number(9), Number(99999), Number(1)}).real, -1);
 }
 
+TEST_F(NetworkTcp, NamesResolveToDottedAddressesWithLocalhostAsLoopback) {
+    for (const auto& [host, dotted] : {std::pair<const char*, const char*>{"localhost", "127.0.0.1"},
+                                       {"10.1.2.3", "10.1.2.3"}}) {
+        RValue text = CallValue("network_resolve", {m_values.String(host)});
+        EXPECT_STREQ(RValue_GetCStringOrEmpty(&text), dotted) << host;
+        RValue_Free(&text);
+    }
+}
+
 TEST_F(NetworkTcp, AllIdsTakenRefusesMoreSockets) {
     for (int i = 0; i < kNetworkMaxIds; ++i) ASSERT_GE(Network_AllocateId(), 0);
     EXPECT_EQ(Network_AllocateId(), -1);
