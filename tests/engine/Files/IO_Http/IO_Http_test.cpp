@@ -110,6 +110,8 @@ TEST_F(HttpClient, FailuresAndEmptyRepliesReportTheirOwnStatus) {
         if (request.path == "/empty") reply.Answer(204, "");
         if (request.path == "/loop") reply.Send("HTTP/1.1 302 X\r\nLocation: /loop\r\nContent-Length: 0\r\n\r\n");
         if (request.path == "/ftp") reply.Send("HTTP/1.1 302 X\r\nLocation: ftp://127.0.0.1/x\r\nContent-Length: 0\r\n\r\n");
+        // A length far beyond what comes: only a hint, never a block of that size.
+        if (request.path == "/liar") reply.Send("HTTP/1.1 200 X\r\nContent-Length: 4000000000\r\n\r\nabc");
     });
     // A port nobody listens on: the server's own port once it is gone is not reliable, so
     // take a fresh one and close it.
@@ -128,6 +130,7 @@ TEST_F(HttpClient, FailuresAndEmptyRepliesReportTheirOwnStatus) {
         {refused, -1, 0},                 // no response read
         {server.Url("/loop"), -1, 302},   // redirects are limited
         {server.Url("/ftp"), -1, 302},    // only http and https are followed
+        {server.Url("/liar"), -1, 200},   // the body ended short of its announced length
     };
     for (const Case& c : cases) {
         m_results.clear();

@@ -164,10 +164,49 @@ TEST_F(NetworkWebSocket, AServerJoinsFragmentsAnswersPingsAndDropsBadFrames) {
     ASSERT_EQ(pong.size(), 15u);
     EXPECT_EQ(static_cast<uint8_t>(pong[0]), 0x8A);  // final pong, unmasked from a server
     EXPECT_EQ(pong.substr(2), "are you there");
+}
 
-    peer.Send(WsTestFrame(5, true, "?"));  // no such opcode
-    ASSERT_TRUE(PumpUntil([&] { return !OfType(2).empty(); }));
-    EXPECT_TRUE(peer.ClosedByEngine());
+TEST_F(NetworkWebSocket, BadFramesCloseTheConnectionWithADisconnectEvent) {
+    std::string huge = "\x82\xFF";  // masked, 64-bit length far beyond any message
+    huge += std::string("\x00\x00\x01\x00\x00\x00\x00\x00", 8) + "keys";
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"an unknown opcode", WsTestFrame(5, true, "?")},
+        {"a length beyond the limit", huge},
+        {"a close frame", WsTestFrame(8, true, std::string("\x03\xE8", 2))},
+    };
+    const int port = nettest::FreePort();
+    ASSERT_GE(Call("network_create_server_raw", {6, static_cast<double>(port), 4}), 0);
+    for (const Case& c : cases) {
+        m_events.clear();
+        Peer peer;
+        ASSERT_TRUE(peer.Connect(port));
+        peer.Send(kWsTestRequest);
+        ASSERT_TRUE(WaitEvents(1)) << c.name;
+        peer.Receive(129);
+        peer.Send(c.bytes);
+        ASSERT_TRUE(PumpUntil([&] { return !OfType(2).empty(); })) << c.name;
+        EXPECT_TRUE(OfType(3).empty()) << c.name;
+        EXPECT_TRUE(peer.ClosedByEngine()) << c.name;
+    }
+}
+
+TEST_F(NetworkWebSocket, ABackgroundConnectUpgradesAndHandshakesOneStepPerFrame) {
+    const int port = nettest::FreePort();
+    ASSERT_GE(Call("network_create_server", {6, static_cast<double>(port), 4}), 0);
+    Call("network_set_config", {1, 1});
+    const double client = Call("network_create_socket", {6});
+    EXPECT_EQ(Connect("network_connect_async", static_cast<int>(client), "127.0.0.1", port), client);
+    ASSERT_TRUE(PumpUntil([&] { return !OfType(4).empty() && !OfType(1).empty(); }));
+    PumpFrames(3);
+    ASSERT_EQ(OfType(4).size(), 1u);
+    EXPECT_EQ(OfType(4)[0].succeeded, 1);
+    Call("network_send_packet", {client, static_cast<double>(Buffer("after")), 5});
+    ASSERT_TRUE(PumpUntil([&] { return !OfType(3).empty(); }));
+    EXPECT_EQ(OfType(3)[0].payload, "after");
 }
 
 TEST_F(NetworkWebSocket, UpgradeRequestsWithoutTheirHeadersAreDroppedWithoutEvents) {
