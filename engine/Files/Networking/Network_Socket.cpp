@@ -226,7 +226,8 @@ int qkSocket::Connect(const char* host, int32_t port) {
         Close();
         return -1;
     }
-    Net_SetNonBlocking(m_socket, false);
+    // The socket stays non-blocking: reads take what is there, and sends wait for room only a
+    // bounded time (Send), so a peer that stops reading cannot hold the frame.
     return 0;
 }
 
@@ -316,7 +317,6 @@ void qkSocket::ProcessConnecting() {
         if (writable == 1 && pending == 0) {
             m_connecting = false;
             m_connectStart = 0;
-            Net_SetNonBlocking(m_socket, false);
             if (m_handshakeAfterConnect) {
                 m_handshakeState = NETWORK_HANDSHAKE_START;
                 m_handshakeRunning = true;
