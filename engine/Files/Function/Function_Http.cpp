@@ -128,7 +128,7 @@ const BuiltinTableEntry kHttpBuiltins[] = {
 
 }  // namespace
 
-void HTTP_RegisterBuiltins() {
+void HTTP_InstallBuiltins() {
     HTTP_Install();
-    Function_AddTable(kHttpBuiltins);
+    for (const BuiltinTableEntry& row : kHttpBuiltins) Function_Replace(row.name, row.routine);
 }

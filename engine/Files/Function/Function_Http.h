@@ -2,4 +2,5 @@
 // cross-origin builtins, which this platform keeps without effect.
 #pragma once
 
-void HTTP_RegisterBuiltins();
+// Puts the HTTP routines into the entries the file group registered under their names.
+void HTTP_InstallBuiltins();

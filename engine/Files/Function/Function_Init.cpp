@@ -7,6 +7,7 @@
 #include "Files/Code/Code_Constants_Assets.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_DataStructures.h"
+#include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Http.h"
 #include "Files/Function/Function_Interaction.h"
@@ -43,7 +44,8 @@ void InitTSLFunctions() {
     Window_RegisterBuiltins();
     console.Output("Action..");
     console.Output("File..");
-    HTTP_RegisterBuiltins();
+    File_RegisterBuiltins();
+    HTTP_InstallBuiltins();
     console.Output("Resource..");
     Asset_RegisterBuiltins();
     console.Output("Interaction..");

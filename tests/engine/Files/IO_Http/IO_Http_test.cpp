@@ -10,6 +10,7 @@
 #include "Files/Support/Support_DataStructures_Map.h"
 #include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Http.h"
 #include "engine/Files/Code/Code_TestSupport.h"
 #include "support/Test_AsyncMaps.h"
@@ -195,7 +196,8 @@ class HttpBuiltins : public HttpClient {
 protected:
     void SetUp() override {
         HttpClient::SetUp();
-        HTTP_RegisterBuiltins();
+        File_RegisterBuiltins();
+        HTTP_InstallBuiltins();
     }
     void TearDown() override {
         HttpClient::TearDown();
