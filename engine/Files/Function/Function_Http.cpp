@@ -28,17 +28,12 @@ const char* HttpBuiltinBegin(RValue* result, const RValue* args) {
     return HttpBuiltinUrlAllowed(url) ? url : nullptr;
 }
 
-// The id the next record takes is the builtin's result when the maker made one.
-void HttpBuiltinReturnId(RValue* result, int32_t id, bool made) {
-    Builtin_ReturnReal(result, made ? id : -1);
-}
 
 QK_BUILTIN(F_http_get) {
     CBuiltinArgs<1> a(argc, args);
     const char* url = HttpBuiltinBegin(result, a.Values());
     if (url == nullptr) return;
-    const int32_t id = Async_PeekNextId();
-    HttpBuiltinReturnId(result, id, HTTP_GetAsync(url, HTTP_ResultToString, nullptr, nullptr));
+    Builtin_ReturnReal(result, HTTP_GetAsync(url, HTTP_ResultToString, nullptr, nullptr));
 }
 
 // A name the save-folder rules refuse still downloads; writing it then fails ("status" -1).
@@ -52,10 +47,9 @@ QK_BUILTIN(F_http_get_file) {
     char* userData = static_cast<char*>(std::malloc(path.size() + 1));
     if (userData == nullptr) return;
     std::memcpy(userData, path.c_str(), path.size() + 1);
-    const int32_t id = Async_PeekNextId();
-    const bool made = HTTP_GetAsync(url, HTTP_ResultToFile, nullptr, userData);
-    if (!made) std::free(userData);
-    HttpBuiltinReturnId(result, id, made);
+    const int32_t id = HTTP_GetAsync(url, HTTP_ResultToFile, nullptr, userData);
+    if (id < 0) std::free(userData);
+    Builtin_ReturnReal(result, id);
 }
 
 QK_BUILTIN(F_http_post_string) {
@@ -63,8 +57,7 @@ QK_BUILTIN(F_http_post_string) {
     const char* url = HttpBuiltinBegin(result, a.Values());
     if (url == nullptr) return;
     const char* body = QKGetString(a.Values(), 1);
-    const int32_t id = Async_PeekNextId();
-    HttpBuiltinReturnId(result, id, HTTP_PostAsync(url, body, HTTP_ResultToString, nullptr, nullptr));
+    Builtin_ReturnReal(result, HTTP_PostAsync(url, body, HTTP_ResultToString, nullptr, nullptr));
 }
 
 // The body argument: a text with characters is sent as it is; otherwise it names a buffer,
@@ -99,18 +92,17 @@ QK_BUILTIN(F_http_request) {
     // Without a body a "Content-Length" entry says 0: nothing follows the headers.
     if (body == nullptr) bodyLength = 0;
     const std::string headers = HTTP_BuildHeaderText(QKGetInt32(a.Values(), 2), &bodyLength);
-    const int32_t id = Async_PeekNextId();
-    bool made = false;
+    int32_t id = -1;
     if (target != nullptr) {
         ++target->m_references;  // until the reply has been written into it
-        made = HTTP_RequestAsync(url, method, headers.c_str(), nullptr, HTTP_ResultToBuffer, nullptr,
-                                 reinterpret_cast<void*>(static_cast<intptr_t>(targetHandle)), -1);
-        if (!made) --target->m_references;
+        id = HTTP_RequestAsync(url, method, headers.c_str(), nullptr, HTTP_ResultToBuffer, nullptr,
+                               reinterpret_cast<void*>(static_cast<intptr_t>(targetHandle)), -1);
+        if (id < 0) --target->m_references;
     } else {
-        made = HTTP_RequestAsync(url, method, headers.c_str(), body, HTTP_ResultToString, nullptr, nullptr,
-                                 body != nullptr ? bodyLength : -1);
+        id = HTTP_RequestAsync(url, method, headers.c_str(), body, HTTP_ResultToString, nullptr, nullptr,
+                               body != nullptr ? bodyLength : -1);
     }
-    HttpBuiltinReturnId(result, id, made);
+    Builtin_ReturnReal(result, id);
 }
 
 QK_BUILTIN(F_http_set_request_crossorigin) {}

@@ -158,11 +158,11 @@ void HttpStartQueuedRequest() {
     if (oldest != nullptr) HttpStartWorker(oldest);
 }
 
-bool HttpMake(const char* url, const char* method, const char* headerText, const void* body, int32_t bodyLength,
+int32_t HttpMake(const char* url, const char* method, const char* headerText, const void* body, int32_t bodyLength,
               bool general, AsyncProcessCallback process, AsyncCleanupCallback cleanup, void* userData) {
     if (!NetHttp_Init()) {
         Console_Debug().Output("InternetOpen: the HTTP library could not start\n");
-        return false;
+        return -1;
     }
     auto* request = new HTTP_REQ_CONTEXT_FULL(url, process, cleanup, userData);
     request->m_method = method;
@@ -180,8 +180,9 @@ bool HttpMake(const char* url, const char* method, const char* headerText, const
             request->m_bodyLength = static_cast<int32_t>(length);
         }
     }
+    const int32_t id = request->m_id;
     if (!HttpStartWorker(request)) request->m_state.store(HttpWaitingState(request->m_method, general));
-    return true;
+    return id;
 }
 
 // Builds a result map; keys in order.
@@ -223,16 +224,16 @@ HTTP_REQ_CONTEXT_FULL::HTTP_REQ_CONTEXT_FULL(const char* url, AsyncProcessCallba
                                              AsyncCleanupCallback cleanup, void* userData)
     : HTTP_REQ_CONTEXT(url, kHttpInitialDataSize, process, cleanup, userData, false) {}
 
-bool HTTP_GetAsync(const char* url, AsyncProcessCallback process, AsyncCleanupCallback cleanup, void* userData) {
+int32_t HTTP_GetAsync(const char* url, AsyncProcessCallback process, AsyncCleanupCallback cleanup, void* userData) {
     return HttpMake(url, "GET", nullptr, nullptr, -1, false, process, cleanup, userData);
 }
 
-bool HTTP_PostAsync(const char* url, const char* body, AsyncProcessCallback process, AsyncCleanupCallback cleanup,
+int32_t HTTP_PostAsync(const char* url, const char* body, AsyncProcessCallback process, AsyncCleanupCallback cleanup,
                     void* userData) {
     return HttpMake(url, "POST", nullptr, body != nullptr ? body : "", -1, false, process, cleanup, userData);
 }
 
-bool HTTP_RequestAsync(const char* url, const char* method, const char* headerText, const void* body,
+int32_t HTTP_RequestAsync(const char* url, const char* method, const char* headerText, const void* body,
                        AsyncProcessCallback process, AsyncCleanupCallback cleanup, void* userData,
                        int32_t bodyLength) {
     // A general request says nothing of its body's type.

@@ -31,13 +31,12 @@ public:
     std::atomic<bool> m_stop{false};
 };
 
-// The makers: false when the HTTP layer cannot start (no record is made). The id of the new
-// record is Async_PeekNextId() read just before the call.
-bool HTTP_GetAsync(const char* url, AsyncProcessCallback process, AsyncCleanupCallback cleanup, void* userData);
-bool HTTP_PostAsync(const char* url, const char* body, AsyncProcessCallback process, AsyncCleanupCallback cleanup,
+// The makers: the new record's id, or -1 when the HTTP layer cannot start (no record is made).
+int32_t HTTP_GetAsync(const char* url, AsyncProcessCallback process, AsyncCleanupCallback cleanup, void* userData);
+int32_t HTTP_PostAsync(const char* url, const char* body, AsyncProcessCallback process, AsyncCleanupCallback cleanup,
                     void* userData);
 // body null: none; bodyLength -1: the body is a NUL-terminated text.
-bool HTTP_RequestAsync(const char* url, const char* method, const char* headerText, const void* body,
+int32_t HTTP_RequestAsync(const char* url, const char* method, const char* headerText, const void* body,
                        AsyncProcessCallback process, AsyncCleanupCallback cleanup, void* userData,
                        int32_t bodyLength);
 

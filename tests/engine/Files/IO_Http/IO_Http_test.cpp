@@ -72,13 +72,13 @@ void HttpTestEcho(const httptest::Request& request, httptest::Reply& reply) {
 
 TEST_F(HttpClient, GetPostAndGeneralRequestsSendTheirExchangeAndDeliverTheirReplies) {
     httptest::Server server(HttpTestEcho);
-    const int32_t getId = Async_PeekNextId();
-    ASSERT_TRUE(HTTP_GetAsync(server.Url("/get?q=1").c_str(), HTTP_ResultToString, nullptr, nullptr));
+    const int32_t getId = HTTP_GetAsync(server.Url("/get?q=1").c_str(), HTTP_ResultToString, nullptr, nullptr);
+    ASSERT_GE(getId, 0);
     ASSERT_TRUE(WaitResults(1));
-    ASSERT_TRUE(HTTP_PostAsync(server.Url("/post").c_str(), "a=1&b=2", HTTP_ResultToString, nullptr, nullptr));
+    ASSERT_GE(HTTP_PostAsync(server.Url("/post").c_str(), "a=1&b=2", HTTP_ResultToString, nullptr, nullptr), 0);
     ASSERT_TRUE(WaitResults(2));
-    ASSERT_TRUE(HTTP_RequestAsync(server.Url("/put").c_str(), "PUT", "X-Mine: 7\r\n", "payload",
-                                  HTTP_ResultToString, nullptr, nullptr, 3));
+    ASSERT_GE(HTTP_RequestAsync(server.Url("/put").c_str(), "PUT", "X-Mine: 7\r\n", "payload",
+                                  HTTP_ResultToString, nullptr, nullptr, 3), 0);
     ASSERT_TRUE(WaitResults(3));
 
     const std::vector<httptest::Request> requests = server.Requests();
@@ -135,7 +135,7 @@ TEST_F(HttpClient, FailuresAndEmptyRepliesReportTheirOwnStatus) {
     };
     for (const Case& c : cases) {
         m_results.clear();
-        ASSERT_TRUE(HTTP_GetAsync(c.url.c_str(), HTTP_ResultToString, nullptr, nullptr));
+        ASSERT_GE(HTTP_GetAsync(c.url.c_str(), HTTP_ResultToString, nullptr, nullptr), 0);
         ASSERT_TRUE(WaitResults(1)) << c.url;
         EXPECT_EQ(m_results[0].status, c.status) << c.url;
         EXPECT_EQ(m_results[0].httpStatus, c.httpStatus) << c.url;
@@ -145,7 +145,7 @@ TEST_F(HttpClient, FailuresAndEmptyRepliesReportTheirOwnStatus) {
 TEST_F(HttpClient, UserAndPasswordOfTheUrlReachTheServer) {
     httptest::Server server(HttpTestEcho);
     const std::string url = "http://someone:secret@127.0.0.1:" + std::to_string(server.Port()) + "/private";
-    ASSERT_TRUE(HTTP_GetAsync(url.c_str(), HTTP_ResultToString, nullptr, nullptr));
+    ASSERT_GE(HTTP_GetAsync(url.c_str(), HTTP_ResultToString, nullptr, nullptr), 0);
     ASSERT_TRUE(WaitResults(1));
     EXPECT_EQ(server.Requests()[0].Header("Authorization"), "Basic c29tZW9uZTpzZWNyZXQ=");
 }
@@ -155,7 +155,7 @@ TEST_F(HttpClient, AReceivingRequestShowsProgressOncePerFrameUntilItsBodyIsCompl
         reply.Send("HTTP/1.1 200 X\r\nContent-Length: 10\r\n\r\n01234");
         if (reply.WaitGate()) reply.Send("56789");
     });
-    ASSERT_TRUE(HTTP_GetAsync(server.Url("/slow").c_str(), HTTP_ResultToString, nullptr, nullptr));
+    ASSERT_GE(HTTP_GetAsync(server.Url("/slow").c_str(), HTTP_ResultToString, nullptr, nullptr), 0);
     ASSERT_TRUE(PumpUntil([&] { return !m_progress.empty() && m_progress.back().sizeDownloaded == 5; }));
     const size_t before = m_progress.size();
     Async_ProcessRequests();
@@ -175,7 +175,7 @@ TEST_F(HttpClient, ANinthRequestWaitsAndTheOldestWaitingOneStartsFirst) {
     HTTP_REQ_CONTEXT* waiting[2] = {};
     for (int i = 0; i < 10; ++i) {
         const std::string path = i < 8 ? "/held" : (i == 8 ? "/ninth" : "/fast");
-        ASSERT_TRUE(HTTP_GetAsync(server.Url(path).c_str(), HTTP_ResultToString, nullptr, nullptr));
+        ASSERT_GE(HTTP_GetAsync(server.Url(path).c_str(), HTTP_ResultToString, nullptr, nullptr), 0);
         if (i >= 8) waiting[i - 8] = Async_ListHead();
     }
     EXPECT_EQ(HTTP_RunningWorkers(), kHttpMaxWorkers);
