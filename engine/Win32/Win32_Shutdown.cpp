@@ -12,6 +12,7 @@
 #include "Files/IO/IO_GameData.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/Motion/Motion_Grid.h"
+#include "Files/Networking/Network_Table.h"
 #include "Files/Object/Object_Lookup.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Run/Run_Room.h"
@@ -39,6 +40,7 @@ void Runner_EndInput() { IO_Shutdown(); }
 
 void Runner_Shutdown() {
     Runner_RunGuarded([] {
+        Network_FreeAll();
         Function_FreeTable();
         Code_Constant_Free();
         Object_FreeTable();

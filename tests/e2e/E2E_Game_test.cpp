@@ -274,6 +274,16 @@ TEST_F(GameEndToEnd, ContainersKeptAcrossFramesThroughTheDirectEntriesAreFreedAt
         << Report(result);
 }
 
+// A server and a client on loopback: the handshake, one packet, and the game ends on its data.
+TEST_F(GameEndToEnd, APacketCrossesLoopbackAndItsDataEventEndsTheGame) {
+    const RunnerResult result = RunGame({{"rFirst", {oNetworker}}});
+    EXPECT_EQ(result.exitCode, 0) << Report(result);
+    EXPECT_EQ(GameLines("oNetworker"),
+              (Trace{"oNetworker connect 0", "oNetworker sent 18", "oNetworker client connected",
+                     "oNetworker data hello size=6"}))
+        << Report(result);
+}
+
 // A text file still open for writing at game end is written back into the save folder; an INI
 // file is written there when it is closed.
 TEST_F(GameEndToEnd, FilesAreWrittenIntoTheSaveFolder) {

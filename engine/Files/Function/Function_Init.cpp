@@ -9,12 +9,14 @@
 #include "Files/Function/Function_DataStructures.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
+#include "Files/Function/Function_Http.h"
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Window.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Vantor.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
+#include "Files/Networking/Network_Builtins.h"
 #include "Files/ScriptObjects/JS_Runtime.h"
 #include "Files/Support/Support_Console.h"
 
@@ -43,6 +45,7 @@ void InitTSLFunctions() {
     console.Output("Action..");
     console.Output("File..");
     File_RegisterBuiltins();
+    HTTP_InstallBuiltins();
     console.Output("Resource..");
     Asset_RegisterBuiltins();
     console.Output("Interaction..");
@@ -61,6 +64,7 @@ void InitTSLFunctions() {
     Buffer_RegisterBuiltins();
     VertexFormat_RegisterBuiltins();
     console.Output("Networking..");
+    Network_RegisterBuiltins();
     console.Output("Shaders..");
     console.Output("Vantor..");
     VantorFunctions_Register();

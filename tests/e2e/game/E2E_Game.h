@@ -24,6 +24,8 @@ constexpr int32_t oKeeper = 10;     // keeps a grid, a map and a stack across fr
 // a JSON text read back, then game_end.
 constexpr int32_t oFileWriter = 11;
 constexpr int32_t oSaver = 12;      // saves a buffer in an asynchronous group; game_end at its event
+// Opens a TCP server and a client on loopback, sends a packet and ends the game on its data event.
+constexpr int32_t oNetworker = 13;
 
 struct GameObject {
     int32_t index;
@@ -41,6 +43,7 @@ inline constexpr GameObject kObjects[] = {
     {oKeeper, "oKeeper", false},
     {oFileWriter, "oFileWriter", false},
     {oSaver, "oSaver", false},
+    {oNetworker, "oNetworker", false},
 };
 
 constexpr int32_t kTravelStep = 2;
