@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Files/Graphics/Graphics_Bitmap32.h"
 #include "Files/Graphics/Graphics_RenderState.h"
 #include "Files/Graphics_API/Graphics_BatchM.h"
 #include "Files/Graphics_API/TexturesM.h"
@@ -62,6 +63,18 @@ int32_t GR_Texture_CreateFromPixels(int32_t width, int32_t height, const uint8_t
     TextureInfo info;
     DeviceTexture* texture = GR_D3D_CreateTextureFromPixels(reinterpret_cast<const uint32_t*>(data), width, height, &info);
     return EnterTexture(texture, width, height, info.width, info.height);
+}
+
+int32_t GR_Texture_CreateFromBitmap(const CBitmap32* bitmap) {
+    if (bitmap == nullptr || !bitmap->IsValid()) return -1;
+    uint32_t bytes = 0;
+    const uint32_t* words = bitmap->GetBits(&bytes);
+    auto* pixels = static_cast<uint32_t*>(QK_ALLOC(bytes));
+    Bitmap32_SwapRedBlue(words, pixels, bytes / 4);
+    const int32_t id = GR_Texture_CreateFromPixels(bitmap->GetWidth(), bitmap->GetHeight(),
+                                                   reinterpret_cast<const uint8_t*>(pixels), bytes);
+    QK_FREE(pixels);
+    return id;
 }
 
 int32_t GR_Texture_CreateFromAlpha(int32_t width, int32_t height, const uint8_t* coverage) {
