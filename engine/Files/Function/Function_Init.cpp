@@ -11,6 +11,7 @@
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Vantor.h"
+#include "Files/Graphics/Graphics_MatrixBuiltins.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/ScriptObjects/JS_Runtime.h"
 #include "Files/Support/Support_Console.h"
@@ -36,6 +37,7 @@ void InitTSLFunctions() {
     console.Output("Math..");
     Function_Math_Init();
     console.Output("Graphic..");
+    Matrix_RegisterBuiltins();
     console.Output("Action..");
     console.Output("File..");
     console.Output("Resource..");
