@@ -10,7 +10,9 @@
 #include "Files/Graphics/Graphics_BuiltinImage.h"
 #include "Files/Graphics/Graphics_Main.h"
 #include "Files/Graphics/Graphics_Primitive.h"
+#include "Files/Graphics/Graphics_WindowM.h"
 #include "Files/Graphics_API/Graphics_DisplayM.h"
+#include "Files/IO/IO_AsyncRequests.h"
 #include "Files/IO/IO_Chunks.h"
 #include "Files/IO/IO_FileHelpers.h"
 #include "Files/IO/IO_GameData.h"
@@ -210,6 +212,8 @@ bool Runner_InitModules() {
         Run_InstallFrameLoop();
         Run_InstallStep();
         IO_InstallInputStage();
+        Async_Install();
+        Window_InstallMouseSources();
         Collision_InstallEventPass();
         Event_InstallOutsideViewPass();
         Script_RegisterLoader();
