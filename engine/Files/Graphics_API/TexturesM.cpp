@@ -182,12 +182,25 @@ bool ResolveSourcePixels(const DeviceTexture* texture, TextureSourcePixels& out)
     return true;
 }
 
+// Bytes of the game-data file and of the built-in block live as long as the textures made from
+// them; any other bytes are copied, so that no caller has to keep them or hand them over.
+void KeepSource(DeviceTexture* texture, const uint8_t* data, uint32_t length) {
+    texture->sourceSize = length;
+    if (GameData_Contains(data) || BuiltinImage_Contains(data)) {
+        texture->source = data;
+        return;
+    }
+    auto* copy = static_cast<uint8_t*>(QK_ALLOC(length));
+    std::memcpy(copy, data, length);
+    texture->source = copy;
+    texture->sourceOwned = true;
+}
+
 void FreeSource(DeviceTexture* texture) {
-    const uint8_t* source = texture->source;
+    if (texture->sourceOwned) QK_FREE(const_cast<uint8_t*>(texture->source));
     texture->source = nullptr;
     texture->sourceSize = 0;
-    if (source == nullptr || GameData_Contains(source) || BuiltinImage_Contains(source)) return;
-    if (MemoryManager_IsManaged(source)) QK_FREE(const_cast<uint8_t*>(source));
+    texture->sourceOwned = false;
 }
 
 // Clips a rectangle to the texture as the pixel readers and writers do: the start moves inside,
@@ -343,8 +356,7 @@ DeviceTexture* GR_D3D_CreateTextureFromData(const uint8_t* data, uint32_t length
     DeviceTexture* texture = GR_D3D_CreateTexture(0, 0, 0, 0, code);
     texture->width = width;
     texture->height = height;
-    texture->source = data;
-    texture->sourceSize = length;
+    KeepSource(texture, data, length);
     if (!fullSize) texture->flags |= kTextureFullSize;
     if (info != nullptr) *info = TextureInfo{width, height, code == kTextureFormatRGB565 ? 16 : 32, code};
     return texture;

@@ -253,11 +253,11 @@ TEST_F(TextureDrawTest, PagesFromEncodedImagesTakeTheirSizeFromTheHeader) {
     EXPECT_FLOAT_EQ(GR_Texture_GetUExtent(pngId), 1.0f);
     // A false full-size argument keeps the page from being halved.
     EXPECT_NE(GR_Texture_GetHandle(pngId)->flags & kTextureFullSize, 0u);
-    auto* copy = static_cast<uint8_t*>(QK_ALLOC(pngSize));  // each texture owns its own source
-    std::memcpy(copy, png, pngSize);
-    EXPECT_EQ(GR_Texture_GetHandle(GR_Texture_CreatePage(copy, pngSize, true))->flags & kTextureFullSize, 0u);
-    // The texture holds on to the (memory-manager) source and frees it with itself.
-    EXPECT_EQ(GR_Texture_GetHandle(pngId)->source, png);
+    EXPECT_EQ(GR_Texture_GetHandle(GR_Texture_CreatePage(png, pngSize, true))->flags & kTextureFullSize, 0u);
+    // Bytes from outside the game-data file are copied: the caller keeps its own.
+    EXPECT_NE(GR_Texture_GetHandle(pngId)->source, png);
+    EXPECT_EQ(std::memcmp(GR_Texture_GetHandle(pngId)->source, png, pngSize), 0);
+    QK_FREE(png);
 }
 
 TEST_F(TextureDrawTest, DamagedOrUnknownImagesAndSurfaceFormatsWithoutDeviceFormatGiveNoTexture) {

@@ -112,6 +112,7 @@ TEST_F(GLTextureTest, EncodedPagesAreDecodedWhenFirstDrawn) {
     uint32_t size = 0;
     ASSERT_TRUE(PNG_EncodeToMemory(reinterpret_cast<const uint8_t*>(pixels.data()), 4, 4, &png, &size));
     const int32_t id = GR_Texture_CreatePage(png, size, false);
+    QK_FREE(png);  // the texture keeps a copy
     ASSERT_GE(id, 0);
     EXPECT_EQ(GR_Texture_GetHandle(id)->device, nullptr);
     ASSERT_TRUE(GR_Texture_Draw(id, 0, 0, 0, 0, 2, 2, 0, 0xFFFFFF, 1));
