@@ -30,7 +30,7 @@ std::vector<uint8_t> MakeBmp(int32_t width, int32_t height, uint16_t bits, const
     put32(22, uint32_t(height));
     put16(26, 1);
     put16(28, bits);
-    std::memcpy(&bytes[54], palette.data(), palette.size());
+    if (!palette.empty()) std::memcpy(&bytes[54], palette.data(), palette.size());
     for (int32_t y = 0; y < height; ++y) {
         const std::vector<uint8_t>& row = rowsFromTop[size_t(y)];
         std::memcpy(&bytes[offset + size_t(height - 1 - y) * pitch], row.data(), row.size());
