@@ -2,12 +2,9 @@
 // object with a destructor, and everything read after a jump lives in the decoder state.
 #include <png.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
-
-#include <unistd.h>
 
 #include "Files/Graphics_API/Image_Codecs.h"
 #include "Files/IO/IO_FileHelpers.h"

@@ -247,7 +247,6 @@ BitmapLoader::BitmapLoader(const uint8_t* pixels, int32_t width, int32_t height)
     m_block = BitmapBlock_Make(width, height, kBitmapFormat32Bit, bytes, &m_blockSize);
     std::memcpy(m_block + kBitmapBlockHeaderSize, pixels, bytes);
     m_count = 1;
-    m_built = true;
 }
 
 BitmapLoader::~BitmapLoader() { QK_FREE(m_block); }

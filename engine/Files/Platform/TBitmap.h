@@ -112,5 +112,4 @@ private:
     uint8_t* m_block = nullptr;
     uint32_t m_blockSize = 0;
     int32_t m_count = 0;
-    bool m_built = false;
 };
