@@ -260,6 +260,27 @@ TEST_F(TextureDrawTest, PagesFromEncodedImagesTakeTheirSizeFromTheHeader) {
     QK_FREE(png);
 }
 
+// A page decoded at first use is halved by the texture scale unless it keeps full size; its
+// entry still measures the image's own size.
+TEST_F(TextureDrawTest, PagesAreHalvedByTheTextureScaleWhenTheirDeviceTextureIsMade) {
+    std::vector<uint32_t> pixels(8 * 4, 0xFF0000FFu);
+    uint8_t* png = nullptr;
+    uint32_t pngSize = 0;
+    ASSERT_TRUE(PNG_EncodeToMemory(reinterpret_cast<const uint8_t*>(pixels.data()), 8, 4, &png, &pngSize));
+    Image_SetTextureGlobalScale(2);
+    const int32_t halved = GR_Texture_CreatePage(png, pngSize, true);
+    const int32_t kept = GR_Texture_CreatePage(png, pngSize, false);
+    QK_FREE(png);
+    GR_D3D_PrefetchTexture(GR_Texture_GetHandle(halved));
+    GR_D3D_PrefetchTexture(GR_Texture_GetHandle(kept));
+    Image_SetTextureGlobalScale(1);
+    ASSERT_NE(GR_Texture_GetHandle(halved)->device, nullptr);
+    EXPECT_EQ(GR_Texture_GetHandle(halved)->device->desc.width, 4u);
+    EXPECT_EQ(GR_Texture_GetHandle(kept)->device->desc.width, 8u);
+    EXPECT_EQ(GR_Texture_GetEntry(halved)->width, 8);
+    EXPECT_FLOAT_EQ(GR_Texture_GetUExtent(halved), 1.0f);
+}
+
 TEST_F(TextureDrawTest, DamagedOrUnknownImagesAndSurfaceFormatsWithoutDeviceFormatGiveNoTexture) {
     std::vector<uint8_t> shortRaw = {'R', 'A', 'W', ' ', 64, 0, 0, 0, 64, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3};
     std::vector<uint8_t> hugeRaw = {'R', 'A', 'W', ' ', 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0};
