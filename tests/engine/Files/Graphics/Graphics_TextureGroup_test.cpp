@@ -6,6 +6,7 @@
 
 #include "Files/Graphics/Graphics_BuiltinImage.h"
 #include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics/Graphics_TextureRef.h"
 #include "engine/Files/IO/IO_TestSupport.h"
 #include "support/Graphics_TestSupport.h"
 
@@ -63,6 +64,21 @@ TEST_F(TextureGroupTest, EmbeddedImagesNameTexturePageItemsBySubstringOrWholeNam
     EXPECT_EQ(EmbeddedImage_Find("pt_shape_disk", false), nullptr);
     EXPECT_EQ(EmbeddedImage_Find("none", false)->entry, nullptr);
     EXPECT_EQ(EmbeddedImage_Find(nullptr, true), nullptr);
+}
+
+// The file's page items are the page entries scripts may hold; any other address is refused.
+TEST_F(TextureGroupTest, PageItemsOfTheLoadedFileAreTheTextureReferencesTheEngineHolds) {
+    const std::vector<uint8_t> bytes = datafile::DataFile_Build(GroupedGame());
+    ASSERT_TRUE(LoadGame(bytes).loaded);
+    const auto items = datafile::DataFile_FindChunk(bytes, "TPAG");
+    ASSERT_TRUE(items);
+    const uint8_t* item = g_GameData.file.Base() + ImageWord(items->offset + 4);
+    const intptr_t reference = reinterpret_cast<intptr_t>(item);
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(TextureRef_ToEntry(reference)), item);
+    EXPECT_EQ(TextureRef_ToEntry(reference + 2), nullptr);
+    EXPECT_EQ(TextureRef_ToEntry(3), nullptr);
+    ResetLoadState();
+    EXPECT_EQ(TextureRef_ToEntry(reference), nullptr);
 }
 
 TEST_F(TextureGroupTest, UnknownVersionsAreIgnoredAndTheLoadGoesOn) {
