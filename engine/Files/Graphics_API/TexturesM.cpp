@@ -447,8 +447,13 @@ bool SetupD3DTextureFrom(DeviceTexture* texture, int32_t mipMode, const TextureS
 
 bool SetupD3DTexture(DeviceTexture* texture, int32_t mipMode) {
     if (!GR_D3D_Device || texture == nullptr || texture->width <= 0 || texture->height <= 0) return false;
+    // A source that failed to decode is not decoded again on every bind: the texture draws white.
+    if ((texture->flags & kTextureSourceBroken) != 0) return false;
     TextureSourcePixels source;
-    if (!TextureSource_Resolve(texture, source)) return false;
+    if (!TextureSource_Resolve(texture, source)) {
+        texture->flags |= kTextureSourceBroken;
+        return false;
+    }
     const bool made = SetupD3DTextureFrom(texture, mipMode, source);
     QK_FREE(source.decoded);
     return made;

@@ -31,6 +31,7 @@ constexpr uint32_t kTextureMipsAllowed = 0x10;
 constexpr uint32_t kTextureUnpacked = 0x80;
 constexpr uint32_t kTextureScreen = 0x100;
 constexpr uint32_t kTextureWantsDepth = 0x200;
+constexpr uint32_t kTextureSourceBroken = 0x4000;  // its encoded source failed to decode once
 
 // Device-part flags.
 constexpr uint32_t kDevicePartNeedsResolve = 0x1;

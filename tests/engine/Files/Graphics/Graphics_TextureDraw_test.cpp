@@ -3,6 +3,7 @@
 // the table's slots and encoded sources.
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Files/Graphics/Graphics_Colour.h"
@@ -291,6 +292,27 @@ TEST_F(TextureDrawTest, DamagedOrUnknownImagesAndSurfaceFormatsWithoutDeviceForm
     EXPECT_EQ(GR_Texture_CreatePage(hugeRaw.data(), uint32_t(hugeRaw.size()), true), -1);
     EXPECT_EQ(GR_Texture_CreatePage(notAnImage, sizeof notAnImage, true), -1);
     EXPECT_EQ(GR_Texture_CreatePage(badPng, sizeof badPng, true), -1);
+    // A header that reads but image data that do not: the texture is made, never decoded twice.
+    std::vector<uint8_t> brokenBody = [] {
+        std::vector<uint32_t> pixels(64 * 64);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint32_t(i * 2654435761u);
+        uint8_t* png = nullptr;
+        uint32_t size = 0;
+        PNG_EncodeToMemory(reinterpret_cast<const uint8_t*>(pixels.data()), 64, 64, &png, &size);
+        std::vector<uint8_t> bytes(png, png + size);
+        QK_FREE(png);
+        for (size_t i = 60; i < bytes.size() - 20; ++i) bytes[i] ^= 0x5A;
+        return bytes;
+    }();
+    const int32_t broken = GR_Texture_CreatePage(brokenBody.data(), uint32_t(brokenBody.size()), true);
+    ASSERT_GE(broken, 0);
+    testing::internal::CaptureStdout();
+    GR_D3D_PrefetchTexture(GR_Texture_GetHandle(broken));
+    GR_D3D_PrefetchTexture(GR_Texture_GetHandle(broken));
+    const std::string messages = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(GR_Texture_GetHandle(broken)->device, nullptr);
+    ASSERT_NE(messages.find("a PNG error occured"), std::string::npos) << messages;
+    EXPECT_EQ(messages.find("a PNG error occured"), messages.rfind("a PNG error occured")) << messages;
     EXPECT_EQ(GR_Texture_CreateEmpty(16, 16, true, false, 1), -1);
     EXPECT_EQ(GR_Texture_CreateEmpty(16, 16, true, false, 2), -1);
     EXPECT_GE(GR_Texture_CreateEmpty(16, 16, true, false, 0), 0);
