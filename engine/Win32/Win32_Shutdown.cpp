@@ -21,6 +21,7 @@
 #include "Files/TimeLine/TimeLine_Main.h"
 #include "Files/Support/Support_DataStructures.h"
 #include "Files/Support/Support_DeferredDelete.h"
+#include "Files/Variable/Variable_BuiltinRegistry.h"
 #include "Win32/Win32_Error.h"
 #include "Win32/Win32_Startup.h"
 #include "Win32/Win32_Window.h"
@@ -53,6 +54,7 @@ void Runner_Shutdown() {
         Path_FreeAll();
         VertexFormat_DeleteAll();
         GR_Texture_FreeAll();
+        BuiltinVar_FreeAll();
         Script_Free();
         SoundHardware_Free();
         // Open files are written back while the save folder is still known.

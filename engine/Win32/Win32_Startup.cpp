@@ -9,6 +9,7 @@
 #include "Files/Debug/Debug_Remote.h"
 #include "Files/Graphics/Graphics_BuiltinImage.h"
 #include "Files/Graphics/Graphics_Main.h"
+#include "Files/Graphics/Graphics_Primitive.h"
 #include "Files/Graphics/Graphics_WindowM.h"
 #include "Files/Graphics_API/Graphics_DisplayM.h"
 #include "Files/IO/IO_AsyncRequests.h"
@@ -124,6 +125,7 @@ bool InitGraphics() {
                  static_cast<int32_t>(header.windowHeight), header.optionFlags)) {
         return false;
     }
+    Startup_RegisterBuiltinImages();
     // The display mode the game asks for: the device's window must exist to take it.
     if (g_GameOptions.Has(kOptionSetDisplayMode)) {
         int width = 0;

@@ -6,7 +6,7 @@
 //
 // Layout decisions this writer makes (the loader reads the same):
 // - Container: "FORM", the size of the rest, then chunks {tag, size, data}. Chunk order is
-//   GEN8, OPTN, SCPT, GLOB, GMEN, TPAG, CODE, VARI, FUNC, PATH, TMLN, OBJT, ROOM, STRG, TXTR (the header
+//   GEN8, OPTN, SCPT, GLOB, GMEN, TPAG, CODE, VARI, FUNC, PATH, TMLN, OBJT, ROOM, STRG, TXTR, TGIN, EMBI (the header
 //   first, the texture-page items before the texture pages and the code before what names it; the
 //   rest follows the engine's asset tools),
 //   unless `chunkOrder` says otherwise. Extra raw chunks go where `extraChunks` puts them.
@@ -42,6 +42,8 @@
 // - TPAG: u32 count, offsets, then 22-byte items (eleven s16, the page number at byte 20).
 // - TXTR: u32 count, offsets of page entries ({flags, extra, image offset} in version-2 games,
 //   else {flags, image offset}), then each image (4-byte aligned) inside the chunk.
+// - TGIN and EMBI (written when the description has texture groups or embedded images): see
+//   DataFile_TextureGroup.h.
 // - OBJT and TMLN (written when the description has objects or timelines, after FUNC so that
 //   their handlers find the code entries): see DataFile_ObjectDesc.h.
 #pragma once
@@ -57,6 +59,7 @@
 #include "tools/datafile/DataFile_ObjectDesc.h"
 #include "tools/datafile/DataFile_Path.h"
 #include "tools/datafile/DataFile_Room.h"
+#include "tools/datafile/DataFile_TextureGroup.h"
 
 namespace datafile {
 
@@ -197,6 +200,10 @@ struct GameDataDescription {
     std::vector<TimeLineDesc> timeLines;  // TMLN, when not empty
     std::vector<ObjectDesc> objects;      // OBJT, when not empty
     std::vector<RoomDesc> rooms;          // ROOM, when not empty (see DataFile_Room.h)
+    std::vector<TextureGroupDesc> textureGroups;  // TGIN, when not empty (see DataFile_TextureGroup.h)
+    uint32_t textureGroupVersion = 1;
+    std::vector<EmbeddedImageDesc> embeddedImages;  // EMBI, when not empty
+    uint32_t embeddedImageVersion = 1;
     std::vector<RawChunk> extraChunks;
     std::vector<std::string> chunkOrder;  // empty: the default order
 };

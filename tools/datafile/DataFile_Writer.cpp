@@ -14,7 +14,8 @@ using detail::StringPool;
 namespace {
 
 const std::vector<std::string> kDefaultOrder = {"GEN8", "GEN7", "GENL", "OPTN", "SCPT", "GLOB", "GMEN", "TPAG",
-                                                "CODE", "VARI", "FUNC", "PATH", "TMLN", "OBJT", "ROOM", "STRG", "TXTR"};
+                                                "CODE", "VARI", "FUNC", "PATH", "TMLN", "OBJT", "ROOM", "STRG", "TXTR",
+                                                "TGIN", "EMBI"};
 
 constexpr uint32_t kMinimumHeaderWords = 25;
 constexpr uint32_t kZeroWordsBeforeGameSpeed = 10;
@@ -458,6 +459,13 @@ std::vector<uint8_t> DataFile_Build(const GameDataDescription& description) {
         built.push_back(detail::BuildObjects(description.objects, version, pool));
     }
     if (description.writeTextures) built.push_back(BuildTexturePages(description.texturePages, version2));
+    if (!description.textureGroups.empty()) {
+        built.push_back(detail::BuildTextureGroups(description.textureGroups, description.textureGroupVersion, pool));
+    }
+    if (!description.embeddedImages.empty()) {
+        built.push_back(detail::BuildEmbeddedImages(description.embeddedImages, description.embeddedImageVersion,
+                                                    description.texturePageItems.size(), pool));
+    }
     std::vector<uint32_t> textOffsets;
     built.push_back(BuildStrings(description.strings, pool, textOffsets));
 

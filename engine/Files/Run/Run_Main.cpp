@@ -1,6 +1,7 @@
 #include "Files/Run/Run_Main.h"
 
 #include "Files/Debug/Debug_Remote.h"
+#include "Files/Graphics/Graphics_Colour.h"
 #include "Files/Graphics/Graphics_RenderState.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/Object/Object_Lookup.h"
@@ -39,6 +40,7 @@ void ApplyRunDefaults() {
     const GameHeader& header = g_GameData.header;
     if (header.version2) {
         g_RunnerSettings.drawColour = g_RunnerSettings.initialDrawColour;
+        Draw_SetColourDirect(g_RunnerSettings.initialDrawColour);
         FrameTimer_Game().SetFPS(header.gameSpeed);
     }
     g_run.pendingRoom = kRoomNone;
