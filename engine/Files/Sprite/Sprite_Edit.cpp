@@ -1,0 +1,123 @@
+// Sprites changed while the game runs: copies, and the textures and owned texture page entries of
+// in-memory frames.
+//
+// In-memory frames are blocks of width x height words 0xAARRGGBB (bytes blue, green, red,
+// alpha); textures take bytes red, green, blue, alpha, so each frame is converted on its way to
+// the texture table.
+#include <cstring>
+#include <vector>
+
+#include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics/Graphics_TexturePageEntry.h"
+#include "Files/Sprite/Sprite_Class.h"
+#include "Files/Sprite/Sprite_NineSlice.h"
+#include "Platform/MemoryManager.h"
+
+namespace {
+
+uint32_t* SpriteEdit_CopyPixels(const uint32_t* pixels, size_t count) {
+    auto* copy = static_cast<uint32_t*>(QK_ALLOC(sizeof(uint32_t) * (count > 0 ? count : 1)));
+    if (count > 0) std::memcpy(copy, pixels, sizeof(uint32_t) * count);
+    return copy;
+}
+
+// 0xAARRGGBB words as bytes red, green, blue, alpha.
+std::vector<uint8_t> SpriteEdit_ToTextureBytes(const uint32_t* pixels, size_t count) {
+    std::vector<uint8_t> bytes(count * 4);
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t pixel = pixels[i];
+        bytes[i * 4] = static_cast<uint8_t>(pixel >> 16);
+        bytes[i * 4 + 1] = static_cast<uint8_t>(pixel >> 8);
+        bytes[i * 4 + 2] = static_cast<uint8_t>(pixel);
+        bytes[i * 4 + 3] = static_cast<uint8_t>(pixel >> 24);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+void CSprite::CreateTextures() {
+    FreeTextures();
+    QK_FREE(m_textureIds);
+    m_textureIds = nullptr;
+    m_textureCount = 0;
+    if (UsesSharedEntries() || m_bitmaps == nullptr || m_bitmapCount <= 0) return;
+    const size_t pixels = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
+    m_textureIds = static_cast<int32_t*>(QK_ALLOC(sizeof(int32_t) * m_bitmapCount));
+    m_textureCount = m_bitmapCount;
+    for (int32_t frame = 0; frame < m_bitmapCount; ++frame) {
+        const std::vector<uint8_t> bytes = SpriteEdit_ToTextureBytes(m_bitmaps[frame], pixels);
+        m_textureIds[frame] = GR_Texture_CreateFromPixels(m_width, m_height, bytes.data(),
+                                                          static_cast<uint32_t>(bytes.size()));
+    }
+}
+
+void CSprite::CreateTexturePageEntries() {
+    if (UsesSharedEntries()) return;
+    QK_FREE(m_entries);
+    QK_FREE(m_ownedEntries);
+    m_entries = nullptr;
+    m_ownedEntries = nullptr;
+    m_ownedEntryCount = 0;
+    m_ownsEntries = false;
+    if (m_bitmaps == nullptr || m_bitmapCount <= 0) return;
+    m_ownedEntries = static_cast<TexturePageEntry*>(QK_ALLOC_ZERO(sizeof(TexturePageEntry) * m_bitmapCount));
+    m_entries = static_cast<TexturePageEntry**>(QK_ALLOC(sizeof(TexturePageEntry*) * m_bitmapCount));
+    const auto width = static_cast<int16_t>(m_width);
+    const auto height = static_cast<int16_t>(m_height);
+    for (int32_t frame = 0; frame < m_bitmapCount; ++frame) {
+        TexturePageEntry& entry = m_ownedEntries[frame];
+        entry.width = entry.cropWidth = entry.frameWidth = width;
+        entry.height = entry.cropHeight = entry.frameHeight = height;
+        entry.textureId = static_cast<int16_t>(frame < m_textureCount ? m_textureIds[frame] : -1);
+        m_entries[frame] = &entry;
+    }
+    m_ownedEntryCount = m_bitmapCount;
+    m_ownsEntries = true;
+}
+
+void CSprite::Assign(const CSprite& source) {
+    if (&source == this || source.m_kind == SPRITE_KIND_VECTOR || source.m_kind == SPRITE_KIND_SKELETON) return;
+    Clear();
+    m_width = source.m_width;
+    m_height = source.m_height;
+    m_bboxLeft = source.m_bboxLeft;
+    m_bboxTop = source.m_bboxTop;
+    m_bboxRight = source.m_bboxRight;
+    m_bboxBottom = source.m_bboxBottom;
+    m_removeBackground = source.m_removeBackground;
+    m_smooth = source.m_smooth;
+    m_preload = source.m_preload;
+    m_bboxMode = source.m_bboxMode;
+    m_precise = source.m_precise;
+    m_xOrigin = source.m_xOrigin;
+    m_yOrigin = source.m_yOrigin;
+    m_frameCount = source.m_frameCount;
+    m_cullRadius = source.m_cullRadius;
+    if (source.UsesSharedEntries() && source.m_frameCount > 0) {
+        m_entries = static_cast<TexturePageEntry**>(QK_ALLOC(sizeof(TexturePageEntry*) * source.m_frameCount));
+        std::memcpy(m_entries, source.m_entries, sizeof(TexturePageEntry*) * source.m_frameCount);
+    }
+    if (source.m_bitmaps != nullptr && source.m_bitmapCount > 0) {
+        const size_t pixels = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
+        m_bitmaps = static_cast<uint32_t**>(QK_ALLOC(sizeof(uint32_t*) * source.m_bitmapCount));
+        m_bitmapCount = source.m_bitmapCount;
+        for (int32_t frame = 0; frame < m_bitmapCount; ++frame) {
+            m_bitmaps[frame] = SpriteEdit_CopyPixels(source.m_bitmaps[frame], pixels);
+        }
+    }
+    CreateTextures();
+    if (source.m_entries == nullptr || source.m_ownsEntries) CreateTexturePageEntries();
+    BuildPreciseMasks();
+    if (source.m_nineSlice != nullptr) {
+        auto* nineSlice = new CNineSliceData();
+        const CNineSliceData& from = *source.m_nineSlice;
+        nineSlice->m_left = from.m_left;
+        nineSlice->m_top = from.m_top;
+        nineSlice->m_right = from.m_right;
+        nineSlice->m_bottom = from.m_bottom;
+        nineSlice->m_enabled = from.m_enabled;
+        std::memcpy(nineSlice->m_tileModes, from.m_tileModes, sizeof from.m_tileModes);
+        SetNineSlice(nineSlice);
+    }
+}
