@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <optional>
 
-#include "Files/Code/Code_Constants_Assets.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_DataStructures.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
+#include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_Vantor.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/ScriptObjects/JS_Runtime.h"
@@ -39,7 +39,7 @@ void InitTSLFunctions() {
     console.Output("Action..");
     console.Output("File..");
     console.Output("Resource..");
-    Asset_RegisterBuiltins();
+    Resource_RegisterFunctions();
     console.Output("Interaction..");
     Function_Interaction_Init();
     console.Output("3D..");

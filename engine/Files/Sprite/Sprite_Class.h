@@ -119,6 +119,13 @@ public:
     // textures and entries of their own; a nine-slice object is copied. Vector and skeletal
     // sources change nothing.
     void Assign(const CSprite& source);
+    // Appends copies of the source's in-memory frames resized to this sprite's size (nearest
+    // pixel); a sprite without frames takes the source's size. Both must hold in-memory frames,
+    // else a runtime error.
+    void Merge(const CSprite& source);
+    // Frame i takes as alpha the smaller of its own and the mean of red, green and blue of source
+    // frame i mod the source's frame count. Frames on the game data's pages raise a runtime error.
+    void SetAlphaFromSprite(const CSprite& source);
     // One texture per in-memory frame (none for frames on the game data's pages).
     void CreateTextures();
     // One owned entry per in-memory frame covering its texture (none for the game data's).

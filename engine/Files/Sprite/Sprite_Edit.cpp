@@ -4,9 +4,11 @@
 // In-memory frames are blocks of width x height words 0xAARRGGBB (bytes blue, green, red,
 // alpha); textures take bytes red, green, blue, alpha, so each frame is converted on its way to
 // the texture table.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "Files/Code/Code_Error.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_TexturePageEntry.h"
 #include "Files/Sprite/Sprite_Class.h"
@@ -120,4 +122,81 @@ void CSprite::Assign(const CSprite& source) {
         std::memcpy(nineSlice->m_tileModes, from.m_tileModes, sizeof from.m_tileModes);
         SetNineSlice(nineSlice);
     }
+}
+
+namespace {
+
+// A width x height copy of a frame by nearest pixel.
+uint32_t* SpriteEdit_ResizeNearest(const uint32_t* pixels, int32_t fromWidth, int32_t fromHeight, int32_t width,
+                                   int32_t height) {
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    auto* resized = static_cast<uint32_t*>(QK_ALLOC_ZERO(sizeof(uint32_t) * (count > 0 ? count : 1)));
+    if (fromWidth <= 0 || fromHeight <= 0) return resized;
+    for (int32_t y = 0; y < height; ++y) {
+        const int64_t sourceY = static_cast<int64_t>(y) * fromHeight / height;
+        for (int32_t x = 0; x < width; ++x) {
+            const int64_t sourceX = static_cast<int64_t>(x) * fromWidth / width;
+            resized[static_cast<size_t>(y) * width + x] = pixels[sourceY * fromWidth + sourceX];
+        }
+    }
+    return resized;
+}
+
+}  // namespace
+
+void CSprite::Merge(const CSprite& source) {
+    if (m_bitmaps == nullptr) {
+        Code_Error("sprite_merge() requires the destination sprite to have been duplicated");
+        return;
+    }
+    if (source.m_bitmaps == nullptr) {
+        Code_Error("sprite_merge() requires the source sprite to have been duplicated");
+        return;
+    }
+    if (m_frameCount <= 0) {
+        m_width = source.m_width;
+        m_height = source.m_height;
+    }
+    const int32_t added = source.m_bitmapCount;
+    m_bitmaps = static_cast<uint32_t**>(QK_REALLOC(m_bitmaps, sizeof(uint32_t*) * (m_bitmapCount + added)));
+    for (int32_t i = 0; i < added; ++i) {
+        m_bitmaps[m_bitmapCount + i] = SpriteEdit_ResizeNearest(source.m_bitmaps[i], source.m_width, source.m_height,
+                                                                m_width, m_height);
+    }
+    m_bitmapCount += added;
+    m_frameCount = m_bitmapCount;
+    FreeMasks();
+    CreateTextures();
+    CreateTexturePageEntries();
+    ComputeBoundingBox();
+    BuildPreciseMasks();
+}
+
+void CSprite::SetAlphaFromSprite(const CSprite& source) {
+    if (source.m_frameCount <= 0) return;
+    if (UsesSharedEntries()) {
+        Code_Error("sprite_set_alpha_from_sprite() requires the destination sprite to have been duplicated");
+        return;
+    }
+    if (source.UsesSharedEntries() || source.m_bitmaps == nullptr || source.m_bitmapCount <= 0) {
+        Code_Error("sprite_set_alpha_from_sprite() requires the source sprite to have been duplicated");
+        return;
+    }
+    const int32_t width = std::min(m_width, source.m_width);
+    const int32_t height = std::min(m_height, source.m_height);
+    for (int32_t frame = 0; frame < m_bitmapCount; ++frame) {
+        uint32_t* target = m_bitmaps[frame];
+        const uint32_t* from = source.m_bitmaps[frame % source.m_bitmapCount];
+        for (int32_t y = 0; y < height; ++y) {
+            for (int32_t x = 0; x < width; ++x) {
+                const uint32_t pixel = from[static_cast<size_t>(y) * source.m_width + x];
+                const uint32_t mean = (((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF)) / 3;
+                uint32_t& out = target[static_cast<size_t>(y) * m_width + x];
+                const uint32_t alpha = std::min(out >> 24, mean);
+                out = (out & 0x00FFFFFFu) | (alpha << 24);
+            }
+        }
+    }
+    CreateTextures();
+    CreateTexturePageEntries();
 }
