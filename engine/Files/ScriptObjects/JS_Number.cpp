@@ -28,7 +28,7 @@ constexpr int32_t kNumberMaxRadix = 36;
     void name(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args)
 
 // The number a converted value holds (ToNumber gives an int64 for long hexadecimal texts).
-double NumberOf(const RValue* value) {
+double NumberPrimitiveOf(const RValue* value) {
     switch (RValue_KindOf(value)) {
         case KIND_NUMBER:
         case KIND_BOOL:
@@ -48,7 +48,7 @@ double NumberPrimitiveOf(CInstance* self) {
     QKObjectBase* object = Self_AsObject(self);
     const int32_t id = Variable_FindInstanceName(kNumberPrimitiveName);
     const RValue* cell = object != nullptr && id >= 0 ? JS_FindVariableCell(object, id) : nullptr;
-    return cell != nullptr ? NumberOf(cell) : 0;
+    return cell != nullptr ? NumberPrimitiveOf(cell) : 0;
 }
 
 // ToInteger of an argument as a digit count; outside the int32 range it reads as -1, which
@@ -178,7 +178,7 @@ JS_NATIVE(NumberConstruct) {
         number.value.real = 0;
         number.value.kind = KIND_NUMBER;
         F_JS_ToNumber(&number.value, &args[0], false);
-        value = NumberOf(&number.value);
+        value = NumberPrimitiveOf(&number.value);
     }
     JS_NewNumberObject(result, value);
 }
