@@ -3,10 +3,16 @@
 #include <cstdint>
 #include <optional>
 
+<<<<<<< HEAD
+=======
+#include "Files/Buffer/Buffer_Manager.h"
+#include "Files/Code/Code_Constants_Assets.h"
+>>>>>>> main
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_DataStructures.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Interaction.h"
+#include "Files/Function/Function_Window.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Resource.h"
@@ -36,6 +42,7 @@ void InitTSLFunctions() {
     console.Output("Math..");
     Function_Math_Init();
     console.Output("Graphic..");
+    Window_RegisterBuiltins();
     console.Output("Action..");
     console.Output("File..");
     console.Output("Resource..");
@@ -53,6 +60,7 @@ void InitTSLFunctions() {
     console.Output("Physics..");
     console.Output("Gamepad..");
     console.Output("Buffers..");
+    Buffer_RegisterBuiltins();
     VertexFormat_RegisterBuiltins();
     console.Output("Networking..");
     console.Output("Shaders..");
