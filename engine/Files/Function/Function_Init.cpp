@@ -3,11 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-<<<<<<< HEAD
-=======
 #include "Files/Buffer/Buffer_Manager.h"
-#include "Files/Code/Code_Constants_Assets.h"
->>>>>>> main
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_DataStructures.h"
 #include "Files/Function/Function_Game.h"

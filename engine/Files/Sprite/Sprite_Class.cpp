@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "Files/Graphics/Graphics_Texture.h"
-#include "Files/Graphics/Graphics_TexturePageEntry.h"
 #include "Files/Sprite/Sprite_NineSlice.h"
 #include "Platform/MemoryManager.h"
 

@@ -10,7 +10,6 @@
 
 #include "Files/Code/Code_Error.h"
 #include "Files/Graphics/Graphics_Texture.h"
-#include "Files/Graphics/Graphics_TexturePageEntry.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_NineSlice.h"
 #include "Platform/MemoryManager.h"

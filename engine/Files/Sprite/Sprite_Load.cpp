@@ -12,7 +12,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "Files/Graphics/Graphics_TexturePageEntry.h"
+#include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_NineSlice.h"
 #include "Platform/MemoryManager.h"
@@ -175,7 +175,7 @@ bool CSprite::LoadBitmapBody(const SpriteChunkContext& context, uint64_t positio
         const uint32_t entry = file.U32(static_cast<uint32_t>(position));
         position += 4;
         if (entry == 0) continue;
-        if (!SpriteIsPageItem(context, entry) || (entry & 1) != 0) {
+        if (!SpriteIsPageItem(context, entry)) {
             problem = SpriteProblem("frame %d names offset %u, which is not a texture-page item", frame, entry);
             return false;
         }

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Files/Graphics/Graphics_TexturePageEntry.h"
+#include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Platform/MemoryManager.h"
 

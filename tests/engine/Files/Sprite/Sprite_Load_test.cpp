@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Files/Graphics/Graphics_TexturePageEntry.h"
+#include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Sprite/Sprite_NineSlice.h"

@@ -2,7 +2,7 @@
 // entries trimmed to the frames' pixels.
 #include <gtest/gtest.h>
 
-#include "Files/Graphics/Graphics_TexturePageEntry.h"
+#include "Files/Graphics/Graphics_Texture.h"
 #include "engine/Files/Sprite/Sprite_TestSupport.h"
 
 namespace {
