@@ -15,6 +15,7 @@
 
 #include "Files/IO/IO_GameFile.h"
 
+class CInstance;
 class CNineSliceData;
 class CSkeletonSprite;
 class CSequence;
@@ -113,6 +114,30 @@ public:
     // the object alive while it is attached; scripts may hold it too.
     void SetNineSlice(CNineSliceData* nineSlice);
     bool NineSliceEnabled() const;
+
+    // Drawing (Sprite_Draw.cpp). Angles in degrees counter-clockwise, colours 0xBBGGRR, alpha
+    // 0-1. Each returns at once for a sprite without frames; the frame forms also for a
+    // negative frame of a sprite with a sequence. A frame that cannot be drawn (no entry, a
+    // texture not in use) writes its numbered "Error attempting to draw sprite" line.
+    void Draw(double subimage, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
+              float alpha);
+    void DrawInstance(CInstance* instance);
+    void DrawSimple(int32_t frame, float x, float y);
+    void DrawInstanceSimple(CInstance* instance);
+    void DrawStretched(int32_t frame, float x, float y, float width, float height, uint32_t colour, float alpha);
+    void DrawPart(int32_t frame, float left, float top, float width, float height, float x, float y, float xscale,
+                  float yscale, uint32_t colour, float alpha);
+    void DrawGeneral(int32_t frame, float left, float top, float width, float height, float x, float y, float xscale,
+                     float yscale, float angle, uint32_t colour1, uint32_t colour2, uint32_t colour3,
+                     uint32_t colour4, float alpha);
+    void DrawPos(int32_t frame, float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                 uint32_t colour, float alpha);
+    void DrawTiled(int32_t frame, float x, float y, float xscale, float yscale, bool tileHorizontally,
+                   bool tileVertically, float areaLeft, float areaTop, float areaWidth, float areaHeight,
+                   uint32_t colour, float alpha);
+    // True when a sprite of this radius at (x, y), scaled, lies wholly outside the visible
+    // rectangle and may be skipped.
+    bool IsCulled(float x, float y, float xscale, float yscale) const;
 
     // Editing (Sprite_Edit.cpp). Copies another bitmap sprite's size, box, flags, origin and
     // frames: the game data's texture page entries are shared, in-memory frames copied with

@@ -12,6 +12,7 @@
 #include "Platform/QKObjectBase.h"
 
 class CSprite;
+struct DeviceTexture;
 
 constexpr int32_t OBJECT_KIND_NINESLICE = 20;
 
@@ -39,6 +40,18 @@ public:
 
     void Free(bool keepMap) override;
     void ThreadFree(bool keepMap, GCThreadFreeContext* context) override;
+
+    // Draws a sprite's frame (wrapped) resized to the target size (negative sizes mirror), turned
+    // by angle degrees about (x, y), the origin scaled with the size. With every part stretched
+    // the nine quads go to the batch at once; other modes go through the cached mesh (Draw).
+    void DrawStretched(float x, float y, float width, float height, float angle, uint32_t colour, float alpha,
+                       int32_t frame, CSprite* sprite);
+    // Rebuilds the mesh when dirty or drawn at another size, frame or sprite, then draws it.
+    void Draw(float x, float y, float width, float height, float angle, uint32_t colour, float alpha, int32_t frame,
+              CSprite* sprite);
+    void BuildTiledMesh(float width, float height, int32_t frame, const CSprite& sprite);
+    // The mesh's triangles placed at (x, y) and turned, in runs the batch can take.
+    void DrawMesh(float x, float y, float angle, uint32_t colour, DeviceTexture* texture);
 
     // Appends one mesh vertex, doubling the capacity (from 1) when full.
     void PushVertex(float x, float y, float u, float v);
