@@ -35,3 +35,21 @@ QK_BUILTIN(F_sprite_get_speed_type);
 QK_BUILTIN(F_sprite_get_nineslice);
 QK_BUILTIN(F_sprite_set_nineslice);
 QK_BUILTIN(F_sprite_nineslice_create);
+
+// Files and textures (Function_ResourceFiles.cpp).
+QK_BUILTIN(F_sprite_add);
+QK_BUILTIN(F_sprite_replace);
+QK_BUILTIN(F_sprite_save);
+QK_BUILTIN(F_sprite_save_strip);
+QK_BUILTIN(F_sprite_prefetch);
+QK_BUILTIN(F_sprite_flush);
+QK_BUILTIN(F_sprite_prefetch_multi);
+QK_BUILTIN(F_sprite_flush_multi);
+QK_BUILTIN(F_texture_is_ready);
+QK_BUILTIN(F_texture_prefetch);
+QK_BUILTIN(F_texture_flush);
+QK_BUILTIN(F_texturegroup_get_textures);
+QK_BUILTIN(F_texturegroup_get_sprites);
+QK_BUILTIN(F_texturegroup_get_fonts);
+QK_BUILTIN(F_texturegroup_get_tilesets);
+QK_BUILTIN(F_texture_debug_messages);

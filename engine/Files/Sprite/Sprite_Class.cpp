@@ -188,6 +188,11 @@ SpriteRect CSprite::GetFrameBounds(int32_t frame) const {
     return bounds;
 }
 
+const uint32_t* CSprite::GetFrameBitmap(int32_t frame) const {
+    if (m_kind != SPRITE_KIND_BITMAP || frame < 0 || frame >= m_frameCount || frame >= m_bitmapCount) return nullptr;
+    return m_bitmaps != nullptr ? m_bitmaps[frame] : nullptr;
+}
+
 // ---- Nine-slice link ----
 
 bool CSprite::NineSliceEnabled() const { return m_nineSlice != nullptr && m_nineSlice->m_enabled; }

@@ -63,6 +63,18 @@ struct SpriteChunkContext {
     size_t pageItemCount;
 };
 
+// What a sprite is loaded from a file with.
+struct SpriteLoadRequest {
+    const char* path;  // resolved full path
+    int32_t frameCount;
+    bool precise;
+    bool removeBackground;
+    bool smooth;
+    int32_t xOrigin;
+    int32_t yOrigin;
+    bool copyAsIs;  // set when the background is kept
+};
+
 // What a frame draws from: its texture page entry, else its texture id (-1: nothing).
 struct SpriteFrameTexture {
     TexturePageEntry* entry;
@@ -100,6 +112,8 @@ public:
     // The frame's rectangle {left, top, right, bottom} of its trimmed image; all zero for a frame
     // outside 0 .. frame count - 1 or without an entry.
     SpriteRect GetFrameBounds(int32_t frame) const;
+    // The in-memory pixels of a bitmap sprite's frame in 0 .. frame count - 1, else null.
+    const uint32_t* GetFrameBitmap(int32_t frame) const;
     // Frees every texture the sprite made (ids that are not -1) and marks them freed.
     void FreeTextures();
 
@@ -138,6 +152,14 @@ public:
     // True when a sprite of this radius at (x, y), scaled, lies wholly outside the visible
     // rectangle and may be skipped.
     bool IsCulled(float x, float y, float xscale, float yscale) const;
+
+    // Loading from files (Sprite_File.cpp). The file is sniffed by its first bytes: FF D8 FF is a
+    // JPEG, "GIF8" a GIF, anything else (and a JPEG or GIF that fails) is tried as a PNG. The
+    // image is cut into a horizontal strip of frameCount frames (at least 1) of width / count.
+    bool LoadFromFile(const SpriteLoadRequest& request);
+    bool LoadFromImageBytes(const uint8_t* bytes, uint32_t size, const SpriteLoadRequest& request);
+    // Decoded pixels (bytes red, green, blue, alpha) cut into the strip.
+    bool LoadFromPixels(const uint8_t* pixels, int32_t width, int32_t height, const SpriteLoadRequest& request);
 
     // Editing (Sprite_Edit.cpp). Copies another bitmap sprite's size, box, flags, origin and
     // frames: the game data's texture page entries are shared, in-memory frames copied with

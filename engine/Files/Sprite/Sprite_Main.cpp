@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <string>
 #include <vector>
 
 #include "Files/Code/Code_Constants_Assets.h"
 #include "Files/IO/IO_Chunks.h"
+#include "Files/IO/IO_FileHelpers.h"
 #include "Files/IO/IO_GameData.h"
+#include "Files/IO/IO_LoadSave.h"
 #include "Files/IO/IO_Textures.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Run/Run_SpatialIndex.h"
@@ -119,6 +122,21 @@ void SpriteMarkInstances(CInstance* first, int32_t index) {
     }
 }
 
+bool SpriteIsAddress(const char* name) {
+    return std::strncmp(name, "http://", 7) == 0 || std::strncmp(name, "https://", 8) == 0;
+}
+
+bool SpriteIsVectorFile(const std::string& path) {
+    return strcasecmp(Path_GetExtension(path.c_str()).c_str(), ".qks") == 0;
+}
+
+// Gives back the last slot, which a failed add had just made.
+void SpriteDropLastSlot() {
+    const int32_t index = g_spriteCount - 1;
+    SpriteFreeSlot(index);
+    g_spriteCount = index;
+}
+
 }  // namespace
 
 CSprite* Sprite_Get(int32_t index) {
@@ -151,6 +169,41 @@ int32_t Sprite_AddEmpty() {
     const int32_t index = SpriteNewSlot();
     SpriteNameSlot(index);
     return index;
+}
+
+int32_t Sprite_Add(const char* name, int32_t frameCount, bool precise, bool removeBackground, bool smooth, bool,
+                   int32_t xOrigin, int32_t yOrigin) {
+    if (name == nullptr || SpriteIsAddress(name)) return -1;
+    const std::string path = File_FindSaveThenBundle(name);
+    if (path.empty() || SpriteIsVectorFile(path)) return -1;
+    const int32_t index = SpriteNewSlot();
+    const SpriteLoadRequest request = {path.c_str(), frameCount, precise, removeBackground, smooth,
+                                       xOrigin,      yOrigin,    !removeBackground};
+    if (!g_sprites[index]->LoadFromFile(request)) {
+        SpriteDropLastSlot();
+        return -1;
+    }
+    SpriteNameSlot(index);
+    return index;
+}
+
+bool Sprite_Replace(int32_t index, const char* name, int32_t frameCount, bool precise, bool removeBackground,
+                    bool smooth, bool, int32_t xOrigin, int32_t yOrigin) {
+    if (index < 0 || index >= g_spriteCount || name == nullptr || SpriteIsAddress(name)) return false;
+    const std::string path = File_FindSaveThenBundle(name);
+    if (path.empty()) return false;
+    if (g_sprites[index] == nullptr) g_sprites[index] = new CSprite();
+    const SpriteLoadRequest request = {path.c_str(), frameCount, precise, removeBackground, smooth,
+                                       xOrigin,      yOrigin,    !removeBackground};
+    const bool loaded = g_sprites[index]->LoadFromFile(request);
+    if (g_spriteNames[index] == nullptr) {
+        char fallback[256];
+        std::snprintf(fallback, sizeof(fallback), "__newsprite%d", index);
+        g_spriteNames[index] = SpriteCopyName(fallback);
+    }
+    SpriteNameSlot(index);
+    Sprite_RefreshInstances(index);
+    return loaded;
 }
 
 int32_t Sprite_Duplicate(int32_t index) {
