@@ -20,6 +20,9 @@ constexpr int32_t oEnder = 7;      // game_end at its step kEndStep; after the f
 constexpr int32_t oScriptObjects = 8;
 constexpr int32_t oPathFollower = 9;  // follows path 0 from its Create; game_end at its end
 constexpr int32_t oKeeper = 10;     // keeps a grid, a map and a stack across frames and leaves them
+// Draws sprite 0 frame 0 at its position, scaled by 2 and tinted, in its Draw event; its Draw
+// End event writes the screen pixels at the kSpriteProbes points and ends the game.
+constexpr int32_t oSpriteDrawer = 11;
 
 struct GameObject {
     int32_t index;
@@ -35,6 +38,7 @@ inline constexpr GameObject kObjects[] = {
     {oScriptObjects, "oScriptObjects", false},
     {oPathFollower, "oPathFollower", false},
     {oKeeper, "oKeeper", false},
+    {oSpriteDrawer, "oSpriteDrawer", false},
 };
 
 constexpr int32_t kTravelStep = 2;
@@ -47,6 +51,12 @@ constexpr int32_t kAlarmFrames = 2;
 // oPathFollower's speed along its path, and the step at which it gives up waiting for the end.
 constexpr int32_t kPathSpeed = 25;
 constexpr int32_t kPathGiveUpStep = 50;
+
+// Where oSpriteDrawer reads the screen back, relative to its position.
+struct SpriteProbe {
+    int32_t dx, dy;
+};
+inline constexpr SpriteProbe kSpriteProbes[] = {{2, 2}, {10, 2}, {14, 14}, {17, 2}, {-1, 4}};
 
 // Every line the game writes to the debug console starts with this.
 constexpr const char* kLinePrefix = "@ ";
