@@ -109,9 +109,9 @@ void CSprite::ComputeBoundingBox() {
         return;
     }
     if (m_kind == SPRITE_KIND_VECTOR) return;  // the vector reader sets the box from its data
-    // Automatic: the union of the frames' pixels with alpha above 0. Frames that exist only on
-    // texture pages keep the box of their record until they are read back.
-    if (m_bitmaps == nullptr) return;
+    // Automatic: the union of the frames' pixels with alpha above 0; frames that exist only on
+    // texture pages are read back first.
+    if (m_bitmaps == nullptr && !ReadFramesFromTexturePages()) return;
     int32_t left = m_width - 1;
     int32_t right = 0;
     int32_t top = m_height - 1;

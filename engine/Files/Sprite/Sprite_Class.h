@@ -173,6 +173,9 @@ public:
     // Frame i takes as alpha the smaller of its own and the mean of red, green and blue of source
     // frame i mod the source's frame count. Frames on the game data's pages raise a runtime error.
     void SetAlphaFromSprite(const CSprite& source);
+    // Reads every frame of a bitmap sprite back from its texture page into an in-memory frame
+    // (the untrimmed frame, transparent where trimmed); false as soon as a frame cannot be read.
+    bool ReadFramesFromTexturePages();
     // One texture per in-memory frame (none for frames on the game data's pages).
     void CreateTextures();
     // One owned entry per in-memory frame covering its texture (none for the game data's).

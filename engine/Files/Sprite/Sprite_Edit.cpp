@@ -10,6 +10,7 @@
 
 #include "Files/Code/Code_Error.h"
 #include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics_API/TexturesM.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_NineSlice.h"
 #include "Platform/MemoryManager.h"
@@ -198,4 +199,46 @@ void CSprite::SetAlphaFromSprite(const CSprite& source) {
     }
     CreateTextures();
     CreateTexturePageEntries();
+}
+
+// A page may hold a frame at a reduced scale: e = crop width / page width, truncated, and taken
+// as 1 when it truncates to 0 (a page wider than the crop), so that no division by 0 follows.
+bool CSprite::ReadFramesFromTexturePages() {
+    if (m_kind != SPRITE_KIND_BITMAP || m_frameCount <= 0 || m_entries == nullptr) return false;
+    if (m_width <= 0 || m_height <= 0) return false;
+    const size_t pixels = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
+    auto** frames = static_cast<uint32_t**>(QK_ALLOC_ZERO(sizeof(uint32_t*) * m_frameCount));
+    const auto giveUp = [&](int32_t made) {
+        for (int32_t i = 0; i < made; ++i) QK_FREE(frames[i]);
+        QK_FREE(frames);
+        return false;
+    };
+    for (int32_t frame = 0; frame < m_frameCount; ++frame) {
+        const TexturePageEntry* entry = m_entries[frame];
+        const TextureEntry* texture = entry != nullptr ? GR_Texture_GetEntry(entry->textureId) : nullptr;
+        if (texture == nullptr || !texture->inUse) return giveUp(frame);
+        uint32_t* read = GR_ReadTexturePixels(texture->texture, entry->x, entry->y, entry->width, entry->height);
+        if (read == nullptr) return giveUp(frame);
+        int32_t scale = entry->width > 0 ? entry->cropWidth / entry->width : 1;
+        if (scale < 1) scale = 1;
+        auto* out = static_cast<uint32_t*>(QK_ALLOC_ZERO(sizeof(uint32_t) * pixels));
+        const int32_t left = entry->xOffset / scale;
+        const int32_t top = entry->yOffset / scale;
+        for (int32_t y = 0; y < entry->height; ++y) {
+            if (top + y < 0 || top + y >= m_height) continue;
+            for (int32_t x = 0; x < entry->width; ++x) {
+                if (left + x < 0 || left + x >= m_width) continue;
+                const auto* rgba = reinterpret_cast<const uint8_t*>(&read[static_cast<size_t>(y) * entry->width + x]);
+                out[static_cast<size_t>(top + y) * m_width + left + x] =
+                    uint32_t{rgba[3]} << 24 | uint32_t{rgba[0]} << 16 | uint32_t{rgba[1]} << 8 | rgba[2];
+            }
+        }
+        QK_FREE(read);
+        frames[frame] = out;
+    }
+    for (int32_t i = 0; i < m_bitmapCount; ++i) QK_FREE(m_bitmaps[i]);
+    QK_FREE(m_bitmaps);
+    m_bitmaps = frames;
+    m_bitmapCount = m_frameCount;
+    return true;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Files/Code/Code_Constants_Assets.h"
+#include "Files/Graphics/Graphics_Texture.h"
 #include "Files/IO/IO_Chunks.h"
 #include "Files/IO/IO_FileHelpers.h"
 #include "Files/IO/IO_GameData.h"
@@ -114,6 +115,32 @@ std::vector<uint32_t> SpritePageItemOffsets(const GameFileImage& file) {
     return offsets;
 }
 
+// A copy of the game data's frames gets textures and entries of its own from the frames read
+// back; a page stored at a reduced scale keeps its drawn size through the entries' sizes.
+void SpriteGiveOwnTextures(CSprite& sprite) {
+    if (sprite.m_bitmaps != nullptr || !sprite.ReadFramesFromTexturePages()) return;
+    std::vector<TexturePageEntry> saved;
+    for (int32_t frame = 0; frame < sprite.m_frameCount; ++frame) {
+        const TexturePageEntry* entry = sprite.m_entries != nullptr ? sprite.m_entries[frame] : nullptr;
+        saved.push_back(entry != nullptr ? *entry : TexturePageEntry{});
+    }
+    if (sprite.UsesSharedEntries()) {
+        QK_FREE(sprite.m_entries);
+        sprite.m_entries = nullptr;
+    }
+    sprite.CreateTextures();
+    sprite.CreateTexturePageEntries();
+    for (int32_t frame = 0; frame < sprite.m_ownedEntryCount && frame < static_cast<int32_t>(saved.size()); ++frame) {
+        const TexturePageEntry& before = saved[static_cast<size_t>(frame)];
+        const int32_t factor = before.width > 0 ? std::max(before.cropWidth / before.width, 1) : 1;
+        TexturePageEntry& entry = sprite.m_ownedEntries[frame];
+        entry.cropWidth = static_cast<int16_t>(entry.cropWidth * factor);
+        entry.cropHeight = static_cast<int16_t>(entry.cropHeight * factor);
+        entry.frameWidth = static_cast<int16_t>(entry.frameWidth * factor);
+        entry.frameHeight = static_cast<int16_t>(entry.frameHeight * factor);
+    }
+}
+
 void SpriteMarkInstances(CInstance* first, int32_t index) {
     for (CInstance* instance = first; instance != nullptr; instance = instance->m_next) {
         if (instance->m_spriteIndex != index) continue;
@@ -211,7 +238,9 @@ int32_t Sprite_Duplicate(int32_t index) {
     if (source == nullptr) return -1;
     const int32_t copy = SpriteNewSlot();
     SpriteNameSlot(copy);
-    g_sprites[copy]->Assign(*source);
+    CSprite* sprite = g_sprites[copy];
+    sprite->Assign(*source);
+    SpriteGiveOwnTextures(*sprite);
     SpriteNameSlot(copy);
     return copy;
 }

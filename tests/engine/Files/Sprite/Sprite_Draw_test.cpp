@@ -229,3 +229,35 @@ TEST_F(SpriteDrawTest, TiledModesBuildACachedMesh) {
     EXPECT_EQ(nineSlice->m_cachedSprite, second->m_index);
     Taken();
 }
+
+TEST_F(SpriteDrawTest, CopiesOfPageFramesShareOrReadBackTheirEntries) {
+    // A 4 x 4 page: red pixels (bytes R, G, B, A); the frame is 6 x 6, trimmed to the page's
+    // 2 x 2 top-left at offset (3, 1).
+    std::vector<uint32_t> page(16, 0xFF0000FFu);
+    const int32_t id = GR_Texture_CreateFromPixels(4, 4, reinterpret_cast<const uint8_t*>(page.data()), 64);
+    ASSERT_GE(id, 0);
+    TexturePageEntry entry{0, 0, 2, 2, 3, 1, 2, 2, 6, 6, int16_t(id)};
+    CSprite* source = Sprite_Get(Sprite_AddEmpty());
+    source->m_width = source->m_height = 6;
+    source->m_frameCount = 1;
+    source->m_entries = static_cast<TexturePageEntry**>(QK_ALLOC(sizeof(TexturePageEntry*)));
+    source->m_entries[0] = &entry;
+    ASSERT_TRUE(source->UsesSharedEntries());
+
+    const int32_t assigned = Sprite_AddEmpty();
+    ASSERT_TRUE(Sprite_Assign(assigned, source->m_index));
+    EXPECT_TRUE(Sprite_Get(assigned)->UsesSharedEntries());
+    EXPECT_EQ(Sprite_Get(assigned)->GetTexture(0).entry, &entry);
+
+    const int32_t copy = Sprite_Duplicate(source->m_index);
+    const CSprite* duplicate = Sprite_Get(copy);
+    ASSERT_TRUE(duplicate->m_ownsEntries);
+    ASSERT_EQ(duplicate->m_bitmapCount, 1);
+    const uint32_t* pixels = duplicate->GetFrameBitmap(0);
+    EXPECT_EQ(pixels[1 * 6 + 3], 0xFFFF0000u);  // red as 0xAARRGGBB at the trim offset
+    EXPECT_EQ(pixels[1 * 6 + 2], 0u);
+    EXPECT_EQ(pixels[3 * 6 + 3], 0u);
+    EXPECT_EQ(duplicate->m_entries[0]->frameWidth, 6);
+    EXPECT_GE(duplicate->m_entries[0]->textureId, 0);
+    EXPECT_NE(duplicate->m_entries[0]->textureId, id);
+}
