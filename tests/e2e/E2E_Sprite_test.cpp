@@ -32,8 +32,8 @@ protected:
     SpriteEndToEnd() { m_runnerPath = QK_RUNNER_E2E_PATH; }
 };
 
-TEST_F(SpriteEndToEnd, AnObjectDrawsItsTrimmedSpriteScaledAndTinted) {
-    datafile::GameDataDescription game = GameData_Build({{"rFirst", {oSpriteDrawer}}});
+TEST_F(SpriteEndToEnd, ObjectsDrawTheirTrimmedSpriteScaledTintedOrPlain) {
+    datafile::GameDataDescription game = GameData_Build({{"rFirst", {oSpriteDrawer, oSpriteShower}}});
     game.writeTextures = true;
     // An 8 x 8 frame trimmed to its right half (white), which lies at x 4 on the page.
     datafile::TexturePageItemDesc item;
@@ -53,6 +53,7 @@ TEST_F(SpriteEndToEnd, AnObjectDrawsItsTrimmedSpriteScaledAndTinted) {
     sprite.frames = {0};
     game.sprites = {sprite};
     game.objects[oSpriteDrawer].sprite = 0;
+    game.objects[oSpriteShower].sprite = 0;
     WriteGame("game.win", game);
     const RunnerResult result = Run({"-game", "game.win", "-debugoutput", "log.txt", "-output", "out.txt"});
     EXPECT_EQ(result.exitCode, 0) << result.output << Read("log.txt");
@@ -62,10 +63,12 @@ TEST_F(SpriteEndToEnd, AnObjectDrawsItsTrimmedSpriteScaledAndTinted) {
     for (const std::string& line : Lines("log.txt")) {
         if (line.rfind(prefix, 0) == 0) pixels.push_back(line.substr(prefix.size()));
     }
-    // The frame covers 16 x 16 pixels from the instance's position; its left half was trimmed
-    // away and shows the room's black, the right half is white tinted yellow.
-    const std::vector<std::string> expected = {"+2 +2 0xff000000", "+10 +2 0xff00ffff", "+14 +14 0xff00ffff",
-                                               "+17 +2 0xff000000", "-1 +4 0xff000000"};
+    // The frame covers 16 x 16 pixels from the drawer's position; its left half was trimmed
+    // away and shows the room's black, the right half is white tinted yellow. The shower, 32
+    // pixels further right, has no draw event and shows the frame unscaled and white.
+    const std::vector<std::string> expected = {"+2 +2 0xff000000",  "+10 +2 0xff00ffff", "+14 +14 0xff00ffff",
+                                               "+17 +2 0xff000000", "-1 +4 0xff000000",  "+34 +2 0xff000000",
+                                               "+37 +6 0xffffffff"};
     EXPECT_EQ(pixels, expected) << Read("log.txt");
 }
 

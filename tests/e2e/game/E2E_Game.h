@@ -23,6 +23,8 @@ constexpr int32_t oKeeper = 10;     // keeps a grid, a map and a stack across fr
 // Draws sprite 0 frame 0 at its position, scaled by 2 and tinted, in its Draw event; its Draw
 // End event writes the screen pixels at the kSpriteProbes points and ends the game.
 constexpr int32_t oSpriteDrawer = 11;
+// No events: it shows its sprite (sprite 0) as instances without a draw event do.
+constexpr int32_t oSpriteShower = 12;
 
 struct GameObject {
     int32_t index;
@@ -39,6 +41,7 @@ inline constexpr GameObject kObjects[] = {
     {oPathFollower, "oPathFollower", false},
     {oKeeper, "oKeeper", false},
     {oSpriteDrawer, "oSpriteDrawer", false},
+    {oSpriteShower, "oSpriteShower", false},
 };
 
 constexpr int32_t kTravelStep = 2;
@@ -56,7 +59,7 @@ constexpr int32_t kPathGiveUpStep = 50;
 struct SpriteProbe {
     int32_t dx, dy;
 };
-inline constexpr SpriteProbe kSpriteProbes[] = {{2, 2}, {10, 2}, {14, 14}, {17, 2}, {-1, 4}};
+inline constexpr SpriteProbe kSpriteProbes[] = {{2, 2}, {10, 2}, {14, 14}, {17, 2}, {-1, 4}, {34, 2}, {37, 6}};
 
 // Every line the game writes to the debug console starts with this.
 constexpr const char* kLinePrefix = "@ ";
