@@ -57,6 +57,21 @@ bool ResourceCheckCopy(const CSprite* destination, const CSprite* source, const 
     return true;
 }
 
+// sprite_get_speed and sprite_get_speed_type: the field asked for, -1 and a line for a missing
+// sprite.
+void ResourceSpeedQuery(RValue* result, int32_t argc, RValue* args, float CSprite::*speed,
+                        int32_t CSprite::*speedType) {
+    CBuiltinArgs<1> a(argc, args);
+    const int32_t index = QKGetInt32(a.Values(), 0);
+    const CSprite* sprite = Sprite_Get(index);
+    Builtin_ReturnReal(result, -1.0);
+    if (sprite == nullptr) {
+        Console_Debug().Output("Sprite id %d not found\n", index);
+        return;
+    }
+    Builtin_ReturnReal(result, speed != nullptr ? sprite->*speed : sprite->*speedType);
+}
+
 }  // namespace
 
 QK_BUILTIN(F_sprite_exists) {
@@ -197,28 +212,10 @@ QK_BUILTIN(F_sprite_set_speed) {
     sprite->m_playbackSpeedType = QKGetInt32(a.Values(), 2);
 }
 
-QK_BUILTIN(F_sprite_get_speed) {
-    CBuiltinArgs<1> a(argc, args);
-    const int32_t index = QKGetInt32(a.Values(), 0);
-    const CSprite* sprite = Sprite_Get(index);
-    Builtin_ReturnReal(result, -1.0);
-    if (sprite == nullptr) {
-        Console_Debug().Output("Sprite id %d not found\n", index);
-        return;
-    }
-    Builtin_ReturnReal(result, sprite->m_playbackSpeed);
-}
+QK_BUILTIN(F_sprite_get_speed) { ResourceSpeedQuery(result, argc, args, &CSprite::m_playbackSpeed, nullptr); }
 
 QK_BUILTIN(F_sprite_get_speed_type) {
-    CBuiltinArgs<1> a(argc, args);
-    const int32_t index = QKGetInt32(a.Values(), 0);
-    const CSprite* sprite = Sprite_Get(index);
-    Builtin_ReturnReal(result, -1.0);
-    if (sprite == nullptr) {
-        Console_Debug().Output("Sprite id %d not found\n", index);
-        return;
-    }
-    Builtin_ReturnReal(result, sprite->m_playbackSpeedType);
+    ResourceSpeedQuery(result, argc, args, nullptr, &CSprite::m_playbackSpeedType);
 }
 
 QK_BUILTIN(F_sprite_get_nineslice) {

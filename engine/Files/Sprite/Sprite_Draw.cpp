@@ -44,9 +44,13 @@ bool SpriteDraw_RefusesNineSlice(const CSprite& sprite) {
     return true;
 }
 
-bool SpriteDraw_FrameTexture(const CSprite& sprite, int32_t frame, SpriteFrameTexture& texture) {
-    texture = sprite.GetTexture(frame);
-    return texture.Valid();
+// The common start of the part, general, distorted and tiled forms: a bitmap sprite with frames,
+// not a negative frame of a sequence, no nine-slice (refused with its error); the frame's texture.
+bool SpriteDraw_PartFrame(const CSprite& sprite, int32_t frame, SpriteFrameTexture& texture) {
+    if (sprite.m_frameCount <= 0 || (sprite.m_sequence != nullptr && frame < 0)) return false;
+    if (SpriteDraw_RefusesNineSlice(sprite) || sprite.m_kind != SPRITE_KIND_BITMAP) return false;
+    texture = sprite.GetTexture(SpriteDraw_Wrap(frame, sprite.m_frameCount));
+    return true;
 }
 
 }  // namespace
@@ -178,11 +182,8 @@ void CSprite::DrawStretched(int32_t frame, float x, float y, float width, float 
 
 void CSprite::DrawPart(int32_t frame, float left, float top, float width, float height, float x, float y, float xscale,
                        float yscale, uint32_t colour, float alpha) {
-    const int32_t n = m_frameCount;
-    if (n <= 0 || (m_sequence != nullptr && frame < 0)) return;
-    if (SpriteDraw_RefusesNineSlice(*this) || m_kind != SPRITE_KIND_BITMAP) return;
     SpriteFrameTexture texture;
-    SpriteDraw_FrameTexture(*this, SpriteDraw_Wrap(frame, n), texture);
+    if (!SpriteDraw_PartFrame(*this, frame, texture)) return;
     if (texture.entry != nullptr) {
         if (!GR_Texture_DrawPartTPE(texture.entry, left, top, width, height, x, y, xscale, yscale, 0, colour, alpha)) {
             SpriteDraw_Report(*this, " (12)");
@@ -196,9 +197,8 @@ void CSprite::DrawPart(int32_t frame, float left, float top, float width, float 
 void CSprite::DrawGeneral(int32_t frame, float left, float top, float width, float height, float x, float y,
                           float xscale, float yscale, float angle, uint32_t colour1, uint32_t colour2,
                           uint32_t colour3, uint32_t colour4, float alpha) {
-    const int32_t n = m_frameCount;
-    if (n <= 0 || (m_sequence != nullptr && frame < 0)) return;
-    if (SpriteDraw_RefusesNineSlice(*this) || m_kind != SPRITE_KIND_BITMAP) return;
+    SpriteFrameTexture texture;
+    if (!SpriteDraw_PartFrame(*this, frame, texture)) return;
     // Culled by the part's own circle: its centre turned with the angle, its half diagonal.
     const float radians = SpriteDraw_Radians(angle);
     const double s = std::max(xscale, yscale);
@@ -211,8 +211,6 @@ void CSprite::DrawGeneral(int32_t frame, float left, float top, float width, flo
     const bool outside = visible.top - centreY > radius || centreY - visible.bottom > radius ||
                          visible.left - centreX > radius || centreX - visible.right > radius;
     if (outside && !SpriteDraw_CameraSeesEverything()) return;
-    SpriteFrameTexture texture;
-    SpriteDraw_FrameTexture(*this, SpriteDraw_Wrap(frame, n), texture);
     if (texture.entry != nullptr) {
         if (!GR_Texture_DrawGeneralTPE(texture.entry, left, top, width, height, x, y, xscale, yscale, radians, colour1,
                                        colour2, colour3, colour4, alpha)) {
@@ -226,11 +224,8 @@ void CSprite::DrawGeneral(int32_t frame, float left, float top, float width, flo
 
 void CSprite::DrawPos(int32_t frame, float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
                       uint32_t colour, float alpha) {
-    const int32_t n = m_frameCount;
-    if (n <= 0 || (m_sequence != nullptr && frame < 0)) return;
-    if (SpriteDraw_RefusesNineSlice(*this) || m_kind != SPRITE_KIND_BITMAP) return;
     SpriteFrameTexture texture;
-    SpriteDraw_FrameTexture(*this, SpriteDraw_Wrap(frame, n), texture);
+    if (!SpriteDraw_PartFrame(*this, frame, texture)) return;
     if (texture.entry == nullptr) return;  // only page entries can be distorted
     if (!GR_Texture_DrawPosTPE(texture.entry, x1, y1, x2, y2, x3, y3, x4, y4, colour, alpha)) {
         SpriteDraw_Report(*this, " (5)");
@@ -240,11 +235,8 @@ void CSprite::DrawPos(int32_t frame, float x1, float y1, float x2, float y2, flo
 void CSprite::DrawTiled(int32_t frame, float x, float y, float xscale, float yscale, bool tileHorizontally,
                         bool tileVertically, float areaLeft, float areaTop, float areaWidth, float areaHeight,
                         uint32_t colour, float alpha) {
-    const int32_t n = m_frameCount;
-    if (n <= 0 || (m_sequence != nullptr && frame < 0)) return;
-    if (SpriteDraw_RefusesNineSlice(*this) || m_kind != SPRITE_KIND_BITMAP) return;
     SpriteFrameTexture texture;
-    SpriteDraw_FrameTexture(*this, SpriteDraw_Wrap(frame, n), texture);
+    if (!SpriteDraw_PartFrame(*this, frame, texture)) return;
     const float xo = static_cast<float>(m_xOrigin);
     const float yo = static_cast<float>(m_yOrigin);
     if (texture.entry != nullptr) {

@@ -16,25 +16,7 @@
 
 namespace {
 
-struct SpriteBuiltins : ::testing::Test {
-    void TearDown() override {
-        Sprite_Free();
-        RValue_Free(&result);
-    }
-
-    // Calls a builtin with number arguments; the result stays in `result`.
-    const RValue& Call(QKBuiltinRoutine routine, std::vector<RValue> arguments) {
-        RValue_Free(&result);
-        RValue_InitUndefined(&result);
-        routine(&result, nullptr, nullptr, static_cast<int32_t>(arguments.size()), arguments.data());
-        return result;
-    }
-    double Real(QKBuiltinRoutine routine, std::vector<RValue> arguments) {
-        return RValue_ToReal(&Call(routine, std::move(arguments)));
-    }
-
-    RValue result = Undefined();
-};
+using SpriteBuiltins = SpriteBuiltinTest;
 
 // A nine-slice property through its accessor, as a script reads or writes it.
 RValue SpriteBuiltinsGetProperty(CNineSliceData* object, const char* name, int32_t index = INT32_MIN) {

@@ -13,21 +13,9 @@
 
 namespace {
 
-struct SpriteFiles : ::testing::Test {
-    void TearDown() override {
-        Sprite_Free();
-        RValue_Free(&result);
-    }
-    const RValue& Call(QKBuiltinRoutine routine, std::vector<RValue> arguments) {
-        RValue_Free(&result);
-        RValue_InitUndefined(&result);
-        routine(&result, nullptr, nullptr, static_cast<int32_t>(arguments.size()), arguments.data());
-        return result;
-    }
-
+struct SpriteFiles : SpriteBuiltinTest {
     TestGameFolders folders;
     TestValues values;
-    RValue result = Undefined();
 };
 
 // A PNG of width x height pixels whose column x is red x (so frames tell apart), opaque.

@@ -1,10 +1,15 @@
 // Sprites built in memory for tests: frames given as rows of characters.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "Files/Code/Code_Convert.h"
+#include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Value.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Platform/MemoryManager.h"
@@ -52,3 +57,25 @@ inline std::vector<std::string> SpriteTestMaskRows(const CSprite* sprite, int32_
     }
     return rows;
 }
+
+// A fixture that calls builtins and frees the sprite table afterwards; the last result stays in
+// `result`.
+struct SpriteBuiltinTest : ::testing::Test {
+    SpriteBuiltinTest() { RValue_InitUndefined(&result); }
+    void TearDown() override {
+        Sprite_Free();
+        RValue_Free(&result);
+    }
+
+    const RValue& Call(QKBuiltinRoutine routine, std::vector<RValue> arguments) {
+        RValue_Free(&result);
+        RValue_InitUndefined(&result);
+        routine(&result, nullptr, nullptr, static_cast<int32_t>(arguments.size()), arguments.data());
+        return result;
+    }
+    double Real(QKBuiltinRoutine routine, std::vector<RValue> arguments) {
+        return RValue_ToReal(&Call(routine, std::move(arguments)));
+    }
+
+    RValue result;
+};
