@@ -13,6 +13,7 @@
 #include "Files/Motion/Motion_Grid.h"
 #include "Files/Object/Object_Lookup.h"
 #include "Files/Path/Path_Main.h"
+#include "Files/Sprite/Sprite_Main.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Sound/Audio_Main.h"
@@ -48,6 +49,7 @@ void Runner_Shutdown() {
         TimeLine_Free();
         MPGrid_DestroyAll();
         Path_FreeAll();
+        Sprite_Free();  // before the texture table: the sprites give their textures back
         VertexFormat_DeleteAll();
         GR_Texture_FreeAll();
         Script_Free();
