@@ -260,4 +260,11 @@ TEST_F(SpriteDrawTest, CopiesOfPageFramesShareOrReadBackTheirEntries) {
     EXPECT_EQ(duplicate->m_entries[0]->frameWidth, 6);
     EXPECT_GE(duplicate->m_entries[0]->textureId, 0);
     EXPECT_NE(duplicate->m_entries[0]->textureId, id);
+
+    // A page rectangle wider than the crop: the scale truncates to 0 and is taken as 1.
+    entry.width = 4;
+    const CSprite* wide = Sprite_Get(Sprite_Duplicate(source->m_index));
+    ASSERT_EQ(wide->m_bitmapCount, 1);
+    EXPECT_EQ(wide->GetFrameBitmap(0)[1 * 6 + 5], 0xFFFF0000u);
+    EXPECT_EQ(wide->m_entries[0]->cropWidth, 6);
 }
