@@ -20,11 +20,14 @@ constexpr int32_t oEnder = 7;      // game_end at its step kEndStep; after the f
 constexpr int32_t oScriptObjects = 8;
 constexpr int32_t oPathFollower = 9;  // follows path 0 from its Create; game_end at its end
 constexpr int32_t oKeeper = 10;     // keeps a grid, a map and a stack across frames and leaves them
+// In its Create event: a text file opened for writing and left open, an INI written and closed,
+// a JSON text read back, then game_end.
+constexpr int32_t oFileWriter = 11;
 // Draws sprite 0 frame 0 at its position, scaled by 2 and tinted, in its Draw event; its Draw
 // End event writes the screen pixels at the kSpriteProbes points and ends the game.
-constexpr int32_t oSpriteDrawer = 11;
+constexpr int32_t oSpriteDrawer = 12;
 // No events: it shows its sprite (sprite 0) as instances without a draw event do.
-constexpr int32_t oSpriteShower = 12;
+constexpr int32_t oSpriteShower = 13;
 
 struct GameObject {
     int32_t index;
@@ -40,6 +43,7 @@ inline constexpr GameObject kObjects[] = {
     {oScriptObjects, "oScriptObjects", false},
     {oPathFollower, "oPathFollower", false},
     {oKeeper, "oKeeper", false},
+    {oFileWriter, "oFileWriter", false},
     {oSpriteDrawer, "oSpriteDrawer", false},
     {oSpriteShower, "oSpriteShower", false},
 };
