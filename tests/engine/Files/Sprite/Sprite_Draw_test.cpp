@@ -7,7 +7,10 @@
 
 #include "Files/Code/Code_Error.h"
 #include "Files/Graphics/Graphics_Draw.h"
+#include "Files/Graphics/Graphics_Matrix.h"
 #include "Files/Graphics/Graphics_RenderState.h"
+#include "Files/IO/IO_GameData.h"
+#include "Files/Room/Room_Camera.h"
 #include "Platform/CInstance.h"
 #include "Files/Graphics_API/Graphics_BatchM.h"
 #include "Files/Sprite/Sprite_NineSlice.h"
@@ -107,6 +110,20 @@ TEST_F(SpriteDrawTest, SpritesWhollyOutsideTheVisibleRectangleAreSkipped) {
     sprite->Draw(0, -1000, 100, 1, 1, 0, 0xFFFFFF, 1);
     EXPECT_FALSE(Taken().empty());
     GR_Set3DMode(false);
+
+    // A version-2 game looking through a perspective camera draws what it would cull.
+    CCamera* camera = Camera_Manager().NewCamera();
+    float perspective[16];
+    Matrix_BuildPerspective(perspective, 640, 480, 1, 1000);
+    camera->SetProjMat(perspective);
+    Camera_Manager().SetActiveCamera(camera->GetId());
+    sprite->Draw(0, -1000, 100, 1, 1, 0, 0xFFFFFF, 1);
+    EXPECT_TRUE(Taken().empty());  // an older game culls it still
+    g_GameData.header.version2 = true;
+    sprite->Draw(0, -1000, 100, 1, 1, 0, 0xFFFFFF, 1);
+    EXPECT_FALSE(Taken().empty());
+    g_GameData.header.version2 = false;
+    Camera_Manager().Clear();
 }
 
 TEST_F(SpriteDrawTest, PlacementScaleAndTheStretchedCorner) {
