@@ -15,6 +15,7 @@
 #include "Files/Networking/Network_Table.h"
 #include "Files/Object/Object_Lookup.h"
 #include "Files/Path/Path_Main.h"
+#include "Files/Sprite/Sprite_Main.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Sound/Audio_Main.h"
@@ -52,6 +53,7 @@ void Runner_Shutdown() {
         TimeLine_Free();
         MPGrid_DestroyAll();
         Path_FreeAll();
+        Sprite_Free();  // before the texture table: the sprites give their textures back
         VertexFormat_DeleteAll();
         GR_Texture_FreeAll();
         BuiltinVar_FreeAll();

@@ -26,6 +26,7 @@
 #include "Files/Room/Room_Main.h"
 #include "Files/Room/Room_Table.h"
 #include "Files/Path/Path_Main.h"
+#include "Files/Sprite/Sprite_Main.h"
 #include "Files/Run/Run_Collision.h"
 #include "Files/Run/Run_Frame.h"
 #include "Files/Run/Run_GlobalObject.h"
@@ -220,6 +221,7 @@ bool Runner_InitModules() {
         Object_RegisterLoader();
         TimeLine_RegisterLoader();
         Path_RegisterLoader();
+        Sprite_RegisterLoader();
         TextureGroup_RegisterLoaders();
         Error_SetNameSources({Event_GetName, TimeLine_GetName, Run_CurrentRoomName});
         Room_RegisterLoader();

@@ -6,7 +6,7 @@
 //
 // Layout decisions this writer makes (the loader reads the same):
 // - Container: "FORM", the size of the rest, then chunks {tag, size, data}. Chunk order is
-//   GEN8, OPTN, SCPT, GLOB, GMEN, TPAG, CODE, VARI, FUNC, PATH, TMLN, OBJT, ROOM, STRG, TXTR, TGIN, EMBI (the header
+//   GEN8, OPTN, SPRT, SCPT, GLOB, GMEN, TPAG, CODE, VARI, FUNC, PATH, TMLN, OBJT, ROOM, STRG, TXTR, TGIN, EMBI (the header
 //   first, the texture-page items before the texture pages and the code before what names it; the
 //   rest follows the engine's asset tools),
 //   unless `chunkOrder` says otherwise. Extra raw chunks go where `extraChunks` puts them.
@@ -60,6 +60,7 @@
 #include "tools/datafile/DataFile_Path.h"
 #include "tools/datafile/DataFile_Room.h"
 #include "tools/datafile/DataFile_TextureGroup.h"
+#include "tools/datafile/DataFile_Sprite.h"
 
 namespace datafile {
 
@@ -196,6 +197,7 @@ struct GameDataDescription {
     std::vector<TexturePageItemDesc> texturePageItems;
     std::vector<TexturePageDesc> texturePages;
     bool writeTextures = true;         // TPAG and TXTR are written
+    std::vector<SpriteDesc> sprites;      // SPRT, when not empty (see DataFile_Sprite.h)
     std::vector<PathDesc> paths;          // PATH, when not empty (see DataFile_Path.h)
     std::vector<TimeLineDesc> timeLines;  // TMLN, when not empty
     std::vector<ObjectDesc> objects;      // OBJT, when not empty

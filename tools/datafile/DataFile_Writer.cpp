@@ -13,7 +13,7 @@ using detail::StringPool;
 
 namespace {
 
-const std::vector<std::string> kDefaultOrder = {"GEN8", "GEN7", "GENL", "OPTN", "SCPT", "GLOB", "GMEN", "TPAG",
+const std::vector<std::string> kDefaultOrder = {"GEN8", "GEN7", "GENL", "OPTN", "SPRT", "SCPT", "GLOB", "GMEN", "TPAG",
                                                 "CODE", "VARI", "FUNC", "PATH", "TMLN", "OBJT", "ROOM", "STRG", "TXTR",
                                                 "TGIN", "EMBI"};
 
@@ -449,6 +449,9 @@ std::vector<uint8_t> DataFile_Build(const GameDataDescription& description) {
         built.push_back(std::move(code));
         built.push_back(BuildVariables(description, newer, pool, variableChains));
         built.push_back(BuildFunctions(description, newer, pool, functionChains));
+    }
+    if (!description.sprites.empty()) {
+        built.push_back(detail::BuildSprites(description.sprites, version2, description.texturePageItems.size(), pool));
     }
     if (!description.paths.empty()) built.push_back(detail::BuildPaths(description.paths, pool));
     if (!description.timeLines.empty()) {

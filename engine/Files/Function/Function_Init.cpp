@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "Files/Buffer/Buffer_Manager.h"
-#include "Files/Code/Code_Constants_Assets.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_DataStructures.h"
 #include "Files/Function/Function_File.h"
@@ -14,6 +13,7 @@
 #include "Files/Function/Function_Window.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
+#include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_Vantor.h"
 #include "Files/Graphics/Graphics_MatrixBuiltins.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
@@ -49,7 +49,7 @@ void InitTSLFunctions() {
     File_RegisterBuiltins();
     HTTP_InstallBuiltins();
     console.Output("Resource..");
-    Asset_RegisterBuiltins();
+    Resource_RegisterFunctions();
     console.Output("Interaction..");
     Function_Interaction_Init();
     console.Output("3D..");

@@ -26,6 +26,11 @@ constexpr int32_t oFileWriter = 11;
 constexpr int32_t oSaver = 12;      // saves a buffer in an asynchronous group; game_end at its event
 // Opens a TCP server and a client on loopback, sends a packet and ends the game on its data event.
 constexpr int32_t oNetworker = 13;
+// Draws sprite 0 frame 0 at its position, scaled by 2 and tinted, in its Draw event; its Draw
+// End event writes the screen pixels at the kSpriteProbes points and ends the game.
+constexpr int32_t oSpriteDrawer = 14;
+// No events: it shows its sprite (sprite 0) as instances without a draw event do.
+constexpr int32_t oSpriteShower = 15;
 
 struct GameObject {
     int32_t index;
@@ -44,6 +49,8 @@ inline constexpr GameObject kObjects[] = {
     {oFileWriter, "oFileWriter", false},
     {oSaver, "oSaver", false},
     {oNetworker, "oNetworker", false},
+    {oSpriteDrawer, "oSpriteDrawer", false},
+    {oSpriteShower, "oSpriteShower", false},
 };
 
 constexpr int32_t kTravelStep = 2;
@@ -58,6 +65,12 @@ constexpr int32_t kPathSpeed = 25;
 constexpr int32_t kPathGiveUpStep = 50;
 // oSaver's step at which it gives up waiting for its save event.
 constexpr int32_t kSaverGiveUpStep = 50;
+
+// Where oSpriteDrawer reads the screen back, relative to its position.
+struct SpriteProbe {
+    int32_t dx, dy;
+};
+inline constexpr SpriteProbe kSpriteProbes[] = {{2, 2}, {10, 2}, {14, 14}, {17, 2}, {-1, 4}, {34, 2}, {37, 6}};
 
 // Every line the game writes to the debug console starts with this.
 constexpr const char* kLinePrefix = "@ ";
