@@ -10,6 +10,7 @@
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
+#include "Files/Function/Function_Sound.h"
 #include "Files/Function/Function_Vantor.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/ScriptObjects/JS_Runtime.h"
@@ -50,6 +51,7 @@ void InitTSLFunctions() {
     console.Output("DS..");
     DS_RegisterBuiltins();
     console.Output("Sound..");
+    Sound_RegisterBuiltins();
     console.Output("Physics..");
     console.Output("Gamepad..");
     console.Output("Buffers..");

@@ -239,3 +239,6 @@ void alListenerfv(ALenum param, const float* values);
 MixerSource* Mixer_FindSource(ALCcontext* context, ALuint id);
 MixerBuffer* Mixer_FindBuffer(ALCcontext* context, ALuint id);
 void Mixer_SetError(ALenum error);
+// alSetListenerMask and alSourcePlay as one step under the mixer mutex, so that a play from
+// another thread cannot stamp its source with this one's mask.
+void Mixer_PlayWithMask(ALuint source, int32_t mask);

@@ -402,6 +402,12 @@ void alSourcePlay(ALuint id) {
     source->delayedFrames = 0;
 }
 
+void Mixer_PlayWithMask(ALuint source, int32_t mask) {
+    MixerLock lock;
+    alSetListenerMask(mask);
+    alSourcePlay(source);
+}
+
 void alSourcePause(ALuint id) {
     MixerLock lock;
     MixerSource* source = MixerSourceOrNameError(lock.Context(), id);
