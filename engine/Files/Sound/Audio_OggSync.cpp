@@ -213,6 +213,11 @@ COggSyncGroup* COggAudio::SyncGroupAt(int32_t group) {
     return m_syncGroups[static_cast<size_t>(group)].get();
 }
 
+ALuint COggAudio::SyncGroupSource(int32_t index) {
+    const COggSyncGroup* group = SyncGroupAt(index);
+    return group != nullptr ? group->source : 0;
+}
+
 int32_t COggAudio::CreateSyncGroup(bool loop) {
     size_t slot = 0;
     while (slot < m_syncGroups.size() && m_syncGroups[slot] != nullptr) ++slot;
