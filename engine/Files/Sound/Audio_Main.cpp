@@ -163,7 +163,8 @@ void Audio_Init() {
         return;
     }
     if (state.listener == nullptr) state.listener = std::make_unique<CAudioListener>();
-    Audio_CreateSources(state.voiceLimit + 1);
+    // A second preparation of the same process keeps the sources it made the first time.
+    if (state.sources.empty()) Audio_CreateSources(state.voiceLimit + 1);
     alDistanceModel(AL_INVERSE_DISTANCE);
     alListener3f(AL_POSITION, 0.0f, 0.0f, 0.0f);
     const float orientation[6] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f};
