@@ -1,11 +1,14 @@
 // The end of a run: the input closed, then every subsystem freed in the reverse of its set-up.
+#include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_Constants.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_GC.h"
+#include "Files/Function/Function_File.h"
 #include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/Graphics_API/Graphics_DisplayM.h"
+#include "Files/IO/IO_AsyncRequests.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/Motion/Motion_Grid.h"
@@ -50,10 +53,16 @@ void Runner_Shutdown() {
         GR_Texture_FreeAll();
         Script_Free();
         SoundHardware_Free();
+        // Open files are written back while the save folder is still known.
+        File_CloseAllHandles();
         GameData_Free();
         GR_ShutdownSupport();
         WindowState& window = Window_State();
         if (window.handle != nullptr) Window_Destroy(window.handle);
+        // Requests still waiting are dropped undelivered; their maps and buffers go before the
+        // map and buffer tables.
+        Async_FreeAll();
+        Buffer_FreeAll();
         DS_FreeAll();
         GC_ReleaseGlobalRoots();
         GC_CollectNow();

@@ -7,8 +7,11 @@
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Debug/Debug_Remote.h"
+#include "Files/Graphics/Graphics_BuiltinImage.h"
 #include "Files/Graphics/Graphics_Main.h"
+#include "Files/Graphics/Graphics_WindowM.h"
 #include "Files/Graphics_API/Graphics_DisplayM.h"
+#include "Files/IO/IO_AsyncRequests.h"
 #include "Files/IO/IO_Chunks.h"
 #include "Files/IO/IO_FileHelpers.h"
 #include "Files/IO/IO_GameData.h"
@@ -208,6 +211,8 @@ bool Runner_InitModules() {
         Run_InstallFrameLoop();
         Run_InstallStep();
         IO_InstallInputStage();
+        Async_Install();
+        Window_InstallMouseSources();
         Collision_InstallEventPass();
         Event_InstallOutsideViewPass();
         Script_RegisterLoader();
@@ -215,6 +220,7 @@ bool Runner_InitModules() {
         TimeLine_RegisterLoader();
         Path_RegisterLoader();
         Audio_RegisterLoaders();
+        TextureGroup_RegisterLoaders();
         Error_SetNameSources({Event_GetName, TimeLine_GetName, Run_CurrentRoomName});
         Room_RegisterLoader();
         Room_InstallFrameHooks();
