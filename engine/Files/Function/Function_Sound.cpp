@@ -7,6 +7,7 @@
 #include "Files/Code/Code_String.h"
 #include "Files/Function/Function_Args.h"
 #include "Files/Option/Option_CommandLine.h"
+#include "Files/Sound/Audio_BufferSound.h"
 #include "Files/Sound/Audio_Emitter.h"
 #include "Files/Sound/Audio_Internal.h"
 #include "Files/Sound/Audio_Main.h"
@@ -183,6 +184,28 @@ QK_SOUND_BUILTIN(F_audio_group_set_gain, 3) {
     if (Audio_Running()) AudioGroup_SetGain(QKGetInt32(a, 0), QKGetFloat(a, 1), QKGetInt32(a, 2));
 }
 
+// ---- Buffer sounds and play queues ----
+
+QK_SOUND_BUILTIN(F_audio_create_buffer_sound, 6) {
+    if (!Audio_Running()) return Builtin_ReturnReal(result, -1.0);
+    Builtin_ReturnReal(result, Audio_CreateBufferSound(QKGetInt32(a, 0), QKGetInt32(a, 1), QKGetInt32(a, 2),
+                                                       QKGetInt32(a, 3), QKGetInt32(a, 4), QKGetInt32(a, 5)));
+}
+QK_SOUND_BUILTIN(F_audio_free_buffer_sound, 1) {
+    Builtin_ReturnReal(result, Audio_Running() ? Audio_FreeBufferSound(QKGetInt32(a, 0)) : 0);
+}
+QK_SOUND_BUILTIN(F_audio_create_play_queue, 3) {
+    if (!Audio_Running()) return Builtin_ReturnReal(result, -1.0);
+    Builtin_ReturnReal(result, Audio_CreatePlayQueue(QKGetInt32(a, 0), QKGetInt32(a, 1), QKGetInt32(a, 2)));
+}
+QK_SOUND_BUILTIN(F_audio_free_play_queue, 1) {
+    Builtin_ReturnReal(result, Audio_Running() ? Audio_FreePlayQueue(QKGetInt32(a, 0)) : 0);
+}
+QK_SOUND_BUILTIN(F_audio_queue_sound, 4) {
+    if (!Audio_Running()) return Builtin_ReturnReal(result, -1.0);
+    Builtin_ReturnReal(result, Audio_QueueSound(QKGetInt32(a, 0), QKGetInt32(a, 1), QKGetInt32(a, 2), QKGetInt32(a, 3)));
+}
+
 // ---- Recording ----
 
 QK_SOUND_BUILTIN(F_audio_start_recording, 1) { Builtin_ReturnReal(result, Audio_StartRecording(QKGetInt32(a, 0))); }
@@ -315,12 +338,11 @@ const BuiltinTableEntry kSoundBuiltins[] = {
     {"audio_group_name", F_audio_group_name, 1},
     {"audio_group_stop_all", F_audio_group_stop_all, 1},
     {"audio_group_set_gain", F_audio_group_set_gain, 3},
-    // Buffer sounds and play queues wrap the game's buffers, whose table is not built yet.
-    {"audio_create_buffer_sound", F_NotAvailable, 6},
-    {"audio_free_buffer_sound", F_NotAvailable, 1},
-    {"audio_create_play_queue", F_NotAvailable, 3},
-    {"audio_free_play_queue", F_NotAvailable, 1},
-    {"audio_queue_sound", F_NotAvailable, 4},
+    {"audio_create_buffer_sound", F_audio_create_buffer_sound, 6},
+    {"audio_free_buffer_sound", F_audio_free_buffer_sound, 1},
+    {"audio_create_play_queue", F_audio_create_play_queue, 3},
+    {"audio_free_play_queue", F_audio_free_play_queue, 1},
+    {"audio_queue_sound", F_audio_queue_sound, 4},
     {"audio_start_recording", F_audio_start_recording, 1},
     {"audio_stop_recording", F_audio_stop_recording, 1},
     {"audio_get_recorder_count", F_audio_get_recorder_count, 0},

@@ -208,11 +208,12 @@ void Audio_TickQueues();
 void Audio_TickRecorders();
 void Audio_FreeRecorders();
 
-// Asynchronous events: the request list delivers them. Until it is installed, posted maps are
-// handed to whatever hook a test or the request list sets, else destroyed.
-using AudioAsyncPoster = void (*)(int32_t eventNumber, int32_t mapIndex);
+// Asynchronous events, delivered by the request list. Tests may take them instead (a poster
+// receives the map, and the buffer that travels with it or -1, and owns both).
+using AudioAsyncPoster = void (*)(int32_t eventNumber, int32_t mapIndex, int32_t bufferIndex);
 void Audio_SetAsyncPoster(AudioAsyncPoster poster);
 void Audio_PostMapEvent(int32_t eventNumber, int32_t mapIndex);
+void Audio_PostMapEventWithBuffer(int32_t eventNumber, int32_t mapIndex, int32_t bufferIndex);
 
 // The file folders sounds are read from.
 std::string Audio_ProgramFolder();

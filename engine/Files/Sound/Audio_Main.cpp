@@ -1,6 +1,7 @@
 // The audio system's state, start-up, per-frame tick and shutdown.
 #include "Files/Sound/Audio_Main.h"
 
+#include "Files/IO/IO_AsyncRequests.h"
 #include "Files/Option/Option_CommandLine.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Sound/Audio_Internal.h"
@@ -141,11 +142,13 @@ void Audio_CreateSources(int32_t count) {
 void Audio_SetAsyncPoster(AudioAsyncPoster poster) { g_audioAsyncPoster = poster; }
 
 void Audio_PostMapEvent(int32_t eventNumber, int32_t mapIndex) {
-    if (g_audioAsyncPoster != nullptr) {
-        g_audioAsyncPoster(eventNumber, mapIndex);
-    } else {
-        DS_MapDestroyById(mapIndex);
-    }
+    if (g_audioAsyncPoster != nullptr) g_audioAsyncPoster(eventNumber, mapIndex, -1);
+    else Async_PostMapEvent(mapIndex, eventNumber);
+}
+
+void Audio_PostMapEventWithBuffer(int32_t eventNumber, int32_t mapIndex, int32_t bufferIndex) {
+    if (g_audioAsyncPoster != nullptr) g_audioAsyncPoster(eventNumber, mapIndex, bufferIndex);
+    else Async_PostMapEventWithBuffer(mapIndex, bufferIndex, eventNumber);
 }
 
 void Audio_Init() {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Sound/Audio_Recording.h"
 #include "engine/Files/Sound/Audio_TestSupport.h"
 
@@ -56,20 +57,31 @@ TEST_F(AudioRecordingTest, ARecorderCapturesSixteenKilohertzMonoFromItsDevice) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(Audio_StartRecording(0), -1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "audio_start_recording: device 0 already recording\n");
-    ALCdevice_struct* capture = Audio_State().recorders[0]->captureDevice;
+    // Ticks deliver nothing until more than 100 ms (1,600 samples) wait, then all of them at once.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (capture->AvailableSamples() < 1600 && std::chrono::steady_clock::now() < deadline) {
+    AudioTestEvents().clear();
+    while (AudioTestEvents().empty() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Tick();
     }
-    ASSERT_GE(capture->AvailableSamples(), 1600);
-    std::vector<int16_t> samples(1600);
-    alcCaptureSamples(capture, samples.data(), 1600);
+    ASSERT_EQ(AudioTestEvents().size(), 1u);
+    const AudioTestEvent& event = AudioTestEvents()[0];
+    EXPECT_EQ(event.number, 73);
+    EXPECT_EQ(event.values.at("channel_index"), "0");
+    EXPECT_EQ(event.values.at("buffer_id"), std::to_string(event.buffer));
+    const int32_t bytes = std::stoi(event.values.at("data_len"));
+    EXPECT_GT(bytes, 3200);
+    IBuffer* delivered = Buffer_Get(event.buffer);
+    ASSERT_NE(delivered, nullptr);
+    EXPECT_EQ(delivered->m_used, bytes);
+    const int16_t* samples = reinterpret_cast<const int16_t*>(delivered->m_data);
     bool sawSignal = false;
-    for (int16_t sample : samples) {
-        ASSERT_TRUE(sample == 0 || sample == static_cast<int16_t>(0.25f * 32767.0f)) << sample;
-        sawSignal = sawSignal || sample != 0;
+    for (int32_t i = 0; i < bytes / 2; ++i) {
+        ASSERT_TRUE(samples[i] == 0 || samples[i] == static_cast<int16_t>(0.25f * 32767.0f)) << samples[i];
+        sawSignal = sawSignal || samples[i] != 0;
     }
     EXPECT_TRUE(sawSignal);
+    Buffer_Free(event.buffer);
     EXPECT_EQ(Audio_StopRecording(recorder), 0);
     testing::internal::CaptureStdout();
     EXPECT_EQ(Audio_StopRecording(recorder), -1);

@@ -33,6 +33,7 @@
 struct AudioTestEvent {
     int32_t number;
     std::map<std::string, std::string> values;
+    int32_t buffer;
 };
 
 inline std::vector<AudioTestEvent>& AudioTestEvents() {
@@ -40,8 +41,8 @@ inline std::vector<AudioTestEvent>& AudioTestEvents() {
     return events;
 }
 
-inline void AudioTestRecordEvent(int32_t number, int32_t map) {
-    AudioTestEvent event{number, {}};
+inline void AudioTestRecordEvent(int32_t number, int32_t map, int32_t buffer = -1) {
+    AudioTestEvent event{number, {}, buffer};
     DsMutex_Lock();
     if (CDS_Map* record = DS_MapGetById(map)) {
         record->ForEach([&event](const DS_MapEntry& entry) {
