@@ -23,6 +23,9 @@ constexpr int32_t oKeeper = 10;     // keeps a grid, a map and a stack across fr
 // In its Create event: a text file opened for writing and left open, an INI written and closed,
 // a JSON text read back, then game_end.
 constexpr int32_t oFileWriter = 11;
+// Plays sound 0 and loads audio group 1 in its Create event, reports the audio system's status
+// notice, the group's load event and the sound's end, then ends the game once all have come.
+constexpr int32_t oAudioPlayer = 12;
 
 struct GameObject {
     int32_t index;
@@ -39,6 +42,7 @@ inline constexpr GameObject kObjects[] = {
     {oPathFollower, "oPathFollower", false},
     {oKeeper, "oKeeper", false},
     {oFileWriter, "oFileWriter", false},
+    {oAudioPlayer, "oAudioPlayer", false},
 };
 
 constexpr int32_t kTravelStep = 2;
@@ -51,6 +55,8 @@ constexpr int32_t kAlarmFrames = 2;
 // oPathFollower's speed along its path, and the step at which it gives up waiting for the end.
 constexpr int32_t kPathSpeed = 25;
 constexpr int32_t kPathGiveUpStep = 50;
+// oAudioPlayer's step at which it stops waiting.
+constexpr int32_t kAudioGiveUpStep = 20000;
 
 // Every line the game writes to the debug console starts with this.
 constexpr const char* kLinePrefix = "@ ";
