@@ -396,6 +396,7 @@ ALuint DecompressOgg(CSoundAsset* sound) {
         std::free(data);
         return 0;
     }
+    Mixer_SetBufferOwnsSystemData(buffer);
     return buffer;
 }
 

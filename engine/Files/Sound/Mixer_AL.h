@@ -124,6 +124,8 @@ struct MixerBuffer {
     std::string name = "test";      // shown by the audio debug view
 };
 constexpr uint32_t kMixerBufferOwnsData = 0x1;
+// The owned data came from the C library's heap, not the engine allocator.
+constexpr uint32_t kMixerBufferSystemHeap = 0x2;
 
 struct MixerSource {
     MixerSource* next = nullptr;
@@ -227,6 +229,9 @@ void alGetBufferi(ALuint id, ALenum param, ALint* out);
 bool alIsBuffer(ALuint id);
 void alSetBufferName(ALuint id, const char* name);
 void alSetBufferOwnsData(ALuint id);
+// The buffer owns its data, which was allocated with malloc (large decoded sounds, whose
+// allocation may fail without the engine allocator's fatal report).
+void Mixer_SetBufferOwnsSystemData(ALuint id);
 ALuint alCreateBufferFromPcm(const void* data, int32_t bytes, int32_t channels, int32_t bits, float frequency);
 ALuint alCreateBufferFromWav(const void* data, int32_t length);
 

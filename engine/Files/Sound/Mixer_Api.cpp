@@ -38,8 +38,11 @@ bool MixerInRange(float value, float low, float high) { return value >= low && v
 bool MixerAtLeastZero(float value) { return value >= 0.0f; }
 
 void MixerReleaseBuffer(MixerBuffer* buffer) {
-    if ((buffer->flags & kMixerBufferOwnsData) != 0 && buffer->data != nullptr) {
-        MemoryManager_Free(const_cast<uint8_t*>(buffer->data));
+    uint8_t* data = const_cast<uint8_t*>(buffer->data);
+    if ((buffer->flags & kMixerBufferSystemHeap) != 0) {
+        std::free(data);
+    } else if ((buffer->flags & kMixerBufferOwnsData) != 0 && data != nullptr) {
+        MemoryManager_Free(data);
     }
     delete buffer;
 }
@@ -572,6 +575,12 @@ void alSetBufferOwnsData(ALuint id) {
     MixerLock lock;
     MixerBuffer* buffer = Mixer_FindBuffer(lock.Context(), id);
     if (buffer != nullptr) buffer->flags |= kMixerBufferOwnsData;
+}
+
+void Mixer_SetBufferOwnsSystemData(ALuint id) {
+    MixerLock lock;
+    MixerBuffer* buffer = Mixer_FindBuffer(lock.Context(), id);
+    if (buffer != nullptr) buffer->flags |= kMixerBufferOwnsData | kMixerBufferSystemHeap;
 }
 
 // ---- Listener ----
