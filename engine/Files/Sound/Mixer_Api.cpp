@@ -13,13 +13,14 @@ std::atomic<int64_t> g_ALLastMixTime{0};
 
 namespace {
 
-ALCcontext* g_mixerCurrentContext = nullptr;
+// Read by the mixing thread at every block, changed by the game thread.
+std::atomic<ALCcontext*> g_mixerCurrentContext{nullptr};
 std::atomic<ALenum> g_mixerLastError{AL_NO_ERROR};
 
 // Locks the current context's mutex for a scope; Context() is null without a context.
 class MixerLock {
 public:
-    MixerLock() : m_context(g_mixerCurrentContext) {
+    MixerLock() : m_context(g_mixerCurrentContext.load()) {
         if (m_context != nullptr) m_context->mutex.Lock();
     }
     ~MixerLock() {
@@ -137,7 +138,7 @@ ALCcontext* alcCreateContext(ALCdevice_struct* device, const ALint*) {
 
 void alcDestroyContext(ALCcontext* context) {
     if (context == nullptr) return;
-    if (g_mixerCurrentContext == context) g_mixerCurrentContext = nullptr;
+    if (g_mixerCurrentContext.load() == context) g_mixerCurrentContext.store(nullptr);
     for (MixerSource* source = context->firstSource; source != nullptr;) {
         MixerSource* next = source->next;
         delete source;
@@ -157,11 +158,11 @@ void alcDestroyContext(ALCcontext* context) {
 }
 
 bool alcMakeContextCurrent(ALCcontext* context) {
-    g_mixerCurrentContext = context;
+    g_mixerCurrentContext.store(context);
     return true;
 }
 
-ALCcontext* alcGetCurrentContext() { return g_mixerCurrentContext; }
+ALCcontext* alcGetCurrentContext() { return g_mixerCurrentContext.load(); }
 
 ALenum alGetError() { return g_mixerLastError.exchange(AL_NO_ERROR); }
 
@@ -176,7 +177,7 @@ void alDistanceModel(ALenum model) {
 }
 
 void alSetListenerMask(int32_t mask) {
-    if (g_mixerCurrentContext != nullptr) g_mixerCurrentContext->playListenerMask = mask;
+    if (ALCcontext* context = g_mixerCurrentContext.load()) context->playListenerMask = mask;
 }
 
 // ---- Sources ----
