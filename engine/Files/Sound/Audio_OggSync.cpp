@@ -289,12 +289,12 @@ void COggAudio::TickSyncGroups() {
 int32_t COggAudio::AddToSyncGroup(int32_t groupIndex, CSoundAsset* sound) {
     COggSyncGroup* group = SyncGroupAt(groupIndex);
     if (group == nullptr) return 0;
+    MutexHold hold(group->mutex);
     const int32_t member = group->memberCount++;
     if (group->memberCount > group->capacity) {
         Console_Debug().Output("Too many sounds added to sync group, not adding this one.\n");
         return member;
     }
-    MutexHold hold(group->mutex);
     SOggChannel* channel = group->channels[static_cast<size_t>(member)].get();
     channel->pendingCommand = kOggCommandStart;
     channel->listenerMask = 1;
