@@ -178,3 +178,33 @@ TEST_F(AudioOggTest, SyncGroupMembersMixInStep) {
     Audio_Ogg().DestroySyncGroup(group);
     EXPECT_FALSE(Audio_Ogg().SyncGroupIsPlaying(group));
 }
+
+TEST_F(AudioOggTest, StreamsPlayFromFilesAndAreFreedOnceNoChannelPlaysThem) {
+    Start(GameWithOgg(EncodeTone(4800, 500.0), 1));
+    m_folder.Write("music.ogg", EncodeTone(48000, 250.0));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Audio_CreateStream("missing.ogg"), -1);
+    EXPECT_EQ(Audio_CreateStream("../escape.ogg"), -1);
+    const int32_t stream = Audio_CreateStream("music.ogg");
+    EXPECT_EQ(Audio_DestroyStream(299999), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "audio_create_stream : could not file file 'missing.ogg'\n"
+              "audio_create_stream : could not file file '../escape.ogg'\n"
+              "create stream 300000\n"
+              "audio_destroy_stream : Invalid stream id: 299999\n");
+    ASSERT_EQ(stream, 300000);
+    EXPECT_FLOAT_EQ(Audio_SoundLength(stream), 1.0f);
+    const int32_t id = Audio_PlaySimpleSound(stream, 1, 1);
+    ASSERT_TRUE(WaitUntil([&] { return SourceState(id) == AL_PLAYING; }));
+    EXPECT_EQ(Audio_DestroyStream(stream), 1);
+    // Stopped hard, the voice stays active until its channel has closed and a tick has seen it
+    // (it no longer counts as playing: its stream is no longer found).
+    EXPECT_TRUE(Voice(id)->active);
+    EXPECT_TRUE(Voice(id)->stopping);
+    EXPECT_TRUE(Audio_Exists(stream));
+    EXPECT_EQ(Audio_GetSound(stream), nullptr);
+    ASSERT_TRUE(WaitUntil([&] {
+        Tick();
+        return !Voice(id)->active && Audio_State().streams[0] == nullptr;
+    }));
+}
