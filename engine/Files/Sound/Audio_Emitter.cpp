@@ -185,15 +185,9 @@ int32_t Audio_PlaySound(int32_t emitterIndex, int32_t soundId, int32_t loop, dou
         Console_Debug().Output("Audio_PlaySound Attempting to play sound on inactive emitter %d\n", emitterIndex);
         return -1;
     }
-    CSoundAsset* sound = Audio_GetSound(soundId);
-    if (sound == nullptr) {
-        Console_Debug().Output("Error: no sound exists for soundid %d\n", soundId);
-        return 0;
-    }
-    if (!AudioGroup_IsLoaded(sound->audioGroup)) {
-        Console_Debug().Output("%s: Audio Group %d is not loaded\n", Audio_SoundName(soundId), sound->audioGroup);
-        return 0;
-    }
+    int32_t refused = 0;
+    CSoundAsset* sound = Audio_SoundToPlay(soundId, &refused, 0, 0);
+    if (sound == nullptr) return refused;
     CSoundVoice* voice = Audio_FindFreeVoice(soundId, static_cast<float>(priority));
     if (voice == nullptr) return -1;
     AudioSystemState& state = Audio_State();

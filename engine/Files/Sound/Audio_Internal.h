@@ -179,6 +179,9 @@ void Audio_CreateSources(int32_t count);
 ALuint Audio_SourceOf(const CSoundVoice* voice);
 
 // Voices (Audio_Voice.cpp).
+// The sound a play may start: null (with the message logged and *result set to the answer for
+// that case) when the id names no sound or the sound's group is not loaded.
+CSoundAsset* Audio_SoundToPlay(int32_t soundId, int32_t* result, int32_t noSoundResult, int32_t notLoadedResult);
 CSoundVoice* Audio_GetVoice(int32_t voiceId);
 CSoundVoice* Audio_GetQueueVoice(int32_t id);
 CSoundVoice* Audio_FindFreeVoice(int32_t soundId, float priority);

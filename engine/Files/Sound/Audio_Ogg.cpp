@@ -70,15 +70,6 @@ std::string OggFormat(const char* format, ...) {
 
 ALenum OggFormatOf(const vorbis_info* info) { return info != nullptr && info->channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16; }
 
-// Resolves a streamed sound's file in the program folder when it is not known yet.
-void OggResolvePath(CSoundAsset* sound) {
-    if (!sound->streamed || !sound->filePath.empty()) return;
-    std::string path;
-    if (Path_JoinContained(Audio_ProgramFolder(), sound->fileName, path) && File_Exists(path.c_str())) {
-        sound->filePath = path;
-    }
-}
-
 // ---- Channel operations on the decoding thread ----
 
 void OggLog(COggThread* thread, const std::string& text) { thread->log.Append(thread->mutex, "%s", text.c_str()); }
@@ -401,7 +392,7 @@ ALuint DecompressOgg(CSoundAsset* sound) {
 }
 
 void COggAudio::ReadInfo(CSoundAsset* sound) {
-    OggResolvePath(sound);
+    Audio_ResolveStreamPath(sound);
     if (sound->streamed && sound->filePath.empty()) {
         std::string path;
         Path_JoinContained(Audio_ProgramFolder(), sound->fileName, path);
@@ -610,6 +601,14 @@ void COggAudio::Reset() {
 }
 
 // ---- Streams ----
+
+void Audio_ResolveStreamPath(CSoundAsset* sound) {
+    if (!sound->streamed || !sound->filePath.empty()) return;
+    std::string path;
+    if (Path_JoinContained(Audio_ProgramFolder(), sound->fileName, path) && File_Exists(path.c_str())) {
+        sound->filePath = path;
+    }
+}
 
 int32_t Audio_CreateStream(const char* fileName) {
     if (!Audio_Running()) return -1;

@@ -148,6 +148,9 @@ private:
 // Decodes a sound's Ogg data whole into a new mixer buffer; 0 on failure.
 ALuint DecompressOgg(CSoundAsset* sound);
 
+// A streamed sound's file in the program folder, resolved the first time it is needed (kept only
+// when the file exists; a name that would leave the folder is never resolved).
+void Audio_ResolveStreamPath(CSoundAsset* sound);
 // Streams: Ogg files named at run time (save folder first, then the program folder).
 int32_t Audio_CreateStream(const char* fileName);
 int32_t Audio_DestroyStream(int32_t id);

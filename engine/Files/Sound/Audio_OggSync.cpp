@@ -372,18 +372,12 @@ float COggAudio::SyncGroupTrackPos(int32_t index) {
 int32_t Audio_PlayInSyncGroup(int32_t group, int32_t soundId) {
     if (!Audio_Running()) return -1;
     CSoundAsset* sound = Audio_GetSound(soundId);
-    if (sound == nullptr) {
-        Console_Debug().Output("Error: no sound exists for soundid %d\n", soundId);
-        return -1;
-    }
-    if (!sound->IsOggPlayed()) {
+    if (sound != nullptr && !sound->IsOggPlayed()) {
         Console_Debug().Output("Error: cannot play uncompressed sounds in a sync group\n");
         return -1;
     }
-    if (!AudioGroup_IsLoaded(sound->audioGroup)) {
-        Console_Debug().Output("%s: Audio Group %d is not loaded\n", Audio_SoundName(soundId), sound->audioGroup);
-        return -1;
-    }
+    int32_t refused = -1;
+    if (Audio_SoundToPlay(soundId, &refused, -1, -1) == nullptr) return refused;
     if (sound->streamed && sound->filePath.empty()) COggAudio::ReadInfo(sound);
     return Audio_Ogg().PlaySound(-1, sound, false, 0.0f, 1, group);
 }

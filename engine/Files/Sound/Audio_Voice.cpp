@@ -10,7 +10,6 @@
 #include "Files/Sound/Audio_Ogg.h"
 #include "Files/Support/Support_Console.h"
 #include "Files/Support/Support_Timing.h"
-#include "layers/os/Os_File.h"
 
 namespace {
 
@@ -42,17 +41,6 @@ CSoundVoice* VoiceMake() {
     voice->listenerMask = state.defaultListenerMask;
     state.voices.push_back(std::move(voice));
     return state.voices.back().get();
-}
-
-// Resolves a streamed sound's file in the program folder the first time it is needed.
-void VoiceResolveStreamPath(CSoundAsset* sound) {
-    if (!sound->streamed || !sound->filePath.empty()) return;
-    const std::string path = Audio_ProgramFolder() + sound->fileName;
-    uint64_t size = 0;
-    const int descriptor = Os_OpenFileForReading(path.c_str(), &size);
-    if (descriptor < 0) return;
-    Os_CloseFile(descriptor);
-    sound->filePath = path;
 }
 
 void VoiceTake(CSoundVoice* voice, int32_t soundId, int32_t loop, double priority) {
@@ -198,7 +186,7 @@ bool Audio_StartVoice(CSoundAsset* sound, CSoundVoice* voice) {
         Mixer_PlayWithMask(source, voice->listenerMask);
         started = true;
     } else if (sound->IsOggPlayed()) {
-        VoiceResolveStreamPath(sound);
+        Audio_ResolveStreamPath(sound);
         started = Audio_Ogg().PlaySound(voice->sourceSlot, sound, voice->loop, sound->startPosition,
                                         voice->listenerMask, -1) != -1;
     } else if (sound->hasMixerBuffer()) {
@@ -224,14 +212,11 @@ bool Audio_StartVoice(CSoundAsset* sound, CSoundVoice* voice) {
     return started;
 }
 
-namespace {
-
-// The checks every play makes; the sound, or null with *result set.
-CSoundAsset* VoiceSoundToPlay(int32_t soundId, int32_t* result, int32_t notLoadedResult) {
+CSoundAsset* Audio_SoundToPlay(int32_t soundId, int32_t* result, int32_t noSoundResult, int32_t notLoadedResult) {
     CSoundAsset* sound = Audio_GetSound(soundId);
     if (sound == nullptr) {
         Console_Debug().Output("Error: no sound exists for soundid %d\n", soundId);
-        *result = 0;
+        *result = noSoundResult;
         return nullptr;
     }
     if (!AudioGroup_IsLoaded(sound->audioGroup)) {
@@ -242,12 +227,10 @@ CSoundAsset* VoiceSoundToPlay(int32_t soundId, int32_t* result, int32_t notLoade
     return sound;
 }
 
-}  // namespace
-
 int32_t Audio_PlaySimpleSound(int32_t soundId, double priority, int32_t loop) {
     if (!Audio_Running()) return -1;
     int32_t result = 0;
-    CSoundAsset* sound = VoiceSoundToPlay(soundId, &result, -1);
+    CSoundAsset* sound = Audio_SoundToPlay(soundId, &result, 0, -1);
     if (sound == nullptr) return result;
     CSoundVoice* voice = Audio_FindFreeVoice(soundId, static_cast<float>(priority));
     if (voice == nullptr) return -1;
@@ -270,7 +253,7 @@ int32_t Audio_PlaySoundAt(int32_t soundId, double x, double y, double z, double 
                           double falloffMaximum, double falloffFactor, int32_t loop, double priority) {
     if (!Audio_Running()) return -1;
     int32_t result = 0;
-    CSoundAsset* sound = VoiceSoundToPlay(soundId, &result, 0);
+    CSoundAsset* sound = Audio_SoundToPlay(soundId, &result, 0, 0);
     if (sound == nullptr) return result;
     CSoundVoice* voice = Audio_FindFreeVoice(soundId, static_cast<float>(priority));
     if (voice == nullptr) return -1;
