@@ -306,6 +306,7 @@ TEST_F(GameEndToEnd, ASoundPlaysAndEndsWhileAGroupLoads) {
                                           {datafile::DataFile_WavImage16(1, 22050, std::vector<int16_t>(100, 5))}));
     const RunnerResult result = Run({"-game", "game.win", "-debugoutput", "log.txt", "-output", "out.txt"});
     EXPECT_EQ(result.exitCode, 0) << Report(result);
+    EXPECT_EQ(result.output.find("Sanitizer"), std::string::npos) << result.output;
     const Trace lines = GameLines("oAudioPlayer");
     ASSERT_FALSE(lines.empty()) << Report(result);
     EXPECT_EQ(lines[0], "oAudioPlayer play voice=400001 playing=1 load=1") << Report(result);

@@ -166,7 +166,9 @@ void MixerConvertOutput(const float* mix, void* output, int32_t samples, int32_t
     if (bytes == 2) {
         int16_t* out = static_cast<int16_t*>(output);
         for (int32_t i = 0; i < samples; ++i) {
-            const float value = std::clamp(mix[i] * 32768.0f, -32768.0f, 32767.0f);
+            // A source placed at a position that is not a number must not turn into an
+            // undefined conversion: such a sample is silence.
+            const float value = std::isnan(mix[i]) ? 0.0f : std::clamp(mix[i] * 32768.0f, -32768.0f, 32767.0f);
             out[i] = static_cast<int16_t>(value);
         }
     } else if (bytes == 4) {
@@ -174,7 +176,7 @@ void MixerConvertOutput(const float* mix, void* output, int32_t samples, int32_t
     } else if (bytes == 1) {
         uint8_t* out = static_cast<uint8_t*>(output);
         for (int32_t i = 0; i < samples; ++i) {
-            out[i] = static_cast<uint8_t>(std::clamp(mix[i] * 128.0f + 128.0f, 0.0f, 255.0f));
+            out[i] = static_cast<uint8_t>(std::isnan(mix[i]) ? 128.0f : std::clamp(mix[i] * 128.0f + 128.0f, 0.0f, 255.0f));
         }
     }
 }

@@ -1,6 +1,7 @@
 // Offline rendering: blocks rendered into memory and compared with what the mixer must produce.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -269,4 +270,20 @@ TEST(MixerPanning, LayoutSettingMovesAndResortsSpeakers) {
     EXPECT_EQ(layout.channels[1], kMixerFrontLeft);
     EXPECT_NE(log.find("Unknown speaker for layout: \"xx\"\n"), std::string::npos);
     EXPECT_NE(log.find("Invalid angle for speaker \"fc\": 200\n"), std::string::npos);
+}
+
+// Positions are stored unchecked: a source at a position that is not a number adds nothing.
+TEST_F(MixerRenderTest, APositionThatIsNotANumberAddsNothing) {
+    UseDevice(AL_FORMAT_STEREO16, 48000);
+    const std::vector<int16_t> ones(100, 16384);
+    const ALuint source = Source();
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(Buffer(AL_FORMAT_MONO16, ones, 48000)));
+    alSource3f(source, AL_POSITION, NAN, 0.0f, NAN);
+    alSource3f(source, AL_VELOCITY, NAN, NAN, NAN);
+    alSourcePlay(source);
+    int16_t pcm[16];
+    std::fill(std::begin(pcm), std::end(pcm), int16_t{7});
+    ALu_RenderBlock(m_device, pcm, 8, true);
+    ALu_AdvanceSources(m_device, 8);
+    for (int16_t sample : pcm) EXPECT_EQ(sample, 0);
 }
