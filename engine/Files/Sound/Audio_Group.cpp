@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "Files/IO/IO_GameFile.h"
+#include "Files/IO/IO_LoadSave.h"
 #include "Files/Sound/Audio_Internal.h"
 #include "Files/Sound/Audio_Sound.h"
 #include "Files/Sound/Audio_Voice.h"
 #include "Files/Support/Support_Console.h"
 #include "Files/Support/Support_DataStructures_Map.h"
-#include "layers/os/Os_File.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ bool AudioGroup_LoadGroup(int32_t index) {
     char fileName[32];
     std::snprintf(fileName, sizeof fileName, "audiogroup%d.dat", index);
     std::string bytes;
-    if (!Os_ReadWholeFile((Audio_ProgramFolder() + fileName).c_str(), bytes)) {
+    if (!File_ReadFromBundle(fileName, bytes)) {
         Console_Debug().Output("Failed to load %s\n", fileName);
         return false;
     }

@@ -217,6 +217,3 @@ using AudioAsyncPoster = void (*)(int32_t eventNumber, int32_t mapIndex, int32_t
 void Audio_SetAsyncPoster(AudioAsyncPoster poster);
 void Audio_PostMapEvent(int32_t eventNumber, int32_t mapIndex);
 void Audio_PostMapEventWithBuffer(int32_t eventNumber, int32_t mapIndex, int32_t bufferIndex);
-
-// The file folders sounds are read from.
-std::string Audio_ProgramFolder();

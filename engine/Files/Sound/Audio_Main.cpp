@@ -11,7 +11,6 @@
 #include "Files/Support/Support_DataStructures.h"
 #include "Files/Support/Support_DataStructures_Map.h"
 #include "Files/Support/Support_Timing.h"
-#include "Win32/Win32_Platform.h"
 
 namespace {
 
@@ -72,8 +71,6 @@ void AudioTickSoundFades() {
 AudioSystemState& Audio_State() { return g_audioState; }
 
 COggAudio& Audio_Ogg() { return g_audioOgg; }
-
-std::string Audio_ProgramFolder() { return Runner_GetGameFolder(); }
 
 float Audio_AdvanceFade(AudioFade& fade, float gain, int64_t now) {
     if (fade.endTime <= 0) return gain;

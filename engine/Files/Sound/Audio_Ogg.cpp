@@ -8,14 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Files/IO/IO_FileHelpers.h"
-#include "Files/IO/IO_PathContain.h"
+#include "Files/IO/IO_LoadSave.h"
 #include "Files/Sound/Audio_Internal.h"
 #include "Files/Sound/Audio_OggSync.h"
 #include "Files/Support/Support_Console.h"
 #include "Files/Support/Support_Timing.h"
 #include "Platform/MemoryManager.h"
-#include "Win32/Win32_Platform.h"
 
 namespace {
 
@@ -395,7 +393,7 @@ void COggAudio::ReadInfo(CSoundAsset* sound) {
     Audio_ResolveStreamPath(sound);
     if (sound->streamed && sound->filePath.empty()) {
         std::string path;
-        Path_JoinContained(Audio_ProgramFolder(), sound->fileName, path);
+        Path_ResolveBundle(sound->fileName.c_str(), path);
         Console_Debug().Output("can't find file for %s at %s\n", sound->fileName.c_str(), path.c_str());
         return;
     }
@@ -605,7 +603,7 @@ void COggAudio::Reset() {
 void Audio_ResolveStreamPath(CSoundAsset* sound) {
     if (!sound->streamed || !sound->filePath.empty()) return;
     std::string path;
-    if (Path_JoinContained(Audio_ProgramFolder(), sound->fileName, path) && File_Exists(path.c_str())) {
+    if (Path_ResolveBundle(sound->fileName.c_str(), path) == 0 && !path.empty() && File_ExistsUtf8(path.c_str())) {
         sound->filePath = path;
     }
 }
@@ -613,11 +611,9 @@ void Audio_ResolveStreamPath(CSoundAsset* sound) {
 int32_t Audio_CreateStream(const char* fileName) {
     if (!Audio_Running()) return -1;
     const std::string name = fileName != nullptr ? fileName : "";
-    std::string path;
-    const std::string& saveFolder = GetSavePrePend();
-    bool found = !saveFolder.empty() && Path_JoinContained(saveFolder, name, path) && File_Exists(path.c_str());
-    if (!found) found = Path_JoinContained(Audio_ProgramFolder(), name, path) && File_Exists(path.c_str());
-    if (!found) {
+    // The save folder first, then the program folder, under the file area's rules.
+    const std::string path = File_FindSaveThenBundle(name.c_str());
+    if (path.empty()) {
         Console_Debug().Output("audio_create_stream : could not file file '%s'\n", name.c_str());
         return -1;
     }

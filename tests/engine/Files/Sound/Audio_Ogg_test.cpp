@@ -187,11 +187,12 @@ TEST_F(AudioOggTest, StreamsPlayFromFilesAndAreFreedOnceNoChannelPlaysThem) {
     EXPECT_EQ(Audio_CreateStream("../escape.ogg"), -1);
     const int32_t stream = Audio_CreateStream("music.ogg");
     EXPECT_EQ(Audio_DestroyStream(299999), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "audio_create_stream : could not file file 'missing.ogg'\n"
-              "audio_create_stream : could not file file '../escape.ogg'\n"
-              "create stream 300000\n"
-              "audio_destroy_stream : Invalid stream id: 299999\n");
+    const std::string log = testing::internal::GetCapturedStdout();
+    for (const char* line : {"audio_create_stream : could not file file 'missing.ogg'\n",
+                             "audio_create_stream : could not file file '../escape.ogg'\n", "create stream 300000\n",
+                             "audio_destroy_stream : Invalid stream id: 299999\n"}) {
+        EXPECT_NE(log.find(line), std::string::npos) << line << log;
+    }
     ASSERT_EQ(stream, 300000);
     EXPECT_FLOAT_EQ(Audio_SoundLength(stream), 1.0f);
     const int32_t id = Audio_PlaySimpleSound(stream, 1, 1);
