@@ -37,6 +37,7 @@
 #include "Files/Run/Run_Step.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/ScriptObjects/JS_GlobalSetup.h"
+#include "Files/Sound/Audio_Main.h"
 #include "Files/Support/Support_Console.h"
 #include "Files/Support/Support_Thread.h"
 #include "Files/Support/Support_Timing.h"
@@ -222,6 +223,7 @@ bool Runner_InitModules() {
         TimeLine_RegisterLoader();
         Path_RegisterLoader();
         Sprite_RegisterLoader();
+        Audio_RegisterLoaders();
         TextureGroup_RegisterLoaders();
         Error_SetNameSources({Event_GetName, TimeLine_GetName, Run_CurrentRoomName});
         Room_RegisterLoader();
@@ -261,6 +263,7 @@ bool Runner_DoTheWork() {
     Console_Startup().Output("PrepareGame()\n");
     if (!PrepareGame()) return false;
     Console_Startup().Output("Run_Start\n");
+    Audio_PostStatusNotice();
     Run_Start();
     return true;
 }

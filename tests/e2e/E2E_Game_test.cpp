@@ -1,5 +1,6 @@
 // The test game run by runner_e2e: its events write lines to the debug console ("-debugoutput"),
 // and the tests read back which events ran in which order, and how the process ended.
+#include <algorithm>
 #include <cstdio>
 
 #include "e2e/game/E2E_Game.h"
@@ -306,6 +307,37 @@ TEST_F(GameEndToEnd, AnAsynchronousSaveGroupWritesItsFileAndDeliversItsEvent) {
     EXPECT_EQ(lines[1], "oSaver saved id=" + id + " status=1");
     // The group's folder in the save folder, the string with its zero byte.
     EXPECT_EQ(Read(".data/e2e/slot1/progress.sav"), std::string("progress", 9));
+}
+
+// A sound of the data file plays and ends under SDL's dummy driver, while audio group 1 loads
+// from its file; the status notice and the group's load event reach the game.
+TEST_F(GameEndToEnd, ASoundPlaysAndEndsWhileAGroupLoads) {
+    datafile::GameDataDescription game = GameData_Build({{"rFirst", {oAudioPlayer}}});
+    game.options->flags |= 0x4;  // the audio system
+    datafile::SoundDesc click;
+    click.name = "snd_click";
+    click.fileName = "click.wav";
+    click.audioIndex = 0;
+    datafile::SoundDesc music = click;
+    music.name = "mus_theme";
+    music.audioGroup = 1;
+    game.sounds = {click, music};
+    game.audioGroups = {"audiogroup_default", "music"};
+    game.audio = {datafile::DataFile_WavImage16(1, 22050, std::vector<int16_t>(2205, 1000))};
+    WriteGame("game.win", game);
+    m_folder.Write("audiogroup1.dat", datafile::DataFile_BuildAudioGroupFile(
+                                          {datafile::DataFile_WavImage16(1, 22050, std::vector<int16_t>(100, 5))}));
+    const RunnerResult result = Run({"-game", "game.win", "-debugoutput", "log.txt", "-output", "out.txt"});
+    EXPECT_EQ(result.exitCode, 0) << Report(result);
+    EXPECT_EQ(result.output.find("Sanitizer"), std::string::npos) << result.output;
+    const Trace lines = GameLines("oAudioPlayer");
+    ASSERT_FALSE(lines.empty()) << Report(result);
+    EXPECT_EQ(lines[0], "oAudioPlayer play voice=400001 playing=1 load=1") << Report(result);
+    for (const char* line : {"oAudioPlayer system audio_system_status available", "oAudioPlayer group audiogroup_load 1",
+                             "oAudioPlayer sound ended"}) {
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line << "\n" << Report(result);
+    }
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "oAudioPlayer gave up"), 0) << Report(result);
 }
 
 // "-record" writes one 5,146-byte record of the frame input per frame; "-playback" runs the

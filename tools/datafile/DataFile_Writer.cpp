@@ -14,8 +14,8 @@ using detail::StringPool;
 namespace {
 
 const std::vector<std::string> kDefaultOrder = {"GEN8", "GEN7", "GENL", "OPTN", "SPRT", "SCPT", "GLOB", "GMEN", "TPAG",
-                                                "CODE", "VARI", "FUNC", "PATH", "TMLN", "OBJT", "ROOM", "STRG", "TXTR",
-                                                "TGIN", "EMBI"};
+                                                "CODE", "VARI", "FUNC", "PATH", "TMLN", "OBJT", "ROOM", "SOND", "AGRP",
+                                                "AUDO", "STRG", "TXTR", "TGIN", "EMBI"};
 
 constexpr uint32_t kMinimumHeaderWords = 25;
 constexpr uint32_t kZeroWordsBeforeGameSpeed = 10;
@@ -461,6 +461,9 @@ std::vector<uint8_t> DataFile_Build(const GameDataDescription& description) {
         const uint32_t version = description.header.bytecodeVersion;
         built.push_back(detail::BuildObjects(description.objects, version, pool));
     }
+    if (!description.sounds.empty()) built.push_back(detail::BuildSounds(description.sounds, pool));
+    if (!description.audioGroups.empty()) built.push_back(detail::BuildAudioGroups(description.audioGroups, pool));
+    if (!description.audio.empty()) built.push_back(detail::BuildAudio(description.audio));
     if (description.writeTextures) built.push_back(BuildTexturePages(description.texturePages, version2));
     if (!description.textureGroups.empty()) {
         built.push_back(detail::BuildTextureGroups(description.textureGroups, description.textureGroupVersion, pool));

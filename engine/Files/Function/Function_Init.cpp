@@ -14,6 +14,7 @@
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Resource.h"
+#include "Files/Function/Function_Sound.h"
 #include "Files/Function/Function_Vantor.h"
 #include "Files/Graphics/Graphics_MatrixBuiltins.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
@@ -60,6 +61,7 @@ void InitTSLFunctions() {
     console.Output("DS..");
     DS_RegisterBuiltins();
     console.Output("Sound..");
+    Sound_RegisterBuiltins();
     console.Output("Physics..");
     console.Output("Gamepad..");
     console.Output("Buffers..");

@@ -86,7 +86,7 @@ bool PrepareGame() {
     Console_Startup().Output("Room_Prepare() \n");
     Audio_Init();
     if (!PrepareStep(nullptr, hooks.sequences, "Failed to prepare Sequences")) return false;
-    AudioGroups_Init();
+    Audio_PrepareSounds();
     Console_Startup().Output("InitGraphics() \n");
     RenderState::PushState();
     Console_Startup().Output("Finished PrepareGame() \n");

@@ -31,6 +31,9 @@ constexpr int32_t oNetworker = 13;
 constexpr int32_t oSpriteDrawer = 14;
 // No events: it shows its sprite (sprite 0) as instances without a draw event do.
 constexpr int32_t oSpriteShower = 15;
+// Plays sound 0 and loads audio group 1 in its Create event, reports the audio system's status
+// notice, the group's load event and the sound's end, then ends the game once all have come.
+constexpr int32_t oAudioPlayer = 16;
 
 struct GameObject {
     int32_t index;
@@ -51,6 +54,7 @@ inline constexpr GameObject kObjects[] = {
     {oNetworker, "oNetworker", false},
     {oSpriteDrawer, "oSpriteDrawer", false},
     {oSpriteShower, "oSpriteShower", false},
+    {oAudioPlayer, "oAudioPlayer", false},
 };
 
 constexpr int32_t kTravelStep = 2;
@@ -71,6 +75,8 @@ struct SpriteProbe {
     int32_t dx, dy;
 };
 inline constexpr SpriteProbe kSpriteProbes[] = {{2, 2}, {10, 2}, {14, 14}, {17, 2}, {-1, 4}, {34, 2}, {37, 6}};
+// oAudioPlayer's step at which it stops waiting.
+constexpr int32_t kAudioGiveUpStep = 20000;
 
 // Every line the game writes to the debug console starts with this.
 constexpr const char* kLinePrefix = "@ ";
