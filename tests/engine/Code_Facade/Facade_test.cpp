@@ -34,6 +34,7 @@ TSL_FUNC(no_such_builtin);
 constexpr int oFxGrid = 1;
 constexpr int oFxUnit = 2;
 
+TSL_USES_SCRIPT(fx_damage);
 TSL_SCRIPT(fx_damage) {
     frame.Line(2);
     Value target = args[0];
@@ -41,17 +42,20 @@ TSL_SCRIPT(fx_damage) {
     return target[v::hp];
 }
 
+TSL_USES_SCRIPT(fx_thrower);
 TSL_SCRIPT(fx_thrower) {
     frame.Line(7);
     fn::test_fail("boom");
     return tsl::undefined;
 }
 
+TSL_USES_SCRIPT(fx_outer);
 TSL_SCRIPT(fx_outer) {
     frame.Line(3);
     return fn::fx_thrower();
 }
 
+TSL_USES_SCRIPT(fx_sum);
 TSL_SCRIPT(fx_sum) {
     Value total = args[0];
     for (int i = 1; i < args.Count(); ++i) total += args[i];
