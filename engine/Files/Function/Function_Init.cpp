@@ -5,6 +5,7 @@
 
 #include "Files/Code/Code_Constants_Assets.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Function/Function_Colour.h"
 #include "Files/Function/Function_DataStructures.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Interaction.h"
@@ -36,6 +37,7 @@ void InitTSLFunctions() {
     console.Output("Math..");
     Function_Math_Init();
     console.Output("Graphic..");
+    Function_Colour_Init();
     console.Output("Action..");
     console.Output("File..");
     console.Output("Resource..");

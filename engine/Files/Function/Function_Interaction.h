@@ -1,5 +1,5 @@
 // The interaction builtins: the mouse buttons of the input state, the keyboard as the system
-// sees it, synthesised keys and the on-screen keyboard.
+// sees it, synthesised keys, the on-screen keyboard and show_error.
 #pragma once
 
 #include <cstdint>

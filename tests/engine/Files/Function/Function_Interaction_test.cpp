@@ -57,23 +57,30 @@ TEST_F(InteractionBuiltinTest, MouseButtonChecks) {
 TEST(InteractionRegistry, TheOnScreenKeyboardOnlyInNewerGames) {
     const char* const always[] = {"mouse_check_button", "mouse_check_button_pressed", "mouse_check_button_released",
                                   "keyboard_check_direct", "keyboard_get_numlock", "keyboard_set_numlock",
-                                  "keyboard_key_press", "keyboard_key_release"};
+                                  "keyboard_key_press", "keyboard_key_release", "show_error"};
     const char* const newer[] = {"keyboard_virtual_show", "keyboard_virtual_hide", "keyboard_virtual_status",
                                  "keyboard_virtual_height"};
-    const int32_t counts[] = {1, 1, 1, 1, 0, 1, 1, 1, 4, 0, 0, 0};
+    const int32_t counts[] = {1, 1, 1, 1, 0, 1, 1, 1, 2, 4, 0, 0, 0};
     for (bool version2 : {false, true}) {
         g_GameData.header.version2 = version2;
         Function_Interaction_Init();
-        ASSERT_EQ(Function_Count(), version2 ? 12 : 8);
+        ASSERT_EQ(Function_Count(), version2 ? 13 : 9);
         for (int32_t i = 0; i < Function_Count(); ++i) {
             QKBuiltinEntry* entry = nullptr;
             QKBuiltinRoutine routine = nullptr;
             int32_t argCount = 0;
             ASSERT_TRUE(Function_GetEntry(i, &entry, &routine, &argCount));
-            EXPECT_STREQ(entry->name, i < 8 ? always[i] : newer[i - 8]);
+            EXPECT_STREQ(entry->name, i < 9 ? always[i] : newer[i - 9]);
             EXPECT_EQ(argCount, counts[i]) << entry->name;
         }
         Function_FreeTable();
     }
     g_GameData.header.version2 = false;
+}
+
+// The text is raised as it is, never read as a format, whatever the abort flag says.
+TEST_F(InteractionBuiltinTest, ShowErrorRaisesItsTextUnchanged) {
+    EXPECT_EQ(Error("show_error", {"Unit ID hasn't been defined by define_unit()\n ", 1}),
+              "Unit ID hasn't been defined by define_unit()\n ");
+    EXPECT_EQ(Error("show_error", {"100% %s %d", 0}), "100% %s %d");
 }
