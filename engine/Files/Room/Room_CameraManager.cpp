@@ -196,6 +196,8 @@ void CameraManager::Clear() {
     m_active = nullptr;
     g_CameraScriptSelf = nullptr;
     m_lastHit = -1;
+    // An empty table has no game-data cameras to keep: the next ones start again at slot 0.
+    m_searchStart = 0;
     for (CCamera*& cached : m_viewCache) cached = nullptr;
 }
 
