@@ -6,6 +6,7 @@
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/Graphics_API/Graphics_DisplayM.h"
+#include "Files/IO/IO_AsyncRequests.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/Motion/Motion_Grid.h"
@@ -54,6 +55,8 @@ void Runner_Shutdown() {
         GR_ShutdownSupport();
         WindowState& window = Window_State();
         if (window.handle != nullptr) Window_Destroy(window.handle);
+        // Requests still waiting are dropped undelivered; their maps go before the map table.
+        Async_FreeAll();
         DS_FreeAll();
         GC_ReleaseGlobalRoots();
         GC_CollectNow();

@@ -9,6 +9,7 @@
 #include "Files/Debug/Debug_Remote.h"
 #include "Files/Graphics/Graphics_Main.h"
 #include "Files/Graphics_API/Graphics_DisplayM.h"
+#include "Files/IO/IO_AsyncRequests.h"
 #include "Files/IO/IO_Chunks.h"
 #include "Files/IO/IO_FileHelpers.h"
 #include "Files/IO/IO_GameData.h"
@@ -207,6 +208,7 @@ bool Runner_InitModules() {
         Run_InstallFrameLoop();
         Run_InstallStep();
         IO_InstallInputStage();
+        Async_Install();
         Collision_InstallEventPass();
         Event_InstallOutsideViewPass();
         Script_RegisterLoader();

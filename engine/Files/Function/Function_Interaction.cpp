@@ -56,13 +56,6 @@ QK_BUILTIN(F_keyboard_key_release) {
     Os_SendVirtualKey(QKGetInt32(a.Values(), 0), false);
 }
 
-// Raises the text, unchanged (not a format), as a runtime error of the calling code; the abort
-// flag does not change that. No remote debugger connects, so none is told.
-QK_BUILTIN(F_show_error) {
-    CBuiltinArgs<2> a(argc, args);
-    Code_Error("%s", QKGetString(a.Values(), 0));
-}
-
 // This platform has no on-screen keyboard.
 QK_BUILTIN(F_keyboard_virtual_none) {}
 
@@ -75,7 +68,6 @@ const BuiltinTableEntry kInteractionBuiltins[] = {
     {"keyboard_set_numlock", F_keyboard_set_numlock, 1},
     {"keyboard_key_press", F_keyboard_key_press, 1},
     {"keyboard_key_release", F_keyboard_key_release, 1},
-    {"show_error", F_show_error, 2},
 };
 
 const BuiltinTableEntry kInteractionVirtualKeyboardBuiltins[] = {
@@ -97,6 +89,8 @@ bool Interaction_MouseCheck(int32_t button, int32_t device, MouseCheckKind kind)
 }
 
 void Function_Interaction_Init() {
+    Function_InteractionInput_Init();
+    Function_InteractionDialogs_Init();
     Function_AddTable(kInteractionBuiltins);
     if (g_GameData.header.version2) Function_AddTable(kInteractionVirtualKeyboardBuiltins);
 }
