@@ -47,7 +47,7 @@ int32_t Checked(int32_t status, const char* message) {
 }
 
 // The number a converted value holds (ToNumber may give an int64 for a hexadecimal text).
-double NumberOf(const RValue* value) {
+double EqualityNumberOf(const RValue* value) {
     switch (RValue_KindOf(value)) {
         case KIND_NUMBER:
         case KIND_BOOL:
@@ -176,8 +176,8 @@ int32_t JS_RelationalCompare(RValue* out, const RValue* x, const RValue* y, bool
     ScopedRValue ny;
     F_JS_ToNumber(&nx.value, &px.value, false);
     F_JS_ToNumber(&ny.value, &py.value, false);
-    const double left = NumberOf(&nx.value);
-    const double right = NumberOf(&ny.value);
+    const double left = EqualityNumberOf(&nx.value);
+    const double right = EqualityNumberOf(&ny.value);
     if (std::isnan(left) || std::isnan(right)) {
         RValue_InitUndefined(out);
         return JS_STATUS_OK;
