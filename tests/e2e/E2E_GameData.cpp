@@ -1,5 +1,8 @@
 #include "E2E_GameData.h"
 
+#include <cstring>
+
+#include "Files/Code/Code_FacadeRegistry.h"
 #include "e2e/game/E2E_Game.h"
 #include "tools/registry/Registry_GameData.h"
 
@@ -33,6 +36,32 @@ datafile::RoomDesc Room(const RoomPlan& plan, int32_t& nextId) {
     return room;
 }
 
+// The test game's scripts are named e2e_…; its events belong to its objects.
+bool IsTestGameCode(const CodeRegistryEntry& entry) {
+    if (std::strncmp(entry.name, "tsl_Script_e2e_", 15) == 0) return true;
+    if (entry.objectName == nullptr) return false;
+    for (const GameObject& object : kObjects) {
+        if (std::strcmp(entry.objectName, object.name) == 0) return true;
+    }
+    return false;
+}
+
+datafile::GameDataDescription GameWithRooms(const std::vector<RoomPlan>& rooms,
+                                            const registry::RegistryGameParts& parts) {
+    datafile::GameDataDescription game;
+    game.header.gameName = "e2e";
+    game.header.gameSpeed = static_cast<float>(kFastSpeed);
+    game.writeTextures = false;
+    registry::Registry_FillGameData(game, parts);
+    int32_t nextId = kFirstInstanceId;
+    for (size_t i = 0; i < rooms.size(); ++i) {
+        game.rooms.push_back(Room(rooms[i], nextId));
+        game.header.roomOrder.push_back(static_cast<int32_t>(i));
+    }
+    game.header.lastInstanceId = static_cast<uint32_t>(nextId - 1);
+    return game;
+}
+
 }  // namespace
 
 registry::RegistryGameParts GameData_Parts() {
@@ -44,18 +73,13 @@ registry::RegistryGameParts GameData_Parts() {
 }
 
 datafile::GameDataDescription GameData_Build(const std::vector<RoomPlan>& rooms) {
-    datafile::GameDataDescription game;
-    game.header.gameName = "e2e";
-    game.header.gameSpeed = static_cast<float>(kFastSpeed);
-    game.writeTextures = false;
-    registry::Registry_FillGameData(game, GameData_Parts());
-    int32_t nextId = kFirstInstanceId;
-    for (size_t i = 0; i < rooms.size(); ++i) {
-        game.rooms.push_back(Room(rooms[i], nextId));
-        game.header.roomOrder.push_back(static_cast<int32_t>(i));
-    }
-    game.header.lastInstanceId = static_cast<uint32_t>(nextId - 1);
-    return game;
+    return GameWithRooms(rooms, GameData_Parts());
+}
+
+datafile::GameDataDescription GameData_BuildGameOnly(const std::vector<RoomPlan>& rooms) {
+    registry::RegistryGameParts parts = registry::Registry_GameParts();
+    parts.keep = [](const CodeRegistryEntry& entry) { return !IsTestGameCode(entry); };
+    return GameWithRooms(rooms, parts);
 }
 
 }  // namespace e2e

@@ -30,6 +30,10 @@ constexpr int32_t kFirstInstanceId = 100001;
 // start-up scripts followed by the test game's.
 registry::RegistryGameParts GameData_Parts();
 
+// The game's own files for `runner`, which links the game without the test game: the game's
+// objects, global start-up scripts and code, and the rooms given.
+datafile::GameDataDescription GameData_BuildGameOnly(const std::vector<RoomPlan>& rooms);
+
 // The game with the rooms in this order, the first one entered first.
 datafile::GameDataDescription GameData_Build(const std::vector<RoomPlan>& rooms);
 
