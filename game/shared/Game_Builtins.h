@@ -46,6 +46,8 @@ TSL_FUNC(ds_list_clear);
 TSL_FUNC(ds_list_find_value);
 TSL_FUNC(ds_list_mark_as_map);
 TSL_FUNC(ds_list_mark_as_list);
+TSL_FUNC(ds_list_is_map);
+TSL_FUNC(ds_list_is_list);
 
 // Buffers and files.
 TSL_FUNC(buffer_create);

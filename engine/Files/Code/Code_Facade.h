@@ -15,8 +15,9 @@
 // A script's body has self, other, args (its arguments) and frame, and returns its result; an
 // event's body has self, other and frame. Each definition registers its code entry under its
 // code name ("tsl_Script_damage", "tsl_Object_oGrid_Step_0") and becomes a compiled function
-// with the runtime's signature; its frame links the ScriptFrame, sets the copy-on-write owner
-// and fetches a script's static struct on entry, and undoes it all on every exit.
+// with the runtime's signature; its frame links the ScriptFrame and sets the copy-on-write owner
+// on entry (a script's static struct is fetched when the body first asks for it), and undoes it
+// all on every exit.
 #pragma once
 
 #include "Files/Code/Code_FacadeCall.h"

@@ -1,7 +1,10 @@
 // Logging and tracing: the time-stamped debug lines, the messages, the call-stack text and the
 // raised error. The clock is the engine's timing layer, driven by the test.
+#include <cassert>
+
 #include "Files/Support/Support_FakeClock.h"
 #include "Files/Support/Support_Timing.h"
+#include "game/09_startup/Startup.h"
 #include "game/Game_TestSupport.h"
 #include "game/shared/Shared.h"
 
@@ -67,6 +70,15 @@ TEST_F(SharedTrace, TheTrackersPassTheirFirstArgumentOnAndTheNoOpsDoNothing) {
     EXPECT_TRUE(fn::assert_(false, "message").IsUndefined());
     EXPECT_TRUE(fn::mirel().IsUndefined());
     EXPECT_EQ(DebugOutput(), "undefined\nshown\n");
+}
+
+// Names C++ reserves or the C library defines as a macro keep their script names.
+TEST_F(SharedTrace, ReservedNamesKeepTheirScriptNames) {
+    EXPECT_GE(CodeRegistry_IndexOf("tsl_Script_assert"), 0);
+    EXPECT_GE(CodeRegistry_IndexOf("tsl_Script___mirel"), 0);
+    EXPECT_EQ(fn::assert_.Id(), 100000 + Script_FindByName("tsl_Script_assert"));
+    EXPECT_STREQ(g::array_join_buf.link->name, "__array_join__buf");
+    EXPECT_STREQ(Variable_GetName(g::array_join_buf.Id()), "__array_join__buf");
 }
 
 }  // namespace
