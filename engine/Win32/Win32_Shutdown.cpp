@@ -1,4 +1,5 @@
 // The end of a run: the input closed, then every subsystem freed in the reverse of its set-up.
+#include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_Constants.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_GC.h"
@@ -55,8 +56,10 @@ void Runner_Shutdown() {
         GR_ShutdownSupport();
         WindowState& window = Window_State();
         if (window.handle != nullptr) Window_Destroy(window.handle);
-        // Requests still waiting are dropped undelivered; their maps go before the map table.
+        // Requests still waiting are dropped undelivered; their maps and buffers go before the
+        // map and buffer tables.
         Async_FreeAll();
+        Buffer_FreeAll();
         DS_FreeAll();
         GC_ReleaseGlobalRoots();
         GC_CollectNow();

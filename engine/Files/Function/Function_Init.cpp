@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <optional>
 
+#include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_Constants_Assets.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Colour.h"
 #include "Files/Function/Function_DataStructures.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Interaction.h"
+#include "Files/Function/Function_Window.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Vantor.h"
@@ -37,6 +39,7 @@ void InitTSLFunctions() {
     console.Output("Math..");
     Function_Math_Init();
     console.Output("Graphic..");
+    Window_RegisterBuiltins();
     Function_Colour_Init();
     console.Output("Action..");
     console.Output("File..");
@@ -55,6 +58,7 @@ void InitTSLFunctions() {
     console.Output("Physics..");
     console.Output("Gamepad..");
     console.Output("Buffers..");
+    Buffer_RegisterBuiltins();
     VertexFormat_RegisterBuiltins();
     console.Output("Networking..");
     console.Output("Shaders..");

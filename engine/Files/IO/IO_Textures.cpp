@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Files/Graphics/Graphics_BuiltinImage.h"
 #include "Files/Graphics/Graphics_TexturePages.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/Support/Support_Console.h"
@@ -133,12 +134,13 @@ bool Texture_LoadPages(const GameFileImage& file, const GameChunk& chunk) {
     data.pageTextureIds.assign(entries.size(), -1);
     for (size_t i = 0; i < entries.size(); ++i) {
         const PageEntry& entry = entries[i];
-        const int32_t id = GR_Texture_CreatePage(entry.image, entry.imageSize, (entry.flags & 1) != 0);
+        const int32_t id = TexturePages_Add(entry.image, entry.imageSize, (entry.flags & 1) != 0);
         data.pageTextureIds[i] = id;
         if (version2 && entry.extra != 0) GR_Texture_SetPageExtra(id, entry.extra);
     }
     data.texturesLoaded = true;
     if (data.hasTexturePageItems && !FixTexturePageItems(file, data.pageTextureIds)) return false;
     Textures_Finish();
+    TextureGroup_FixTextureIds();
     return true;
 }

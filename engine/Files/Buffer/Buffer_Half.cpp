@@ -1,0 +1,52 @@
+// Binary16 (half precision) conversions of buffer_f16 values.
+#include <cstring>
+
+#include "Files/Buffer/Buffer_IBuffer.h"
+
+uint16_t Half_FromFloat(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const uint32_t sign = (bits >> 16) & 0x8000u;
+    const uint32_t exponent = (bits >> 23) & 0xFFu;
+    const uint32_t mantissa = bits & 0x7FFFFFu;
+    // Half a unit of the last kept place is added when the highest dropped bit is set: ties go
+    // away from zero, and a carry may run on into the exponent.
+    const uint32_t rounded = mantissa + 2u * (mantissa & 0x1000u);
+    uint32_t half;
+    if (exponent == 255) {
+        half = mantissa == 0 ? 0x7C00u : 0x7E00u;
+    } else if (exponent >= 143) {
+        half = 0x7C00u;
+    } else if (exponent >= 113) {
+        half = ((exponent - 112) << 10) + (rounded >> 13);
+    } else {
+        const uint32_t shift = 126 - exponent;
+        half = shift >= 32 ? 0u : (0x800000u + rounded) >> shift;
+    }
+    return static_cast<uint16_t>(sign | half);
+}
+
+float Half_ToFloat(uint16_t half) {
+    const uint32_t sign = static_cast<uint32_t>(half & 0x8000u) << 16;
+    uint32_t exponent = (half >> 10) & 0x1Fu;
+    uint32_t mantissa = half & 0x3FFu;
+    uint32_t bits;
+    if (exponent == 0x1F) {
+        bits = sign | 0x7F800000u | (mantissa << 13);
+    } else if (exponent != 0) {
+        bits = sign | ((exponent + 112) << 23) | (mantissa << 13);
+    } else if (mantissa == 0) {
+        bits = sign;
+    } else {
+        // A subnormal half: shift its mantissa up until the leading bit becomes implicit.
+        exponent = 113;
+        while ((mantissa & 0x400u) == 0) {
+            mantissa <<= 1;
+            --exponent;
+        }
+        bits = sign | (exponent << 23) | ((mantissa & 0x3FFu) << 13);
+    }
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
