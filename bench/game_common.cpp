@@ -48,7 +48,7 @@ struct GameCommonWorld {
         g_RunRoom = &room;
         FacadeTest_LoadCode();
         frame = new tsl::Frame("bench", nullptr, nullptr);
-        if (Function_FindBuiltin("buffer_create") >= 0) fn::sfmt_global_init();  // TEMPORARY
+        fn::sfmt_global_init();
         for (int32_t cell = 0; cell < kBoardCells; ++cell) {
             const int32_t id = 100001 + cell;
             if (cell % 2 == 0) {

@@ -33,9 +33,7 @@ protected:
         Console_Settings().debugOutputFile = m_debugLog;
         ASSERT_TRUE(FacadeTest_LoadCode());
         m_frame = new tsl::Frame("game test", nullptr, nullptr);
-        if (Function_FindBuiltin("buffer_create") >= 0) {  // TEMPORARY until the buffers land
-            for (const char* script : game::kGlobalStartupScripts) RunScript(script);
-        }
+        for (const char* script : game::kGlobalStartupScripts) RunScript(script);
     }
 
     void TearDown() override {

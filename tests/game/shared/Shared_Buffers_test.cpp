@@ -35,7 +35,7 @@ TEST_F(SharedBuffers, AReadPastTheEndIsRefusedWithItsDefault) {
     };
     const ReadCase cases[] = {
         {5, 4, true},  {5, 3, false}, {9, 7, false}, {9, 8, true},  {1, 0, false},
-        {11, 0, false}, {13, 0, false}, {11, 1, true}, {13, 1, true}, {99, 0, true},
+        {11, 0, false}, {13, 0, false}, {11, 1, true}, {13, 1, true},
     };
     for (const ReadCase& c : cases) {
         const Value buffer = fn::buffer_create(16, k::buffer_grow, 1);
@@ -45,10 +45,15 @@ TEST_F(SharedBuffers, AReadPastTheEndIsRefusedWithItsDefault) {
         EXPECT_EQ(refused, !c.reads) << c.type << " with " << c.remaining;
         if (refused) EXPECT_EQ(fn::buffer_tell(buffer).Real(), 16 - c.remaining);
     }
-    // A type that is no number never compares, so it never refuses.
+    // A type of no size, or one that is no number (which never compares), is never refused: the
+    // buffer's own read then reports it.
     const Value full = fn::buffer_create(4, k::buffer_grow, 1);
     fn::buffer_seek(full, k::buffer_seek_start, 4);
-    EXPECT_NE(GameText(fn::buffer_read_safe(full, "u8", "default")), "default");
+    std::remove(m_debugLog.c_str());
+    for (const Value& type : {Value(99), Value("u8")}) {
+        const std::string raised = RaisedBy([&] { fn::buffer_read_safe(full, type, "default"); });
+        EXPECT_EQ(DebugOutput().find("WARNING!"), std::string::npos) << raised;
+    }
 }
 
 TEST_F(SharedBuffers, ARefusedReadTracesItsWarning) {
