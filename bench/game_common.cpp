@@ -38,8 +38,7 @@ struct GameCommonWorld {
         GC_SetEnabled(false);
         Variable_BuiltIn_Init();
         Variable_InitTables(0, 0);
-        globalObject = tsl::MakeStruct();
-        GC_SetGlobalObject(globalObject.Raw()->object);
+        GC_SetGlobalObject(QKObjectBase_Alloc(0, KIND_UNSET, OBJECT_KIND_STRUCT, false));
         Function_FreeTable();
         InitTSLFunctions();
         Object_CreateTable();
@@ -71,7 +70,6 @@ struct GameCommonWorld {
         versus = tsl::MakeArray({93, 97, 99, 102, 106, 105, 103, 104, 109, 100, 117, 124, 115, 98, 127, 114, 122, 116});
     }
 
-    Value globalObject;
     CRoom room;
     tsl::Frame* frame = nullptr;
     std::vector<Value> cells;

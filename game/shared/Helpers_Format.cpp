@@ -71,12 +71,14 @@ TSL_SCRIPT(sfmt) {
 
 // Sixteen decimals, then trailing zeros and a bare point trimmed: 10 stays "10", 1/3 gives
 // "0.3333333333333333", 1.1 keeps all sixteen decimals.
+// The text's bytes are scanned in place: sfmt formats every number through here.
 TSL_SCRIPT(string_format_auto) {
     const Value s = fn::string_format(args[0], 0, 16);
-    Value i = fn::string_byte_length(s);
-    while (i > 0 && fn::string_byte_at(s, i) == 48) i -= 1;
-    if (fn::string_byte_at(s, i) == 46) i -= 1;
-    return fn::string_copy(s, 1, i);
+    const std::string_view text(s.Text());
+    size_t i = text.size();
+    while (i > 0 && text[i - 1] == '0') --i;
+    if (i > 0 && text[i - 1] == '.') --i;
+    return fn::string_copy(s, 1, static_cast<double>(i));
 }
 
 TSL_SCRIPT(concat) {
