@@ -106,8 +106,8 @@ TEST_F(SharedUnits, KeysAndHitPointsFollowTheRoster) {
 
 // Which types share a sprite or portraits; types outside a relation keep their own art.
 TEST_F(SharedUnits, SharedArtFollowsTheRelations) {
-    const auto sprite = [this](int type) { return Number(type, unit_slot::sprite); };
-    const auto portraits = [this](int type) {
+    const auto sprite = [](int type) { return Number(type, unit_slot::sprite); };
+    const auto portraits = [](int type) {
         return std::vector<double>{Number(type, 6), Number(type, 7), Number(type, 8)};
     };
     const std::map<int, int> knightOfBoss = {{133, 78}, {134, 78}, {135, 82}, {136, 83}, {137, 84}, {138, 79},
