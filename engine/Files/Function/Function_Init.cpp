@@ -8,6 +8,7 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Colour.h"
 #include "Files/Function/Function_DataStructures.h"
+#include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Window.h"
@@ -43,6 +44,7 @@ void InitTSLFunctions() {
     Function_Colour_Init();
     console.Output("Action..");
     console.Output("File..");
+    File_RegisterBuiltins();
     console.Output("Resource..");
     Asset_RegisterBuiltins();
     console.Output("Interaction..");

@@ -20,10 +20,13 @@ constexpr int32_t oEnder = 7;      // game_end at its step kEndStep; after the f
 constexpr int32_t oScriptObjects = 8;
 constexpr int32_t oPathFollower = 9;  // follows path 0 from its Create; game_end at its end
 constexpr int32_t oKeeper = 10;     // keeps a grid, a map and a stack across frames and leaves them
+// In its Create event: a text file opened for writing and left open, an INI written and closed,
+// a JSON text read back, then game_end.
+constexpr int32_t oFileWriter = 11;
 // Builds the game's tables in the start-up object's order, traces a line about each, ends the game.
-constexpr int32_t oTableBuilder = 11;
+constexpr int32_t oTableBuilder = 12;
 // Sets a property of a unit type that has no record: the game's fatal error.
-constexpr int32_t oUndefinedUnitSetter = 12;
+constexpr int32_t oUndefinedUnitSetter = 13;
 
 struct GameObject {
     int32_t index;
@@ -39,6 +42,7 @@ inline constexpr GameObject kObjects[] = {
     {oScriptObjects, "oScriptObjects", false},
     {oPathFollower, "oPathFollower", false},
     {oKeeper, "oKeeper", false},
+    {oFileWriter, "oFileWriter", false},
     {oTableBuilder, "oTableBuilder", false},
     {oUndefinedUnitSetter, "oUndefinedUnitSetter", false},
 };
