@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_Facade.h"
 #include "Files/Function/Function_Init.h"
 #include "Files/Support/Support_Console.h"
@@ -38,6 +39,9 @@ protected:
 
     void TearDown() override {
         delete m_frame;
+        // The game never frees its formatter buffers or the buffers its scripts hand out.
+        Buffer_FreeAll();
+        ScratchString_Reset();
         Console_ResetOutputSettings();
         std::remove(m_debugLog.c_str());
         FacadeTest_UnloadCode();

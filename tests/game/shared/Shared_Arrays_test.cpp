@@ -46,6 +46,7 @@ TEST_F(SharedArrays, ChooseFromArrayDrawsEveryElementAndFailsOnAnEmptyArray) {
     for (int i = 0; i < 200; ++i) drawn.insert(fn::choose_from_array(MakeArray({1, 2, 3})).Real());
     EXPECT_EQ(drawn, (std::set<double>{1, 2, 3}));
     EXPECT_NE(RaisedBy([] { fn::choose_from_array(MakeArray({})); }).find("index out of bounds"), std::string::npos);
+    EXPECT_NE(RaisedBy([] { fn::choose_from_array("abc"); }), "");
 }
 
 TEST_F(SharedArrays, InstanceIsValidHoldsOnlyForLiveInstancesAndObjectsWithOne) {
