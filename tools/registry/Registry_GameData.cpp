@@ -39,7 +39,7 @@ void AddStartupCode(datafile::GameDataDescription& game, const RegistryGameParts
     game.globalInitCodes = codes;
 }
 
-void AddObjects(datafile::GameDataDescription& game, const RegistryGameParts& parts,
+void AddRegistryObjects(datafile::GameDataDescription& game, const RegistryGameParts& parts,
                 const std::vector<int32_t>& fileIndex) {
     int32_t count = 0;
     for (const RegistryObject& object : parts.objects) count = std::max(count, object.index + 1);
@@ -72,7 +72,7 @@ RegistryGameParts Registry_GameParts() {
 void Registry_FillGameData(datafile::GameDataDescription& game, const RegistryGameParts& parts) {
     const std::vector<int32_t> fileIndex = AddRegistryCode(game, parts);
     AddStartupCode(game, parts, fileIndex);
-    AddObjects(game, parts, fileIndex);
+    AddRegistryObjects(game, parts, fileIndex);
 }
 
 }  // namespace registry

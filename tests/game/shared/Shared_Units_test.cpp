@@ -27,7 +27,7 @@ protected:
     static double Number(int type, int slot) { return Slot(type, slot).Real(); }
 };
 
-std::vector<int> Range(int first, int last) {
+std::vector<int> UnitTypeRange(int first, int last) {
     std::vector<int> types;
     for (int type = first; type <= last; ++type) types.push_back(type);
     return types;
@@ -84,17 +84,17 @@ TEST_F(SharedUnits, KeysAndHitPointsFollowTheRoster) {
 
     for (const int type : {2, 3, 4, 10, 11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 22, 23, 65})
         EXPECT_EQ(Number(type, unit_slot::hp), 1000) << type;
-    std::vector<int> sturdy = Range(32, 48);
+    std::vector<int> sturdy = UnitTypeRange(32, 48);
     sturdy.insert(sturdy.end(), {27, 28, 60, 149});
     for (const int type : sturdy) EXPECT_EQ(Number(type, unit_slot::hp), 100000) << type;
     for (const int type : {0, 1, 5, 26, 30, 61, 62, 63, 64, 126, 50, 59, 77})
         EXPECT_EQ(Number(type, unit_slot::hp), 0) << type;
-    for (const int type : Range(132, 148)) {
+    for (const int type : UnitTypeRange(132, 148)) {
         EXPECT_GE(Number(type, unit_slot::hp), 20) << type;
         EXPECT_LE(Number(type, unit_slot::hp), 50) << type;
         EXPECT_EQ(Number(type, unit_slot::atk), 1) << type;
     }
-    for (const int type : Range(78, 92)) {
+    for (const int type : UnitTypeRange(78, 92)) {
         if (type == 91) continue;
         EXPECT_GE(Number(type, unit_slot::hp), 3) << type;
         EXPECT_LE(Number(type, unit_slot::hp), 5) << type;
@@ -159,23 +159,23 @@ TEST_F(SharedUnits, SharedArtFollowsTheRelations) {
 TEST_F(SharedUnits, GibSpritesFormEightGroups) {
     const std::vector<std::vector<int>> groups = {
         [] {
-            std::vector<int> a = Range(0, 5);
-            for (const auto& part : {Range(9, 15), Range(19, 28), Range(32, 39), Range(44, 48), Range(52, 74)})
+            std::vector<int> a = UnitTypeRange(0, 5);
+            for (const auto& part : {UnitTypeRange(9, 15), UnitTypeRange(19, 28), UnitTypeRange(32, 39), UnitTypeRange(44, 48), UnitTypeRange(52, 74)})
                 a.insert(a.end(), part.begin(), part.end());
             a.insert(a.end(), {30, 157});
             return a;
         }(),
         [] {
             std::vector<int> b = {29, 102, 105, 110, 112, 117};
-            for (const auto& part : {Range(40, 43), Range(78, 92), Range(122, 126), Range(128, 130), Range(132, 149)})
+            for (const auto& part : {UnitTypeRange(40, 43), UnitTypeRange(78, 92), UnitTypeRange(122, 126), UnitTypeRange(128, 130), UnitTypeRange(132, 149)})
                 b.insert(b.end(), part.begin(), part.end());
             return b;
         }(),
         {103, 104, 106, 107, 108, 109, 111, 113, 114, 115, 116, 118, 119, 120, 121, 127, 131},
         {6, 8, 17, 18, 75, 76, 77},
-        Range(150, 156),
+        UnitTypeRange(150, 156),
         {50, 51, 99, 100, 101},
-        Range(95, 98),
+        UnitTypeRange(95, 98),
         {93, 94},
     };
     std::set<double> gibs;
@@ -206,11 +206,11 @@ TEST_F(SharedUnits, SoundsFollowTheSoundTable) {
         {{94}, "G", "G", 0.4, 0.4},             {{97, 98}, "H", "I", 1, 1},       {{99, 100}, "J", "K", 1, 1},
         {{101}, "B", "C", 0.8, 0.8},            {{102}, "L", "own", 1, 1},        {{103}, "own", "own", 1, 1},
         {{105}, "own", "own", 1, 1},            {{106}, "own", "own", 1, 1},      {{107}, "J", "own", 1.2, 1},
-        {{108}, "M", "own", 1.2, 1},            {Range(109, 112), "N", "O", 1, 1}, {{113}, "L", "own", 1.3, 1},
+        {{108}, "M", "own", 1.2, 1},            {UnitTypeRange(109, 112), "N", "O", 1, 1}, {{113}, "L", "own", 1.3, 1},
         {{114}, "own", "own", 1, 1},            {{115}, "own", "own", 1, 1},      {{116}, "E", "own", 1, 1},
-        {{117}, "own", "own", 1, 1},            {Range(118, 121), "M", "P", 1, 1}, {{122}, "own", "own", 1, 1},
+        {{117}, "own", "own", 1, 1},            {UnitTypeRange(118, 121), "M", "P", 1, 1}, {{122}, "own", "own", 1, 1},
         {{123}, "J", "own", 1.2, 1},            {{124}, "own", "own", 0.8, 1.3}, {{127}, "own", "own", 1, 1},
-        {{128}, "G", "G", 1.6, 1.6},            {{131}, "Q", "own", 1, 1},        {Range(133, 146), "default", "R", 1.5, 1},
+        {{128}, "G", "G", 1.6, 1.6},            {{131}, "Q", "own", 1, 1},        {UnitTypeRange(133, 146), "default", "R", 1.5, 1},
         {{147}, "Q", "own", 0.4, 1},            {{148}, "S", "own", 0.7, 0.7},    {{149}, "H", "I", 0.7, 0.7},
         {{150}, "T", "T", 1, 1},                {{151}, "U", "U", 1, 1},          {{152, 153}, "V", "W", 1, 1},
         {{154, 155}, "D", "S", 1, 1},           {{132, 0, 60, 78, 92, 126}, "default", "default", 1, 1},
@@ -264,7 +264,7 @@ TEST_F(SharedUnits, PropertiesSetByTheTable) {
         EXPECT_EQ(Number(c.type, unit_slot::dunter_davira_first), c.first) << c.type;
         EXPECT_EQ(Number(c.type, unit_slot::dunter_davira_second), c.second) << c.type;
     }
-    for (const int type : Range(135, 147)) EXPECT_EQ(Number(type, unit_slot::dialogue), fn::dialogue_cutscene_boss.Id());
+    for (const int type : UnitTypeRange(135, 147)) EXPECT_EQ(Number(type, unit_slot::dialogue), fn::dialogue_cutscene_boss.Id());
     for (const int type : {132, 133, 134, 148}) EXPECT_EQ(GameText(Slot(type, unit_slot::dialogue)), "") << type;
     EXPECT_EQ(Number(77, unit_slot::item_attack_boost_amount), 3);
     EXPECT_EQ(Number(148, unit_slot::effect_offset_x), -96);
