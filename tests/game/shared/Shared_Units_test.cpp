@@ -266,6 +266,8 @@ TEST_F(SharedUnits, PropertiesSetByTheTable) {
     }
     for (const int type : UnitTypeRange(135, 147)) EXPECT_EQ(Number(type, unit_slot::dialogue), fn::dialogue_cutscene_boss.Id());
     for (const int type : {132, 133, 134, 148}) EXPECT_EQ(GameText(Slot(type, unit_slot::dialogue)), "") << type;
+    // The dialogue itself is not built yet: a call says which script it is.
+    EXPECT_EQ(RaisedBy([] { fn::dialogue_cutscene_boss(); }), "dialogue_cutscene_boss() - not available in this build");
     EXPECT_EQ(Number(77, unit_slot::item_attack_boost_amount), 3);
     EXPECT_EQ(Number(148, unit_slot::effect_offset_x), -96);
     EXPECT_EQ(Number(24, unit_slot::block), 0);
