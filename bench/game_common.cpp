@@ -104,37 +104,34 @@ void InstanceIsValidEngine(benchmark::State& state) {
     }
 }
 
-void ArrayContainsScript(benchmark::State& state) {
+// A hit near the end of the versus list and a miss, each iteration, with the given membership
+// test.
+template <typename Contains>
+void ArrayContainsRun(benchmark::State& state, Contains contains) {
     GameCommonWorld& world = TheWorld();
     const Value hit = 122;
     const Value miss = 1;
     double found = 0;
     for (auto _ : state) {
-        found += fn::array_contains(world.versus, hit).Real();
-        found += fn::array_contains(world.versus, miss).Real();
+        found += contains(world.versus, hit);
+        found += contains(world.versus, miss);
         benchmark::DoNotOptimize(found);
     }
+}
+
+void ArrayContainsScript(benchmark::State& state) {
+    ArrayContainsRun(state, [](const Value& array, const Value& value) { return fn::array_contains(array, value).Real(); });
 }
 
 // The script's scan with the runtime's comparison, element by element.
-double ArrayContainsByEngine(const Value& array, const Value& value) {
-    const RefDynamicArrayOfRValue* items = array.Raw()->array;
-    for (int32_t i = 0; i < items->length; ++i) {
-        if (RValue_OpEqual(&items->items[i], value.Raw(), g_MathEpsilon)) return 1;
-    }
-    return 0;
-}
-
 void ArrayContainsEngine(benchmark::State& state) {
-    GameCommonWorld& world = TheWorld();
-    const Value hit = 122;
-    const Value miss = 1;
-    double found = 0;
-    for (auto _ : state) {
-        found += ArrayContainsByEngine(world.versus, hit);
-        found += ArrayContainsByEngine(world.versus, miss);
-        benchmark::DoNotOptimize(found);
-    }
+    ArrayContainsRun(state, [](const Value& array, const Value& value) {
+        const RefDynamicArrayOfRValue* items = array.Raw()->array;
+        for (int32_t i = 0; i < items->length; ++i) {
+            if (RValue_OpEqual(&items->items[i], value.Raw(), g_MathEpsilon)) return 1.0;
+        }
+        return 0.0;
+    });
 }
 
 void SfmtCachedFormat(benchmark::State& state) {
