@@ -355,3 +355,29 @@ TEST_F(GameEndToEnd, RecordedInputPlaysBack) {
     EXPECT_EQ(GameLines(), recordedLines) << Report(played);
     EXPECT_EQ(Read("input.rec"), records);  // played back, not written
 }
+
+namespace {
+
+// The game's tables built in start-up order and reported through sfmt and trace: each trace
+// line is the clock in eight characters, four spaces, then the message.
+TEST_F(GameEndToEnd, TheGamesTablesAreBuiltInStartUpOrderAndTraced) {
+    const RunnerResult result = RunGame({{"rFirst", {oTableBuilder}}});
+    EXPECT_EQ(result.exitCode, 0) << Report(result);
+    Trace traced;
+    for (const std::string& line : Lines("log.txt")) {
+        if (line.size() > 12 && line.compare(8, 4, "    ") == 0) traced.push_back(line.substr(12));
+    }
+    EXPECT_EQ(traced, (Trace{"Units: 154 types on a 8x9 board", "Levels: 12, level 3 is [ \"LEVEL_3\",2503,\"shrine\" ]",
+                             "Blessings: 27, unlocks: 0", "Versus: 18 enemies, first 93"}))
+        << Report(result);
+}
+
+TEST_F(GameEndToEnd, ASetterOnAnUndefinedUnitTypeEndsTheGameWithItsReport) {
+    const RunnerResult result = RunGame({{"rFirst", {oUndefinedUnitSetter}}});
+    EXPECT_EQ(result.exitCode, 1) << Report(result);
+    const std::string report = Read("out.txt");
+    EXPECT_NE(report.find("Unit ID hasn't been defined by define_unit()\n "), std::string::npos) << report;
+    EXPECT_NE(report.find("tsl_Script_define_unit_bomb"), std::string::npos) << report;
+}
+
+}  // namespace

@@ -1,7 +1,7 @@
-// Starting the built `runner` as a process of its own, in a temporary working folder, with the
+// Starting a built runner as a process of its own, in a temporary working folder, with the
 // offscreen video driver and the dummy audio driver. The runner's path comes from the build
-// (QK_RUNNER_PATH, the runner target's file, which the test program depends on); a fixture may
-// run another build of it (m_runnerPath).
+// (QK_RUNNER_PATH: the engine without compiled game code, which runs the writer's sample games;
+// the test program depends on it); a fixture may run another build of it (m_runnerPath).
 #pragma once
 
 #include "support/Text_Lines.h"

@@ -5,6 +5,7 @@
 
 #include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Function/Function_Colour.h"
 #include "Files/Function/Function_DataStructures.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
@@ -45,6 +46,7 @@ void InitTSLFunctions() {
     console.Output("Graphic..");
     Window_RegisterBuiltins();
     Matrix_RegisterBuiltins();
+    Function_Colour_Init();
     console.Output("Action..");
     console.Output("File..");
     File_RegisterBuiltins();

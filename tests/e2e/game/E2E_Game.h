@@ -34,6 +34,10 @@ constexpr int32_t oSpriteShower = 15;
 // Plays sound 0 and loads audio group 1 in its Create event, reports the audio system's status
 // notice, the group's load event and the sound's end, then ends the game once all have come.
 constexpr int32_t oAudioPlayer = 16;
+// Builds the game's tables in the start-up object's order, traces a line about each, ends the game.
+constexpr int32_t oTableBuilder = 17;
+// Sets a property of a unit type that has no record: the game's fatal error.
+constexpr int32_t oUndefinedUnitSetter = 18;
 
 struct GameObject {
     int32_t index;
@@ -55,6 +59,8 @@ inline constexpr GameObject kObjects[] = {
     {oSpriteDrawer, "oSpriteDrawer", false},
     {oSpriteShower, "oSpriteShower", false},
     {oAudioPlayer, "oAudioPlayer", false},
+    {oTableBuilder, "oTableBuilder", false},
+    {oUndefinedUnitSetter, "oUndefinedUnitSetter", false},
 };
 
 constexpr int32_t kTravelStep = 2;
