@@ -1,5 +1,6 @@
 #include "Files/Run/Run_Main.h"
 
+#include "Files/Code/VM_Exec.h"
 #include "Files/Debug/Debug_Remote.h"
 #include "Files/Graphics/Graphics_RenderState.h"
 #include "Files/IO/IO_GameData.h"
@@ -74,6 +75,9 @@ bool PrepareGame() {
         return false;
     }
     if (!PrepareStep("Code_Constant_Prepare() \n", hooks.constants, "Failed to define the constants.")) return false;
+    // Bytecode calls functions by index: the names are resolved once the scripts and
+    // extensions are known.
+    if (!VM_PatchFunctionCalls()) return false;
     // The scripts, then the game's global initialisation code runs.
     if (!PrepareStep("Script_Prepare() \n", Script_PrepareAll, "Failed to compile the scripts.")) return false;
     if (!PrepareStep("TimeLine_Prepare() \n", hooks.timeLines, "Failed to compile the actions in the time lines.")) {
