@@ -48,6 +48,7 @@ struct AsmFixup {
     uint32_t wordOffset;
     std::string label;
     int lineNumber;
+    bool absolute;  // the word becomes the label's byte offset (an immediate operand "@label")
 };
 
 class Assembler {
@@ -64,6 +65,10 @@ public:
         for (const AsmFixup& fixup : m_fixups) {
             auto found = m_labels.find(fixup.label);
             if (found == m_labels.end()) Fail(fixup.lineNumber, "unknown label " + fixup.label);
+            if (fixup.absolute) {
+                WriteWord(fixup.wordOffset, found->second);
+                continue;
+            }
             const int64_t words = (static_cast<int64_t>(found->second) - fixup.wordOffset) / 4;
             uint32_t word = ReadWord(fixup.wordOffset);
             word = (word & 0xFF800000u) | (static_cast<uint32_t>(words) & 0x7FFFFFu);
@@ -269,7 +274,7 @@ private:
     }
 
     void BranchTo(uint32_t word, const std::string& label) {
-        m_fixups.push_back({Offset(), label, m_line});
+        m_fixups.push_back({Offset(), label, m_line, false});
         Emit(word);
     }
 
@@ -417,7 +422,12 @@ private:
             case 2:
             case 4:
                 Emit(base);
-                Emit(static_cast<uint32_t>(Integer(operand)));
+                if (!operand.empty() && operand[0] == '@') {
+                    m_fixups.push_back({Offset(), operand.substr(1), m_line, true});
+                    Emit(0);
+                } else {
+                    Emit(static_cast<uint32_t>(Integer(operand)));
+                }
                 break;
             case 3:
                 Emit(base);

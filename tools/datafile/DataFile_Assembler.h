@@ -8,6 +8,7 @@
 //
 //   Types:  d double, f float, i int32, l int64, b bool, v variable, s string, ds debugger
 //           string, del delete, u undefined, e immediate.
+//   push.i @label pushes the label's byte offset (try targets).
 //   push.d 1.5 | push.i 7 | push.l 9 | push.b 1 | push.s "text" | push.e -3 | push.v self.x
 //   pushim 5 (push.i of the immediate)  pushloc local.n  pushglb global.n  pushbltn #12
 //   pop.v.i self.x (type1 the target form, type2 the value)  popv.v.v self.x

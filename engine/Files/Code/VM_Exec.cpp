@@ -32,6 +32,7 @@
 #include "Platform/CScriptRef.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/QKObjectBase.h"
+#include "Win32/Win32_Error.h"
 #include "Win32/Win32_MessageBox.h"
 #include "Win32/Win32_Messages.h"
 
@@ -464,6 +465,7 @@ void VM_UpdateLine(VMContext* context) {
     char* name = nullptr;
     const int32_t line = Debug_GetLineOf(pair, context->source, &name);
     context->scriptFrame->line = line;
+    Error_Context().codeLine = line;
     if (name != nullptr) {
         s_directiveName = name;
         std::free(name);

@@ -103,6 +103,13 @@ bool VarRead(VMContext* context, const VarAccess& access, RValue* out) {
         }
         case -14:
             return true;
+        case -13: {
+            // An argument by position (low byte) in the current call; outer levels are read
+            // through Arguments objects, which this build's bytecode does not make.
+            const int32_t position = access.id & 0xFF;
+            if (((access.id >> 8) & 0xFF) != 0 || position >= context->argc) return false;
+            return Array_GetElement(out, &context->args[position], self, access.arrayIndex, forWrite, forWrite);
+        }
         case -15: {
             // argument[i], or argumentN with the array index applied to the value.
             const int32_t argumentId = BuiltinVar_Find("argument");
@@ -167,6 +174,12 @@ bool VarWrite(VMContext* context, const VarAccess& access, const RValue* value) 
         case -8:
             if (access.id >= 100000 && Variable_IsGlobalVar(access.id)) return Global_SetVariable(access.id, access.arrayIndex, value);
             return self != nullptr && Object_SetVariable(Self_AsObject(self), access.id, access.arrayIndex, value);
+        case -13: {
+            const int32_t position = access.id & 0xFF;
+            if (((access.id >> 8) & 0xFF) != 0 || position >= context->argc) return false;
+            Array_SetElement(&context->args[position], value, self, access.arrayIndex);
+            return !g_ArrayIndexError.pending;
+        }
         case -15: {
             const int32_t argumentId = BuiltinVar_Find("argument");
             const int32_t position = access.id - argumentId - 1;

@@ -5,15 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Entry.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Code/Code_String.h"
 #include "Files/Code/VM_Exec.h"
 #include "Files/IO/IO_DebugFile.h"
+#include "Files/Run/Run_GlobalObject.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/ScriptObjects/JS_Exception.h"
 #include "Platform/MemoryManager.h"
@@ -52,6 +55,7 @@ public:
     // Loads the game (and its debug file) and installs the interpreter.
     void Load() {
         Script_RegisterLoader();
+        Run_InstallGlobalObjectHook();
         const LoadResult result = LoadGame(game);
         ASSERT_TRUE(result.early && result.loaded) << result.earlyText << result.loadText;
         const auto debugBytes = datafile::DataFile_BuildDebug(debug);
@@ -59,6 +63,7 @@ public:
         std::memcpy(image, debugBytes.data(), debugBytes.size());
         Debug_LoadFile(image, static_cast<uint32_t>(debugBytes.size()));
         VM_Init();
+        if (beforePatch) beforePatch();
         ASSERT_TRUE(VM_PatchFunctionCalls());
         ASSERT_TRUE(Script_PrepareAll());
         for (size_t i = 0; i < game.code.size(); ++i) Code_Add(static_cast<int32_t>(i), 0);
@@ -86,8 +91,17 @@ public:
                 *script = member != nullptr ? RValue_GetCStringOrEmpty(member) : "";
             }
             if (line != nullptr) {
-                const RValue* member = Exception_Member(thrown.Value(), "line");
-                *line = member != nullptr ? static_cast<int32_t>(member->real) : -99;
+                // The innermost entry of the stack texts: "name (line N)".
+                *line = -99;
+                const RValue* stack = Exception_Member(thrown.Value(), "stacktrace");
+                RValue first;
+                RValue_SetUnset(&first);
+                if (stack != nullptr && Array_GetElement(&first, const_cast<RValue*>(stack), nullptr, 0, false, false)) {
+                    const std::string text = RValue_GetCStringOrEmpty(&first);
+                    const size_t at = text.rfind("(line ");
+                    if (at != std::string::npos) *line = std::atoi(text.c_str() + at + 6);
+                }
+                RValue_Free(&first);
             }
             return thrown.Message();
         }
@@ -97,6 +111,7 @@ public:
 
     datafile::GameDataDescription game;
     datafile::DebugFileDescription debug;
+    std::function<void()> beforePatch;  // registers builtins the listings call
 };
 
 // A value's text for comparisons in tests: numbers as %g with their kind.

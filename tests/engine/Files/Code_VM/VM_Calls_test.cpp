@@ -1,0 +1,231 @@
+// Calls, returns, exceptions and the interpreter's errors on assembled programs.
+#include "Files/Code/Code_Function.h"
+#include "Platform/QKObjectBase.h"
+#include "VM_TestSupport.h"
+
+namespace {
+
+// A script over the argument word: its declared argument count.
+constexpr uint16_t VMArgs(uint16_t count) { return count; }
+
+TEST(VMCalls, ScriptsGetMissingArgumentsAsUndefinedAndReturnByTheirEnding) {
+    VMGame game;
+    const int32_t fourArgs = game.Code("tsl_Script_four", "push.v argpos.#3\nret.v", VMArgs(4));
+    const int32_t second = game.Code("tsl_Script_second", "push.v argpos.#1\nret.v", VMArgs(4));
+    const int32_t falls = game.Code("tsl_Script_falls", "push.i 1\npopz.i");
+    const int32_t exits = game.Code("tsl_Script_exits", "exit.i");
+    game.Script("four", fourArgs);
+    game.Script("second", second);
+    game.Script("falls", falls);
+    game.Script("exits", exits);
+    const int32_t callFour = game.Code("call4", "push.d 2\nconv.d.v\npush.d 1\nconv.d.v\ncall.i four 2\nret.v");
+    const int32_t callSecond = game.Code("call2", "push.d 2\nconv.d.v\npush.d 1\nconv.d.v\ncall.i second 2\nret.v");
+    const int32_t callFalls = game.Code("callf", "call.i falls 0\nret.v");
+    const int32_t callExits = game.Code("calle", "call.i exits 0\nret.v");
+    const int32_t builtin = game.Code("abs", "push.d -3.5\nconv.d.v\ncall.i abs 1\nret.v");
+    const int32_t many = game.Code("max", "push.d 4\nconv.d.v\npush.d 9\nconv.d.v\npush.d 2\nconv.d.v\ncall.i max 3\nret.v");
+    game.Load();
+    const struct {
+        int32_t entry;
+        const char* expected;
+    } cases[] = {
+        {callFour, "undefined"}, {callSecond, "real 2"}, {callFalls, "real 0"},
+        {callExits, "undefined"}, {builtin, "real 3.5"}, {many, "real 9"},
+    };
+    for (const auto& entry : cases) {
+        RValue result = game.Run(entry.entry);
+        EXPECT_EQ(VMText(result), entry.expected) << entry.entry;
+        RValue_Free(&result);
+    }
+}
+
+// rec(n) calls itself down to 0 and throws there; the try record sits in the outermost call.
+const char* const kVMRecursion = R"(
+  push.v argpos.#0
+  push.d 0
+  set.d.v le
+  bf deeper
+  push.s "deep"
+  conv.s.v
+  call.i @@throw@@ 1
+  popz.v
+  exit.i
+deeper:
+  push.d 1
+  push.v argpos.#0
+  sub.v.d
+  call.i rec 1
+  ret.v
+)";
+
+const char* const kVMTryAround = R"(
+  push.i -1
+  conv.i.v
+  push.i @caught
+  conv.i.v
+  call.i @@try_hook@@ 2
+  popz.v
+  push.d %DEPTH%
+  conv.d.v
+  call.i rec 1
+  popz.v
+  call.i @@try_unhook@@ 0
+  popz.v
+  push.s "none"
+  conv.s.v
+  ret.v
+caught:
+  call.i @@finish_catch@@ 0
+  popz.v
+  ret.v
+)";
+
+std::string VMWithDepth(const char* listing, int depth) {
+    std::string text = listing;
+    text.replace(text.find("%DEPTH%"), 7, std::to_string(depth));
+    return text;
+}
+
+TEST(VMCalls, ExceptionsUnwindToTheTryRecordAcrossStackGrowth) {
+    VMGame game;
+    game.Script("rec", game.Code("tsl_Script_rec", kVMRecursion, VMArgs(1)));
+    // 3,000 nested frames need far more than the first 32 KB block.
+    const int32_t deep = game.Code("deep", VMWithDepth(kVMTryAround, 3000));
+    const int32_t shallow = game.Code("shallow", VMWithDepth(kVMTryAround, 0));
+    game.Load();
+    for (int32_t entry : {deep, shallow}) {
+        RValue result = game.Run(entry);
+        EXPECT_EQ(VMText(result), "string deep");
+        RValue_Free(&result);
+        EXPECT_FALSE(g_JSException.pending);
+    }
+}
+
+// A throw in a nested run of the interpreter (a builtin that runs code) reaches the try record
+// of the older context.
+int32_t g_VMReenterEntry = -1;
+void VMTestReenter(RValue* result, CInstance* self, CInstance* other, int32_t, RValue*) {
+    Code_Execute(self, other, Code_GetByIndex(g_VMReenterEntry), result, 0);
+}
+
+TEST(VMCalls, ExceptionsUnwindIntoAnOlderContext) {
+    VMGame game;
+    g_VMReenterEntry = game.Code("inner", "push.s \"inner\"\nconv.s.v\ncall.i @@throw@@ 1\npopz.v");
+    const int32_t outer = game.Code("outer", R"(
+  push.i -1
+  conv.i.v
+  push.i @caught
+  conv.i.v
+  call.i @@try_hook@@ 2
+  popz.v
+  call.i vm_test_reenter 0
+  popz.v
+  push.s "none"
+  conv.s.v
+  ret.v
+caught:
+  call.i @@finish_catch@@ 0
+  popz.v
+  ret.v
+)");
+    game.beforePatch = [] { Function_Add("vm_test_reenter", VMTestReenter, 0); };
+    game.Load();
+    RValue result = game.Run(outer);
+    EXPECT_EQ(VMText(result), "string inner");
+    RValue_Free(&result);
+}
+
+TEST(VMCalls, ErrorsNameTheScriptAndLineOfTheSource) {
+    VMGame game;
+    const int32_t plain = game.Code("tsl_Script_plain", R"(
+> x = 1;
+  push.i 1
+  popz.i
+> y = 2 div 0;
+  push.i 2
+  push.i 0
+  div.i.i
+)");
+    const int32_t directive = game.Code("tsl_Script_directive", R"(
+> a = 1;
+> ;#line helper 10
+  push.i 1
+  popz.i
+> b = 2 div 0;
+  push.i 2
+  push.i 0
+  div.i.i
+)");
+    game.Load();
+    std::string script;
+    int32_t line = 0;
+    EXPECT_EQ(game.RunError(plain, &script, &line), "DoDiv :: Divide by zero");
+    EXPECT_EQ(script, "tsl_Script_plain");
+    EXPECT_EQ(line, 2);
+    EXPECT_EQ(game.RunError(directive, &script, &line), "DoDiv :: Divide by zero");
+    EXPECT_EQ(script, "helper");
+    EXPECT_EQ(line, 11);
+}
+
+TEST(VMCalls, NamesInMessagesAreTextAndLongMessagesAreCut) {
+    VMGame game;
+    const std::string name = "v%s%n" + std::string(2000, 'x');
+    const int32_t entry = game.Code("long", "push.v self." + name + "\nret.v");
+    game.Load();
+    const std::string message = game.RunError(entry);
+    EXPECT_EQ(message.rfind("Variable <unknown_object>.v%s%nxxx", 0), 0u) << message;
+    EXPECT_LT(message.size(), 1024u);
+}
+
+TEST(VMCalls, LocalsAndGlobalsKeepTheirValues) {
+    VMGame game;
+    const int32_t entry = game.Code("vars", R"(
+  push.d 5
+  pop.v.d local.count
+  push.d 2
+  pop.v.d global.total
+  pushloc.v local.count
+  pushglb.v global.total
+  mul.v.v
+  ret.v
+)");
+    const int32_t unset = game.Code("unset", "pushloc.v local.never\nret.v");
+    game.Load();
+    RValue result = game.Run(entry);
+    EXPECT_EQ(VMText(result), "real 10") << game.RunError(entry);
+    EXPECT_EQ(game.RunError(unset).rfind("local variable never(", 0), 0u);
+}
+
+TEST(VMCalls, WithOnNooneSkipsItsBodyAndOnSelfRunsOnce) {
+    VMGame game;
+    const int32_t entry = game.Code("with", R"(
+  push.d 0
+  pop.v.d local.runs
+  pushim -4
+  pushenv skip
+body:
+  push.d 1
+  pushloc.v local.runs
+  add.v.d
+  pop.v.v local.runs
+skip:
+  popenv body
+  pushim -1
+  pushenv skip2
+body2:
+  push.d 10
+  pushloc.v local.runs
+  add.v.d
+  pop.v.v local.runs
+skip2:
+  popenv body2
+  pushloc.v local.runs
+  ret.v
+)");
+    game.Load();
+    QKObjectBase* self = QKObjectBase_Alloc(0, KIND_UNSET, OBJECT_KIND_STRUCT, false);
+    RValue result = game.Run(entry, Object_AsSelf(self));
+    EXPECT_EQ(VMText(result), "real 10");
+}
+
+}  // namespace
