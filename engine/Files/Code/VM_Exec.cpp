@@ -347,7 +347,8 @@ uint8_t* VMRunLoop(VMContext* context, uint8_t* sp) {
             const uint32_t word = VM_ReadU32(context->words + at);
             context->currentOffset = at;
             context->pc = at + 4 + static_cast<int32_t>(VM_OperandSize(word));
-            const VMHandler handler = context->handlers[context->wordIndex[at >> 2]];
+            // A break word written after the code was prepared (a breakpoint) is decoded here.
+            const VMHandler handler = (word >> 24) == 0xFFu ? VMDoPopzOrBreak : context->handlers[context->wordIndex[at >> 2]];
             sp = handler(word, sp, context->words + at + 4, context);
             g_VMCurrent = context;
             if (g_JSException.pending) {
