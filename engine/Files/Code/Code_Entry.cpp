@@ -7,6 +7,7 @@
 #include "Files/Code/Code_GameData.h"
 #include "Files/Code/Code_String.h"
 #include "Files/Code/VM_Exec.h"
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/Script/Script_Main.h"
 #include "Platform/CScriptRef.h"
 #include "Platform/MemoryManager.h"
@@ -179,6 +180,7 @@ bool Code_Execute(CInstance* self, CInstance* other, CCode* code, RValue* result
     if (code->m_kind == CODE_KIND_RUNNABLE || code->m_kind == CODE_KIND_EVENT) {
         const RunningCodeScope running(code);
         if (code->m_compiled != nullptr && code->m_compiled->function != nullptr) {
+            const ProfilerMarkerScope marker(kProfilerKindCode, code->m_index);
             code->m_compiled->function(self, other, result, 0, nullptr);
         } else if (code->m_bytecode != nullptr && code->m_bytecode->size > 0) {
             if (g_Interpreter != nullptr) {

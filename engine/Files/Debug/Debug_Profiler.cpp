@@ -43,6 +43,7 @@ struct ProfilerState {
     bool dumpToFile = false;
     std::string dumpPath;
     uint64_t lastDump = 0;
+    bool intervalStarted = false;  // the first profiled frame has set lastDump
     int32_t interval = 0;
     int32_t frameCount = 0;
     uint64_t frameStart = 0;
@@ -194,7 +195,8 @@ void Profiler_EndFrame() {
     if (g_Profiler.dumpToFile && g_Profiler.interval > 0) {
         // 64-bit: the interval in microseconds overflows 32 bits from 4,295 seconds on.
         const uint64_t interval = static_cast<uint64_t>(g_Profiler.interval) * 1000000ull;
-        if (g_Profiler.lastDump == 0) {
+        if (!g_Profiler.intervalStarted) {
+            g_Profiler.intervalStarted = true;
             g_Profiler.lastDump = now;
         } else if (now - g_Profiler.lastDump > interval) {
             Profiler_Dump();

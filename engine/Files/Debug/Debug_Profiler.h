@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <string>
 
+// Opens a marker for the scope's lifetime when the profiler is active (closed also when an
+// error passes through).
+class ProfilerMarkerScope;
+
 // Marker kinds: a builtin function index, a code entry index, an engine marker (below).
 constexpr int32_t kProfilerKindBuiltin = 0;
 constexpr int32_t kProfilerKindCode = 1;
@@ -58,3 +62,18 @@ void Profiler_Free();
 const std::string& Profiler_DumpPath();
 // The per-frame records kept for the debugger link (entries since the last reset).
 int32_t Profiler_StreamCount();
+
+class ProfilerMarkerScope {
+public:
+    ProfilerMarkerScope(int32_t kind, int32_t id) : m_open(g_ProfilerActive) {
+        if (m_open) Profiler_Push(kind, id);
+    }
+    ~ProfilerMarkerScope() {
+        if (m_open) Profiler_Pop();
+    }
+    ProfilerMarkerScope(const ProfilerMarkerScope&) = delete;
+    ProfilerMarkerScope& operator=(const ProfilerMarkerScope&) = delete;
+
+private:
+    bool m_open;
+};

@@ -1,10 +1,12 @@
 #include "Files/Run/Run_Main.h"
 
 #include "Files/Code/VM_Exec.h"
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/Debug/Debug_Remote.h"
 #include "Files/Graphics/Graphics_RenderState.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/Object/Object_Lookup.h"
+#include "Files/Option/Option_CommandLine.h"
 #include "Files/Option/Option_Settings.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Sound/Audio_Main.h"
@@ -102,6 +104,11 @@ void Run_Start() {
     }
     g_run.debuggerPaused = false;
     if (g_gameHooks.enterMainLoop != nullptr) g_gameHooks.enterMainLoop();
+    if (g_GameData.header.debuggerDisabled == 0) {
+        const CommandLineOptions& options = Options_Get();
+        Profiler_Start(options.profileDumpFile.empty() ? nullptr : options.profileDumpFile.c_str(),
+                       options.profileDumpSeconds);
+    }
     if (Debug_IsWaitingForConnection()) {
         g_run.debuggerPaused = true;
         Console_Message().Output("...Waiting for debugger to connect...\n");
