@@ -90,6 +90,7 @@ void ArithKindError(VMContext* context, uint32_t index, int place, uint32_t kind
 // Reads the operand at `at` of instruction type `type`; false after an error.
 bool ArithRead(VMContext* context, uint32_t index, int place, const uint8_t* at, uint32_t type, ArithOperand* out) {
     const bool keepsString = index == 12 || index == 8;
+    if (!VM_RequireSlot(context, at, type)) return false;
     switch (type) {
         case VM_TYPE_DOUBLE: out->kind = ARITH_REAL; out->real = VM_GetDouble(at); return true;
         case VM_TYPE_INT32: out->kind = ARITH_INT32; out->i32 = VM_GetInt32(at); return true;
@@ -358,7 +359,7 @@ bool ArithCompute(VMContext* context, uint32_t word, uint32_t index, const Arith
 // Writes the result into a slot: a variable when either operand was one, else raw.
 void ArithStore(uint8_t* slot, bool variable, const ArithResult& result) {
     if (variable) {
-        RValue* value = VM_Variable(slot);
+        RValue* value = VM_NewVariable(slot);
         value->flags = 0;
         switch (result.kind) {
             case ARITH_REAL: value->real = result.real; value->kind = KIND_NUMBER; break;
@@ -412,7 +413,7 @@ uint8_t* VM_DoUnary(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* conte
     const bool negate = ((word >> 24) & 0x1Fu) == 17;
     const uint32_t type = VM_Type1(word);
     const int32_t size = VM_SlotSize(type);
-    if (VM_Pop(context, sp, size) == nullptr) return sp;
+    if (VM_Pop(context, sp, size) == nullptr || !VM_RequireSlot(context, sp, type)) return sp;
     switch (type) {
         case VM_TYPE_DOUBLE: {
             const double value = VM_GetDouble(sp);
@@ -445,8 +446,10 @@ uint8_t* VM_DoUnary(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* conte
             RefString* text = VM_GetString(sp);
             if (!ArithParseReal(context, text, &parsed)) return sp;
             if (text != nullptr) RefString_Release(text);
+            VM_PutString(sp, nullptr);
             uint8_t* slot = VM_Push(context, sp + 8, 16);
-            RValue* value = VM_Variable(slot);
+            if (slot == nullptr) return sp;
+            RValue* value = VM_NewVariable(slot);
             value->flags = 0;
             value->kind = KIND_NUMBER;
             value->real = negate ? -parsed : static_cast<double>(~Real_TruncateToInt64(parsed));

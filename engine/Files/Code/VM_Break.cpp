@@ -64,13 +64,13 @@ uint8_t* BreakCheckIndex(uint8_t* sp, VMContext* context) {
 
 // pushaf: an index and a variable holding an array; pushes a copy of the element.
 uint8_t* BreakPushElement(uint8_t* sp, VMContext* context) {
-    if (VM_Pop(context, sp, 24) == nullptr) return sp;
+    if (VM_Pop(context, sp, 24) == nullptr || !VM_RequireSlot(context, sp + 8, VM_TYPE_VARIABLE)) return sp;
     const int32_t index = VM_GetInt32(sp);
     RValue* variable = VM_Variable(sp + 8);
     RValue element;
     RValue_SetUnset(&element);
+    // Only a variable holding the array itself: a pointer value may point anywhere.
     RValue* source = variable;
-    if (RValue_KindOf(variable) == KIND_PTR && variable->ptr != nullptr) source = static_cast<RValue*>(variable->ptr);
     g_ArrayIndexError.pending = false;
     const bool read = Array_GetElement(&element, source, context->self, index, false, false);
     if (!read) {
@@ -80,7 +80,7 @@ uint8_t* BreakPushElement(uint8_t* sp, VMContext* context) {
     }
     RValue_Free(variable);
     uint8_t* slot = sp + 24 - 16;
-    std::memcpy(slot, &element, sizeof element);
+    VM_PutValue(slot, &element);
     return slot;
 }
 

@@ -115,7 +115,7 @@ uint8_t* CallExtension(int32_t function, int32_t argc, uint8_t* sp, VMContext* c
 }
 
 uint8_t* CallByIndex(int32_t function, int32_t argc, uint8_t* sp, VMContext* context, bool fast) {
-    if (argc < 0 || VM_Pop(context, sp, 16 * argc) == nullptr) {
+    if (argc < 0 || VM_Pop(context, sp, 16 * argc) == nullptr || !VM_RequireArguments(context, sp, argc)) {
         if (argc < 0) VM_Error(context, "%s", "DoCall :: Execution Engine type error");
         return sp;
     }
@@ -126,8 +126,7 @@ uint8_t* CallByIndex(int32_t function, int32_t argc, uint8_t* sp, VMContext* con
             return sp;
         }
         const int32_t id = QKGetInt32(VM_Variable(sp), 0);
-        RValue_Free(VM_Variable(sp));
-        RValue_InitUndefined(VM_Variable(sp));
+        VM_ReleaseSlot(sp, VM_TYPE_VARIABLE);
         // The first argument is dropped; the call takes the others, and its result still lands
         // in the slot of the last argument.
         return CallScriptIndex(id, argc - 1, sp + 16, context);
@@ -140,7 +139,7 @@ uint8_t* CallByIndex(int32_t function, int32_t argc, uint8_t* sp, VMContext* con
 
 // callv: the callee value on top, then the self value, then the arguments.
 uint8_t* CallValue(int32_t argc, uint8_t* sp, VMContext* context) {
-    if (VM_Pop(context, sp, 32 + 16 * argc) == nullptr) return sp;
+    if (VM_Pop(context, sp, 32 + 16 * argc) == nullptr || !VM_RequireArguments(context, sp, argc + 2)) return sp;
     RValue callee;
     std::memcpy(&callee, sp, sizeof callee);
     RValue selfValue;
@@ -169,8 +168,8 @@ uint8_t* CallValue(int32_t argc, uint8_t* sp, VMContext* context) {
     CInstance* callSelf = context->self;
     if (RValue_KindOf(&method->m_boundSelf) == KIND_OBJECT && method->m_boundSelf.object != nullptr) {
         callSelf = Object_AsSelf(method->m_boundSelf.object);
-    } else if (RValue_KindOf(&selfValue) == KIND_OBJECT || RValue_KindOf(&selfValue) == KIND_PTR) {
-        callSelf = reinterpret_cast<CInstance*>(selfValue.ptr);
+    } else if (RValue_KindOf(&selfValue) == KIND_OBJECT && selfValue.object != nullptr) {
+        callSelf = Object_AsSelf(selfValue.object);
     }
     RValue_Free(&selfValue);
     RValue result;
@@ -224,12 +223,12 @@ uint8_t* VM_DoCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext
 
 uint8_t* VM_DoCallBuiltinFast(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context) {
     const int32_t argc = static_cast<int32_t>(word & 0xFFFFu);
-    if (VM_Pop(context, sp, 16 * argc) == nullptr) return sp;
+    if (VM_Pop(context, sp, 16 * argc) == nullptr || !VM_RequireArguments(context, sp, argc)) return sp;
     return CallBuiltin(static_cast<int32_t>(VM_ReadU32(operand)), argc, sp, context, true);
 }
 
 uint8_t* VM_DoCallScriptFast(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context) {
     const int32_t argc = static_cast<int32_t>(word & 0xFFFFu);
-    if (VM_Pop(context, sp, 16 * argc) == nullptr) return sp;
+    if (VM_Pop(context, sp, 16 * argc) == nullptr || !VM_RequireArguments(context, sp, argc)) return sp;
     return CallScriptIndex(static_cast<int32_t>(VM_ReadU32(operand)), argc, sp, context);
 }

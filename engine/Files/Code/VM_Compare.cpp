@@ -30,6 +30,7 @@ struct CompareOperand {
 
 bool CompareRead(VMContext* context, int place, const uint8_t* at, uint32_t type, uint32_t comparison,
                  const CompareOperand& otherSide, bool otherIsArrayOrUndefined, CompareOperand* out) {
+    if (!VM_RequireSlot(context, at, type)) return false;
     switch (type) {
         case VM_TYPE_DOUBLE: out->kind = CMP_REAL; out->real = VM_GetDouble(at); return true;
         case VM_TYPE_FLOAT: out->kind = CMP_FLOAT; out->real = VM_GetFloat(at); return true;
@@ -75,7 +76,7 @@ bool CompareRead(VMContext* context, int place, const uint8_t* at, uint32_t type
 }
 
 bool CompareIsArrayOrUndefined(const uint8_t* at, uint32_t type) {
-    if (type != VM_TYPE_VARIABLE) return false;
+    if (type != VM_TYPE_VARIABLE || !VM_IsVariable(at)) return false;
     const uint32_t kind = RValue_KindOf(reinterpret_cast<const RValue*>(at));
     return kind == KIND_ARRAY || kind == KIND_UNDEFINED;
 }
@@ -218,6 +219,7 @@ uint8_t* VM_DoSet(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* context
     bool truth = false;
     bool ok = true;
     if (comparison >= 7) {
+        if (!VM_RequireSlot(context, sp, type1) || !VM_RequireSlot(context, sp + size1, type2)) return sp;
         RValue right, left;
         VM_StackToRValue(sp, type1, &right);
         VM_StackToRValue(sp + size1, type2, &left);
@@ -262,7 +264,7 @@ uint8_t* VM_DoConvIntToVariable(uint32_t, uint8_t* sp, const uint8_t*, VMContext
     const int32_t value = VM_GetInt32(sp);
     uint8_t* slot = VM_Push(context, sp + 8, 16);
     if (slot == nullptr) return sp;
-    RValue* out = VM_Variable(slot);
+    RValue* out = VM_NewVariable(slot);
     out->real = value;
     out->flags = 0;
     out->kind = KIND_NUMBER;
@@ -273,7 +275,7 @@ uint8_t* VM_DoConv(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* contex
     uint32_t source = VM_Type1(word);
     const uint32_t target = VM_Type2(word);
     const int32_t size = VM_SlotSize(source);
-    if (size == 0 || VM_Pop(context, sp, size) == nullptr) {
+    if (size == 0 || VM_Pop(context, sp, size) == nullptr || !VM_RequireSlot(context, sp, source)) {
         if (size == 0) VM_Error(context, "%s", "DoConv :: Execution Error");
         return sp;
     }
@@ -449,7 +451,7 @@ uint8_t* VM_DoConv(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* contex
         case VM_TYPE_BOOL: VM_PutInt32(slot, static_cast<int32_t>(out.i64)); break;
         case VM_TYPE_INT64: VM_PutInt64(slot, out.i64); break;
         case VM_TYPE_STRING: VM_PutString(slot, out.str); break;
-        default: std::memcpy(slot, &out, sizeof out); break;
+        default: VM_PutValue(slot, &out); break;
     }
     return slot;
 }
@@ -464,6 +466,9 @@ uint8_t* VM_DoDup(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* context
         const int32_t size = VM_SlotSize(type);
         if (size == 0 || type == VM_TYPE_DEBUG_STRING) return sp;
         if (VM_Pop(context, sp, size * count) == nullptr) return sp;
+        for (int32_t i = 0; i < count; ++i) {
+            if (!VM_RequireSlot(context, sp + size * i, type)) return sp;
+        }
         uint8_t* out = VM_Push(context, sp, size * count);
         if (out == nullptr) return sp;
         for (int32_t i = 0; i < count; ++i) {
@@ -473,9 +478,10 @@ uint8_t* VM_DoDup(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* context
                 RefString* text = VM_GetString(from);
                 VM_PutString(to, RefString_New(text != nullptr ? text->text : nullptr));
             } else if (type == VM_TYPE_VARIABLE) {
-                VM_CopyValue(VM_Variable(to), reinterpret_cast<const RValue*>(from));
+                VM_CopyValue(VM_NewVariable(to), reinterpret_cast<const RValue*>(from));
             } else {
                 std::memcpy(to, from, static_cast<size_t>(size));
+                VM_MarkRaw(to);
             }
         }
         return out;
@@ -488,10 +494,12 @@ uint8_t* VM_DoDup(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* context
     }
     const int32_t unit = type == VM_TYPE_INT32 ? 8 : 16;
     if (VM_Pop(context, sp, unit * (g + e)) == nullptr) return sp;
-    // The top g values go below the e values under them.
+    // The top g values go below the e values under them (their tags move with them).
     std::string saved(reinterpret_cast<const char*>(sp), static_cast<size_t>(unit * g));
-    std::memmove(sp, sp + unit * g, static_cast<size_t>(unit * e));
+    std::string savedTags(reinterpret_cast<const char*>(VM_TagAt(sp)), static_cast<size_t>(unit * g / 8));
+    VM_MoveSlots(sp, sp + unit * g, unit * e);
     std::memcpy(sp + unit * e, saved.data(), saved.size());
+    std::memcpy(VM_TagAt(sp + unit * e), savedTags.data(), savedTags.size());
     return sp;
 }
 
@@ -499,7 +507,7 @@ uint8_t* VM_DoPopNull(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* con
     const uint32_t type = VM_Type1(word);
     const int32_t size = VM_SlotSize(type);
     if (size == 0) return sp;
-    if (VM_Pop(context, sp, size) == nullptr) return sp;
+    if (VM_Pop(context, sp, size) == nullptr || !VM_RequireSlot(context, sp, type)) return sp;
     if (type == VM_TYPE_VARIABLE && RValue_KindOf(VM_Variable(sp)) == KIND_UNSET) {
         JS_ThrowReferenceError("DoPopNull : Could not find variable");
         return sp + size;

@@ -36,9 +36,10 @@
 #include "Win32/Win32_MessageBox.h"
 #include "Win32/Win32_Messages.h"
 
+VMContext* g_VMCurrentContext = nullptr;
+
 namespace {
 
-VMContext* g_VMCurrent = nullptr;
 bool g_VMErrorFlag = false;
 uint32_t g_VMBranchCount = 0;
 
@@ -167,6 +168,10 @@ uint8_t* VMGrowStack(VMContext* context, uint8_t* sp, int32_t needed) {
     const int32_t newSize = context->size + growth;
     auto* block = static_cast<uint8_t*>(std::aligned_alloc(16, static_cast<size_t>(newSize)));
     std::memcpy(block + growth, context->base, static_cast<size_t>(context->size));
+    auto* tags = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(newSize / 8), 1));
+    std::memcpy(tags + growth / 8, context->tags, static_cast<size_t>(context->size / 8));
+    std::free(context->tags);
+    context->tags = tags;
     const ptrdiff_t moved = block + growth - context->base;
     VMStackGive(context->base, context->grownBlock);
     context->base = block;
@@ -191,14 +196,14 @@ void VMDeleteTryRecords(VMFrame* frame) {
 // ---- Try records and the exception dispatcher ------------------------------------------------
 
 JSTryRecord** VMTryCurrentList() {
-    VMContext* context = g_VMCurrent;
+    VMContext* context = g_VMCurrentContext;
     if (context == nullptr || !VMFrameValid(context->frame)) return nullptr;
     return &context->frame->tryList;
 }
 
 // Offsets of the record are distances from the stack's top end: they stay valid when it grows.
 void VMTryRecordContext(JSTryRecord* record, const RValue* args) {
-    VMContext* context = g_VMCurrent;
+    VMContext* context = g_VMCurrentContext;
     if (context == nullptr) return;
     record->stackOffset = VM_DistanceFromTop(context, args);
     record->savedArgCount = context->argc;
@@ -206,15 +211,15 @@ void VMTryRecordContext(JSTryRecord* record, const RValue* args) {
 }
 
 void VMTryRestoreSelf(CInstance* self, CInstance* other) {
-    if (g_VMCurrent == nullptr) return;
-    g_VMCurrent->self = self;
-    g_VMCurrent->other = other;
+    if (g_VMCurrentContext == nullptr) return;
+    g_VMCurrentContext->self = self;
+    g_VMCurrentContext->other = other;
 }
 
 // Whether some context on the chain has a frame with a try record offering a target; nothing
 // is changed.
 bool VMHandlerExists() {
-    for (VMContext* context = g_VMCurrent; context != nullptr; context = context->previous) {
+    for (VMContext* context = g_VMCurrentContext; context != nullptr; context = context->previous) {
         VMFrame* frame = context->frame;
         int32_t open = context->nestedCalls;
         while (VMFrameValid(frame)) {
@@ -229,7 +234,7 @@ bool VMHandlerExists() {
 }
 
 bool VMSearchHandler() {
-    for (VMContext* context = g_VMCurrent; context != nullptr; context = context->previous) {
+    for (VMContext* context = g_VMCurrentContext; context != nullptr; context = context->previous) {
         uint8_t* sp = reinterpret_cast<uint8_t*>(context->frame);
         while (context->nestedCalls > 0 && VMFrameValid(context->frame) && context->frame->tryList == nullptr) {
             sp = VM_PopFrame(sp, context);
@@ -284,9 +289,10 @@ uint8_t* VMDoReturn(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* conte
     RValue_InitUndefined(&value);
     if (type != VM_TYPE_IMMEDIATE) {
         uint8_t* popped = VM_Pop(context, sp, VM_SlotSize(type));
-        if (popped == nullptr) return sp;
+        if (popped == nullptr || !VM_RequireSlot(context, sp, type)) return sp;
         VM_StackToRValue(sp, type, &value);
-        if (type == VM_TYPE_STRING) value.str = VM_GetString(sp);  // the reference moves
+        // The value (and a string's reference) moves: its slot holds nothing readable now.
+        std::memset(VM_TagAt(sp), VM_TAG_RAW, static_cast<size_t>(VM_SlotSize(type) / 8));
         sp = popped;
     }
     if (context->nestedCalls == 0) {
@@ -297,7 +303,7 @@ uint8_t* VMDoReturn(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* conte
             RValue_Free(&value);
             return sp;
         }
-        std::memcpy(slot, &value, sizeof value);
+        VM_PutValue(slot, &value);
         context->hasResult = true;
         return slot;
     }
@@ -307,7 +313,7 @@ uint8_t* VMDoReturn(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* conte
         return sp;
     }
     uint8_t* slot = past - 16;
-    std::memcpy(slot, &value, sizeof value);
+    VM_PutValue(slot, &value);
     return slot;
 }
 
@@ -319,7 +325,7 @@ uint8_t* VMDoExit(uint32_t, uint8_t* sp, const uint8_t*, VMContext* context) {
     uint8_t* past = VM_PopFrame(sp, context);
     if (VM_Stopped(context)) return sp;
     uint8_t* slot = past - 16;
-    RValue_InitUndefined(VM_Variable(slot));
+    RValue_InitUndefined(VM_NewVariable(slot));
     return slot;
 }
 
@@ -350,11 +356,11 @@ uint8_t* VMRunLoop(VMContext* context, uint8_t* sp) {
             // A break word written after the code was prepared (a breakpoint) is decoded here.
             const VMHandler handler = (word >> 24) == 0xFFu ? VMDoPopzOrBreak : context->handlers[context->wordIndex[at >> 2]];
             sp = handler(word, sp, context->words + at + 4, context);
-            g_VMCurrent = context;
+            g_VMCurrentContext = context;
             if (g_JSException.pending) {
                 if (g_JSException.catchingContext != context) return sp;
                 sp = VM_AtDistance(context, g_VMCatch.stackDistance) - 16;
-                std::memcpy(sp, &g_JSException.current, sizeof(RValue));
+                VM_PutValue(sp, &g_JSException.current);
                 g_JSException.current.i64 = 0;
                 g_JSException.current.flags = 0;
                 g_JSException.current.kind = KIND_NUMBER;
@@ -369,7 +375,7 @@ uint8_t* VMRunLoop(VMContext* context, uint8_t* sp) {
         uint8_t* past = VM_PopFrame(sp, context);
         if (VM_Stopped(context)) return sp;
         sp = past - 16;
-        RValue* result = VM_Variable(sp);
+        RValue* result = VM_NewVariable(sp);
         result->real = 0.0;
         result->flags = 0;
         result->kind = KIND_NUMBER;
@@ -389,7 +395,23 @@ bool VMRunCodeEntry(CInstance* self, CInstance* other, CCode* code, RValue* resu
 
 }  // namespace
 
-VMContext*& VM_CurrentContext() { return g_VMCurrent; }
+bool VM_RequireSlot(VMContext* context, const uint8_t* at, uint32_t type) {
+    if (type == VM_TYPE_VARIABLE && !VM_IsVariable(at)) {
+        VM_Error(context, "%s", "Stack type error: a value read as a variable was not written as one");
+        return false;
+    }
+    if ((type == VM_TYPE_STRING || type == VM_TYPE_DEBUG_STRING) && !VM_IsString(at)) {
+        VM_Error(context, "%s", "Stack type error: a value read as a string was not written as one");
+        return false;
+    }
+    return true;
+}
+
+void VM_MoveSlots(uint8_t* to, const uint8_t* from, int32_t n) {
+    if (n <= 0) return;
+    std::memmove(to, from, static_cast<size_t>(n));
+    std::memmove(VM_TagAt(to), VM_TagAt(from), static_cast<size_t>(n / 8));
+}
 
 uint32_t VM_OperandSize(uint32_t word) {
     constexpr uint32_t sizes[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -444,9 +466,11 @@ void VM_StackToRValue(const uint8_t* at, uint32_t type, RValue* out) {
 
 void VM_ReleaseSlot(uint8_t* at, uint32_t type) {
     if (type == VM_TYPE_VARIABLE) {
+        if (!VM_IsVariable(at)) return;
         RValue_Free(VM_Variable(at));
         RValue_InitUndefined(VM_Variable(at));
     } else if (type == VM_TYPE_STRING || type == VM_TYPE_DEBUG_STRING) {
+        if (!VM_IsString(at)) return;
         if (RefString* text = VM_GetString(at)) RefString_Release(text);
         VM_PutString(at, nullptr);
     }
@@ -513,14 +537,18 @@ void VM_Error(VMContext* context, const char* format, ...) {
 
 uint8_t* VM_PlaceCallResult(uint8_t* sp, int32_t argc, RValue* result, bool release) {
     if (release) {
-        for (int32_t i = 0; i < argc; ++i) {
-            RValue_Free(VM_Variable(sp + 16 * i));
-            RValue_InitUndefined(VM_Variable(sp + 16 * i));
-        }
+        for (int32_t i = 0; i < argc; ++i) VM_ReleaseSlot(sp + 16 * i, VM_TYPE_VARIABLE);
     }
     uint8_t* slot = argc > 0 ? sp + 16 * (argc - 1) : sp - 16;
-    std::memcpy(slot, result, sizeof(RValue));
+    VM_PutValue(slot, result);
     return slot;
+}
+
+bool VM_RequireArguments(VMContext* context, const uint8_t* sp, int32_t argc) {
+    for (int32_t i = 0; i < argc; ++i) {
+        if (!VM_RequireSlot(context, sp + 16 * i, VM_TYPE_VARIABLE)) return false;
+    }
+    return true;
 }
 
 uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMContext* context, QKObjectBase* locals,
@@ -541,8 +569,8 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMContext* co
     sp = VMGrowStack(context, sp, 16 * (m - argc) + static_cast<int32_t>(sizeof(VMFrame)));
     if (m > argc) {
         uint8_t* moved = sp - 16 * (m - argc);
-        std::memmove(moved, sp, static_cast<size_t>(16 * argc));
-        for (int32_t i = argc; i < m; ++i) RValue_InitUndefined(VM_Variable(moved + 16 * i));
+        VM_MoveSlots(moved, sp, 16 * argc);
+        for (int32_t i = argc; i < m; ++i) RValue_InitUndefined(VM_NewVariable(moved + 16 * i));
         sp = moved;
     }
     auto* frame = reinterpret_cast<VMFrame*>(sp - sizeof(VMFrame));
@@ -617,6 +645,7 @@ uint8_t* VM_PopFrame(uint8_t* sp, VMContext* context) {
     context->self = frame->savedSelf;
     context->other = frame->savedOther;
     VMDeleteTryRecords(frame);
+    VM_DropWithRecords(context, reinterpret_cast<uint8_t*>(frame));
     CCode* code = frame->savedCode;
     const int32_t pc = frame->savedPC;
     context->frame = frame->previousFrame >= 0 ? reinterpret_cast<VMFrame*>(VM_AtDistance(context, frame->previousFrame))
@@ -625,10 +654,7 @@ uint8_t* VM_PopFrame(uint8_t* sp, VMContext* context) {
     context->pc = pc;
     context->name = frame->savedName;
     context->source = frame->savedSource;
-    for (int32_t i = 0; i < calleeArgc; ++i) {
-        RValue_Free(VM_Variable(argsStart + 16 * i));
-        RValue_InitUndefined(VM_Variable(argsStart + 16 * i));
-    }
+    for (int32_t i = 0; i < calleeArgc; ++i) VM_ReleaseSlot(argsStart + 16 * i, VM_TYPE_VARIABLE);
     context->args = reinterpret_cast<RValue*>(VM_AtDistance(context, frame->savedArgs));
     context->argc = frame->savedArgCount;
     g_CopyOnWriteOwner = CopyOnWrite_TokenFor(context->self);
@@ -655,6 +681,11 @@ void VM_ExecCode(CCode* code, CInstance* self, CInstance* other, RValue* result,
         context.base = static_cast<uint8_t*>(std::aligned_alloc(16, static_cast<size_t>(context.size)));
         context.grownBlock = true;
     }
+    context.tags = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(context.size / 8), 1));
+    for (int32_t unit = (context.size - 16 - 16 * n) / 8; unit < (context.size - 16) / 8; unit += 2) {
+        context.tags[unit] = VM_TAG_VARIABLE;
+        context.tags[unit + 1] = VM_TAG_VARIABLE_TAIL;
+    }
     auto* copied = reinterpret_cast<RValue*>(VM_Top(&context) - 16 - 16 * n);
     if (argc > 0) std::memcpy(static_cast<void*>(copied), args, sizeof(RValue) * static_cast<size_t>(argc));
     for (int32_t i = argc; i < n; ++i) RValue_InitUndefined(&copied[i]);
@@ -674,10 +705,10 @@ void VM_ExecCode(CCode* code, CInstance* self, CInstance* other, RValue* result,
     context.args = copied;
     context.argc = n;
     context.baseArgCount = n;
-    context.previous = g_VMCurrent;
-    if (g_VMCurrent != nullptr) g_VMCurrent->next = &context;
-    VMContext* const outer = g_VMCurrent;
-    g_VMCurrent = &context;
+    context.previous = g_VMCurrentContext;
+    if (g_VMCurrentContext != nullptr) g_VMCurrentContext->next = &context;
+    VMContext* const outer = g_VMCurrentContext;
+    g_VMCurrentContext = &context;
     const int64_t savedOwner = g_CopyOnWriteOwner;
     g_CopyOnWriteOwner = CopyOnWrite_TokenFor(self);
 
@@ -711,14 +742,16 @@ void VM_ExecCode(CCode* code, CInstance* self, CInstance* other, RValue* result,
                 VM_PopFrame(reinterpret_cast<uint8_t*>(context.frame), &context);
             }
             if (g_ProfilerActive) Profiler_Pop();
-            g_VMCurrent = outer;
+            g_VMCurrentContext = outer;
             if (outer != nullptr) outer->next = nullptr;
             RValue* copiedArgs = reinterpret_cast<RValue*>(VM_Top(&context) - 16 - 16 * context.baseArgCount);
             if (argc > 0) std::memcpy(static_cast<void*>(args), copiedArgs, sizeof(RValue) * static_cast<size_t>(argc));
             for (int32_t i = argc; i < context.baseArgCount; ++i) RValue_Free(&copiedArgs[i]);
             g_CopyOnWriteOwner = savedOwner;
             ScratchString_Reset();
+            VM_DropWithRecords(&context, VM_Top(&context));
             VMStackGive(context.base, context.grownBlock);
+            std::free(context.tags);
             if (!context.callerLocals) VMFreeLocals(context.locals);
         }
     };
@@ -732,21 +765,22 @@ void VM_ExecCode(CCode* code, CInstance* self, CInstance* other, RValue* result,
         // A handler in some context's try records takes the exception; otherwise it goes on
         // to the engine.
         if (!VMHandlerExists()) throw;
-        g_VMCurrent = &context;
+        g_VMCurrentContext = &context;
         Exception_SetCurrent(&thrown.Value());
         if (g_JSException.pending && g_JSException.catchingContext == &context) {
             sp = VMRunLoop(&context, sp);
         }
     }
+    g_VMCurrentContext = &context;
     if (context.hasResult && !g_JSException.pending && context.frame == frame &&
-        reinterpret_cast<uint8_t*>(frame) - sp >= 16) {
+        reinterpret_cast<uint8_t*>(frame) - sp >= 16 && VM_IsVariable(sp)) {
         if (result != nullptr) {
             RValue_Free(result);
             std::memcpy(result, sp, sizeof(RValue));
         } else {
             RValue_Free(VM_Variable(sp));
         }
-        RValue_InitUndefined(VM_Variable(sp));
+        RValue_InitUndefined(VM_NewVariable(sp));
     }
 }
 
@@ -754,9 +788,9 @@ void VM_Init() {
     Code_SetInterpreter(VMRunCodeEntry);
     g_JSBytecodeHooks.run = VMRunFunction;
     g_JSBytecodeHooks.captureLocals = [] () -> QKObjectBase* {
-        if (g_VMCurrent == nullptr) return nullptr;
-        g_VMCurrent->callerLocals = true;  // a nested function keeps the frame's locals alive
-        return g_VMCurrent->locals;
+        if (g_VMCurrentContext == nullptr) return nullptr;
+        g_VMCurrentContext->callerLocals = true;  // a nested function keeps the frame's locals alive
+        return g_VMCurrentContext->locals;
     };
     g_JSTryHooks = {VMTryCurrentList, VMTryRecordContext, VMTryRestoreSelf};
     g_ExceptionHandlerSearch = VMSearchHandler;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Value.h"
@@ -78,6 +79,14 @@ struct VMFrame {
 };
 static_assert(sizeof(VMFrame) % 16 == 0, "frames keep the stack 16-byte aligned");
 
+// A with record open on the stack: where it lies (distance from the top end), how many words it
+// has, and its target list (owned, or null).
+struct VMWithRecord {
+    int32_t distance;
+    int32_t words;
+    CInstance** list;
+};
+
 struct VMContext {
     VMContext* next = nullptr;      // newer
     VMContext* previous = nullptr;  // older
@@ -105,12 +114,26 @@ struct VMContext {
     int32_t* wordIndex = nullptr;
     ScriptFrame* scriptFrame = nullptr;  // names the running code and its line in errors
     int32_t baseArgCount = 0;            // arguments copied in by VM_ExecCode
+    uint8_t* tags = nullptr;             // one VMSlotTag per 8-byte unit of the block
+    std::vector<VMWithRecord> withs;     // open with records, newest last
     bool stopped = false;                // VM_Error ended the run
     bool hasResult = false;              // a top-level ret left the run's result on the stack
 };
 
-// The newest context (null when no bytecode runs).
-VMContext*& VM_CurrentContext();
+// The newest context (null when no bytecode runs). Handlers run with their own context here.
+extern VMContext* g_VMCurrentContext;
+inline VMContext*& VM_CurrentContext() { return g_VMCurrentContext; }
+
+// Every 8-byte stack unit carries a tag of what was written there, so that bytecode cannot make
+// the interpreter read raw numbers as a value's pointer: a variable or string read from a unit
+// that was not written as one is a VM_Error.
+enum VMSlotTag : uint8_t {
+    VM_TAG_RAW = 0,
+    VM_TAG_STRING = 1,
+    VM_TAG_VARIABLE = 2,       // first unit of a variable
+    VM_TAG_VARIABLE_TAIL = 3,  // second unit
+    VM_TAG_ENV = 4,            // a word of a with record
+};
 
 inline uint8_t* VM_Top(const VMContext* context) { return context->base + context->size; }
 inline int32_t VM_DistanceFromTop(const VMContext* context, const void* at) {
@@ -125,13 +148,33 @@ uint8_t* VM_Pop(VMContext* context, uint8_t* sp, int32_t n);
 // The run stops at once (after VM_Error returned under suppressed errors).
 inline bool VM_Stopped(const VMContext* context) { return context->stopped; }
 
+inline uint8_t* VM_TagAt(const uint8_t* at) {
+    VMContext* context = g_VMCurrentContext;
+    return context->tags + (at - context->base) / 8;
+}
+inline void VM_MarkRaw(uint8_t* at) { *VM_TagAt(at) = VM_TAG_RAW; }
+inline void VM_MarkEnv(uint8_t* at) { *VM_TagAt(at) = VM_TAG_ENV; }
+inline bool VM_IsVariable(const uint8_t* at) {
+    const uint8_t* tag = VM_TagAt(at);
+    return tag[0] == VM_TAG_VARIABLE && tag[1] == VM_TAG_VARIABLE_TAIL;
+}
+inline bool VM_IsString(const uint8_t* at) { return *VM_TagAt(at) == VM_TAG_STRING; }
+inline bool VM_IsEnv(const uint8_t* at) { return *VM_TagAt(at) == VM_TAG_ENV; }
+// A slot of the type holds what it claims (raw types always do); otherwise VM_Error (false).
+bool VM_RequireSlot(VMContext* context, const uint8_t* at, uint32_t type);
+// Moves n bytes of stack (and their tags) from one place to another inside the block.
+void VM_MoveSlots(uint8_t* to, const uint8_t* from, int32_t n);
+
 // Typed stack access.
 inline double VM_GetDouble(const uint8_t* at) {
     double value;
     std::memcpy(&value, at, 8);
     return value;
 }
-inline void VM_PutDouble(uint8_t* at, double value) { std::memcpy(at, &value, 8); }
+inline void VM_PutDouble(uint8_t* at, double value) {
+    std::memcpy(at, &value, 8);
+    VM_MarkRaw(at);
+}
 inline int32_t VM_GetInt32(const uint8_t* at) {
     int32_t value;
     std::memcpy(&value, at, 4);
@@ -140,13 +183,17 @@ inline int32_t VM_GetInt32(const uint8_t* at) {
 inline void VM_PutInt32(uint8_t* at, int32_t value) {
     std::memset(at, 0, 8);
     std::memcpy(at, &value, 4);
+    VM_MarkRaw(at);
 }
 inline int64_t VM_GetInt64(const uint8_t* at) {
     int64_t value;
     std::memcpy(&value, at, 8);
     return value;
 }
-inline void VM_PutInt64(uint8_t* at, int64_t value) { std::memcpy(at, &value, 8); }
+inline void VM_PutInt64(uint8_t* at, int64_t value) {
+    std::memcpy(at, &value, 8);
+    VM_MarkRaw(at);
+}
 inline float VM_GetFloat(const uint8_t* at) {
     float value;
     std::memcpy(&value, at, 4);
@@ -155,14 +202,27 @@ inline float VM_GetFloat(const uint8_t* at) {
 inline void VM_PutFloat(uint8_t* at, float value) {
     std::memset(at, 0, 8);
     std::memcpy(at, &value, 4);
+    VM_MarkRaw(at);
 }
 inline RefString* VM_GetString(const uint8_t* at) {
     RefString* value;
     std::memcpy(&value, at, sizeof value);
     return value;
 }
-inline void VM_PutString(uint8_t* at, RefString* value) { std::memcpy(at, &value, sizeof value); }
+inline void VM_PutString(uint8_t* at, RefString* value) {
+    std::memcpy(at, &value, sizeof value);
+    *VM_TagAt(at) = VM_TAG_STRING;
+}
+// A slot read as a variable (its tag checked by the reader).
 inline RValue* VM_Variable(uint8_t* at) { return reinterpret_cast<RValue*>(at); }
+// A slot about to be written as a variable.
+inline RValue* VM_NewVariable(uint8_t* at) {
+    uint8_t* tag = VM_TagAt(at);
+    tag[0] = VM_TAG_VARIABLE;
+    tag[1] = VM_TAG_VARIABLE_TAIL;
+    return reinterpret_cast<RValue*>(at);
+}
+inline void VM_PutValue(uint8_t* at, const RValue* value) { std::memcpy(static_cast<void*>(VM_NewVariable(at)), value, sizeof(RValue)); }
 
 // The value of the top slot of a type as an RValue (a string shares its record: no reference
 // is taken), and the slot's size.
@@ -205,6 +265,12 @@ uint8_t* VM_PopFrame(uint8_t* sp, VMContext* context);
 // Moves a result into the slot of the last of argc arguments at sp (releasing the arguments
 // first when release is set) and returns that slot.
 uint8_t* VM_PlaceCallResult(uint8_t* sp, int32_t argc, RValue* result, bool release);
+
+// Drops the with records that lie below `above` (a closing call's), freeing their lists.
+void VM_DropWithRecords(VMContext* context, const uint8_t* above);
+
+// Every one of argc call arguments at sp is a variable; otherwise VM_Error (false).
+bool VM_RequireArguments(VMContext* context, const uint8_t* sp, int32_t argc);
 
 // A counted value copy (reference taken).
 void VM_CopyValue(RValue* destination, const RValue* source);

@@ -224,7 +224,7 @@ uint8_t* VarPushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMC
     if (!VarDecode(context, word, operand, &sp, &access)) return sp;
     uint8_t* slot = VM_Push(context, sp, 16);
     if (slot == nullptr) return sp;
-    RValue* out = VM_Variable(slot);
+    RValue* out = VM_NewVariable(slot);
     RValue_SetUnset(out);
     g_ArrayIndexError.pending = false;
     Variable_SetNotFound(false);
@@ -298,7 +298,7 @@ uint8_t* VM_DoPushLocal(uint32_t word, uint8_t* sp, const uint8_t* operand, VMCo
     }
     uint8_t* slot = VM_Push(context, sp, 16);
     if (slot == nullptr) return sp;
-    VM_CopyValue(VM_Variable(slot), cell);
+    VM_CopyValue(VM_NewVariable(slot), cell);
     return slot;
 }
 
@@ -317,7 +317,7 @@ uint8_t* VM_DoPushGlobal(uint32_t word, uint8_t* sp, const uint8_t* operand, VMC
         RValue_Free(&value);
         return sp;
     }
-    std::memcpy(slot, &value, sizeof value);
+    VM_PutValue(slot, &value);
     return slot;
 }
 
@@ -330,7 +330,7 @@ uint8_t* VM_DoPushBuiltin(uint32_t word, uint8_t* sp, const uint8_t* operand, VM
     }
     uint8_t* slot = VM_Push(context, sp, 16);
     if (slot == nullptr) return sp;
-    RValue_SetUnset(VM_Variable(slot));
+    RValue_SetUnset(VM_NewVariable(slot));
     BuiltinVar_Get(nullptr, id, kVarNoIndex, VM_Variable(slot));
     return slot;
 }
@@ -341,7 +341,7 @@ namespace {
 bool PopTakeValue(VMContext* context, uint32_t type, uint8_t** sp, RValue* value) {
     const int32_t size = VM_SlotSize(type);
     uint8_t* popped = VM_Pop(context, *sp, size);
-    if (popped == nullptr) return false;
+    if (popped == nullptr || !VM_RequireSlot(context, *sp, type)) return false;
     value->flags = 0;
     switch (type) {
         case VM_TYPE_VARIABLE: std::memcpy(value, *sp, sizeof(RValue)); RValue_InitUndefined(VM_Variable(*sp)); break;
@@ -349,7 +349,7 @@ bool PopTakeValue(VMContext* context, uint32_t type, uint8_t** sp, RValue* value
         case VM_TYPE_DOUBLE: value->real = VM_GetDouble(*sp); value->kind = KIND_NUMBER; break;
         case VM_TYPE_INT32: value->real = VM_GetInt32(*sp); value->kind = KIND_NUMBER; break;
         case VM_TYPE_INT64: value->i64 = VM_GetInt64(*sp); value->kind = KIND_INT64; break;
-        case VM_TYPE_STRING: value->str = VM_GetString(*sp); value->kind = KIND_STRING; break;
+        case VM_TYPE_STRING: value->str = VM_GetString(*sp); value->kind = KIND_STRING; VM_MarkRaw(*sp); break;
         case VM_TYPE_UNDEFINED: RValue_SetUnset(value); break;
         default:
             VM_Error(context, "%s", "Pop :: Execution Engine");
@@ -368,11 +368,16 @@ uint8_t* PopSwap(uint32_t word, uint8_t* sp, VMContext* context) {
         return sp;
     }
     uint8_t saved[16];
+    uint8_t savedTags[2];
     std::memcpy(saved, sp, static_cast<size_t>(s));
-    std::memmove(sp, sp + s, static_cast<size_t>(k));
+    std::memcpy(savedTags, VM_TagAt(sp), static_cast<size_t>(s / 8));
+    VM_MoveSlots(sp, sp + s, k);
     std::memcpy(sp + k, saved, static_cast<size_t>(s));
+    std::memcpy(VM_TagAt(sp + k), savedTags, static_cast<size_t>(s / 8));
     uint8_t* moved = sp + move;
     if (move > 0 ? VM_Pop(context, sp, move) == nullptr : VM_Push(context, sp, -move) == nullptr) return sp;
+    // Units uncovered below the old top hold nothing readable.
+    if (move < 0) std::memset(VM_TagAt(moved), VM_TAG_RAW, static_cast<size_t>(-move / 8));
     return moved;
 }
 
@@ -436,7 +441,10 @@ uint64_t EnvWord(const uint8_t* at) {
     std::memcpy(&value, at, 8);
     return value;
 }
-void EnvPut(uint8_t* at, uint64_t value) { std::memcpy(at, &value, 8); }
+void EnvPut(uint8_t* at, uint64_t value) {
+    std::memcpy(at, &value, 8);
+    VM_MarkEnv(at);
+}
 uint64_t EnvPointer(const void* pointer) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pointer)); }
 template <typename T>
 T* EnvAs(uint64_t word) {
@@ -461,7 +469,7 @@ uint8_t* VM_DoPushEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* con
     CInstance* last = nullptr;
     if (word & (1u << 23)) {
         uint8_t* popped = VM_Pop(context, sp, 16);
-        if (popped == nullptr) return sp;
+        if (popped == nullptr || !VM_RequireSlot(context, sp, VM_TYPE_VARIABLE)) return sp;
         RValue* value = VM_Variable(sp);
         if (RValue_KindOf(value) != KIND_OBJECT || value->object == nullptr) {
             VM_Error(context, "%s", "FOo");
@@ -477,7 +485,7 @@ uint8_t* VM_DoPushEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* con
         sp = popped;
         if (target == -9) {
             popped = VM_Pop(context, sp, 16);
-            if (popped == nullptr) return sp;
+            if (popped == nullptr || !VM_RequireSlot(context, sp, VM_TYPE_VARIABLE)) return sp;
             RValue* value = VM_Variable(sp);
             const uint32_t kind = RValue_KindOf(value);
             if (kind == KIND_OBJECT && value->object != nullptr) {
@@ -550,6 +558,7 @@ uint8_t* VM_DoPushEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* con
     }
     EnvPut(record + 8 * (words - 2), EnvPointer(savedOther));
     EnvPut(record + 8 * (words - 1), EnvPointer(savedSelf));
+    context->withs.push_back({VM_DistanceFromTop(context, record), words, list});
     if (single == nullptr) {
         // No target: straight to the block's popenv, which ends it.
         const int32_t offset = static_cast<int32_t>((word & 0x7FFFFFu) << 9) >> 9;
@@ -565,24 +574,35 @@ uint8_t* VM_DoPushEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* con
 }
 
 uint8_t* VM_DoPopEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* context) {
-    if (VM_Pop(context, sp, 24) == nullptr) return sp;
+    // The record must be the newest open one, lying exactly at the top, its words unchanged.
+    if (context->withs.empty() || context->withs.back().distance != VM_DistanceFromTop(context, sp)) {
+        VM_Error(context, "%s", "popenv :: Execution Error - no with block is open at the top of the stack");
+        return sp;
+    }
+    VMWithRecord& record = context->withs.back();
+    for (int32_t i = 0; i < record.words; ++i) {
+        if (!VM_IsEnv(sp + 8 * i)) {
+            VM_Error(context, "%s", "popenv :: Execution Error - the with block's record was overwritten");
+            return sp;
+        }
+    }
     const bool leaving = ((word >> 16) & 0xFFu) == 0xF0u;
-    const auto first = static_cast<int64_t>(EnvWord(sp));
     auto jumpBack = [&]() {
         const int32_t offset = static_cast<int32_t>((word & 0x7FFFFFu) << 9) >> 9;
         context->pc = context->currentOffset + offset * 4;
     };
-    auto restore = [&](int32_t words) -> uint8_t* {
-        if (VM_Pop(context, sp, 8 * words) == nullptr) return sp;
+    const int32_t words = record.words;
+    auto restore = [&]() -> uint8_t* {
         context->other = EnvAs<CInstance>(EnvWord(sp + 8 * (words - 2)));
         context->self = EnvAs<CInstance>(EnvWord(sp + 8 * (words - 1)));
+        if (record.list != nullptr) QK_FREE(record.list);
+        context->withs.pop_back();
+        for (int32_t i = 0; i < words; ++i) VM_MarkRaw(sp + 8 * i);
         return sp + 8 * words;
     };
-    if (first == -1) {
-        if (VM_Pop(context, sp, 40) == nullptr) return sp;
-        auto** list = EnvAs<CInstance*>(EnvWord(sp + 16));
+    if (words == 5) {
         auto** cursor = EnvAs<CInstance*>(EnvWord(sp + 8));
-        if (!leaving && cursor > list) {
+        if (!leaving && cursor > record.list) {
             --cursor;
             if (*cursor != nullptr) {
                 EnvPut(sp + 8, EnvPointer(cursor));
@@ -591,17 +611,24 @@ uint8_t* VM_DoPopEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* cont
                 return sp;
             }
         }
-        QK_FREE(list);
-        return restore(5);
+        return restore();
     }
-    if (first != 0) {
-        if (leaving) {
-            if (VM_Pop(context, sp, 32) == nullptr) return sp;
-            return restore(4);
-        }
-        context->self = EnvAs<CInstance>(static_cast<uint64_t>(first));
+    if (words == 4 && !leaving) {
+        // The pending second target.
+        context->self = EnvAs<CInstance>(EnvWord(sp));
+        VM_MarkRaw(sp);
+        record.distance -= 8;
+        record.words = 3;
         jumpBack();
         return sp + 8;
     }
-    return restore(3);
+    return restore();
+}
+
+void VM_DropWithRecords(VMContext* context, const uint8_t* above) {
+    const int32_t limit = VM_DistanceFromTop(context, above);
+    while (!context->withs.empty() && context->withs.back().distance > limit) {
+        if (context->withs.back().list != nullptr) QK_FREE(context->withs.back().list);
+        context->withs.pop_back();
+    }
 }
