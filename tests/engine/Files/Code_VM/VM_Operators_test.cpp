@@ -91,6 +91,11 @@ const VMErrorCase kVMErrorCases[] = {
     {"push.i -1\nbreak.e -1", "Array index must be positive"},
     {"call.i #99999 0", "DoCall :: builtin index 99999 is not in the table"},
     {"call.i #100050 0", "call to non-existent script\n"},
+    // Raw numbers are never read as a value's pointers, nor as a with record.
+    {"push.l 4702111234474983745\npush.l 1\npush.l 4702111234474983745\npush.l 1\nadd.v.v", "Stack type error: a value read as a variable was not written as one"},
+    {"push.l 4702111234474983745\nconv.s.v", "Stack type error: a value read as a string was not written as one"},
+    {"push.l 1\npush.l 1\ncall.i abs 1", "Stack type error: a value read as a variable was not written as one"},
+    {"push.l 0\npush.l 0\npush.l 0\npopenv exit", "popenv :: Execution Error - no with block is open"},
 };
 
 TEST(VMOperators, RefusedPairsAndMalformedProgramsRaiseTheirErrors) {
