@@ -104,6 +104,19 @@ bool CompareByOrder(int order, uint32_t comparison) {
     }
 }
 
+bool CompareFastReal(const uint8_t* at, uint32_t type, double* out) {
+    if (type == VM_TYPE_DOUBLE) {
+        *out = VM_GetDouble(at);
+        return true;
+    }
+    if (type != VM_TYPE_VARIABLE || !VM_IsVariable(at)) return false;
+    const RValue* value = reinterpret_cast<const RValue*>(at);
+    const uint32_t kind = RValue_KindOf(value);
+    if (kind != KIND_NUMBER && kind != KIND_BOOL) return false;
+    *out = value->real;
+    return true;
+}
+
 bool CompareIsNumber(CompareKind kind) {
     return kind == CMP_REAL || kind == CMP_INT32 || kind == CMP_INT64 || kind == CMP_BOOL;
 }
@@ -218,6 +231,17 @@ uint8_t* VM_DoSet(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* context
     if (VM_Pop(context, sp, size1 + size2) == nullptr) return sp;
     bool truth = false;
     bool ok = true;
+    // Two reals (raw or in variables): the epsilon test at once.
+    if (comparison >= 1 && comparison <= 6) {
+        double right = 0, left = 0;
+        if (CompareFastReal(sp, type1, &right) && CompareFastReal(sp + size1, type2, &left)) {
+            double d = left - right;
+            if (std::isnan(d) && std::isinf(left) && std::isinf(right)) d = 0;
+            uint8_t* slot = sp + size1 + size2 - 8;
+            VM_PutInt32(slot, CompareByDifference(d, comparison) ? 1 : 0);
+            return slot;
+        }
+    }
     if (comparison >= 7) {
         if (!VM_RequireSlot(context, sp, type1) || !VM_RequireSlot(context, sp + size1, type2)) return sp;
         RValue right, left;

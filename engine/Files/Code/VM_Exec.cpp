@@ -51,10 +51,10 @@ struct VMCatchState {
 };
 VMCatchState g_VMCatch;
 
-// Free 32 KB stack blocks.
+// Free 32 KB stack blocks, kept for the whole run (never destroyed, so the blocks stay reachable).
 std::vector<uint8_t*>& VMStackPool() {
-    static std::vector<uint8_t*> pool;
-    return pool;
+    static auto* pool = new std::vector<uint8_t*>();
+    return *pool;
 }
 
 uint8_t* VMStackTake() {
@@ -191,6 +191,22 @@ void VMDeleteTryRecords(VMFrame* frame) {
         record = next;
     }
     frame->tryList = nullptr;
+}
+
+// Releases the values an ended run left between its last stack pointer and the innermost frame
+// (a run stopped by an error leaves its operands there).
+void VMReleaseOperands(VMContext* context) {
+    if (context->sp == nullptr || context->frame == nullptr) return;
+    uint8_t* end = reinterpret_cast<uint8_t*>(context->frame);
+    for (uint8_t* at = context->sp; at < end;) {
+        if (VM_IsVariable(at)) {
+            VM_ReleaseSlot(at, VM_TYPE_VARIABLE);
+            at += 16;
+        } else {
+            if (VM_IsString(at)) VM_ReleaseSlot(at, VM_TYPE_STRING);
+            at += 8;
+        }
+    }
 }
 
 // ---- Try records and the exception dispatcher ------------------------------------------------
@@ -344,6 +360,28 @@ constexpr VMHandler kVMHandlers[32] = {
     VMDoPopzOrBreak, VMDoPopzOrBreak,
 };
 
+// Resumes the catching context at its handler: the operands abandoned between the throw and
+// the catch are released, the exception value goes on the stack, the argument array of the
+// try statement comes back. Returns the new stack pointer.
+uint8_t* VMEnterCatch(VMContext* context) {
+    uint8_t* const catchTop = VM_AtDistance(context, g_VMCatch.stackDistance) - 16;
+    if (context->sp != nullptr && context->sp < catchTop) {
+        VMFrame* const frame = context->frame;
+        context->frame = reinterpret_cast<VMFrame*>(catchTop);
+        VMReleaseOperands(context);
+        context->frame = frame;
+    }
+    VM_PutValue(catchTop, &g_JSException.current);
+    g_JSException.current.i64 = 0;
+    g_JSException.current.flags = 0;
+    g_JSException.current.kind = KIND_NUMBER;
+    context->argc = g_VMCatch.argCount;
+    context->args = reinterpret_cast<RValue*>(VM_AtDistance(context, g_VMCatch.argsDistance));
+    g_JSException.pending = false;
+    g_JSException.catchingContext = nullptr;
+    return catchTop;
+}
+
 // The run loop. Leaves when the code ends with no call open, when an exception is caught by
 // an older context, or when VM_Error stopped the run.
 uint8_t* VMRunLoop(VMContext* context, uint8_t* sp) {
@@ -355,19 +393,11 @@ uint8_t* VMRunLoop(VMContext* context, uint8_t* sp) {
             context->pc = at + 4 + static_cast<int32_t>(VM_OperandSize(word));
             // A break word written after the code was prepared (a breakpoint) is decoded here.
             const VMHandler handler = (word >> 24) == 0xFFu ? VMDoPopzOrBreak : context->handlers[context->wordIndex[at >> 2]];
+            context->sp = sp;
             sp = handler(word, sp, context->words + at + 4, context);
-            g_VMCurrentContext = context;
             if (g_JSException.pending) {
                 if (g_JSException.catchingContext != context) return sp;
-                sp = VM_AtDistance(context, g_VMCatch.stackDistance) - 16;
-                VM_PutValue(sp, &g_JSException.current);
-                g_JSException.current.i64 = 0;
-                g_JSException.current.flags = 0;
-                g_JSException.current.kind = KIND_NUMBER;
-                context->argc = g_VMCatch.argCount;
-                context->args = reinterpret_cast<RValue*>(VM_AtDistance(context, g_VMCatch.argsDistance));
-                g_JSException.pending = false;
-                g_JSException.catchingContext = nullptr;
+                sp = VMEnterCatch(context);
             }
         }
         if (context->nestedCalls <= 0 || context->stopped) return sp;
@@ -395,27 +425,17 @@ bool VMRunCodeEntry(CInstance* self, CInstance* other, CCode* code, RValue* resu
 
 }  // namespace
 
-bool VM_RequireSlot(VMContext* context, const uint8_t* at, uint32_t type) {
-    if (type == VM_TYPE_VARIABLE && !VM_IsVariable(at)) {
-        VM_Error(context, "%s", "Stack type error: a value read as a variable was not written as one");
-        return false;
-    }
-    if ((type == VM_TYPE_STRING || type == VM_TYPE_DEBUG_STRING) && !VM_IsString(at)) {
-        VM_Error(context, "%s", "Stack type error: a value read as a string was not written as one");
-        return false;
-    }
-    return true;
+bool VM_SlotTypeError(VMContext* context, uint32_t type) {
+    VM_Error(context, "%s",
+             type == VM_TYPE_VARIABLE ? "Stack type error: a value read as a variable was not written as one"
+                                      : "Stack type error: a value read as a string was not written as one");
+    return false;
 }
 
 void VM_MoveSlots(uint8_t* to, const uint8_t* from, int32_t n) {
     if (n <= 0) return;
     std::memmove(to, from, static_cast<size_t>(n));
     std::memmove(VM_TagAt(to), VM_TagAt(from), static_cast<size_t>(n / 8));
-}
-
-uint32_t VM_OperandSize(uint32_t word) {
-    constexpr uint32_t sizes[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};
-    return (word & 0x40000000u) ? sizes[(word >> 16) & 15u] : 0;
 }
 
 VMHandler VM_HandlerFor(uint32_t word, const uint8_t* operand) {
@@ -574,6 +594,7 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMContext* co
         sp = moved;
     }
     auto* frame = reinterpret_cast<VMFrame*>(sp - sizeof(VMFrame));
+    std::memset(VM_TagAt(reinterpret_cast<uint8_t*>(frame)), VM_TAG_RAW, sizeof(VMFrame) / 8);
     frame->magic = kVMFrameMagic;
     frame->savedPC = context->pc;
     frame->savedContextWord = 0;
@@ -738,10 +759,13 @@ void VM_ExecCode(CCode* code, CInstance* self, CInstance* other, RValue* result,
         int64_t savedOwner;
         VMFrame* baseFrame;
         ~VMRunCleanup() {
+            g_VMCurrentContext = &context;
+            VMReleaseOperands(&context);
             while (context.nestedCalls > 0 && VMFrameValid(context.frame) && context.frame->savedBuffer != nullptr) {
                 VM_PopFrame(reinterpret_cast<uint8_t*>(context.frame), &context);
             }
             if (g_ProfilerActive) Profiler_Pop();
+            if (VMFrameValid(baseFrame)) VMDeleteTryRecords(baseFrame);
             g_VMCurrentContext = outer;
             if (outer != nullptr) outer->next = nullptr;
             RValue* copiedArgs = reinterpret_cast<RValue*>(VM_Top(&context) - 16 - 16 * context.baseArgCount);
@@ -761,6 +785,7 @@ void VM_ExecCode(CCode* code, CInstance* self, CInstance* other, RValue* result,
     uint8_t* sp = reinterpret_cast<uint8_t*>(frame);
     try {
         sp = VMRunLoop(&context, sp);
+        context.sp = sp;
     } catch (const QKTSLException& thrown) {
         // A handler in some context's try records takes the exception; otherwise it goes on
         // to the engine.
@@ -768,7 +793,8 @@ void VM_ExecCode(CCode* code, CInstance* self, CInstance* other, RValue* result,
         g_VMCurrentContext = &context;
         Exception_SetCurrent(&thrown.Value());
         if (g_JSException.pending && g_JSException.catchingContext == &context) {
-            sp = VMRunLoop(&context, sp);
+            sp = VMRunLoop(&context, VMEnterCatch(&context));
+            context.sp = sp;
         }
     }
     g_VMCurrentContext = &context;

@@ -46,8 +46,12 @@ constexpr int32_t kVMStackLimit = 16 * 1024 * 1024;
 // The pre-decode of the code buffer asks the interpreter for the handler of an instruction.
 using VMHandler = uint8_t* (*)(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context);
 VMHandler VM_HandlerFor(uint32_t word, const uint8_t* operand);
-// Size of the extended operand of a word (0 without bit 30).
-uint32_t VM_OperandSize(uint32_t word);
+// Size of the extended operand of a word (0 without bit 30): by type1, 8, 4, 4, 8, 4, 4, 4, 4,
+// then none.
+inline uint32_t VM_OperandSize(uint32_t word) {
+    constexpr uint8_t kSizes[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};
+    return (word & 0x40000000u) ? kSizes[(word >> 16) & 15u] : 0;
+}
 
 // The code buffer's preparation: fills handlers and word index, shared by every buffer over the
 // same code address. False (with text) for code that fails the checks.

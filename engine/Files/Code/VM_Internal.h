@@ -116,6 +116,12 @@ struct VMContext {
     int32_t baseArgCount = 0;            // arguments copied in by VM_ExecCode
     uint8_t* tags = nullptr;             // one VMSlotTag per 8-byte unit of the block
     std::vector<VMWithRecord> withs;     // open with records, newest last
+    // Cells of the running Locals struct by local index (the struct's cells stay where they are
+    // while it lives); valid while localsCacheOwner is the running Locals struct.
+    static constexpr int32_t kLocalCacheSize = 64;
+    QKObjectBase* localsCacheOwner = nullptr;
+    RValue* localCells[kLocalCacheSize] = {};
+    uint8_t* sp = nullptr;               // the stack pointer before the running instruction
     bool stopped = false;                // VM_Error ended the run
     bool hasResult = false;              // a top-level ret left the run's result on the stack
 };
@@ -160,8 +166,13 @@ inline bool VM_IsVariable(const uint8_t* at) {
 }
 inline bool VM_IsString(const uint8_t* at) { return *VM_TagAt(at) == VM_TAG_STRING; }
 inline bool VM_IsEnv(const uint8_t* at) { return *VM_TagAt(at) == VM_TAG_ENV; }
+bool VM_SlotTypeError(VMContext* context, uint32_t type);
 // A slot of the type holds what it claims (raw types always do); otherwise VM_Error (false).
-bool VM_RequireSlot(VMContext* context, const uint8_t* at, uint32_t type);
+inline bool VM_RequireSlot(VMContext* context, const uint8_t* at, uint32_t type) {
+    if (type == VM_TYPE_VARIABLE) return VM_IsVariable(at) || VM_SlotTypeError(context, type);
+    if (type == VM_TYPE_STRING || type == VM_TYPE_DEBUG_STRING) return VM_IsString(at) || VM_SlotTypeError(context, type);
+    return true;
+}
 // Moves n bytes of stack (and their tags) from one place to another inside the block.
 void VM_MoveSlots(uint8_t* to, const uint8_t* from, int32_t n);
 

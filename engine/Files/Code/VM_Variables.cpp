@@ -1,6 +1,7 @@
 // The interpreter's variable instructions: push of constants and variables, pop into
 // variables, and the with loop (pushenv, popenv).
 #include <cstdlib>
+#include <cstring>
 
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Convert.h"
@@ -60,8 +61,18 @@ const char* VarName(int32_t id) {
 }
 
 RValue* VarLocalCell(VMContext* context, int32_t id, bool create) {
-    if (context->locals == nullptr) return nullptr;
-    return create ? context->locals->GetOrCreateVar(id) : context->locals->FindVar(id);
+    QKObjectBase* locals = context->locals;
+    if (locals == nullptr) return nullptr;
+    if (context->localsCacheOwner != locals) {
+        std::memset(context->localCells, 0, sizeof context->localCells);
+        context->localsCacheOwner = locals;
+    }
+    const int32_t index = id - VARIABLE_ID_LOCAL_BASE;
+    const bool cached = index >= 0 && index < VMContext::kLocalCacheSize;
+    if (cached && context->localCells[index] != nullptr) return context->localCells[index];
+    RValue* cell = create ? locals->GetOrCreateVar(id) : locals->FindVar(id);
+    if (cached) context->localCells[index] = cell;
+    return cell;
 }
 
 QKObjectBase* VarStatic(VMContext* context) { return context->code != nullptr ? context->code->GetStatic() : nullptr; }
@@ -292,6 +303,11 @@ uint8_t* VM_DoPushLocal(uint32_t word, uint8_t* sp, const uint8_t* operand, VMCo
     if (operand == nullptr) return VarPushVariable(word, sp, operand, context);
     const int32_t id = static_cast<int32_t>(VM_ReadU32(operand) & 0x7FFFFFFu);
     const RValue* cell = VarLocalCell(context, id, false);
+    if (cell != nullptr && !RValue_IsCountedKind(cell->kind) && RValue_KindOf(cell) != KIND_UNSET && sp - context->base >= 16) {
+        sp -= 16;
+        *VM_NewVariable(sp) = *cell;
+        return sp;
+    }
     if (cell == nullptr || RValue_KindOf(cell) == KIND_UNSET) {
         VM_Error(context, "local variable %s(%d) not set before reading it.", VarName(id), id);
         return sp;
@@ -423,8 +439,31 @@ uint8_t* VM_DoPop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext*
     return sp;
 }
 
+// pop.v.v into a local with an immediate instance: the value is taken off the stack and stored
+// into the Locals slot.
 uint8_t* VM_DoPopLocalFast(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context) {
-    return VM_DoPop(word, sp, operand, context);
+    const uint32_t variable = VM_ReadU32(operand);
+    if ((variable & 0xB0000000u) != 0xA0000000u) return VM_DoPop(word, sp, operand, context);
+    uint8_t* popped = VM_Pop(context, sp, 16);
+    if (popped == nullptr || !VM_RequireSlot(context, sp, VM_TYPE_VARIABLE)) return sp;
+    RValue value;
+    std::memcpy(&value, sp, sizeof value);
+    RValue_InitUndefined(VM_Variable(sp));
+    const auto id = static_cast<int32_t>(variable & 0x07FFFFFFu);
+    RValue* cell = VarLocalCell(context, id, true);
+    // A plain value over a plain cell needs no reference counting, barrier or property setter.
+    const uint32_t cellKind = RValue_KindOf(cell != nullptr ? cell : &value);
+    if (cell != nullptr && !RValue_IsCountedKind(value.kind) && !RValue_IsCountedKind(cellKind) &&
+        cellKind != KIND_ACCESSOR && cellKind != KIND_PTR) {
+        *cell = value;
+        return popped;
+    }
+    if (cell != nullptr) {
+        GCContextScope scope(context->locals);
+        Array_SetElement(cell, &value, context->self, kVarNoIndex);
+    }
+    RValue_Free(&value);
+    return popped;
 }
 
 // ---- with ---------------------------------------------------------------------------------

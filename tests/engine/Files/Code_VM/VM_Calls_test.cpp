@@ -135,6 +135,36 @@ caught:
     RValue_Free(&result);
 }
 
+TEST(VMCalls, ARuntimeErrorInsideATryIsCaughtAsItsExceptionStruct) {
+    VMGame game;
+    const int32_t entry = game.Code("guarded", R"(
+  push.i -1
+  conv.i.v
+  push.i @caught
+  conv.i.v
+  call.i @@try_hook@@ 2
+  popz.v
+  push.s "left on the stack"
+  push.i 1
+  push.i 0
+  div.i.i
+  popz.i
+  push.s "none"
+  conv.s.v
+  ret.v
+caught:
+  call.i @@finish_catch@@ 0
+  popz.v
+  ret.v
+)");
+    game.Load();
+    RValue result = game.Run(entry);
+    const RValue* message = Exception_Member(result, "message");
+    ASSERT_NE(message, nullptr) << VMText(result);
+    EXPECT_STREQ(RValue_GetCStringOrEmpty(message), "DoDiv :: Divide by zero");
+    RValue_Free(&result);
+}
+
 TEST(VMCalls, ErrorsNameTheScriptAndLineOfTheSource) {
     VMGame game;
     const int32_t plain = game.Code("tsl_Script_plain", R"(
