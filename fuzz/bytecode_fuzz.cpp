@@ -5,11 +5,13 @@
 // game or touch files). Everything else must end in a result or a clear runtime error.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "Files/Code/Code_Entry.h"
 #include "Files/Code/Code_Error.h"
+#include "Files/Code/Code_GC.h"
 #include "Files/Code/VM_Exec.h"
 #include "Files/IO/IO_Chunks.h"
 #include "Files/IO/IO_GameData.h"
@@ -36,6 +38,11 @@ bool BytecodeFuzzLoadGame() {
     if (!Header_ReadEarly(image, static_cast<uint32_t>(bytes.size()), {})) return false;
     if (!LoadGameData({})) return false;
     VM_Init();
+    // The game lives for the whole run and goes with it.
+    std::atexit([] {
+        Script_Free();
+        GameData_Free();
+    });
     return VM_PatchFunctionCalls() && Script_PrepareAll();
 }
 
@@ -50,7 +57,7 @@ bool BytecodeFuzzAcceptable(const uint8_t* code, size_t size) {
     for (size_t offset = 0; offset + 4 <= size;) {
         const uint32_t word = BytecodeFuzzWord(code + offset);
         const uint32_t handler = (word >> 24) & 0x1Fu;
-        const bool branch = (word & 0xA0000000u) == 0xA0000000u && handler >= 22 && handler <= 24;
+        const bool branch = handler >= 22 && handler <= 24;
         if (branch && (static_cast<int32_t>((word & 0x7FFFFFu) << 9) >> 9) <= 0) return false;
         if (handler == 25) {
             if (((word >> 16) & 15u) != 2 || (word & 0x40000000u) == 0 || offset + 8 > size) return false;
@@ -85,6 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     RValue_Free(&result);
     Exception_Reset();
+    // Runtime errors make exception structs: the collector frees them as the game's frames would.
+    static uint32_t runs = 0;
+    if (++runs % 256 == 0) GC_CollectNow();
     delete code.m_bytecode;  // before the body it points into goes away
     code.m_bytecode = nullptr;
     return 0;

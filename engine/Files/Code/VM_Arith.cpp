@@ -385,7 +385,7 @@ namespace {
 
 // A real operand read without the general path: a raw double, or a variable holding a real.
 bool ArithFastReal(const uint8_t* at, uint32_t type, double* out) {
-    if (type == VM_TYPE_DOUBLE) {
+    if (type == VM_TYPE_DOUBLE && *VM_TagAt(at) == VM_TAG_RAW) {
         *out = VM_GetDouble(at);
         return true;
     }

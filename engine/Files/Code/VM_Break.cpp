@@ -49,13 +49,14 @@ uint8_t* BreakPoint(uint32_t, uint8_t* sp, VMContext* context) {
     VM_CurrentContext() = context;
     uint8_t* result = (word >> 24) == 0xFF && VM_Immediate(word) == 0
                           ? sp  // a break word whose table entry is gone: nothing to run
-                          : VM_HandlerFor(word, (word & 0x40000000u) ? operand : nullptr)(word, sp, operand, context);
+                          : VM_HandlerFor(word, VM_OperandSize(word) != 0 ? operand : nullptr)(
+                                word, sp, VM_OperandSize(word) != 0 ? operand : nullptr, context);
     VM_ApplyBreakpoints();
     return result;
 }
 
 uint8_t* BreakCheckIndex(uint8_t* sp, VMContext* context) {
-    if (VM_Pop(context, sp, 8) == nullptr) return sp;
+    if (VM_Pop(context, sp, 8) == nullptr || !VM_RequireSlot(context, sp, VM_TYPE_INT32)) return sp;
     const int32_t index = VM_GetInt32(sp);
     if (index < 0) VM_Error(context, "%s", "Array index must be positive");
     else if (index >= 32000) VM_Error(context, "Array index must be < %d", 32000);
@@ -64,7 +65,10 @@ uint8_t* BreakCheckIndex(uint8_t* sp, VMContext* context) {
 
 // pushaf: an index and a variable holding an array; pushes a copy of the element.
 uint8_t* BreakPushElement(uint8_t* sp, VMContext* context) {
-    if (VM_Pop(context, sp, 24) == nullptr || !VM_RequireSlot(context, sp + 8, VM_TYPE_VARIABLE)) return sp;
+    if (VM_Pop(context, sp, 24) == nullptr || !VM_RequireSlot(context, sp, VM_TYPE_INT32) ||
+        !VM_RequireSlot(context, sp + 8, VM_TYPE_VARIABLE)) {
+        return sp;
+    }
     const int32_t index = VM_GetInt32(sp);
     RValue* variable = VM_Variable(sp + 8);
     RValue element;
@@ -85,7 +89,7 @@ uint8_t* BreakPushElement(uint8_t* sp, VMContext* context) {
 }
 
 uint8_t* BreakSetOwner(uint8_t* sp, VMContext* context) {
-    if (VM_Pop(context, sp, 8) == nullptr) return sp;
+    if (VM_Pop(context, sp, 8) == nullptr || !VM_RequireSlot(context, sp, VM_TYPE_INT32)) return sp;
     g_CopyOnWriteOwner = VM_GetInt32(sp);
     return sp + 8;
 }

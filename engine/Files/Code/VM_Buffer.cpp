@@ -29,11 +29,11 @@ uint32_t PrepareReadWord(const uint8_t* code, int32_t offset) {
            static_cast<uint32_t>(code[offset + 2]) << 16 | static_cast<uint32_t>(code[offset + 3]) << 24;
 }
 
-// b, bt, bf, pushenv and popenv carry a word offset in bits 0-22.
+// b, bt, bf, pushenv and popenv carry a word offset in bits 0-22. The handler follows the low
+// five bits of the opcode alone, so every opcode that reaches a branch handler is checked.
 bool PrepareIsBranch(uint32_t word) {
     const uint32_t handler = (word >> 24) & 0x1F;
-    return (word & 0xA0000000u) == 0xA0000000u && (handler == 22 || handler == 23 || handler == 24 ||
-                                                   handler == 26 || handler == 27);
+    return handler == 22 || handler == 23 || handler == 24 || handler == 26 || handler == 27;
 }
 
 int32_t PrepareBranchTarget(uint32_t word, int32_t offset) {
@@ -98,7 +98,7 @@ bool VMBuffer_Prepare(VMBuffer* buffer, const char** failure) {
         const uint32_t word = PrepareReadWord(buffer->code, offset);
         wordIndex[offset / 4] = number;
         const uint8_t* operand = buffer->code + offset + 4;
-        handlers[number] = reinterpret_cast<void*>(VM_HandlerFor(word, (word & 0x40000000u) ? operand : nullptr));
+        handlers[number] = reinterpret_cast<void*>(VM_HandlerFor(word, VM_OperandSize(word) != 0 ? operand : nullptr));
         offset += 4 + static_cast<int32_t>(VM_OperandSize(word));
     }
     if (!PrepareCheckTargets(buffer, wordIndex, failure)) {

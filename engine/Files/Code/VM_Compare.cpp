@@ -105,7 +105,7 @@ bool CompareByOrder(int order, uint32_t comparison) {
 }
 
 bool CompareFastReal(const uint8_t* at, uint32_t type, double* out) {
-    if (type == VM_TYPE_DOUBLE) {
+    if (type == VM_TYPE_DOUBLE && *VM_TagAt(at) == VM_TAG_RAW) {
         *out = VM_GetDouble(at);
         return true;
     }
@@ -284,7 +284,7 @@ RefString* ConvText(const char* format, ...) {
 }  // namespace
 
 uint8_t* VM_DoConvIntToVariable(uint32_t, uint8_t* sp, const uint8_t*, VMContext* context) {
-    if (VM_Pop(context, sp, 8) == nullptr) return sp;
+    if (VM_Pop(context, sp, 8) == nullptr || !VM_RequireSlot(context, sp, VM_TYPE_INT32)) return sp;
     const int32_t value = VM_GetInt32(sp);
     uint8_t* slot = VM_Push(context, sp + 8, 16);
     if (slot == nullptr) return sp;

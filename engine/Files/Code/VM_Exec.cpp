@@ -288,7 +288,7 @@ uint8_t* VMDoBranch(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* conte
 
 uint8_t* VMDoBranchCondition(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* context) {
     uint8_t* popped = VM_Pop(context, sp, 8);
-    if (popped == nullptr) return sp;
+    if (popped == nullptr || !VM_RequireSlot(context, sp, VM_TYPE_INT32)) return sp;
     const bool truth = VM_GetInt32(sp) != 0;
     const bool whenTrue = ((word >> 24) & 0x1F) == 23;
     if (truth == whenTrue) {
@@ -394,7 +394,8 @@ uint8_t* VMRunLoop(VMContext* context, uint8_t* sp) {
             // A break word written after the code was prepared (a breakpoint) is decoded here.
             const VMHandler handler = (word >> 24) == 0xFFu ? VMDoPopzOrBreak : context->handlers[context->wordIndex[at >> 2]];
             context->sp = sp;
-            sp = handler(word, sp, context->words + at + 4, context);
+            // Handlers get an operand only when the word has one of a real size.
+            sp = handler(word, sp, VM_OperandSize(word) != 0 ? context->words + at + 4 : nullptr, context);
             if (g_JSException.pending) {
                 if (g_JSException.catchingContext != context) return sp;
                 sp = VMEnterCatch(context);
@@ -428,7 +429,9 @@ bool VMRunCodeEntry(CInstance* self, CInstance* other, CCode* code, RValue* resu
 bool VM_SlotTypeError(VMContext* context, uint32_t type) {
     VM_Error(context, "%s",
              type == VM_TYPE_VARIABLE ? "Stack type error: a value read as a variable was not written as one"
-                                      : "Stack type error: a value read as a string was not written as one");
+             : type == VM_TYPE_STRING || type == VM_TYPE_DEBUG_STRING
+                 ? "Stack type error: a value read as a string was not written as one"
+                 : "Stack type error: a value read as a number is a string or a variable");
     return false;
 }
 

@@ -167,10 +167,13 @@ inline bool VM_IsVariable(const uint8_t* at) {
 inline bool VM_IsString(const uint8_t* at) { return *VM_TagAt(at) == VM_TAG_STRING; }
 inline bool VM_IsEnv(const uint8_t* at) { return *VM_TagAt(at) == VM_TAG_ENV; }
 bool VM_SlotTypeError(VMContext* context, uint32_t type);
-// A slot of the type holds what it claims (raw types always do); otherwise VM_Error (false).
+// A slot of the type holds what it claims: a variable, a string, or for the number types raw
+// bytes (reading a string or a variable as a number would lose its reference); otherwise
+// VM_Error (false). Types without stack bytes always pass.
 inline bool VM_RequireSlot(VMContext* context, const uint8_t* at, uint32_t type) {
     if (type == VM_TYPE_VARIABLE) return VM_IsVariable(at) || VM_SlotTypeError(context, type);
     if (type == VM_TYPE_STRING || type == VM_TYPE_DEBUG_STRING) return VM_IsString(at) || VM_SlotTypeError(context, type);
+    if (type <= VM_TYPE_BOOL) return *VM_TagAt(at) == VM_TAG_RAW || VM_SlotTypeError(context, type);
     return true;
 }
 // Moves n bytes of stack (and their tags) from one place to another inside the block.

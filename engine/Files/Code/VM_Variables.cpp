@@ -39,7 +39,7 @@ bool VarDecode(VMContext* context, uint32_t word, const uint8_t* operand, uint8_
     out->arrayIndex = kVarNoIndex;
     if ((variable & (1u << 31)) == 0) {
         uint8_t* popped = VM_Pop(context, *sp, 8);
-        if (popped == nullptr) return false;
+        if (popped == nullptr || !VM_RequireSlot(context, *sp, VM_TYPE_INT32)) return false;
         out->arrayIndex = VM_GetInt32(*sp);
         *sp = popped;
     }
@@ -47,7 +47,7 @@ bool VarDecode(VMContext* context, uint32_t word, const uint8_t* operand, uint8_
         out->instance = VM_Immediate(word);
     } else {
         uint8_t* popped = VM_Pop(context, *sp, 8);
-        if (popped == nullptr) return false;
+        if (popped == nullptr || !VM_RequireSlot(context, *sp, VM_TYPE_INT32)) return false;
         out->instance = VM_GetInt32(*sp);
         *sp = popped;
     }
@@ -519,7 +519,7 @@ uint8_t* VM_DoPushEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* con
         sp = popped;
     } else {
         uint8_t* popped = VM_Pop(context, sp, 8);
-        if (popped == nullptr) return sp;
+        if (popped == nullptr || !VM_RequireSlot(context, sp, VM_TYPE_INT32)) return sp;
         int32_t target = VM_GetInt32(sp);
         sp = popped;
         if (target == -9) {
