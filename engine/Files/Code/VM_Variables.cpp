@@ -490,13 +490,6 @@ T* EnvAs(uint64_t word) {
     return reinterpret_cast<T*>(static_cast<uintptr_t>(word));
 }
 
-void EnvGatherObject(int32_t objectIndex) {
-    if (Object_FindByIndex(objectIndex) == nullptr) return;
-    Room_ForEachActiveInstance([objectIndex](CInstance* instance) {
-        if (Instance_IsOfObject(instance, objectIndex)) WithList_Append(instance);
-    });
-}
-
 }  // namespace
 
 uint8_t* VM_DoPushEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* context) {
@@ -549,7 +542,7 @@ uint8_t* VM_DoPushEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* con
             if (target == -3) {
                 Room_ForEachActiveInstance([](CInstance* instance) { WithList_Append(instance); });
             } else {
-                EnvGatherObject(target);
+                WithList_GatherObject(target);
             }
             list = WithList_ReadOut(&count, &last);
         } else if (target >= 100000) {
