@@ -1,5 +1,6 @@
 // The interpreter's variable instructions: push of constants and variables, pop into
 // variables, and the with loop (pushenv, popenv).
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,6 +16,8 @@
 #include "Files/IO/IO_GameData.h"
 #include "Files/Object/Object_Lookup.h"
 #include "Files/Variable/Variable_BuiltinRegistry.h"
+#include "Files/ScriptObjects/JS_Exception.h"
+#include "Files/ScriptObjects/JS_Throw.h"
 #include "Files/Variable/Variable_Names.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/QKObjectBase.h"
@@ -27,6 +30,13 @@ struct VarAccess {
     int32_t instance;
     int32_t arrayIndex;  // ARRAY_NO_INDEX for the whole variable
     bool nestedWrite;
+    RValue target;       // instance -9: the target value taken off the stack (owned)
+};
+
+// Releases the target value an access took off the stack.
+struct VarTargetRelease {
+    VarAccess& access;
+    ~VarTargetRelease() { RValue_Free(&access.target); }
 };
 
 constexpr int32_t kVarNoIndex = static_cast<int32_t>(0x80000000u);
@@ -52,7 +62,49 @@ bool VarDecode(VMContext* context, uint32_t word, const uint8_t* operand, uint8_
         *sp = popped;
     }
     if (variable & (1u << 30)) out->instance += 100000;
+    RValue_InitUndefined(&out->target);
+    if (out->instance == -9) {
+        uint8_t* popped = VM_Pop(context, *sp, 16);
+        if (popped == nullptr || !VM_RequireSlot(context, *sp, VM_TYPE_VARIABLE)) return false;
+        std::memcpy(&out->target, *sp, sizeof(RValue));
+        RValue_InitUndefined(VM_Variable(*sp));
+        *sp = popped;
+    }
     return true;
+}
+
+const char* VarName(int32_t id);
+
+// The object or instance number of a -9 target; false (with the error raised) when it names
+// nothing usable. Undefined is a TypeError, unset a ReferenceError.
+bool VarTargetObject(VMContext* context, const VarAccess& access, QKObjectBase** object, int32_t* number) {
+    *object = nullptr;
+    *number = 0;
+    const RValue* target = &access.target;
+    switch (RValue_KindOf(target)) {
+        case KIND_OBJECT:
+            *object = target->object;
+            return target->object != nullptr;
+        case KIND_NUMBER:
+        case KIND_STRING:
+        case KIND_INT32:
+        case KIND_INT64:
+        case KIND_BOOL:
+            *number = RValue_ToInt32(target);
+            return true;
+        default: {
+            char text[CODE_ERROR_MESSAGE_MAX];
+            std::snprintf(text, sizeof text, "Variable %s.%s(%d, %d) cannot be resolved.", "<unknown_object>",
+                          VarName(access.id), access.id, access.arrayIndex);
+            if (RValue_KindOf(target) == KIND_UNSET) {
+                JS_ThrowReferenceError(text);
+            } else {
+                JS_ThrowTypeError(text);
+            }
+            (void)context;
+            return false;
+        }
+    }
 }
 
 const char* VarName(int32_t id) {
@@ -114,6 +166,13 @@ bool VarRead(VMContext* context, const VarAccess& access, RValue* out) {
         }
         case -14:
             return true;
+        case -9: {
+            QKObjectBase* object = nullptr;
+            int32_t number = 0;
+            if (!VarTargetObject(context, access, &object, &number)) return true;
+            if (object != nullptr) return Object_GetVariable(object, access.id, access.arrayIndex, out, forWrite, forWrite);
+            return Id_GetVariable(number, access.id, access.arrayIndex, out, forWrite, forWrite);
+        }
         case -13: {
             // An argument by position (low byte) in the current call; outer levels are read
             // through Arguments objects, which this build's bytecode does not make.
@@ -185,6 +244,13 @@ bool VarWrite(VMContext* context, const VarAccess& access, const RValue* value) 
         case -8:
             if (access.id >= 100000 && Variable_IsGlobalVar(access.id)) return Global_SetVariable(access.id, access.arrayIndex, value);
             return self != nullptr && Object_SetVariable(Self_AsObject(self), access.id, access.arrayIndex, value);
+        case -9: {
+            QKObjectBase* object = nullptr;
+            int32_t number = 0;
+            if (!VarTargetObject(context, access, &object, &number)) return true;
+            if (object != nullptr) return Object_SetVariable(object, access.id, access.arrayIndex, value);
+            return Id_SetBuiltinVar(number, access.id, access.arrayIndex, value);
+        }
         case -13: {
             const int32_t position = access.id & 0xFF;
             if (((access.id >> 8) & 0xFF) != 0 || position >= context->argc) return false;
@@ -232,6 +298,7 @@ const char* VarObjectName(VMContext* context, int32_t instance) {
 
 uint8_t* VarPushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context) {
     VarAccess access{};
+    const VarTargetRelease release{access};
     if (!VarDecode(context, word, operand, &sp, &access)) return sp;
     uint8_t* slot = VM_Push(context, sp, 16);
     if (slot == nullptr) return sp;
@@ -240,6 +307,7 @@ uint8_t* VarPushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMC
     g_ArrayIndexError.pending = false;
     Variable_SetNotFound(false);
     const bool read = VarRead(context, access, out);
+    if (g_JSException.pending) return slot;
     if (RValue_KindOf(out) == KIND_UNSET && !VM_ScriptObjectMode()) {
         VM_Error(context, "Variable %s.%s(%d, %d) not set before reading it.", VarObjectName(context, access.instance),
                  VarName(access.id), access.id, access.arrayIndex);
@@ -413,6 +481,7 @@ uint8_t* VM_DoPop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext*
     }
     RValue value;
     VarAccess access{};
+    const VarTargetRelease release{access};
     if (form == VM_TYPE_INT32) {
         if (!PopTakeValue(context, valueType, &sp, &value)) return sp;
         if (!VarDecode(context, word, operand, &sp, &access)) {

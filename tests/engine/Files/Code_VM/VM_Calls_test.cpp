@@ -226,6 +226,29 @@ TEST(VMCalls, LocalsAndGlobalsKeepTheirValues) {
     EXPECT_EQ(game.RunError(unset).rfind("local variable never(", 0), 0u);
 }
 
+TEST(VMCalls, VariablesOfATargetValueOnTheStack) {
+    VMGame game;
+    const int32_t entry = game.Code("target", R"(
+  push.d 5
+  call.i @@This@@ 0
+  pop.v.d target.hp
+  call.i @@This@@ 0
+  push.v target.hp
+  ret.v
+)");
+    const int32_t undefinedTarget = game.Code("undefined_target", R"(
+  call.i @@Null@@ 0
+  push.v target.hp
+  ret.v
+)");
+    game.Load();
+    QKObjectBase* self = QKObjectBase_Alloc(0, KIND_UNSET, OBJECT_KIND_STRUCT, false);
+    RValue result = game.Run(entry, Object_AsSelf(self));
+    EXPECT_EQ(VMText(result), "real 5");
+    EXPECT_NE(game.RunError(undefinedTarget).find("Variable <unknown_object>.hp("), std::string::npos)
+        << game.RunError(undefinedTarget);
+}
+
 TEST(VMCalls, WithOnNooneSkipsItsBodyAndOnSelfRunsOnce) {
     VMGame game;
     const int32_t entry = game.Code("with", R"(
