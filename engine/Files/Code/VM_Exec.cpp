@@ -163,8 +163,11 @@ bool VMEnterBuffer(VMContext* context, CCode* code) {
 // Grows the context's stack by 16 KB when fewer than 1,024 bytes are left below sp.
 uint8_t* VMGrowStack(VMContext* context, uint8_t* sp, int32_t needed) {
     if (sp - context->base >= kVMStackMinimumRoom + needed) return sp;
-    if (context->size + kVMStackGrowth > kVMStackLimit) VMStackOverflow(context->name);
-    const int32_t growth = ((needed + kVMStackMinimumRoom) / kVMStackGrowth + 1) * kVMStackGrowth;
+    // The block grows by at least 16 KB and at least doubles, so that deep recursion copies
+    // the stack a logarithmic number of times rather than once per 16 KB.
+    int32_t growth = ((needed + kVMStackMinimumRoom) / kVMStackGrowth + 1) * kVMStackGrowth;
+    if (growth < context->size) growth = context->size;
+    if (context->size + growth > kVMStackLimit) VMStackOverflow(context->name);
     const int32_t newSize = context->size + growth;
     auto* block = static_cast<uint8_t*>(std::aligned_alloc(16, static_cast<size_t>(newSize)));
     std::memcpy(block + growth, context->base, static_cast<size_t>(context->size));

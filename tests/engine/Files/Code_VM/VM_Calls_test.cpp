@@ -1,5 +1,6 @@
 // Calls, returns, exceptions and the interpreter's errors on assembled programs.
 #include "Files/Code/Code_Function.h"
+#include "Files/Option/Option_CommandLine.h"
 #include "Platform/QKObjectBase.h"
 #include "VM_TestSupport.h"
 
@@ -99,6 +100,40 @@ TEST(VMCalls, ExceptionsUnwindToTheTryRecordAcrossStackGrowth) {
         RValue_Free(&result);
         EXPECT_FALSE(g_JSException.pending);
     }
+}
+
+// Recursion without end reaches the stack's limit and ends in the overflow error (with
+// "-headless"; a windowed game shows the message and exits with code 1).
+TEST(VMCalls, RunawayRecursionEndsInTheStackOverflowError) {
+    VMGame game;
+    game.Script("forever", game.Code("tsl_Script_forever", "call.i forever 0\nret.v"));
+    const int32_t entry = game.Code("start", "call.i forever 0\nret.v");
+    game.Load();
+    Options_Get().headless = true;
+    testing::internal::CaptureStdout();
+    const std::string message = game.RunError(entry);
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(message, "Stack overflow detected - tsl_Script_forever");
+    EXPECT_NE(console.find("Stack Overflow detected!!! exiting..."), std::string::npos);
+}
+
+// Native recursion through a builtin that runs code again stops at the native stack's headroom
+// instead of overflowing it.
+int32_t g_VMRecursiveEntry = -1;
+void VMTestRecurse(RValue* result, CInstance* self, CInstance* other, int32_t, RValue*) {
+    Code_Execute(self, other, Code_GetByIndex(g_VMRecursiveEntry), result, 0);
+}
+
+TEST(VMCalls, NativeRecursionStopsAtTheStackHeadroom) {
+    VMGame game;
+    g_VMRecursiveEntry = game.Code("tsl_Script_deep", "call.i vm_test_recurse 0\nret.v");
+    game.beforePatch = [] { Function_Add("vm_test_recurse", VMTestRecurse, 0); };
+    game.Load();
+    Options_Get().headless = true;
+    testing::internal::CaptureStdout();
+    const std::string message = game.RunError(g_VMRecursiveEntry);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(message, "Stack overflow detected - tsl_Script_deep");
 }
 
 // A throw in a nested run of the interpreter (a builtin that runs code) reaches the try record
