@@ -1,6 +1,8 @@
 // Calls, returns, exceptions and the interpreter's errors on assembled programs.
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_VariableAccess.h"
 #include "Files/Option/Option_CommandLine.h"
+#include "Files/Variable/Variable_Names.h"
 #include "Platform/QKObjectBase.h"
 #include "VM_TestSupport.h"
 
@@ -38,6 +40,55 @@ TEST(VMCalls, ScriptsGetMissingArgumentsAsUndefinedAndReturnByTheirEnding) {
         EXPECT_EQ(VMText(result), entry.expected) << entry.entry;
         RValue_Free(&result);
     }
+}
+
+TEST(VMCalls, FunctionValuesAndScriptsByIdCallWithTheirSelf) {
+    VMGame game;
+    game.Script("get_hp", game.Code("tsl_Script_get_hp", "push.v self.hp\nret.v"));
+    const struct {
+        const char* listing;
+        const char* expected;
+    } cases[] = {
+        // A method bound to another struct runs with that struct as self.
+        {"push.d 100000\nconv.d.v\npush.v self.bound\ncall.i method 2\npop.v.v local.m\n"
+         "call.i @@This@@ 0\npushloc.v local.m\ncallv.v 0\nret.v",
+         "real 2"},
+        // A number naming a script calls it with the self value on the stack.
+        {"call.i @@This@@ 0\npush.d 100000\nconv.d.v\ncallv.v 0\nret.v", "real 1"},
+        // 499999: the first argument names the script, the others are its arguments.
+        {"push.d 100000\nconv.d.v\ncall.i #499999 1\nret.v", "real 1"},
+    };
+    std::vector<int32_t> entries;
+    for (const auto& entry : cases) entries.push_back(game.Code("call", entry.listing));
+    const int32_t invalid = game.Code("invalid", "call.i @@This@@ 0\npush.d -5\nconv.d.v\ncallv.v 0\nret.v");
+    game.Load();
+    const int32_t hp = Variable_FindInstanceName("hp");
+    const int32_t bound = Variable_FindInstanceName("bound");
+    QKObjectBase* self = QKObjectBase_Alloc(0, KIND_UNSET, OBJECT_KIND_STRUCT, false);
+    QKObjectBase* other = QKObjectBase_Alloc(0, KIND_UNSET, OBJECT_KIND_STRUCT, false);
+    GC_AddRootObject(self);
+    GC_AddRootObject(other);
+    RValue number;
+    number.flags = 0;
+    number.kind = KIND_NUMBER;
+    number.real = 1;
+    *self->GetOrCreateVar(hp) = number;
+    number.real = 2;
+    *other->GetOrCreateVar(hp) = number;
+    RValue otherValue;
+    otherValue.flags = 0;
+    otherValue.kind = KIND_OBJECT;
+    otherValue.object = other;
+    Object_SetVariable(self, bound, static_cast<int32_t>(0x80000000u), &otherValue);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        RValue result = game.Run(entries[i], Object_AsSelf(self));
+        EXPECT_EQ(VMText(result), cases[i].expected) << cases[i].listing;
+        RValue_Free(&result);
+    }
+    RValue_InitUndefined(&otherValue);
+    EXPECT_EQ(game.RunError(invalid), "attempting to call invalid function with script index -5");
+    GC_RemoveRootObject(self);
+    GC_RemoveRootObject(other);
 }
 
 // rec(n) calls itself down to 0 and throws there; the try record sits in the outermost call.
