@@ -398,6 +398,33 @@ bool ArithFastReal(const uint8_t* at, uint32_t type, double* out) {
 
 }  // namespace
 
+// +, -, * and / of two reals (raw doubles or real variables), the common case; anything else
+// goes to the general handler.
+uint8_t* VM_DoArithmeticReals(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context) {
+    const uint32_t index = (word >> 24) & 0x1Fu;
+    const uint32_t type1 = VM_Type1(word);
+    const uint32_t type2 = VM_Type2(word);
+    const int32_t size1 = VM_SlotSize(type1);
+    const int32_t size2 = VM_SlotSize(type2);
+    double right = 0, left = 0;
+    if (reinterpret_cast<uint8_t*>(context->frame) - sp < size1 + size2 || !ArithFastReal(sp, type1, &right) ||
+        !ArithFastReal(sp + size1, type2, &left)) {
+        return VM_DoArithmetic(word, sp, operand, context);
+    }
+    const double value = index == 12 ? left + right : index == 13 ? left - right : index == 8 ? left * right : left / right;
+    if (type1 == VM_TYPE_VARIABLE || type2 == VM_TYPE_VARIABLE) {
+        uint8_t* slot = sp + size1 + size2 - 16;
+        RValue* out = VM_NewVariable(slot);
+        out->real = value;
+        out->flags = 0;
+        out->kind = KIND_NUMBER;
+        return slot;
+    }
+    uint8_t* slot = sp + size1 + size2 - 8;
+    VM_PutDouble(slot, value);
+    return slot;
+}
+
 uint8_t* VM_DoArithmetic(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* context) {
     const uint32_t index = (word >> 24) & 0x1Fu;
     const uint32_t type1 = VM_Type1(word);
@@ -405,26 +432,6 @@ uint8_t* VM_DoArithmetic(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* 
     const int32_t size1 = VM_SlotSize(type1);
     const int32_t size2 = VM_SlotSize(type2);
     if (VM_Pop(context, sp, size1 + size2) == nullptr) return sp;
-    // Two reals under +, -, * and /: the common case, computed straight away.
-    double fastRight = 0, fastLeft = 0;
-    if (index >= 8 && index <= 13 && index != 10 && index != 11 && ArithFastReal(sp, type1, &fastRight) &&
-        ArithFastReal(sp + size1, type2, &fastLeft)) {
-        const double value = index == 12   ? fastLeft + fastRight
-                             : index == 13 ? fastLeft - fastRight
-                             : index == 8  ? fastLeft * fastRight
-                                           : fastLeft / fastRight;
-        const bool variable = type1 == VM_TYPE_VARIABLE || type2 == VM_TYPE_VARIABLE;
-        uint8_t* slot = sp + size1 + size2 - (variable ? 16 : 8);
-        if (variable) {
-            RValue* out = VM_NewVariable(slot);
-            out->real = value;
-            out->flags = 0;
-            out->kind = KIND_NUMBER;
-        } else {
-            VM_PutDouble(slot, value);
-        }
-        return slot;
-    }
     ArithOperand right, left;
     if (!ArithRead(context, index, 1, sp, type1, &right)) return sp;
     if (!ArithRead(context, index, 2, sp + size1, type2, &left)) return sp;

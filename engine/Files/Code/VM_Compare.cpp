@@ -224,6 +224,24 @@ bool CompareScriptObject(VMContext* context, const RValue& l, const RValue& r, u
 
 }  // namespace
 
+// A typed comparison of two reals (raw or in variables); anything else goes to the general
+// handler.
+uint8_t* VM_DoSetReals(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context) {
+    const uint32_t comparison = VM_Mode(word);
+    const uint32_t type1 = VM_Type1(word), type2 = VM_Type2(word);
+    const int32_t size1 = VM_SlotSize(type1), size2 = VM_SlotSize(type2);
+    double right = 0, left = 0;
+    if (comparison < 1 || comparison > 6 || reinterpret_cast<uint8_t*>(context->frame) - sp < size1 + size2 ||
+        !CompareFastReal(sp, type1, &right) || !CompareFastReal(sp + size1, type2, &left)) {
+        return VM_DoSet(word, sp, operand, context);
+    }
+    double d = left - right;
+    if (std::isnan(d) && std::isinf(left) && std::isinf(right)) d = 0;
+    uint8_t* slot = sp + size1 + size2 - 8;
+    VM_PutInt32(slot, CompareByDifference(d, comparison) ? 1 : 0);
+    return slot;
+}
+
 uint8_t* VM_DoSet(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* context) {
     const uint32_t comparison = VM_Mode(word);
     const uint32_t type1 = VM_Type1(word), type2 = VM_Type2(word);
@@ -231,17 +249,6 @@ uint8_t* VM_DoSet(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* context
     if (VM_Pop(context, sp, size1 + size2) == nullptr) return sp;
     bool truth = false;
     bool ok = true;
-    // Two reals (raw or in variables): the epsilon test at once.
-    if (comparison >= 1 && comparison <= 6) {
-        double right = 0, left = 0;
-        if (CompareFastReal(sp, type1, &right) && CompareFastReal(sp + size1, type2, &left)) {
-            double d = left - right;
-            if (std::isnan(d) && std::isinf(left) && std::isinf(right)) d = 0;
-            uint8_t* slot = sp + size1 + size2 - 8;
-            VM_PutInt32(slot, CompareByDifference(d, comparison) ? 1 : 0);
-            return slot;
-        }
-    }
     if (comparison >= 7) {
         if (!VM_RequireSlot(context, sp, type1) || !VM_RequireSlot(context, sp + size1, type2)) return sp;
         RValue right, left;

@@ -451,6 +451,15 @@ VMHandler VM_HandlerFor(uint32_t word, const uint8_t* operand) {
         return VM_DoPopLocalFast;
     }
     if (index == 7 && VM_Mode(word) == 0 && ((word >> 16) & 0xFFu) == 0x52u) return VM_DoConvIntToVariable;
+    // Reals in the common operators and comparisons: small handlers that fall back to the
+    // general ones for anything else.
+    const bool realTypes = (VM_Type1(word) == VM_TYPE_DOUBLE || VM_Type1(word) == VM_TYPE_VARIABLE) &&
+                           (VM_Type2(word) == VM_TYPE_DOUBLE || VM_Type2(word) == VM_TYPE_VARIABLE);
+    if ((index == 8 || index == 9 || index == 12 || index == 13) && realTypes && VM_Mode(word) == 0) {
+        return VM_DoArithmeticReals;
+    }
+    if (index == 21 && realTypes && VM_Mode(word) >= 1 && VM_Mode(word) <= 6) return VM_DoSetReals;
+    if (index == 0 && VM_Type1(word) == VM_TYPE_DOUBLE && operand != nullptr) return VM_DoPushDouble;
     if (index == 25 && VM_Type1(word) == VM_TYPE_INT32 && operand != nullptr) {
         const auto function = static_cast<int32_t>(VM_ReadU32(operand));
         if (function >= 0 && function < 100000) return VM_DoCallBuiltinFast;

@@ -249,6 +249,9 @@ void VM_UpdateLine(VMContext* context);
 
 // Handlers by family.
 uint8_t* VM_DoArithmetic(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context);
+uint8_t* VM_DoArithmeticReals(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context);
+uint8_t* VM_DoSetReals(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context);
+uint8_t* VM_DoPushDouble(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context);
 uint8_t* VM_DoUnary(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context);
 uint8_t* VM_DoSet(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context);
 uint8_t* VM_DoConv(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context);

@@ -360,6 +360,17 @@ uint8_t* VM_DoPush(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext
     return slot;
 }
 
+uint8_t* VM_DoPushDouble(uint32_t, uint8_t* sp, const uint8_t* operand, VMContext* context) {
+    if (sp - context->base < 8) {
+        VM_Error(context, "%s", "Stack overflow: the value stack of the running code is full");
+        return sp;
+    }
+    sp -= 8;
+    std::memcpy(sp, operand, 8);
+    VM_MarkRaw(sp);
+    return sp;
+}
+
 uint8_t* VM_DoPushImmediate(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* context) {
     uint8_t* slot = VM_Push(context, sp, 8);
     if (slot == nullptr) return sp;
