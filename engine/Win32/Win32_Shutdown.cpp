@@ -3,6 +3,7 @@
 #include "Files/Code/Code_Constants.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_GC.h"
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics/Graphics_Texture.h"
@@ -38,7 +39,10 @@ void GR_ShutdownSupport() {
 
 }  // namespace
 
-void Runner_EndInput() { IO_Shutdown(); }
+void Runner_EndInput() {
+    IO_Shutdown();
+    Profiler_DumpAtExit();
+}
 
 void Runner_Shutdown() {
     Runner_RunGuarded([] {

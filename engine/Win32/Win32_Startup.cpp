@@ -5,6 +5,7 @@
 
 #include "Files/Code/Code_Constants.h"
 #include "Files/Code/Code_Error.h"
+#include "Files/Code/VM_Exec.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Debug/Debug_Remote.h"
 #include "Files/Graphics/Graphics_BuiltinImage.h"
@@ -181,6 +182,7 @@ bool StartUpSteps() {
     console.Output("Debug Init Remote Interface\n");
     Debug_InitRemoteInterface();
     console.Output("VM Init\n");
+    VM_Init();
     console.Output("Create Load Form\n");
     console.Output("Do The Work\n");
     if (!Runner_DoTheWork()) return FailToStart();

@@ -2,11 +2,14 @@
 // and the tests read back which events ran in which order, and how the process ended.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 
 #include "e2e/game/E2E_Game.h"
 #include "E2E_GameData.h"
 #include "E2E_Runner.h"
 #include "Files/IO/IO_Header.h"
+#include "tools/datafile/DataFile_Assembler.h"
 
 #ifndef QK_RUNNER_E2E_PATH
 #error "QK_RUNNER_E2E_PATH must name the runner with the test game"
@@ -62,10 +65,12 @@ class GameEndToEnd : public RunnerEndToEnd {
 
     RunnerResult RunGame(const std::vector<RoomPlan>& rooms,
                          const std::vector<std::string>& options = {}, uint32_t optionFlags = 0,
-                         const std::vector<datafile::PathDesc>& paths = {}) {
+                         const std::vector<datafile::PathDesc>& paths = {},
+                         const std::function<void(datafile::GameDataDescription&)>& edit = {}) {
         datafile::GameDataDescription game = GameData_Build(rooms);
         game.header.optionFlags |= optionFlags;
         game.paths = paths;
+        if (edit) edit(game);
         WriteGame("game.win", game);
         std::vector<std::string> arguments{"-game",   "game.win", "-debugoutput",
                                            "log.txt", "-output",  "out.txt"};
@@ -381,3 +386,57 @@ TEST_F(GameEndToEnd, ASetterOnAnUndefinedUnitTypeEndsTheGameWithItsReport) {
 }
 
 }  // namespace
+
+// An object whose events are bytecode: its Create event computes with builtins and both events
+// log through the compiled script e2e_say. With "-profiledump" and a name without a folder, the
+// profile goes into the save folder at the end.
+TEST_F(GameEndToEnd, BytecodeEventsCallCompiledScriptsAndBuiltinsUnderTheProfiler) {
+    const int32_t oBytecode = static_cast<int32_t>(std::size(kObjects));
+    const auto addBytecodeObject = [oBytecode](datafile::GameDataDescription& game) {
+        game.header.debuggerDisabled = 0;
+        const auto create = static_cast<int32_t>(game.code.size());
+        game.code.push_back(datafile::DataFile_AssembleEntry("tsl_Object_oBytecode_Create_0", R"(
+  push.s "create "
+  conv.s.v
+  push.d 4
+  push.d -3
+  conv.d.v
+  call.i abs 1
+  add.v.d
+  call.i string 1
+  add.v.v
+  push.s "oBytecode"
+  conv.s.v
+  call.i tsl_Script_e2e_say 2
+  popz.v
+)", game));
+        const auto step = static_cast<int32_t>(game.code.size());
+        game.code.push_back(datafile::DataFile_AssembleEntry("tsl_Object_oBytecode_Step_0", R"(
+  push.s "step"
+  conv.s.v
+  push.s "oBytecode"
+  conv.s.v
+  call.i tsl_Script_e2e_say 2
+  popz.v
+)", game));
+        datafile::ObjectDesc object;
+        object.name = "oBytecode";
+        object.events = {{0, 0, create}, {3, 0, step}};
+        game.objects.push_back(object);
+    };
+    // The save folder of a game that has saved before.
+    std::filesystem::create_directories(m_folder.File(".data/e2e"));
+    const RunnerResult result = RunGame({{"rFirst", {oBytecode, oEnder}}}, {"-profiledump", "profile.txt", "0"}, 0, {},
+                                        addBytecodeObject);
+    EXPECT_EQ(result.exitCode, 0) << Report(result);
+    // oBytecode steps after oEnder (a later object), which ends the game in its step kEndStep.
+    Trace expected{"oBytecode create 7"};
+    for (int step = 1; step < kEndStep; ++step) expected.push_back("oBytecode step");
+    EXPECT_EQ(GameLines("oBytecode"), expected) << Report(result);
+
+    const std::string profile = Read(".data/e2e/profile.txt");
+    EXPECT_NE(profile.find("Frame Count:                   " + std::to_string(kEndStep)), std::string::npos) << profile;
+    for (const char* name : {"tsl_Object_oBytecode_Step_0", "show_debug_message", "[DoAStep]"}) {
+        EXPECT_NE(profile.find(name), std::string::npos) << name << "\n" << profile;
+    }
+}

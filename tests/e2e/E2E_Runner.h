@@ -41,8 +41,8 @@ protected:
     void WriteGame(const std::string& name, const datafile::GameDataDescription& game) const {
         m_folder.Write(name, datafile::DataFile_Build(game));
     }
-    // The writer's sample game without global initialisation code (its bytecode needs the
-    // interpreter, which the engine does not have yet).
+    // The writer's sample game without global initialisation code, so that start-up runs no
+    // game code.
     static datafile::GameDataDescription QuietGame() {
         datafile::GameDataDescription game = datafile::DataFile_SampleGame(17);
         game.globalInitCodes = std::vector<int32_t>{};
