@@ -175,6 +175,9 @@ public:
     // False only for an instance created without its create events, which the sequence player
     // that owns it runs later.
     bool m_createEventsRun = true;
+    // Whether the mouse is over the instance: bits 0-1 now (1 under the mouse, 2 not), bits 2-3
+    // what changed in the last update (old XOR new).
+    uint8_t m_mouseOverState = 2;
     uint32_t m_instanceFlags = 0;                  // INSTANCE_FLAG_*
     int32_t m_id;
     int32_t m_objectIndex = 0;

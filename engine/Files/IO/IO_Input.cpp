@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Files/Function/Function_UTF8.h"
+#include "Files/IO/IO_Events.h"
 #include "Files/IO/IO_InputInternal.h"
 #include "Files/Option/Option_CommandLine.h"
 #include "Files/Run/Run_Room.h"
@@ -32,6 +33,9 @@ public:
     void OnMouseMove(int x, int y) override { IO_OnMouseMove(x, y); }
     void ClearKeyboard() override { IO_ClearKeyboard(); }
     void ResetMouseButtons() override { IO_ClearMouseDevice(0); }
+    void DevicesChanged(bool includeDirectInput) override {
+        if (includeDirectInput) IO_JoystickRequestDetect();
+    }
 };
 
 CIOWindowInput g_windowInput;
@@ -134,6 +138,7 @@ void IO_Init() {
 void IO_Shutdown() {
     IO_OpenRecordFile("", false);
     IO_VirtualKeys_ClearAll();
+    IO_ResetEventState();
     Window_SetInput(nullptr);
 }
 
@@ -214,6 +219,7 @@ void IO_InstallInputStage() {
     RunStepHooks hooks;
     hooks.inputUpdate = IO_StartFrame;
     Run_SetStepHooks(hooks);
+    IO_InstallEventPasses();
     RoomSwitchServices services;
     services.clearVirtualKeys = IO_VirtualKeys_ClearAll;
     Run_SetRoomSwitchServices(services);

@@ -154,6 +154,16 @@ void Event_StepPass(int32_t number) {
                               });
 }
 
+void Event_DispatchToAll(int32_t type, int32_t number, EventInstanceFilter accept,
+                         void* context) {
+    const int64_t pass = Event_BeginPass();
+    VisitInstancesWithHandler(type, number, pass,
+                              [accept, context](CInstance* instance, ObjectHandlerCache& handler) {
+                                  if (accept == nullptr || accept(instance, context))
+                                      Perform_Event(instance, instance, handler);
+                              });
+}
+
 void Event_TimelinePass() {
     const int64_t pass = Event_BeginPass();
     if (!g_RunRoom) return;

@@ -23,6 +23,14 @@ int64_t Event_BeginPass();
 // True when the instance was created during the pass that started with value V.
 bool Event_CreatedDuringPass(const CInstance* instance, int64_t pass);
 
+// Decides whether a dispatch runs its event on an instance (with the caller's context).
+using EventInstanceFilter = bool (*)(CInstance* instance, void* context);
+// Starts a pass and runs event (type, number) on every instance that the pass does not skip,
+// of every object listed for the event, with self and other both the instance. With a filter
+// only the instances it accepts run the event.
+void Event_DispatchToAll(int32_t type, int32_t number, EventInstanceFilter accept = nullptr,
+                         void* context = nullptr);
+
 // Counts every alarm 0-11 of the visited instances down by one; an alarm reaching 0 runs its
 // event (an alarm of 0 becomes -1 without running).
 void Event_AlarmPass();
