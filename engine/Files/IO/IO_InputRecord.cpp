@@ -103,4 +103,8 @@ void IO_PlaybackFrame() {
     InputRecordFields(frame, codec);
     // A damaged record may hold no terminator: the string always ends in the last slot.
     frame.keyboardString[kIOKeyboardStringCapacity - 1] = 0;
+    // Device 0 follows the window mouse every frame, played back or live, so that mouse_x and the
+    // mouse events see the recorded position.
+    frame.mouseX[0] = frame.windowMouseX;
+    frame.mouseY[0] = frame.windowMouseY;
 }

@@ -38,6 +38,10 @@ constexpr int32_t oAudioPlayer = 16;
 constexpr int32_t oTableBuilder = 17;
 // Sets a property of a unit type that has no record: the game's fatal error.
 constexpr int32_t oUndefinedUnitSetter = 18;
+// Writes a line for each keyboard and mouse event it receives (with the step count so far);
+// presses key kInputWatcherKey with keyboard_key_press at its step 1 and releases it at step 2;
+// game_end at its step kInputEndStep.
+constexpr int32_t oInputWatcher = 19;
 
 struct GameObject {
     int32_t index;
@@ -61,6 +65,7 @@ inline constexpr GameObject kObjects[] = {
     {oAudioPlayer, "oAudioPlayer", false},
     {oTableBuilder, "oTableBuilder", false},
     {oUndefinedUnitSetter, "oUndefinedUnitSetter", false},
+    {oInputWatcher, "oInputWatcher", false},
 };
 
 constexpr int32_t kTravelStep = 2;
@@ -73,6 +78,9 @@ constexpr int32_t kAlarmFrames = 2;
 // oPathFollower's speed along its path, and the step at which it gives up waiting for the end.
 constexpr int32_t kPathSpeed = 25;
 constexpr int32_t kPathGiveUpStep = 50;
+// oInputWatcher's key (A) and the step at which it ends the game.
+constexpr int32_t kInputWatcherKey = 65;
+constexpr int32_t kInputEndStep = 8;
 // oSaver's step at which it gives up waiting for its save event.
 constexpr int32_t kSaverGiveUpStep = 50;
 
