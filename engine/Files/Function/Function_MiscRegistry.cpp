@@ -6,6 +6,7 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Alarm.h"
 #include "Files/Function/Function_CallStack.h"
+#include "Files/Function/Function_Clipboard.h"
 #include "Files/Function/Function_Collector.h"
 #include "Files/Function/Function_Date.h"
 #include "Files/Function/Function_Debug.h"
@@ -30,8 +31,8 @@ constexpr MiscBuiltin kBeforeDates[] = {
     {"external_define", F_NotAvailable, -1},
     {"external_call", F_NotAvailable, -1},
     {"external_free", F_NotAvailable, 1},
-    {"window_handle", F_NotAvailable, 0},
-    {"window_device", F_NotAvailable, 0},
+    {"window_handle", F_window_handle, 0},
+    {"window_device", F_window_device, 0},
     {"show_debug_message", F_show_debug_message, 1},
     {"show_debug_overlay", F_show_debug_overlay, 1},
     {"debug_event", F_debug_event, 1},
@@ -66,9 +67,9 @@ constexpr MiscBuiltin kBeforeDates[] = {
     {"gc_target_frame_time", F_gc_target_frame_time, 1},
     // Registered with one argument; the routine reads none.
     {"gc_get_target_frame_time", F_gc_get_target_frame_time, 1},
-    {"clipboard_has_text", F_NotAvailable, 0},
-    {"clipboard_set_text", F_NotAvailable, 1},
-    {"clipboard_get_text", F_NotAvailable, 0},
+    {"clipboard_has_text", F_clipboard_has_text, 0},
+    {"clipboard_set_text", F_clipboard_set_text, 1},
+    {"clipboard_get_text", F_clipboard_get_text, 0},
 };
 
 constexpr MiscBuiltin kAfterDates[] = {
