@@ -9,6 +9,7 @@
 #include "Files/Function/Function_DataStructures.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
+#include "Files/Function/Function_Gamepad.h"
 #include "Files/Function/Function_Http.h"
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Window.h"
@@ -66,6 +67,7 @@ void InitTSLFunctions() {
     Sound_RegisterBuiltins();
     console.Output("Physics..");
     console.Output("Gamepad..");
+    Gamepad_Register();
     console.Output("Buffers..");
     Buffer_RegisterBuiltins();
     VertexFormat_RegisterBuiltins();

@@ -4,6 +4,7 @@
 
 #include "Files/Function/Function_UTF8.h"
 #include "Files/IO/IO_Events.h"
+#include "Files/IO/IO_Gamepad.h"
 #include "Files/IO/IO_InputInternal.h"
 #include "Files/Option/Option_CommandLine.h"
 #include "Files/Run/Run_Room.h"
@@ -132,6 +133,7 @@ void IO_Init() {
         IO_OpenRecordFile(options.recordFile, false);
     }
     IO_VirtualKeys_EnsureTable();
+    Gamepad_InitSlots(!options.noDirectInput);
     Window_SetInput(&g_windowInput);
 }
 
@@ -139,6 +141,7 @@ void IO_Shutdown() {
     IO_OpenRecordFile("", false);
     IO_VirtualKeys_ClearAll();
     IO_ResetEventState();
+    Gamepad_Shutdown();
     Window_SetInput(nullptr);
 }
 
@@ -210,6 +213,7 @@ void IO_StartFrame() {
         IO_PlaybackFrame();
     } else {
         IOPendingToFrame();
+        Gamepad_FramePoll();
         IO_VirtualKeys_Update();
     }
     if (IO_IsRecording()) IO_RecordFrame();
@@ -222,6 +226,7 @@ void IO_InstallInputStage() {
     IO_InstallEventPasses();
     RoomSwitchServices services;
     services.clearVirtualKeys = IO_VirtualKeys_ClearAll;
+    services.resetGamepads = Gamepad_AnnounceAll;
     Run_SetRoomSwitchServices(services);
 }
 

@@ -6,6 +6,7 @@
 #include "Files/Graphics/Graphics_TexturePages.h"
 #include "Files/IO/IO_CodeLinkLoad.h"
 #include "IO_TestSupport.h"
+#include "Win32/Win32_Platform.h"
 
 namespace {
 
@@ -13,13 +14,17 @@ using datafile::GameDataDescription;
 using datafile::RawChunk;
 
 TEST(Chunks, FirstPassAnnouncesEachChunkInFileOrder) {
+    // The gamepad registration looks for its mapping file in the save folder, which logs the
+    // folder the first time it is needed.
+    Platform_ResetGamePaths();
     LoadResult result = LoadGame(datafile::DataFile_SampleGame(17));
     ASSERT_TRUE(result.early) << result.earlyText;
     const std::vector<std::string> expected = {
         "Get Header Information",
         "InitTSLFunctions",
         "HighScore..Game..Math..Graphic..Action..File..Resource..Interaction..3D..Particle..Misc..DS..Sound.."
-        "Physics..Gamepad..Buffers..Networking..Shaders..Vantor..Fini",
+        "Physics..Gamepad..SavePrePend = " + GetSavePrePend(),
+        "Buffers..Networking..Shaders..Vantor..Fini",
         "Code_Load()",
         "VARI_Load()",
         "got 2 global variables",
