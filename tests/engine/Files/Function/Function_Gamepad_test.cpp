@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "Files/Function/Function_Gamepad.h"
+#include "Files/IO/IO_AsyncRequests.h"
 #include "Files/IO/IO_Gamepad.h"
 #include "Files/IO/IO_GamepadMapping.h"
 #include "engine/Files/Function/Function_TestSupport.h"
@@ -30,6 +31,7 @@ protected:
         for (SDL_Joystick* joystick : m_opened) SDL_JoystickClose(joystick);
         for (int i = SDL_NumJoysticks() - 1; i >= 0; --i) SDL_JoystickDetachVirtual(i);
         Mapping_FreeDatabase();
+        Async_FreeAll();
         BuiltinTest::TearDown();
     }
 
@@ -51,8 +53,10 @@ protected:
 
 TEST_F(GamepadBuiltinTest, AControllerFillsSlotZeroInTheStandardNumbering) {
     SDL_Joystick* joystick = Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    const int32_t eventsBefore = Async_CountRequests();
     Frame();
     ASSERT_EQ(Real("gamepad_is_connected", {0}), 1.0);
+    EXPECT_EQ(Async_CountRequests(), eventsBefore + 1);  // "gamepad discovered"
     EXPECT_EQ(Real("gamepad_get_device_count", {}), 12.0);
     EXPECT_EQ(Text("gamepad_get_description", {0}), "XInput STANDARD GAMEPAD");
     EXPECT_EQ(Text("gamepad_get_guid", {0}), "none");
@@ -88,6 +92,7 @@ TEST_F(GamepadBuiltinTest, AControllerFillsSlotZeroInTheStandardNumbering) {
     SDL_JoystickDetachVirtual(0);
     Frame();
     EXPECT_EQ(Real("gamepad_is_connected", {0}), 0.0);
+    EXPECT_EQ(Async_CountRequests(), eventsBefore + 2);  // "gamepad lost"
     EXPECT_EQ(Text("gamepad_get_description", {0}), "");
     EXPECT_EQ(Real("gamepad_button_count", {0}), 0.0);
 }
