@@ -26,6 +26,7 @@
 #include "Files/Option/Option_Main.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Room/Room_Table.h"
+#include "Files/Extension/Extension_Main.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Run/Run_Collision.h"
@@ -224,6 +225,7 @@ bool Runner_InitModules() {
         Object_RegisterLoader();
         TimeLine_RegisterLoader();
         Path_RegisterLoader();
+        Extension_RegisterLoader();
         Sprite_RegisterLoader();
         Audio_RegisterLoaders();
         TextureGroup_RegisterLoaders();

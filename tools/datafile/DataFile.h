@@ -60,6 +60,7 @@
 #include <vector>
 
 #include "tools/datafile/DataFile_ObjectDesc.h"
+#include "tools/datafile/DataFile_Extension.h"
 #include "tools/datafile/DataFile_Path.h"
 #include "tools/datafile/DataFile_Room.h"
 #include "tools/datafile/DataFile_TextureGroup.h"
@@ -203,6 +204,7 @@ struct GameDataDescription {
     bool writeTextures = true;         // TPAG and TXTR are written
     std::vector<SpriteDesc> sprites;      // SPRT, when not empty (see DataFile_Sprite.h)
     std::vector<PathDesc> paths;          // PATH, when not empty (see DataFile_Path.h)
+    std::vector<ExtensionPackageDesc> extensions;  // EXTN, when not empty (see DataFile_Extension.h)
     std::vector<TimeLineDesc> timeLines;  // TMLN, when not empty
     std::vector<ObjectDesc> objects;      // OBJT, when not empty
     std::vector<RoomDesc> rooms;          // ROOM, when not empty (see DataFile_Room.h)

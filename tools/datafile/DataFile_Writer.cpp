@@ -14,7 +14,7 @@ using detail::StringPool;
 namespace {
 
 const std::vector<std::string> kDefaultOrder = {"GEN8", "GEN7", "GENL", "OPTN", "SPRT", "SCPT", "GLOB", "GMEN", "TPAG",
-                                                "CODE", "VARI", "FUNC", "PATH", "TMLN", "OBJT", "ROOM", "SOND", "AGRP",
+                                                "CODE", "VARI", "FUNC", "PATH", "EXTN", "TMLN", "OBJT", "ROOM", "SOND", "AGRP",
                                                 "AUDO", "STRG", "TXTR", "TGIN", "EMBI"};
 
 constexpr uint32_t kMinimumHeaderWords = 25;
@@ -454,6 +454,7 @@ std::vector<uint8_t> DataFile_Build(const GameDataDescription& description) {
         built.push_back(detail::BuildSprites(description.sprites, version2, description.texturePageItems.size(), pool));
     }
     if (!description.paths.empty()) built.push_back(detail::BuildPaths(description.paths, pool));
+    if (!description.extensions.empty()) built.push_back(detail::BuildExtensions(description.extensions, pool));
     if (!description.timeLines.empty()) {
         built.push_back(detail::BuildTimeLines(description.timeLines, pool));
     }
