@@ -168,13 +168,19 @@ void DLLCall_Native(const DLLEntry& entry, int32_t argc, RValue* args, RValue* r
 }
 
 void DLLCall_Library(const DLLEntry& entry, RValue* args, RValue* result) {
-    double numbers[kDLLFlagPositions] = {};
-    const char* texts[kDLLFlagPositions] = {};
+    // Only the first argCount slots are read by the call; each is cleared as it is filled (a
+    // whole-array clear costs more than the call itself).
+    double numbers[kDLLFlagPositions];
+    const char* texts[kDLLFlagPositions];
     unsigned textMask = 0;
     for (int32_t i = 0; i < entry.argCount; ++i) {
         const RValue& value = args[i];
+        numbers[i] = 0.0;
+        texts[i] = nullptr;
         switch (RValue_KindOf(&value)) {
             case KIND_NUMBER:
+                numbers[i] = value.real;
+                break;
             case KIND_INT32:
             case KIND_INT64:
             case KIND_BOOL:
