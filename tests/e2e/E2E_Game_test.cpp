@@ -385,6 +385,18 @@ TEST_F(GameEndToEnd, ASetterOnAnUndefinedUnitTypeEndsTheGameWithItsReport) {
     EXPECT_NE(report.find("tsl_Script_define_unit_bomb"), std::string::npos) << report;
 }
 
+// A package whose library lies beside the data file: the object's call by extension id reaches
+// the library's function.
+TEST_F(GameEndToEnd, AnExtensionFunctionIsCalledByIdFromTheLibraryBesideTheGame) {
+    std::filesystem::copy_file(EXTCALL_TESTLIB_PATH, m_folder.File("extcall.so"));
+    const RunnerResult result = RunGame({{"rFirst", {oExtensionCaller}}}, {}, 0, {}, [](datafile::GameDataDescription& game) {
+        game.extensions = {{false, "Maths", {}, {}, {{false, "extcall.so", {}, {}, 1,
+                                                      {{"e2e_add", kExtensionAddId, 1, 2, "extcall_add", {2, 2}, {}}}}}}};
+    });
+    EXPECT_EQ(result.exitCode, 0) << Report(result);
+    EXPECT_EQ(GameLines("oExtensionCaller"), Trace{"oExtensionCaller sum=6.50"}) << Report(result);
+}
+
 }  // namespace
 
 // An object whose events are bytecode: its Create event computes with builtins and both events

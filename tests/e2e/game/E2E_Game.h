@@ -38,6 +38,10 @@ constexpr int32_t oAudioPlayer = 16;
 constexpr int32_t oTableBuilder = 17;
 // Sets a property of a unit type that has no record: the game's fatal error.
 constexpr int32_t oUndefinedUnitSetter = 18;
+// Calls extension function kExtensionAddId with 2.5 and 4 in its Create event, logs the result
+// and ends the game.
+constexpr int32_t oExtensionCaller = 19;
+constexpr int32_t kExtensionAddId = 3;
 
 struct GameObject {
     int32_t index;
@@ -61,6 +65,7 @@ inline constexpr GameObject kObjects[] = {
     {oAudioPlayer, "oAudioPlayer", false},
     {oTableBuilder, "oTableBuilder", false},
     {oUndefinedUnitSetter, "oUndefinedUnitSetter", false},
+    {oExtensionCaller, "oExtensionCaller", false},
 };
 
 constexpr int32_t kTravelStep = 2;
