@@ -162,12 +162,23 @@ bool ArithIsInt(uint32_t kind) { return kind == ARITH_INT32 || kind == ARITH_INT
 int32_t ArithWrap32(uint32_t value) { return static_cast<int32_t>(value); }
 int64_t ArithWrap64(uint64_t value) { return static_cast<int64_t>(value); }
 
-RefString* ArithRepeat(const RefString* text, double count) {
-    const int32_t times = Real_TruncateToInt32(count);
-    const char* chars = text != nullptr && text->text != nullptr ? text->text : "";
-    std::string repeated;
-    for (int32_t i = 0; i < times; ++i) repeated += chars;
-    return RefString_New(repeated.c_str());
+// The text repeated count (truncated) times, as the operators of compiled code repeat it (a text
+// past the largest block raises its error and gives null).
+RefString* ArithRepeat(RefString* text, double count) {
+    RValue repeated;
+    repeated.real = count;
+    repeated.flags = 0;
+    repeated.kind = KIND_NUMBER;
+    RValue source;
+    source.str = text;
+    source.flags = 0;
+    source.kind = KIND_STRING;
+    String_RepeatByNumber(&repeated, &source);
+    if (RValue_KindOf(&repeated) != KIND_STRING) {
+        RValue_Free(&repeated);
+        return nullptr;
+    }
+    return repeated.str;  // the reference moves to the caller
 }
 
 // Integer pairs (int32 with int32 → int32; otherwise int64) of the five integer operators.
@@ -350,7 +361,7 @@ bool ArithCompute(VMContext* context, uint32_t word, uint32_t index, const Arith
     }
     if (index == 8 && r.kind == ARITH_STRING && (l.kind == ARITH_REAL || l.kind == ARITH_INT32)) {
         out->kind = ARITH_STRING;
-        out->text = ArithRepeat(r.text, ArithAsReal(l));
+        out->text = ArithRepeat(const_cast<RefString*>(r.text), ArithAsReal(l));
         return true;
     }
     return false;
