@@ -109,6 +109,22 @@ TEST(VMOperators, RefusedPairsAndMalformedProgramsRaiseTheirErrors) {
     }
 }
 
+TEST(VMOperators, WithErrorsSuppressedAFailedRunStopsAndReportsItsText) {
+    VMGame game;
+    const int32_t entry = game.Code("bad", "push.i 1\npush.i 0\ndiv.i.i\nconv.i.v\nret.v");
+    game.Load();
+    RValue result;
+    RValue_InitUndefined(&result);
+    {
+        ErrorSuppressScope suppressed;
+        EXPECT_FALSE(Code_Execute(nullptr, nullptr, game.Entry(entry), &result, 0));
+        EXPECT_TRUE(suppressed.Pending());
+    }
+    EXPECT_STREQ(Code_LastErrorText(), "DoDiv :: Divide by zero");
+    EXPECT_EQ(VMText(result), "undefined");
+    Code_SetLastErrorFlag(false);
+}
+
 TEST(VMOperators, ChkindexAcceptsTheLastIndexBelowTheLimit) {
     VMGame game;
     const int32_t entry = game.Code("ok", "push.i 31999\nbreak.e -1\nconv.i.v\nret.v");
