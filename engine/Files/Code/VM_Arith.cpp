@@ -625,11 +625,57 @@ uint8_t* VM_DoArithmetic(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* 
     return slot;
 }
 
+namespace {
+
+// neg and not in script-object modes 1 and 2; false when an exception is pending.
+bool ArithUnaryObject(bool negate, uint32_t mode, const RValue& operand, RValue* out) {
+    if (RValue_KindOf(&operand) == KIND_UNSET) {
+        JS_ThrowReferenceError(negate ? (mode == 1 ? "could not find lhs variable in unary-"
+                                                   : "could not find lhs variable in unary - #2")
+                                      : (mode == 1 ? "could not find lhs variable in logical not"
+                                                   : "could not find lhs variable in binary not"));
+        return false;
+    }
+    RValue_InitUndefined(out);
+    if (!negate && mode == 1) {
+        RValue_SetBool(out, !JS_ToBoolean(&operand));
+        return true;
+    }
+    ScopedRValue converted;
+    const int32_t status = negate ? F_JS_ToNumber(&converted.value, &operand, false) : F_JS_ToInt32(&converted.value, &operand);
+    if (!ArithConverted(status, negate ? "Unary - could not convert expr to a number" : "Unary ~ could not convert expr to a number")) {
+        return false;
+    }
+    if (negate) {
+        const double value = RValue_ToReal(&converted.value);
+        RValue_SetReal(out, mode == 1 ? -value : value);
+    } else {
+        RValue_SetReal(out, static_cast<double>(~static_cast<int32_t>(RValue_ToInt64(&converted.value))));
+    }
+    return true;
+}
+
+}  // namespace
+
 uint8_t* VM_DoUnary(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* context) {
     const bool negate = ((word >> 24) & 0x1Fu) == 17;
     const uint32_t type = VM_Type1(word);
     const int32_t size = VM_SlotSize(type);
     if (VM_Pop(context, sp, size) == nullptr || !VM_RequireSlot(context, sp, type)) return sp;
+    const uint32_t mode = VM_Mode(word);
+    if (mode == 1 || mode == 2) {
+        RValue operand, result;
+        VM_StackToRValue(sp, type, &operand);
+        if (!ArithUnaryObject(negate, mode, operand, &result)) return sp;
+        VM_ReleaseSlot(sp, type);
+        uint8_t* slot = VM_Push(context, sp + size, 16);
+        if (slot == nullptr) {
+            RValue_Free(&result);
+            return sp;
+        }
+        VM_PutValue(slot, &result);
+        return slot;
+    }
     switch (type) {
         case VM_TYPE_DOUBLE: {
             const double value = VM_GetDouble(sp);

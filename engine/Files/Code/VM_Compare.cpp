@@ -325,6 +325,27 @@ uint8_t* VM_DoConv(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* contex
             VM_PutInt32(slot, truth ? 1 : 0);
             return slot;
         }
+        if (mode & 2u) {
+            // A number by the script-object rules, pushed as a real variable.
+            if (RValue_KindOf(value) == KIND_UNSET) {
+                JS_ThrowReferenceError("could not find lhs variable on conv");
+                return sp;
+            }
+            RValue number;
+            RValue_InitUndefined(&number);
+            const int32_t status = F_JS_ToNumber(&number, value, false);
+            if (status != JS_STATUS_OK) {
+                RValue_Free(&number);
+                if (status == JS_STATUS_FAILED) JS_ThrowTypeError("DoConv - could not convert expr to a number");
+                return sp;
+            }
+            const double real = RValue_ToReal(&number);
+            RValue_Free(&number);
+            RValue_Free(value);
+            RValue_InitUndefined(value);
+            RValue_SetReal(VM_NewVariable(sp), real);
+            return sp;
+        }
         switch (RValue_KindOf(value)) {
             case KIND_NUMBER: source = CONV_DOUBLE; real = value->real; break;
             case KIND_BOOL: source = CONV_DOUBLE; real = value->real; break;
