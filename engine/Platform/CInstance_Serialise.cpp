@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Files/Buffer/Buffer_IBuffer.h"
+#include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_Serialize.h"
 #include "Platform/CInstance.h"
 
@@ -43,12 +44,9 @@ public:
 private:
     double Read(int32_t type) {
         if (!m_ok) return 0.0;
-        RValue value{};
-        value.kind = KIND_NUMBER;
-        m_ok = m_buffer->Read(type, &value);
-        const double real = RValue_KindOf(&value) == KIND_NUMBER ? value.real : 0.0;
-        RValue_Free(&value);
-        return m_ok ? real : 0.0;
+        ScopedRValue value;
+        m_ok = m_buffer->Read(type, &value.value) == BUFFER_STATUS_DONE;
+        return m_ok ? RValue_ToReal(&value.value) : 0.0;
     }
     IBuffer* m_buffer;
     bool m_ok = true;

@@ -1,23 +1,29 @@
 // The end of a run: the input closed, then every subsystem freed in the reverse of its set-up.
+#include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_Constants.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Debug/Debug_Profiler.h"
+#include "Files/Function/Function_File.h"
 #include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/Graphics_API/Graphics_DisplayM.h"
+#include "Files/IO/IO_AsyncRequests.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/Motion/Motion_Grid.h"
+#include "Files/Networking/Network_Table.h"
 #include "Files/Object/Object_Lookup.h"
 #include "Files/Path/Path_Main.h"
+#include "Files/Sprite/Sprite_Main.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Files/TimeLine/TimeLine_Main.h"
 #include "Files/Support/Support_DataStructures.h"
 #include "Files/Support/Support_DeferredDelete.h"
+#include "Files/Variable/Variable_BuiltinRegistry.h"
 #include "Win32/Win32_Error.h"
 #include "Win32/Win32_Startup.h"
 #include "Win32/Win32_Window.h"
@@ -40,6 +46,7 @@ void Runner_EndInput() {
 
 void Runner_Shutdown() {
     Runner_RunGuarded([] {
+        Network_FreeAll();
         Function_FreeTable();
         Code_Constant_Free();
         Object_FreeTable();
@@ -50,14 +57,22 @@ void Runner_Shutdown() {
         TimeLine_Free();
         MPGrid_DestroyAll();
         Path_FreeAll();
+        Sprite_Free();  // before the texture table: the sprites give their textures back
         VertexFormat_DeleteAll();
         GR_Texture_FreeAll();
+        BuiltinVar_FreeAll();
         Script_Free();
         SoundHardware_Free();
+        // Open files are written back while the save folder is still known.
+        File_CloseAllHandles();
         GameData_Free();
         GR_ShutdownSupport();
         WindowState& window = Window_State();
         if (window.handle != nullptr) Window_Destroy(window.handle);
+        // Requests still waiting are dropped undelivered; their maps and buffers go before the
+        // map and buffer tables.
+        Async_FreeAll();
+        Buffer_FreeAll();
         DS_FreeAll();
         GC_ReleaseGlobalRoots();
         GC_CollectNow();

@@ -8,8 +8,12 @@
 #include "Files/Code/VM_Exec.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Debug/Debug_Remote.h"
+#include "Files/Graphics/Graphics_BuiltinImage.h"
 #include "Files/Graphics/Graphics_Main.h"
+#include "Files/Graphics/Graphics_Primitive.h"
+#include "Files/Graphics/Graphics_WindowM.h"
 #include "Files/Graphics_API/Graphics_DisplayM.h"
+#include "Files/IO/IO_AsyncRequests.h"
 #include "Files/IO/IO_Chunks.h"
 #include "Files/IO/IO_FileHelpers.h"
 #include "Files/IO/IO_GameData.h"
@@ -23,6 +27,7 @@
 #include "Files/Room/Room_Main.h"
 #include "Files/Room/Room_Table.h"
 #include "Files/Path/Path_Main.h"
+#include "Files/Sprite/Sprite_Main.h"
 #include "Files/Run/Run_Collision.h"
 #include "Files/Run/Run_Frame.h"
 #include "Files/Run/Run_GlobalObject.h"
@@ -33,6 +38,7 @@
 #include "Files/Run/Run_Step.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/ScriptObjects/JS_GlobalSetup.h"
+#include "Files/Sound/Audio_Main.h"
 #include "Files/Support/Support_Console.h"
 #include "Files/Support/Support_Thread.h"
 #include "Files/Support/Support_Timing.h"
@@ -122,6 +128,7 @@ bool InitGraphics() {
                  static_cast<int32_t>(header.windowHeight), header.optionFlags)) {
         return false;
     }
+    Startup_RegisterBuiltinImages();
     // The display mode the game asks for: the device's window must exist to take it.
     if (g_GameOptions.Has(kOptionSetDisplayMode)) {
         int width = 0;
@@ -209,12 +216,17 @@ bool Runner_InitModules() {
         Run_InstallFrameLoop();
         Run_InstallStep();
         IO_InstallInputStage();
+        Async_Install();
+        Window_InstallMouseSources();
         Collision_InstallEventPass();
         Event_InstallOutsideViewPass();
         Script_RegisterLoader();
         Object_RegisterLoader();
         TimeLine_RegisterLoader();
         Path_RegisterLoader();
+        Sprite_RegisterLoader();
+        Audio_RegisterLoaders();
+        TextureGroup_RegisterLoaders();
         Error_SetNameSources({Event_GetName, TimeLine_GetName, Run_CurrentRoomName});
         Room_RegisterLoader();
         Room_InstallFrameHooks();
@@ -253,6 +265,7 @@ bool Runner_DoTheWork() {
     Console_Startup().Output("PrepareGame()\n");
     if (!PrepareGame()) return false;
     Console_Startup().Output("Run_Start\n");
+    Audio_PostStatusNotice();
     Run_Start();
     return true;
 }

@@ -78,6 +78,8 @@ struct WindowState {
     bool sizeChanged = false;
     int displayResetCountdown = 0;  // run down by the frame loop
 
+    bool rectangleSet = false;  // the game placed the window with window_set_rectangle
+
     int minWidth = 0;  // client-size limits set by the game; 0 or less: none
     int maxWidth = 0;
     int minHeight = 0;

@@ -93,3 +93,30 @@ int Os_ShowDialog(OsWindow* parent, OsDialogKind kind, const std::string& title,
     std::FILE* input = isatty(STDIN_FILENO) ? stdin : nullptr;
     return Os_ConsoleDialog(input, stderr, title, text, buttons, defaultButton);
 }
+
+bool Os_ConsoleTextInput(std::FILE* input, std::FILE* output, const std::string& title, const std::string& prompt,
+                         const std::string& defaultText, std::string& answer) {
+    if (output != nullptr) {
+        std::fprintf(output, "%s\n%s [%s]: ", title.c_str(), prompt.c_str(), defaultText.c_str());
+        std::fflush(output);
+    }
+    if (input == nullptr) return false;
+    std::string line;
+    char piece[kAnswerLength];
+    bool readAny = false;
+    while (std::fgets(piece, sizeof piece, input) != nullptr) {
+        readAny = true;
+        line += piece;
+        if (!line.empty() && line.back() == '\n') break;
+    }
+    if (!readAny) return false;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    answer = line.empty() ? defaultText : line;
+    return true;
+}
+
+bool Os_TextInputDialog(const std::string& title, const std::string& prompt, const std::string& defaultText,
+                        std::string& answer) {
+    std::FILE* input = isatty(STDIN_FILENO) ? stdin : nullptr;
+    return Os_ConsoleTextInput(input, stderr, title, prompt, defaultText, answer);
+}

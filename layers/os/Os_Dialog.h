@@ -23,3 +23,15 @@ int Os_ShowDialog(OsWindow* parent, OsDialogKind kind, const std::string& title,
 int Os_ConsoleDialog(std::FILE* input, std::FILE* output, const std::string& title,
                      const std::string& text, const std::vector<std::string>& buttons,
                      int defaultButton);
+
+// A modal text query: shows the prompt with an editable default text and gives the entered
+// text in answer. False when the query was cancelled (answer unchanged). This platform's form
+// is the console one: it reads a line only when standard input is a terminal, otherwise the
+// query counts as cancelled.
+bool Os_TextInputDialog(const std::string& title, const std::string& prompt, const std::string& defaultText,
+                        std::string& answer);
+
+// The console form with its streams given: writes the title, the prompt and the default, then
+// reads one line. An empty line keeps the default; end of input (or no input stream) cancels.
+bool Os_ConsoleTextInput(std::FILE* input, std::FILE* output, const std::string& title, const std::string& prompt,
+                         const std::string& defaultText, std::string& answer);

@@ -1,5 +1,6 @@
 // The test game run by runner_e2e: its events write lines to the debug console ("-debugoutput"),
 // and the tests read back which events ran in which order, and how the process ended.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -279,6 +280,71 @@ TEST_F(GameEndToEnd, ContainersKeptAcrossFramesThroughTheDirectEntriesAreFreedAt
         << Report(result);
 }
 
+// A server and a client on loopback: the handshake, one packet, and the game ends on its data.
+TEST_F(GameEndToEnd, APacketCrossesLoopbackAndItsDataEventEndsTheGame) {
+    const RunnerResult result = RunGame({{"rFirst", {oNetworker}}});
+    EXPECT_EQ(result.exitCode, 0) << Report(result);
+    EXPECT_EQ(GameLines("oNetworker"),
+              (Trace{"oNetworker connect 0", "oNetworker sent 18", "oNetworker client connected",
+                     "oNetworker data hello size=6"}))
+        << Report(result);
+}
+
+// A text file still open for writing at game end is written back into the save folder; an INI
+// file is written there when it is closed.
+TEST_F(GameEndToEnd, FilesAreWrittenIntoTheSaveFolder) {
+    const RunnerResult result = RunGame({{"rFirst", {oFileWriter}}});
+    EXPECT_EQ(result.exitCode, 0) << Report(result);
+    EXPECT_EQ(GameLines("oFileWriter"), Trace{"oFileWriter handle=1 json={ \"a\": [ 1.0, 1.0, null ] }"})
+        << Report(result);
+    EXPECT_EQ(Read(".data/e2e/notes/log.txt"), "first\r\nsecond") << Report(result);
+    EXPECT_EQ(Read(".data/e2e/settings.ini"), "[game]\r\nscore=\"12.000000\"\r\n") << Report(result);
+}
+
+TEST_F(GameEndToEnd, AnAsynchronousSaveGroupWritesItsFileAndDeliversItsEvent) {
+    const RunnerResult result = RunGame({{"rFirst", {oSaver}}});
+    EXPECT_EQ(result.exitCode, 0) << Report(result);
+    const Trace lines = GameLines("oSaver");
+    ASSERT_EQ(lines.size(), 2u) << Report(result);
+    const std::string groupPrefix = "oSaver group ";
+    ASSERT_EQ(lines[0].rfind(groupPrefix, 0), 0u) << lines[0];
+    const std::string id = lines[0].substr(groupPrefix.size());
+    EXPECT_EQ(lines[1], "oSaver saved id=" + id + " status=1");
+    // The group's folder in the save folder, the string with its zero byte.
+    EXPECT_EQ(Read(".data/e2e/slot1/progress.sav"), std::string("progress", 9));
+}
+
+// A sound of the data file plays and ends under SDL's dummy driver, while audio group 1 loads
+// from its file; the status notice and the group's load event reach the game.
+TEST_F(GameEndToEnd, ASoundPlaysAndEndsWhileAGroupLoads) {
+    datafile::GameDataDescription game = GameData_Build({{"rFirst", {oAudioPlayer}}});
+    game.options->flags |= 0x4;  // the audio system
+    datafile::SoundDesc click;
+    click.name = "snd_click";
+    click.fileName = "click.wav";
+    click.audioIndex = 0;
+    datafile::SoundDesc music = click;
+    music.name = "mus_theme";
+    music.audioGroup = 1;
+    game.sounds = {click, music};
+    game.audioGroups = {"audiogroup_default", "music"};
+    game.audio = {datafile::DataFile_WavImage16(1, 22050, std::vector<int16_t>(2205, 1000))};
+    WriteGame("game.win", game);
+    m_folder.Write("audiogroup1.dat", datafile::DataFile_BuildAudioGroupFile(
+                                          {datafile::DataFile_WavImage16(1, 22050, std::vector<int16_t>(100, 5))}));
+    const RunnerResult result = Run({"-game", "game.win", "-debugoutput", "log.txt", "-output", "out.txt"});
+    EXPECT_EQ(result.exitCode, 0) << Report(result);
+    EXPECT_EQ(result.output.find("Sanitizer"), std::string::npos) << result.output;
+    const Trace lines = GameLines("oAudioPlayer");
+    ASSERT_FALSE(lines.empty()) << Report(result);
+    EXPECT_EQ(lines[0], "oAudioPlayer play voice=400001 playing=1 load=1") << Report(result);
+    for (const char* line : {"oAudioPlayer system audio_system_status available", "oAudioPlayer group audiogroup_load 1",
+                             "oAudioPlayer sound ended"}) {
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line << "\n" << Report(result);
+    }
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "oAudioPlayer gave up"), 0) << Report(result);
+}
+
 // "-record" writes one 5,146-byte record of the frame input per frame; "-playback" runs the
 // same game from that file.
 TEST_F(GameEndToEnd, RecordedInputPlaysBack) {
@@ -294,6 +360,32 @@ TEST_F(GameEndToEnd, RecordedInputPlaysBack) {
     EXPECT_EQ(GameLines(), recordedLines) << Report(played);
     EXPECT_EQ(Read("input.rec"), records);  // played back, not written
 }
+
+namespace {
+
+// The game's tables built in start-up order and reported through sfmt and trace: each trace
+// line is the clock in eight characters, four spaces, then the message.
+TEST_F(GameEndToEnd, TheGamesTablesAreBuiltInStartUpOrderAndTraced) {
+    const RunnerResult result = RunGame({{"rFirst", {oTableBuilder}}});
+    EXPECT_EQ(result.exitCode, 0) << Report(result);
+    Trace traced;
+    for (const std::string& line : Lines("log.txt")) {
+        if (line.size() > 12 && line.compare(8, 4, "    ") == 0) traced.push_back(line.substr(12));
+    }
+    EXPECT_EQ(traced, (Trace{"Units: 154 types on a 8x9 board", "Levels: 12, level 3 is [ \"LEVEL_3\",2503,\"shrine\" ]",
+                             "Blessings: 27, unlocks: 0", "Versus: 18 enemies, first 93"}))
+        << Report(result);
+}
+
+TEST_F(GameEndToEnd, ASetterOnAnUndefinedUnitTypeEndsTheGameWithItsReport) {
+    const RunnerResult result = RunGame({{"rFirst", {oUndefinedUnitSetter}}});
+    EXPECT_EQ(result.exitCode, 1) << Report(result);
+    const std::string report = Read("out.txt");
+    EXPECT_NE(report.find("Unit ID hasn't been defined by define_unit()\n "), std::string::npos) << report;
+    EXPECT_NE(report.find("tsl_Script_define_unit_bomb"), std::string::npos) << report;
+}
+
+}  // namespace
 
 // An object whose events are bytecode: its Create event computes with builtins and both events
 // log through the compiled script e2e_say. With "-profiledump" and a name without a folder, the

@@ -26,8 +26,8 @@ TEST_F(RunnerEndToEnd, AGameStartsUpInOrderAndEndsCleanly) {
                               "Do The Work", "LoadGameData()", "PrepareGame()", "Finished PrepareGame() ",
                               "Run_Start"}))
         << Read("log.txt");
-    // Null devices say what they stand in for.
-    EXPECT_NE(result.output.find("Audio: no output device"), std::string::npos);
+    // SDL's dummy audio driver opens as an output device: no fall-back to the null device.
+    EXPECT_EQ(result.output.find("Falling back to use dummy output"), std::string::npos);
 }
 
 TEST_F(RunnerEndToEnd, ARuntimeErrorInTheGamesInitialisationCodeIsReportedWithExitCodeOne) {

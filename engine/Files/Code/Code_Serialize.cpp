@@ -29,7 +29,7 @@ void WriteInt64(IBuffer* stream, int64_t n) {
 
 bool ReadField(IBuffer* stream, int32_t type, RValue* out) {
     RValue_InitUndefined(out);
-    return stream->Read(type, out);
+    return stream->Read(type, out) == BUFFER_STATUS_DONE;
 }
 
 bool IsKnownKind(uint32_t kind) { return kind <= KIND_ITERATOR || kind == KIND_UNSET; }

@@ -291,7 +291,7 @@ namespace {
 
 bool ReadInt(IBuffer* stream, int32_t* n) {
     ScopedRValue field;
-    if (!stream->Read(BUFFER_S32, &field.value)) return false;
+    if (stream->Read(BUFFER_S32, &field.value) != BUFFER_STATUS_DONE) return false;
     *n = RValue_ToInt32(&field.value);
     return true;
 }

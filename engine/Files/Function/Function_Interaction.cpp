@@ -89,6 +89,8 @@ bool Interaction_MouseCheck(int32_t button, int32_t device, MouseCheckKind kind)
 }
 
 void Function_Interaction_Init() {
+    Function_InteractionInput_Init();
+    Function_InteractionDialogs_Init();
     Function_AddTable(kInteractionBuiltins);
     if (g_GameData.header.version2) Function_AddTable(kInteractionVirtualKeyboardBuiltins);
 }

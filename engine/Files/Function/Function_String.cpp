@@ -61,7 +61,7 @@ struct RenderBlock {
 };
 
 // The text rendering of a value, as string() shows it, built in a 256-byte block that grows.
-std::string RenderValue(const RValue* value) {
+std::string RenderValueInString(const RValue* value) {
     constexpr int32_t kStartCapacity = 256;
     RenderBlock block;
     block.start = static_cast<char*>(QK_ALLOC(kStartCapacity));
@@ -137,6 +137,8 @@ std::string MapCase(const char* text, bool toUpper) {
 
 }  // namespace
 
+std::string String_RenderValue(const RValue* value) { return RenderValueInString(value); }
+
 double String_ByteAtDirect(const char* text, int position) {
     const size_t length = std::strlen(text);
     if (length == 0) return 0.0;
@@ -147,7 +149,7 @@ double String_ByteAtDirect(const char* text, int position) {
 
 QK_BUILTIN(F_string) {
     CBuiltinArgs<1> a(argc, args);
-    ReturnString(result, RenderValue(&a[0]));
+    ReturnString(result, String_RenderValue(&a[0]));
 }
 
 QK_BUILTIN(F_string_format) {
@@ -402,7 +404,7 @@ QK_BUILTIN(F_string_hash_to_newline) {
     CBuiltinArgs<1> a(argc, args);
     const std::string text = RValue_KindOf(&a[0]) == KIND_STRING
                                  ? std::string(QKGetString(a.Values(), 0))
-                                 : RenderValue(&a[0]);
+                                 : String_RenderValue(&a[0]);
     std::string converted;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '#' && (i == 0 || text[i - 1] != '\\')) {

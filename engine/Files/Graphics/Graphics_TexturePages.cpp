@@ -1,22 +1,30 @@
 #include "Files/Graphics/Graphics_TexturePages.h"
 
+#include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics_API/TexturesM.h"
+
 namespace {
 std::vector<GameTexturePage> g_pages;
 }  // namespace
 
-int32_t GR_Texture_CreatePage(const uint8_t* data, uint32_t size, bool fullSize) {
+int32_t TexturePages_Add(const uint8_t* data, uint32_t size, bool fullSize) {
     GameTexturePage page;
     page.data = data;
     page.size = size;
     page.fullSize = fullSize;
+    page.textureId = data != nullptr ? GR_Texture_CreatePage(data, size, fullSize) : -1;
     g_pages.push_back(page);
-    return static_cast<int32_t>(g_pages.size() - 1);
+    return page.textureId;
 }
 
 void GR_Texture_SetPageExtra(int32_t id, uint32_t extra) {
-    if (id < 0 || static_cast<size_t>(id) >= g_pages.size()) return;
-    g_pages[id].flags |= kTextureHasExtra;
-    g_pages[id].extra = extra;
+    for (GameTexturePage& page : g_pages) {
+        if (page.textureId != id || id < 0) continue;
+        page.flags |= kTextureHasExtra;
+        page.extra = extra;
+        if (DeviceTexture* texture = GR_Texture_GetHandle(id)) texture->flags |= kTextureMipsAllowed;
+        return;
+    }
 }
 
 void Textures_Finish() {}

@@ -167,6 +167,10 @@ void* GR_Batch_AllocVertices(int32_t type, DeviceTexture* texture, uint32_t key,
     return room;
 }
 
+BatchPending GR_Batch_Pending() {
+    return BatchPending{g_batch.type, g_batch.texture, g_batch.key, g_batch.count, g_batch.vertices};
+}
+
 void GR_Batch_Flush() {
     if (Drawable()) {
         g_stats.largestBatch = std::max(g_stats.largestBatch, g_batch.count);

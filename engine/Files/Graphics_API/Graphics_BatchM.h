@@ -46,6 +46,15 @@ struct Vertex3D {
 
 // Room for count vertices of the key's layout, for the given type and texture (null: none).
 void* GR_Batch_AllocVertices(int32_t type, DeviceTexture* texture, uint32_t key, int32_t count);
+// What is queued and not yet drawn (vertices in the layout of key; type -1 when empty).
+struct BatchPending {
+    int32_t type;
+    DeviceTexture* texture;
+    uint32_t key;
+    uint32_t count;
+    const void* vertices;
+};
+BatchPending GR_Batch_Pending();
 // Draws what is pending, then sends pending render and sampler states to the device side.
 void GR_Batch_Flush();
 // Gives back the last count vertices allocated and not written.

@@ -8,7 +8,10 @@
 #include "Files/Graphics/Graphics_RenderState.h"
 #include "Files/Graphics_API/Graphics_BatchM.h"
 #include "Files/Graphics_API/Graphics_DisplayM.h"
+#include "Files/Graphics_API/Image_Codecs.h"
 #include "Files/Graphics_API/StateManagerM.h"
+#include "Files/Graphics/Graphics_BuiltinImage.h"
+#include "Files/IO/IO_GameData.h"
 #include "Files/Support/Support_Console.h"
 #include "Platform/MemoryManager.h"
 #include "Win32/Win32_MessageBox.h"
@@ -25,7 +28,7 @@ RenderTargetLevel g_targets[kRenderTargetLevels] = {};
 int32_t g_targetLevel = 0;
 uint32_t g_bindCount = 0;
 
-gpu::Format DeviceFormat(int32_t code) {
+gpu::Format TextureDeviceFormat(int32_t code) {
     switch (code) {
         case 1: case 2: return gpu::Format::BC1_UNorm;
         case 3: case 4: return gpu::Format::BC2_UNorm;
@@ -38,7 +41,7 @@ gpu::Format DeviceFormat(int32_t code) {
     }
 }
 
-uint32_t BytesPerTexel(gpu::Format format) {
+uint32_t TextureBytesPerTexel(gpu::Format format) {
     switch (format) {
         case gpu::Format::R8G8B8A8_UNorm:
         case gpu::Format::R32_Float: return 4;
@@ -87,11 +90,10 @@ void HalveLevel(const uint8_t* source, int32_t width, int32_t height, uint8_t* d
     }
 }
 
-void SendGeneratedMips(DeviceTexture* texture, DeviceTexturePart* part) {
-    int32_t width = texture->width, height = texture->height;
+void SendGeneratedMips(const uint32_t* pixels, int32_t width, int32_t height, DeviceTexturePart* part) {
     uint8_t* scratch[2] = {static_cast<uint8_t*>(QK_ALLOC(uint32_t(width) * uint32_t(height) * 4)),
                            static_cast<uint8_t*>(QK_ALLOC(uint32_t(width) * uint32_t(height) * 4))};
-    const uint8_t* source = reinterpret_cast<const uint8_t*>(texture->pixels);
+    const uint8_t* source = reinterpret_cast<const uint8_t*>(pixels);
     for (uint32_t level = 1; level < part->desc.mipLevels && (width > 1 || height > 1); ++level) {
         const int32_t newWidth = std::max(width / 2, 1), newHeight = std::max(height / 2, 1);
         uint8_t* destination = scratch[level & 1];
@@ -110,7 +112,112 @@ void ReleasePart(DeviceTexture* texture) {
     if (texture->device == nullptr) return;
     delete texture->device;
     texture->device = nullptr;
-    texture->flags &= ~kTextureUnpacked;
+    if ((texture->flags & kTextureUnpacked) != 0) {
+        texture->flags &= ~kTextureUnpacked;
+        Texture_ReportFlushed(texture);
+    }
+}
+
+constexpr uint32_t kTextureRawHeaderBytes = 16;
+constexpr uint8_t kTexturePngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+bool TextureSource_IsRaw(const uint8_t* data, uint32_t length) {
+    return data != nullptr && length >= kTextureRawHeaderBytes && std::memcmp(data, "RAW ", 4) == 0;
+}
+
+bool TextureSource_IsPng(const uint8_t* data, uint32_t length) {
+    return data != nullptr && length >= sizeof kTexturePngSignature &&
+           std::memcmp(data, kTexturePngSignature, sizeof kTexturePngSignature) == 0;
+}
+
+uint32_t TextureSource_RawWord(const uint8_t* data, uint32_t at) {
+    uint32_t value;
+    std::memcpy(&value, data + at, 4);
+    return value;
+}
+
+// The size of a "RAW " block's pixels when its header is sound and they fit in the block.
+bool TextureSource_RawHeader(const uint8_t* data, uint32_t length, int32_t* width, int32_t* height, int32_t* format) {
+    const uint32_t w = TextureSource_RawWord(data, 4), h = TextureSource_RawWord(data, 8);
+    if (!Image_SizeAcceptable(w, h)) return false;
+    const bool sixteenBit = TextureSource_RawWord(data, 12) == 1;
+    const uint64_t bytes = uint64_t(w) * h * (sixteenBit ? 2 : 4);
+    if (bytes > length - kTextureRawHeaderBytes) return false;
+    *width = int32_t(w);
+    *height = int32_t(h);
+    *format = sixteenBit ? kTextureFormatRGB565 : kTextureFormatRGBA;
+    return true;
+}
+
+// The pixels a device texture is made from: the CPU block, the pixels of a "RAW " source, or a
+// decoded PNG source (halved by the texture scale unless the record keeps full size).
+struct TextureSourcePixels {
+    const void* pixels = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    uint8_t* decoded = nullptr;  // owned when the source had to be decoded
+};
+
+bool TextureSource_Resolve(const DeviceTexture* texture, TextureSourcePixels& out) {
+    out.width = texture->width;
+    out.height = texture->height;
+    if (texture->pixels != nullptr || texture->source == nullptr) {
+        out.pixels = texture->pixels;
+        return true;
+    }
+    if (TextureSource_IsRaw(texture->source, texture->sourceSize)) {
+        int32_t format = 0;
+        if (!TextureSource_RawHeader(texture->source, texture->sourceSize, &out.width, &out.height, &format)) return false;
+        out.pixels = texture->source + kTextureRawHeaderBytes;
+        return true;
+    }
+    const bool halve = (texture->flags & kTextureFullSize) == 0;
+    const uint8_t* pixels = PNG_DecodeFromMemory(texture->source, texture->sourceSize, &out.width, &out.height, halve);
+    if (pixels == nullptr) return false;
+    const uint32_t bytes = uint32_t(out.width) * uint32_t(out.height) * 4;
+    out.decoded = static_cast<uint8_t*>(QK_ALLOC(bytes));
+    std::memcpy(out.decoded, pixels, bytes);
+    ReadPNG_FreeCache();
+    out.pixels = out.decoded;
+    return true;
+}
+
+// Bytes of the game-data file and of the built-in block live as long as the textures made from
+// them; any other bytes are copied, so that no caller has to keep them or hand them over.
+void TextureSource_Keep(DeviceTexture* texture, const uint8_t* data, uint32_t length) {
+    texture->sourceSize = length;
+    if (GameData_Contains(data) || BuiltinImage_Contains(data)) {
+        texture->source = data;
+        return;
+    }
+    auto* copy = static_cast<uint8_t*>(QK_ALLOC(length));
+    std::memcpy(copy, data, length);
+    texture->source = copy;
+    texture->sourceOwned = true;
+}
+
+void TextureSource_Free(DeviceTexture* texture) {
+    if (texture->sourceOwned) QK_FREE(const_cast<uint8_t*>(texture->source));
+    texture->source = nullptr;
+    texture->sourceSize = 0;
+    texture->sourceOwned = false;
+}
+
+// Clips a rectangle to the texture as the pixel readers and writers do: the start moves inside,
+// the size shrinks. False when nothing of it lies on the texture.
+struct TextureClippedRect {
+    int32_t x, y, width, height;  // on the texture
+    int32_t fromX, fromY;         // where that starts in the caller's rectangle
+};
+
+bool TextureRect_Clip(const DeviceTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height, TextureClippedRect& out) {
+    out.fromX = x < 0 ? -x : 0;
+    out.fromY = y < 0 ? -y : 0;
+    out.x = x < 0 ? 0 : x;
+    out.y = y < 0 ? 0 : y;
+    out.width = std::min(width - out.fromX, texture->width - out.x);
+    out.height = std::min(height - out.fromY, texture->height - out.y);
+    return out.width > 0 && out.height > 0;
 }
 
 void BindStageView(int32_t stage, const std::shared_ptr<gpu::IShaderResourceView>& view) {
@@ -232,6 +339,29 @@ DeviceTexture* GR_D3D_CreateTextureFromPixels(const uint32_t* pixels, int32_t wi
     return texture;
 }
 
+DeviceTexture* GR_D3D_CreateTextureFromData(const uint8_t* data, uint32_t length, TextureInfo* info, int32_t format,
+                                            bool fullSize) {
+    (void)format;
+    int32_t width = 0, height = 0, code = kTextureFormatRGBA;
+    if (TextureSource_IsRaw(data, length)) {
+        if (!TextureSource_RawHeader(data, length, &width, &height, &code)) return nullptr;
+    } else if (TextureSource_IsPng(data, length)) {
+        if (!PNG_GetSize(data, length, &width, &height)) {
+            Console_Debug().Output("an error occured\n");
+            return nullptr;
+        }
+    } else {
+        return nullptr;
+    }
+    DeviceTexture* texture = GR_D3D_CreateTexture(0, 0, 0, 0, code);
+    texture->width = width;
+    texture->height = height;
+    TextureSource_Keep(texture, data, length);
+    if (!fullSize) texture->flags |= kTextureFullSize;
+    if (info != nullptr) *info = TextureInfo{width, height, code == kTextureFormatRGB565 ? 16 : 32, code};
+    return texture;
+}
+
 // The image's last column and row are repeated into the padding, so that bilinear filtering at
 // its right and bottom edges does not sample garbage.
 void GR_D3D_UploadPixels(DeviceTexture* texture, const uint32_t* pixels, int32_t width, int32_t height) {
@@ -253,35 +383,40 @@ void GR_D3D_UploadPixels(DeviceTexture* texture, const uint32_t* pixels, int32_t
     }
     if (texture->device != nullptr && GR_D3D_Context) {
         GR_D3D_Context->UpdateSubresource(texture->device->texture, 0, nullptr, texture->pixels, uint32_t(texture->width) * 4);
-        if (texture->device->desc.mipLevels > 1) SendGeneratedMips(texture, texture->device);
+        if (texture->device->desc.mipLevels > 1) {
+            SendGeneratedMips(texture->pixels, texture->width, texture->height, texture->device);
+        }
     }
 }
 
-bool SetupD3DTexture(DeviceTexture* texture, int32_t mipMode) {
-    if (!GR_D3D_Device || texture == nullptr || texture->width <= 0 || texture->height <= 0) return false;
-    if (texture->width > kLargestDeviceSide || texture->height > kLargestDeviceSide) {
+namespace {
+
+bool SetupD3DTextureFrom(DeviceTexture* texture, int32_t mipMode, const TextureSourcePixels& source) {
+    if (source.width > kLargestDeviceSide || source.height > kLargestDeviceSide) {
         char text[256];
         std::snprintf(text, sizeof text,
                       "Attempting to create a texture of size %d x %d in SetupD3DTexture, this is bigger than the "
                       "maximum allowable dimension (%d)\n",
-                      texture->width, texture->height, kLargestDeviceSide);
+                      source.width, source.height, kLargestDeviceSide);
         Win32_MessageBoxUtf8(text);
         return false;
     }
-    const gpu::Format format = DeviceFormat(texture->format);
+    const gpu::Format format = TextureDeviceFormat(texture->format);
     if (format == gpu::Format::Unknown) {
         GR_D3D_CHECK(gpu::result::InvalidArg, "GR_D3D_Device->CreateTexture2D");
         return false;
     }
-    ReleasePart(texture);
+    // A remake (another mip state) keeps the unpacked mark: nothing was flushed.
+    delete texture->device;
+    texture->device = nullptr;
     auto* part = new DeviceTexturePart;
-    const bool hasPixels = texture->pixels != nullptr;
-    part->desc.width = uint32_t(texture->width);
-    part->desc.height = uint32_t(texture->height);
+    const bool hasPixels = source.pixels != nullptr;
+    part->desc.width = uint32_t(source.width);
+    part->desc.height = uint32_t(source.height);
     part->desc.format = format;
     part->desc.bindFlags = gpu::bind::ShaderResource;
-    if (hasPixels && BytesPerTexel(format) == 4) part->flags |= kDevicePartFourBytes;
-    part->desc.mipLevels = WantsMips(texture, part, mipMode) ? uint32_t(MipLevelsFor(texture->width, texture->height, texture->mipLimit)) : 1;
+    if (hasPixels && TextureBytesPerTexel(format) == 4) part->flags |= kDevicePartFourBytes;
+    part->desc.mipLevels = WantsMips(texture, part, mipMode) ? uint32_t(MipLevelsFor(source.width, source.height, texture->mipLimit)) : 1;
     if (!hasPixels) {
         CreateMultisampled(part);
         if (!part->multisampled) part->desc.bindFlags |= gpu::bind::RenderTarget;
@@ -293,13 +428,35 @@ bool SetupD3DTexture(DeviceTexture* texture, int32_t mipMode) {
     }
     texture->device = part;
     if (hasPixels) {
-        GR_D3D_Context->UpdateSubresource(part->texture, 0, nullptr, texture->pixels, uint32_t(texture->width) * BytesPerTexel(format));
-        if (part->desc.mipLevels > 1) SendGeneratedMips(texture, part);
+        GR_D3D_Context->UpdateSubresource(part->texture, 0, nullptr, source.pixels,
+                                          uint32_t(source.width) * TextureBytesPerTexel(format));
+        if (part->desc.mipLevels > 1) {
+            SendGeneratedMips(static_cast<const uint32_t*>(source.pixels), source.width, source.height, part);
+        }
     }
     GR_D3D_CHECK(GR_D3D_Device->CreateShaderResourceView(part->texture, &part->view), "GR_D3D_Device->CreateShaderResourceView");
     if (!hasPixels) CreateTargetViews(texture, part);
-    texture->flags |= kTextureUnpacked;
+    if ((texture->flags & kTextureUnpacked) == 0) {
+        texture->flags |= kTextureUnpacked;
+        Texture_ReportUnpacked(texture);
+    }
     return true;
+}
+
+}  // namespace
+
+bool SetupD3DTexture(DeviceTexture* texture, int32_t mipMode) {
+    if (!GR_D3D_Device || texture == nullptr || texture->width <= 0 || texture->height <= 0) return false;
+    // A source that failed to decode is not decoded again on every bind: the texture draws white.
+    if ((texture->flags & kTextureSourceBroken) != 0) return false;
+    TextureSourcePixels source;
+    if (!TextureSource_Resolve(texture, source)) {
+        texture->flags |= kTextureSourceBroken;
+        return false;
+    }
+    const bool made = SetupD3DTextureFrom(texture, mipMode, source);
+    QK_FREE(source.decoded);
+    return made;
 }
 
 void GR_D3D_EnsureTexture(DeviceTexture* texture, bool resolve, int32_t mipMode) {
@@ -343,12 +500,54 @@ void GR_D3D_DeleteTexture(DeviceTexture* texture) {
     ReleasePart(texture);
     if (current && GR_D3D_Context) GR_D3D_ApplyRenderTargets();
     QK_FREE(texture->pixels);
+    TextureSource_Free(texture);
     DeviceTexture** link = &g_textures;
     while (*link != nullptr && *link != texture) link = &(*link)->next;
     if (*link == texture) *link = texture->next;
     if (texture == g_white) g_white = nullptr;
     if (texture == g_screen) g_screen = nullptr;
     delete texture;
+}
+
+void GR_D3D_PrefetchTexture(DeviceTexture* texture) {
+    GR_D3D_EnsureTexture(texture, true, RenderState::GetAppliedSamplerState(0, SS_MIPENABLE));
+}
+
+bool GR_D3D_UpdateTextureRect(DeviceTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (texture == nullptr || texture->pixels == nullptr) return false;
+    if (texture->device == nullptr || !GR_D3D_Context) return true;
+    TextureClippedRect clip;
+    if (!TextureRect_Clip(texture, x, y, width, height, clip)) return true;
+    auto* scratch = static_cast<uint32_t*>(QK_ALLOC(uint32_t(clip.width) * uint32_t(clip.height) * 4));
+    for (int32_t row = 0; row < clip.height; ++row) {
+        std::memcpy(scratch + size_t(row) * clip.width, texture->pixels + size_t(clip.y + row) * texture->width + clip.x,
+                    size_t(clip.width) * 4);
+    }
+    const gpu::Box box{uint32_t(clip.x), uint32_t(clip.y), 0, uint32_t(clip.x + clip.width), uint32_t(clip.y + clip.height), 1};
+    GR_D3D_Context->UpdateSubresource(texture->device->texture, 0, &box, scratch, uint32_t(clip.width) * 4);
+    QK_FREE(scratch);
+    return true;
+}
+
+void GR_D3D_WriteTexturePixels(const uint32_t* pixels, DeviceTexture* texture, int32_t x, int32_t y, int32_t width,
+                               int32_t height) {
+    GR_Batch_Flush();
+    if (!GR_D3D_Device || pixels == nullptr || texture == nullptr || width <= 0 || height <= 0) return;
+    TextureClippedRect clip;
+    if (!TextureRect_Clip(texture, x, y, width, height, clip)) return;
+    GR_D3D_EnsureTexture(texture, true, -1);
+    if (texture->device == nullptr) return;
+    if (clip.width == width && clip.height == height) {
+        const gpu::Box box{uint32_t(x), uint32_t(y), 0, uint32_t(x + width), uint32_t(y + height), 1};
+        GR_D3D_Context->UpdateSubresource(texture->device->texture, 0, &box, pixels, uint32_t(width) * 4);
+        return;
+    }
+    for (int32_t row = 0; row < clip.height; ++row) {
+        const gpu::Box box{uint32_t(clip.x), uint32_t(clip.y + row), 0, uint32_t(clip.x + clip.width),
+                           uint32_t(clip.y + row + 1), 1};
+        GR_D3D_Context->UpdateSubresource(texture->device->texture, 0, &box,
+                                          pixels + size_t(clip.fromY + row) * width + clip.fromX, uint32_t(width) * 4);
+    }
 }
 
 void GR_D3D_FreeAllDeviceParts() {
@@ -507,12 +706,12 @@ DeviceTexture* GR_D3D_ScreenTexture() { return g_screen; }
 uint32_t* GR_D3D_ReadTexturePixels(DeviceTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height) {
     GR_Batch_Flush();
     if (!GR_D3D_Device || texture == nullptr || width <= 0 || height <= 0) return nullptr;
-    int32_t destinationX = 0, destinationY = 0;
-    if (x < 0) destinationX = -x, x = 0;
-    if (y < 0) destinationY = -y, y = 0;
-    const int32_t readableWidth = std::min(width - destinationX, texture->width - x);
-    const int32_t readableHeight = std::min(height - destinationY, texture->height - y);
-    if (readableWidth <= 0 || readableHeight <= 0) return nullptr;
+    TextureClippedRect clip;
+    if (!TextureRect_Clip(texture, x, y, width, height, clip)) return nullptr;
+    const int32_t destinationX = clip.fromX, destinationY = clip.fromY;
+    const int32_t readableWidth = clip.width, readableHeight = clip.height;
+    x = clip.x;
+    y = clip.y;
     GR_D3D_EnsureTexture(texture, true, -1);
     if (texture->device == nullptr) return nullptr;
 

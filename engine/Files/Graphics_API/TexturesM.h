@@ -4,8 +4,8 @@
 // special textures: the white texture (bound wherever a stage holds nothing) and the screen
 // texture (the off-screen target every frame is drawn into).
 //
-// Textures are made from 32-bit pixels or as render targets here; decoding encoded images and
-// generating mipmaps belong with the image codecs and extend SetupD3DTexture.
+// Textures are made from 32-bit pixels, from an encoded image (a "RAW " block or PNG bytes, kept
+// by reference and decoded when the device texture is first made) or as render targets.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +31,7 @@ constexpr uint32_t kTextureMipsAllowed = 0x10;
 constexpr uint32_t kTextureUnpacked = 0x80;
 constexpr uint32_t kTextureScreen = 0x100;
 constexpr uint32_t kTextureWantsDepth = 0x200;
+constexpr uint32_t kTextureSourceBroken = 0x4000;  // its encoded source failed to decode once
 
 // Device-part flags.
 constexpr uint32_t kDevicePartNeedsResolve = 0x1;
@@ -59,6 +60,11 @@ struct DeviceTexture {
     DeviceTexturePart* device = nullptr;
     DeviceTexture* next = nullptr;
     uint32_t* pixels = nullptr;  // width x height 32-bit pixels (+16 bytes), owned; null for targets
+    // The encoded source: the game-data file's or the built-in image block's bytes, referenced;
+    // any other bytes are copied when the record is made and the copy is owned.
+    const uint8_t* source = nullptr;
+    uint32_t sourceSize = 0;
+    bool sourceOwned = false;
 };
 
 // What the creation from pixels reports back.
@@ -77,6 +83,21 @@ DeviceTexture* GR_D3D_CreateTexture(int32_t width, int32_t height, int32_t mipLi
 // right column and bottom row repeated into the padding.
 DeviceTexture* GR_D3D_CreateTextureFromPixels(const uint32_t* pixels, int32_t width, int32_t height, TextureInfo* info);
 void GR_D3D_UploadPixels(DeviceTexture* texture, const uint32_t* pixels, int32_t width, int32_t height);
+// A record for an encoded image: "RAW " (16-byte header: magic, width, height, kind; kind 1 is
+// 16-bit B5G6R5, format 11, else format 6) or PNG (its size read from its header; format 6).
+// Without fullSize the record gets kTextureFullSize (decoded without halving). Null for anything
+// else, a damaged header or a side above the largest texture side. format is not used. The
+// caller keeps its bytes: only the game-data file's and the built-in block's are referenced.
+DeviceTexture* GR_D3D_CreateTextureFromData(const uint8_t* data, uint32_t length, TextureInfo* info, int32_t format,
+                                            bool fullSize);
+// Makes the device texture now, with the mip mode of stage 0.
+void GR_D3D_PrefetchTexture(DeviceTexture* texture);
+// Re-sends a rectangle of the CPU block; false without one.
+bool GR_D3D_UpdateTextureRect(DeviceTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height);
+// Writes a rectangle of 32-bit pixels (rows width x 4 bytes apart) into the device texture,
+// clipped to it.
+void GR_D3D_WriteTexturePixels(const uint32_t* pixels, DeviceTexture* texture, int32_t x, int32_t y, int32_t width,
+                               int32_t height);
 // mipMode: -1 default, 0 none, 1 mipmaps, 2 mipmaps when the texture allows them.
 bool SetupD3DTexture(DeviceTexture* texture, int32_t mipMode);
 void GR_D3D_EnsureTexture(DeviceTexture* texture, bool resolve, int32_t mipMode);

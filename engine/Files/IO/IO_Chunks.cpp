@@ -122,7 +122,8 @@ struct ResetEntry {
 ResetEntry g_resetTable[] = {
     {GameFile_Tag("SPRT"), nullptr}, {GameFile_Tag("BGND"), nullptr}, {GameFile_Tag("PATH"), nullptr},
     {GameFile_Tag("SCPT"), nullptr}, {GameFile_Tag("FONT"), nullptr}, {GameFile_Tag("TMLN"), nullptr},
-    {GameFile_Tag("OBJT"), nullptr}, {GameFile_Tag("ROOM"), nullptr},
+    {GameFile_Tag("OBJT"), nullptr}, {GameFile_Tag("ROOM"), nullptr}, {GameFile_Tag("TGIN"), nullptr},
+    {GameFile_Tag("EMBI"), nullptr},
 };
 
 GameDataHooks g_hooks;

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "Files/Graphics/Graphics_BuiltinImage.h"
+#include "Files/Graphics/Graphics_TextureRef.h"
 #include "Files/Graphics/Graphics_TexturePages.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/Support/Support_Console.h"
@@ -102,6 +104,7 @@ bool FixTexturePageItems(const GameFileImage& file, const std::vector<int32_t>& 
         }
         const uint16_t texture = static_cast<uint16_t>(textureIds[page] & 0xFFFF);
         std::memcpy(field, &texture, 2);
+        TextureRef_AddEntry(reinterpret_cast<const TexturePageEntry*>(file.Base() + at));
     }
     return true;
 }
@@ -131,14 +134,16 @@ bool Texture_LoadPages(const GameFileImage& file, const GameChunk& chunk) {
     if (!ReadPageEntries(file, chunk, version2, entries)) return false;
 
     data.pageTextureIds.assign(entries.size(), -1);
+    TextureRef_Clear();
     for (size_t i = 0; i < entries.size(); ++i) {
         const PageEntry& entry = entries[i];
-        const int32_t id = GR_Texture_CreatePage(entry.image, entry.imageSize, (entry.flags & 1) != 0);
+        const int32_t id = TexturePages_Add(entry.image, entry.imageSize, (entry.flags & 1) != 0);
         data.pageTextureIds[i] = id;
         if (version2 && entry.extra != 0) GR_Texture_SetPageExtra(id, entry.extra);
     }
     data.texturesLoaded = true;
     if (data.hasTexturePageItems && !FixTexturePageItems(file, data.pageTextureIds)) return false;
     Textures_Finish();
+    TextureGroup_FixTextureIds();
     return true;
 }

@@ -392,8 +392,8 @@ void WriteF32(IBuffer* buffer, float value) {
 bool ReadNumber(IBuffer* buffer, int32_t type, double* out) {
     RValue value;
     RValue_InitUndefined(&value);
-    const bool read = buffer->Read(type, &value);
-    *out = read ? value.real : 0.0;
+    const bool read = buffer->Read(type, &value) == BUFFER_STATUS_DONE;
+    *out = read ? RValue_ToReal(&value) : 0.0;
     RValue_Free(&value);
     return read;
 }

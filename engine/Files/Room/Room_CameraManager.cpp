@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Files/Buffer/Buffer_IBuffer.h"
+#include "Files/Code/Code_Convert.h"
 #include "Files/Object/Object_Lookup.h"
 #include "Files/Room/Room_Camera.h"
 #include "Files/Room/Room_Definition.h"
@@ -196,6 +197,8 @@ void CameraManager::Clear() {
     m_active = nullptr;
     g_CameraScriptSelf = nullptr;
     m_lastHit = -1;
+    // An empty table has no game-data cameras to keep: the next ones start again at slot 0.
+    m_searchStart = 0;
     for (CCamera*& cached : m_viewCache) cached = nullptr;
 }
 
@@ -214,8 +217,8 @@ void WriteFlag(IBuffer* buffer, int32_t value) {
 bool ReadS32(IBuffer* buffer, double* out) {
     RValue value;
     RValue_InitUndefined(&value);
-    const bool read = buffer->Read(BUFFER_S32, &value);
-    *out = read ? value.real : 0.0;
+    const bool read = buffer->Read(BUFFER_S32, &value) == BUFFER_STATUS_DONE;
+    *out = read ? RValue_ToReal(&value) : 0.0;
     return read;
 }
 

@@ -3,6 +3,7 @@
 #include "Files/Code/VM_Exec.h"
 #include "Files/Debug/Debug_Profiler.h"
 #include "Files/Debug/Debug_Remote.h"
+#include "Files/Graphics/Graphics_Colour.h"
 #include "Files/Graphics/Graphics_RenderState.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/Object/Object_Lookup.h"
@@ -42,6 +43,7 @@ void ApplyRunDefaults() {
     const GameHeader& header = g_GameData.header;
     if (header.version2) {
         g_RunnerSettings.drawColour = g_RunnerSettings.initialDrawColour;
+        Draw_SetColourDirect(g_RunnerSettings.initialDrawColour);
         FrameTimer_Game().SetFPS(header.gameSpeed);
     }
     g_run.pendingRoom = kRoomNone;
@@ -90,7 +92,7 @@ bool PrepareGame() {
     Console_Startup().Output("Room_Prepare() \n");
     Audio_Init();
     if (!PrepareStep(nullptr, hooks.sequences, "Failed to prepare Sequences")) return false;
-    AudioGroups_Init();
+    Audio_PrepareSounds();
     Console_Startup().Output("InitGraphics() \n");
     RenderState::PushState();
     Console_Startup().Output("Finished PrepareGame() \n");

@@ -293,3 +293,13 @@ void JS_isFinite(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* a
     result->flags = 0;
     result->kind = KIND_BOOL;
 }
+
+double JS_ConvertedNumberOr(const RValue* value, double otherwise) {
+    switch (RValue_KindOf(value)) {
+        case KIND_NUMBER:
+        case KIND_BOOL: return value->real;
+        case KIND_INT32: return value->i32;
+        case KIND_INT64: return static_cast<double>(value->i64);
+        default: return otherwise;
+    }
+}

@@ -59,6 +59,9 @@ int32_t JS_Object_DefaultValue(QKObjectBase* object, RValue* out, int32_t hint);
 // int32 range, or any hexadecimal text when hexAsInt64 is set, gives an int64); an object goes
 // to the object conversion; any other kind leaves out as it was.
 int32_t F_JS_ToNumber(RValue* out, const RValue* value, bool hexAsInt64);
+// The number a converted value holds (ToNumber may give an int64 for a long hexadecimal text);
+// otherwise for any other kind.
+double JS_ConvertedNumberOr(const RValue* value, double otherwise);
 // ToNumber truncated toward zero; NaN (and a failed conversion) gives 0, infinities stay.
 double F_JS_ToInteger(const RValue* value);
 // ToNumber wrapped into the signed or unsigned 32-bit range; out is a number.

@@ -46,20 +46,6 @@ int32_t Checked(int32_t status, const char* message) {
     return status;
 }
 
-// The number a converted value holds (ToNumber may give an int64 for a hexadecimal text).
-double NumberOf(const RValue* value) {
-    switch (RValue_KindOf(value)) {
-        case KIND_NUMBER:
-        case KIND_BOOL:
-            return value->real;
-        case KIND_INT32:
-            return value->i32;
-        case KIND_INT64:
-            return static_cast<double>(value->i64);
-        default:
-            return JS_NaN();
-    }
-}
 
 // 1 when px < py by the prefix rules and then code point by code point, else 0.
 double StringLess(const char* px, const char* py) {
@@ -176,8 +162,8 @@ int32_t JS_RelationalCompare(RValue* out, const RValue* x, const RValue* y, bool
     ScopedRValue ny;
     F_JS_ToNumber(&nx.value, &px.value, false);
     F_JS_ToNumber(&ny.value, &py.value, false);
-    const double left = NumberOf(&nx.value);
-    const double right = NumberOf(&ny.value);
+    const double left = JS_ConvertedNumberOr(&nx.value, JS_NaN());
+    const double right = JS_ConvertedNumberOr(&ny.value, JS_NaN());
     if (std::isnan(left) || std::isnan(right)) {
         RValue_InitUndefined(out);
         return JS_STATUS_OK;

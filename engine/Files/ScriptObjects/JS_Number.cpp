@@ -27,20 +27,6 @@ constexpr int32_t kNumberMaxRadix = 36;
 #define JS_NATIVE(name) \
     void name(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args)
 
-// The number a converted value holds (ToNumber gives an int64 for long hexadecimal texts).
-double NumberOf(const RValue* value) {
-    switch (RValue_KindOf(value)) {
-        case KIND_NUMBER:
-        case KIND_BOOL:
-            return value->real;
-        case KIND_INT32:
-            return value->i32;
-        case KIND_INT64:
-            return static_cast<double>(value->i64);
-        default:
-            return 0;
-    }
-}
 
 // The number this holds: its own "[[PrimitiveValue]]", 0 when it has none. Only numeric
 // payloads are read as numbers.
@@ -48,7 +34,7 @@ double NumberPrimitiveOf(CInstance* self) {
     QKObjectBase* object = Self_AsObject(self);
     const int32_t id = Variable_FindInstanceName(kNumberPrimitiveName);
     const RValue* cell = object != nullptr && id >= 0 ? JS_FindVariableCell(object, id) : nullptr;
-    return cell != nullptr ? NumberOf(cell) : 0;
+    return cell != nullptr ? JS_ConvertedNumberOr(cell, 0.0) : 0;
 }
 
 // ToInteger of an argument as a digit count; outside the int32 range it reads as -1, which
@@ -178,7 +164,7 @@ JS_NATIVE(NumberConstruct) {
         number.value.real = 0;
         number.value.kind = KIND_NUMBER;
         F_JS_ToNumber(&number.value, &args[0], false);
-        value = NumberOf(&number.value);
+        value = JS_ConvertedNumberOr(&number.value, 0.0);
     }
     JS_NewNumberObject(result, value);
 }

@@ -28,9 +28,10 @@ uint32_t Crc32Byte(uint32_t crc, uint8_t byte) { return (crc >> 8) ^ kCrc32Table
 
 }  // namespace
 
-uint32_t Crc32_Bytes(const void* bytes, size_t length) {
+uint32_t Crc32_Bytes(const void* bytes, size_t length) { return Crc32_Update(kCrc32Start, bytes, length); }
+
+uint32_t Crc32_Update(uint32_t crc, const void* bytes, size_t length) {
     const auto* p = static_cast<const uint8_t*>(bytes);
-    uint32_t crc = 0xFFFFFFFFu;
     for (; length >= 8; length -= 8, p += 8) {
         uint32_t low, high;
         std::memcpy(&low, p, 4);

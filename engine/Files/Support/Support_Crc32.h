@@ -6,6 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 
+// The register's starting value.
+constexpr uint32_t kCrc32Start = 0xFFFFFFFFu;
+
 uint32_t Crc32_Bytes(const void* bytes, size_t length);
+// Continues a register over more bytes: Crc32_Bytes of a whole equals Crc32_Update of its
+// pieces in order, starting from kCrc32Start.
+uint32_t Crc32_Update(uint32_t crc, const void* bytes, size_t length);
 // The register over a text up to its terminating zero; a missing text gives 0xFFFFFFFF.
 uint32_t Crc32_String(const char* text);

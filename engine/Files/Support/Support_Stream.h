@@ -53,3 +53,17 @@ public:
     int64_t m_position;   // read/write position
     uint8_t* m_bytes;     // memory-manager block, or someone else's bytes when external
 };
+
+// Inflates a zlib stream held in source. When a 32-bit length L follows the position and is not
+// 0, the L bytes after it are inflated and the source position moves past them; otherwise the
+// whole source from byte 0 is inflated and the position moves to its end. Returns a new stream
+// holding exactly the inflated bytes (position 0; the caller deletes it), or null when the data is damaged or L claims more bytes
+// than the source holds.
+CStream* ZDecompressStream(CStream* source);
+// Inflates source from its position into destination (appending): 0 when the zlib stream ended,
+// else a negative zlib code (-3 for a stream cut short or needing a dictionary, -1 when the
+// destination cannot grow). The source position stays wherever reading stopped.
+int Zlib_InflateStream(CStream* source, CStream* destination);
+// The allocators given to zlib: zero-filled memory-manager blocks.
+void* Zlib_Alloc(void* opaque, unsigned items, unsigned size);
+void Zlib_Free(void* opaque, void* block);

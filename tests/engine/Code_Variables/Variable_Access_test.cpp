@@ -2,7 +2,7 @@
 // and the saved-game block of globals.
 #include <gtest/gtest.h>
 
-#include "Files/Buffer/Buffer_IBuffer.h"
+#include "support/Test_Buffers.h"
 #include "Files/Code/Code_Serialize.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Property.h"
@@ -141,7 +141,7 @@ TEST_F(VariableAccess, SavedGlobalsRoundTripAndAnotherGlobalCountIsRefused) {
     Variable_InitGlobalVarFlags();
     Variable_SetGlobalVarFlag(hp, true);
     SetVar(global, hp, Num(12));
-    CGrowBuffer saved;
+    TestSaveBuffer saved;
     SaveGame_WriteGlobals(&saved);
 
     SetVar(global, hp, Num(0));
@@ -159,7 +159,7 @@ TEST_F(VariableAccess, SavedGlobalsRoundTripAndAnotherGlobalCountIsRefused) {
 
 TEST_F(VariableAccess, DamagedSavedGlobalsAreRefused) {
     Variable_AddGlobalVariableName("hp");
-    CGrowBuffer saved;
+    TestSaveBuffer saved;
     Stream_WriteInt(&saved, 1);  // one global announced, none follows
     saved.Seek(0, 0);
     EXPECT_FALSE(SaveGame_ReadGlobals(&saved));

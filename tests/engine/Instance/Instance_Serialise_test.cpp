@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "Files/Buffer/Buffer_IBuffer.h"
+#include "support/Test_Buffers.h"
 #include "Files/Code/Code_String.h"
 #include "Files/Variable/Variable_Names.h"
 #include "Instance_TestSupport.h"
@@ -12,7 +12,7 @@ namespace {
 // Fields before the path record's presence word: 43 words.
 constexpr int64_t kPresenceOffset = 43 * 4;
 
-int32_t WordAt(CGrowBuffer& buffer, int64_t offset) {
+int32_t WordAt(const TestSaveBuffer& buffer, int64_t offset) {
     int32_t word = 0;
     std::memcpy(&word, buffer.Bytes().data() + offset, 4);
     return word;
@@ -59,7 +59,7 @@ TEST_F(InstanceSaving, RoundTripWithoutAPathRecord) {
     MakeObject(0, "oKnight");
     CInstance* source = Make(3, 4, 0, true);
     Fill(source);
-    CGrowBuffer buffer;
+    TestSaveBuffer buffer;
     source->Serialise(&buffer);
     EXPECT_EQ(WordAt(buffer, kPresenceOffset), 0);
     EXPECT_EQ(WordAt(buffer, kPresenceOffset + 4), 9);  // the layer follows at once
@@ -68,7 +68,7 @@ TEST_F(InstanceSaving, RoundTripWithoutAPathRecord) {
     CInstance* copy = Make(0, 0);
     buffer.Seek(0, 0);
     ASSERT_TRUE(copy->Deserialise(&buffer, true));
-    EXPECT_EQ(buffer.Tell(), buffer.Size());
+    EXPECT_EQ(buffer.Tell(), buffer.m_used);
     ExpectSameState(copy, source);
     EXPECT_EQ(copy->m_object, source->m_object);
     EXPECT_EQ(copy->m_pathAndTimeline, nullptr);
@@ -82,7 +82,7 @@ TEST_F(InstanceSaving, RoundTripWithAPathRecord) {
     PathRec_SetPosition(source, 0.25f);
     PathRec_SetOriginX(source, 40);
     source->PathRecord()->timelineSpeed = 2;
-    CGrowBuffer buffer;
+    TestSaveBuffer buffer;
     source->Serialise(&buffer);
     EXPECT_EQ(WordAt(buffer, kPresenceOffset), 1);
     EXPECT_EQ(WordAt(buffer, kPresenceOffset + 4), 2);  // path index first
@@ -101,7 +101,7 @@ TEST_F(InstanceSaving, RoundTripWithAPathRecord) {
 TEST_F(InstanceSaving, DeserialiseKeepsTheOnLayerBitAndRefusesDamagedInput) {
     CInstance* source = Make(0, 0);
     Fill(source);
-    CGrowBuffer buffer;
+    TestSaveBuffer buffer;
     source->Serialise(&buffer);
 
     CInstance* target = Make(0, 0);
@@ -110,18 +110,19 @@ TEST_F(InstanceSaving, DeserialiseKeepsTheOnLayerBitAndRefusesDamagedInput) {
     ASSERT_TRUE(target->Deserialise(&buffer, false));
     EXPECT_NE(target->m_instanceFlags & INSTANCE_FLAG_ON_LAYER, 0u);
 
-    // Cut short at every length: always refused, never read past the end.
+    // Cut short before the last value's text: always refused, never read past the end. (A
+    // text cut short reads up to the end of the bytes, as buffer strings do.)
     const std::vector<uint8_t> whole = buffer.Bytes();
-    for (size_t length : {size_t{0}, size_t{10}, size_t{kPresenceOffset}, whole.size() - 1}) {
-        CGrowBuffer cut;
-        cut.Bytes().assign(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
+    const size_t lastKindWord = whole.size() - std::strlen("knight") - 1 - 4;
+    for (size_t length : {size_t{0}, size_t{10}, size_t{kPresenceOffset}, lastKindWord + 3}) {
+        TestSaveBuffer cut(std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)));
         EXPECT_FALSE(Make(0, 0)->Deserialise(&cut, false)) << length;
     }
     // A variable count larger than the bytes that follow.
-    CGrowBuffer huge;
-    huge.Bytes() = whole;
+    std::vector<uint8_t> damaged = whole;
     const int32_t count = 0x7FFFFFFF;
-    std::memcpy(huge.Bytes().data() + kPresenceOffset + 8, &count, 4);
+    std::memcpy(damaged.data() + kPresenceOffset + 8, &count, 4);
+    TestSaveBuffer huge(damaged);
     EXPECT_FALSE(Make(0, 0)->Deserialise(&huge, false));
 }
 

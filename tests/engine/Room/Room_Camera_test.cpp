@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "Files/Buffer/Buffer_IBuffer.h"
+#include "support/Test_Buffers.h"
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_String.h"
@@ -333,7 +333,7 @@ TEST_F(CameraTable, SavedGamesRestoreTheTable) {
     const RValue begin = Number(6);
     camera->SetBeginScript(&begin);
     camera->RebuildView();
-    CGrowBuffer saved;
+    TestSaveBuffer saved;
     manager.WriteToBuffer(&saved);
     EXPECT_EQ(manager.NewCamera()->GetId(), 3);  // made after the save
     camera->m_viewX = 999.0f;
@@ -355,13 +355,11 @@ TEST_F(CameraTable, SavedGamesRestoreTheTable) {
 
     // A stream cut short, or naming an impossible slot, is refused without harm.
     std::vector<uint8_t> bytes = saved.Bytes();
-    CGrowBuffer cut;
-    cut.Bytes().assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
+    TestSaveBuffer cut(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2)));
     EXPECT_FALSE(manager.ReadFromBuffer(&cut));
-    CGrowBuffer farSlot;
-    farSlot.Bytes() = bytes;
     const uint32_t huge = 0x40000000;
-    std::memcpy(farSlot.Bytes().data() + 8, &huge, 4);  // the first camera's id
+    std::memcpy(bytes.data() + 8, &huge, 4);  // the first camera's id
+    TestSaveBuffer farSlot(bytes);
     EXPECT_FALSE(manager.ReadFromBuffer(&farSlot));
 }
 

@@ -29,12 +29,14 @@ TEST_F(RoomTest, LayersStayInDepthOrderAndAreFoundByNameWithoutCase) {
 }
 
 TEST_F(RoomTest, RuntimeLayerIdsFollowTheHighestGameDataId) {
-    Layer_NoteGameDataId(4000);
-    EXPECT_EQ(Layer_Create(room, 0, nullptr)->m_id, 4001);
-    Layer_NoteGameDataId(3000);  // lower: the highest stays 4000, the last run-time id is higher
-    EXPECT_EQ(Layer_Create(room, 0, nullptr)->m_id, 4002);
-    Layer_NoteGameDataId(5000);
-    EXPECT_EQ(Layer_Create(room, 0, nullptr)->m_id, 5001);
+    // Ids are engine-wide: start above every id earlier tests of this program handed out.
+    const int32_t highest = Layer_NextId() + 1000;
+    Layer_NoteGameDataId(highest);
+    EXPECT_EQ(Layer_Create(room, 0, nullptr)->m_id, highest + 1);
+    Layer_NoteGameDataId(highest - 500);  // lower: the highest stays, the last run-time id is higher
+    EXPECT_EQ(Layer_Create(room, 0, nullptr)->m_id, highest + 2);
+    Layer_NoteGameDataId(highest + 1000);
+    EXPECT_EQ(Layer_Create(room, 0, nullptr)->m_id, highest + 1001);
 }
 
 TEST(LayerPools, RefillInDoublingBatches) {

@@ -221,6 +221,7 @@ TEST_F(RoomTest, BackgroundsScrollByTheirSpeeds) {
 // Run-time instance definitions carry no creation code: slot 0 of the code table is another
 // definition's.
 TEST_F(RoomTest, AnInstanceDefinitionAddedAtRunTimeRunsNoCreationCode) {
+    Code_FreeTable();  // an empty code table, whatever earlier tests left in it
     Code_Switches().codeObjectsInUse = true;
     ASSERT_EQ(Code_Add(0, 0), 0);
     ASSERT_NE(Code_GetByIndex(0), nullptr);

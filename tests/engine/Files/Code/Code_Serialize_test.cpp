@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Code_TestSupport.h"
-#include "Files/Buffer/Buffer_IBuffer.h"
+#include "support/Test_Buffers.h"
 #include "Files/Code/Code_Serialize.h"
 
 namespace {
@@ -19,12 +19,12 @@ void FreeTree(RValue& value) {
     RValue_InitUndefined(&value);
 }
 
-RValue RoundTrip(const RValue& value, CGrowBuffer& buffer) {
+RValue RoundTrip(const RValue& value, TestSaveBuffer& buffer) {
     RValue_Serialize(&value, &buffer);
     buffer.Seek(0, 0);
     RValue back;
     EXPECT_TRUE(RValue_Deserialize(&back, &buffer));
-    EXPECT_EQ(buffer.Tell(), buffer.Size());
+    EXPECT_EQ(buffer.Tell(), buffer.m_used);
     return back;
 }
 
@@ -32,7 +32,7 @@ TEST(SerializeTest, ScalarsStringsAndNestedArraysReadBackEqual) {
     TestValues values;
     RValue inner = ArrayValue(values.Array({Int32(7), Int64(int64_t{1} << 40)}));
     RValue outer = ArrayValue(values.Array({Number(2.5), values.String("text"), inner, Undefined()}));
-    CGrowBuffer buffer;
+    TestSaveBuffer buffer;
     RValue back = RoundTrip(outer, buffer);
     ASSERT_EQ(RValue_KindOf(&back), KIND_ARRAY);
     ASSERT_EQ(back.array->length, 4);
@@ -48,13 +48,13 @@ TEST(SerializeTest, ScalarsStringsAndNestedArraysReadBackEqual) {
 
 TEST(SerializeTest, StructsAndPointersKeepOnlyTheirKind) {
     RValue structValue = MakeValue(KIND_OBJECT, 0x1234);
-    CGrowBuffer structBuffer;
+    TestSaveBuffer structBuffer;
     RValue back = RoundTrip(structValue, structBuffer);
     EXPECT_EQ(RValue_KindOf(&back), KIND_OBJECT);
     EXPECT_EQ(back.object, nullptr);
 
     RValue pointer = MakeValue(KIND_PTR, 0x7fff12345678);
-    CGrowBuffer pointerBuffer;
+    TestSaveBuffer pointerBuffer;
     back = RoundTrip(pointer, pointerBuffer);
     EXPECT_EQ(RValue_KindOf(&back), KIND_PTR);
     EXPECT_EQ(back.ptr, nullptr);
@@ -74,9 +74,9 @@ TEST(SerializeTest, DamagedInputIsRejected) {
         {"empty input", {}},
     };
     for (const Case& c : cases) {
-        CGrowBuffer buffer;
-        buffer.Bytes().resize(c.words.size() * 4);
-        if (!c.words.empty()) std::memcpy(buffer.Bytes().data(), c.words.data(), c.words.size() * 4);
+        std::vector<uint8_t> bytes(c.words.size() * 4);
+        if (!c.words.empty()) std::memcpy(bytes.data(), c.words.data(), bytes.size());
+        TestSaveBuffer buffer(bytes);
         RValue value;
         EXPECT_FALSE(RValue_Deserialize(&value, &buffer)) << c.what;
         EXPECT_EQ(RValue_KindOf(&value), KIND_UNDEFINED) << c.what;
@@ -84,7 +84,7 @@ TEST(SerializeTest, DamagedInputIsRejected) {
 }
 
 TEST(SerializeTest, DeeplyNestedArraysAreRejected) {
-    CGrowBuffer buffer;
+    TestSaveBuffer buffer;
     for (int i = 0; i < 300; ++i) {
         Stream_WriteInt(&buffer, KIND_ARRAY);
         Stream_WriteInt(&buffer, 1);

@@ -16,6 +16,11 @@ struct NumericCase {
 
 class MathBuiltins : public BuiltinTest {
 protected:
+    void SetUp() override {
+        BuiltinTest::SetUp();
+        g_MathEpsilon = 0.00001;  // the engine's starting value; tests here change it
+    }
+
     void ExpectCases(const std::vector<NumericCase>& cases) {
         for (const NumericCase& c : cases) {
             SCOPED_TRACE(c.name);

@@ -217,6 +217,8 @@ TEST(VBlankCount, WholeRatiosBelowFivePaceTheFrame) {
     DisplayState& display = GR_D3D_Display();
     display.refreshRate = 60.0f;
     display.vsync = true;
+    display.sleepTiming = false;  // earlier tests of this program may leave either switch on
+    display.vsyncFallback = false;
     struct Case {
         float fps;
         int32_t count;
@@ -281,17 +283,18 @@ INSTANTIATE_TEST_SUITE_P(Results, DeviceLossTest, ::testing::Values(gpu::result:
 class SceneTest : public NullGraphicsTest {};
 
 TEST_F(SceneTest, AnUnopenedSceneDoesNotEndAndASecondBeginOpensNothing) {
+    const uint64_t framesBefore = GR_Batch_FrameNumber();  // the count runs on across the program
     GR_EndScene();
-    EXPECT_EQ(GR_Batch_FrameNumber(), 0u);
+    EXPECT_EQ(GR_Batch_FrameNumber(), framesBefore);
     GR_BeginScene();
     GR_BeginScene();
     EXPECT_EQ(GR_ScenesBegun(), 1u);
     EXPECT_EQ(GR_D3D_CurrentRenderTargets().colour[0], GR_D3D_ScreenTexture());
     GR_EndScene();
     EXPECT_FALSE(GR_SceneIsOpen());
-    EXPECT_EQ(GR_Batch_FrameNumber(), 1u);
+    EXPECT_EQ(GR_Batch_FrameNumber(), framesBefore + 1);
     GR_EndScene();
-    EXPECT_EQ(GR_Batch_FrameNumber(), 1u);
+    EXPECT_EQ(GR_Batch_FrameNumber(), framesBefore + 1);
 }
 
 TEST_F(SceneTest, ThePresentCopiesTheScreenTextureOntoTheBackBufferWithNeutralStates) {

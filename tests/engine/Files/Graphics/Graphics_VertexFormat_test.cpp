@@ -70,7 +70,7 @@ TEST_F(VertexFormatTest, SemanticIndicesCountPerUsageAndBlendUsagesAreTextureCoo
     EXPECT_EQ(format->descs[2].format, gpu::Format::R8G8B8A8_UInt);
     EXPECT_EQ(format->descs[3].semanticIndex, 0u);
     EXPECT_EQ(format->stride, 8u + 16u + 4u + 12u);
-    EXPECT_EQ(format->id, 0x1000000u);
+    EXPECT_NE(format->id & 0x1000000u, 0u);  // the format-id mark; numbers run on across tests
 }
 
 TEST_F(VertexFormatTest, RefusalsNameTheBuiltin) {
