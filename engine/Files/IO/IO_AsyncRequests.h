@@ -38,6 +38,7 @@ constexpr int32_t ASYNC_STATE_WAITING_REQUEST = 10;
 constexpr int32_t ev_web_async = 62;
 constexpr int32_t ev_dialog_async = 63;
 constexpr int32_t ev_web_networking = 68;
+constexpr int32_t ev_async_save_load = 72;
 constexpr int32_t ev_system_event = 75;
 
 // The base request record; derived records free their own resources in their destructors.
