@@ -12,6 +12,7 @@
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Window.h"
 #include "Files/Function/Function_Math.h"
+#include "Files/Function/Function_Physics.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Vantor.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
@@ -56,6 +57,7 @@ void InitTSLFunctions() {
     DS_RegisterBuiltins();
     console.Output("Sound..");
     console.Output("Physics..");
+    Physics_RegisterBuiltins();
     console.Output("Gamepad..");
     console.Output("Buffers..");
     Buffer_RegisterBuiltins();
