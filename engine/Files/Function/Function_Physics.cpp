@@ -99,7 +99,8 @@ QK_BUILTIN(F_physics_world_gravity) {
     const float x = QKGetFloat(a.Values(), 0);
     const float y = QKGetFloat(a.Values(), 1);
     CPhysicsWorld* world = PhysicsRoomWorld();
-    if (world == nullptr || !PhysicsCheck_Finite(x, "gravity") || !PhysicsCheck_Finite(y, "gravity"))
+    if (world == nullptr || !PhysicsCheck_Finite(x, "gravity") ||
+        !PhysicsCheck_Finite(y, "gravity"))
         return;
     world->SetGravity(x, y);
 }
@@ -135,7 +136,9 @@ QK_BUILTIN(F_physics_pause_enable) {
 
 // ---- Fixtures ----
 
-QK_BUILTIN(F_physics_fixture_create) { Builtin_ReturnReal(result, PhysicsFixture_Create()->m_id); }
+QK_BUILTIN(F_physics_fixture_create) {
+    Builtin_ReturnReal(result, PhysicsFixture_Create()->m_id);
+}
 
 QK_BUILTIN(F_physics_fixture_delete) {
     CBuiltinArgs<1> a(argc, args);
@@ -257,8 +260,9 @@ QK_BUILTIN(F_physics_fixture_add_point) {
     const float s = world->m_pixelsToMetres;
     const float x = QKGetFloat(a.Values(), 1) * s;
     if (!fixture->AddPoint(x, QKGetFloat(a.Values(), 2) * s)) {
-        Code_Error("The fixture must be a polygon shape, convex, ordered clockwise and have no "
-                   "more than 8 points");
+        Code_Error(
+            "The fixture must be a polygon shape, convex, ordered clockwise and have no "
+            "more than 8 points");
     }
 }
 
@@ -335,7 +339,9 @@ QK_BUILTIN(F_physics_mass_properties) {
 
 // Drawing one instance's fixtures and joints needs the graphics area's line and ellipse
 // primitives, which it does not offer yet: the checks run and nothing is drawn.
-QK_BUILTIN(F_physics_draw_debug) { PhysicsBuiltin_World(); }
+QK_BUILTIN(F_physics_draw_debug) {
+    PhysicsBuiltin_World();
+}
 
 template <float (CPhysicsObject::*Get)(int32_t) const>
 QK_BUILTIN(F_PhysicsGetMaterial) {
@@ -528,4 +534,6 @@ CInstance* PhysicsBuiltin_JointInstance(int32_t inst, CInstance* self, CInstance
     return nullptr;
 }
 
-void Physics_RegisterBuiltins() { Function_AddTable(kPhysicsBuiltins); }
+void Physics_RegisterBuiltins() {
+    Function_AddTable(kPhysicsBuiltins);
+}

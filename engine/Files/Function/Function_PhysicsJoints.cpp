@@ -42,8 +42,12 @@ PhysicsJoint* JointArgRecord(const RValue* values, int32_t index) {
     return record;
 }
 
-float JointFloat(const RValue* values, int32_t index) { return QKGetFloat(values, index); }
-bool JointBool(const RValue* values, int32_t index) { return QKGetBool(values, index); }
+float JointFloat(const RValue* values, int32_t index) {
+    return QKGetFloat(values, index);
+}
+bool JointBool(const RValue* values, int32_t index) {
+    return QKGetBool(values, index);
+}
 
 }  // namespace
 
@@ -53,9 +57,9 @@ QK_BUILTIN(F_physics_joint_distance_create) {
     const RValue* v = a.Values();
     JointBodies j;
     if (!JointFindBodies(v, self, other, "physics_joint_distance_create", &j)) return;
-    Builtin_ReturnReal(result, j.world->CreateDistanceJoint(j.a, j.b, JointFloat(v, 2),
-                                                            JointFloat(v, 3), JointFloat(v, 4),
-                                                            JointFloat(v, 5), JointBool(v, 6)));
+    Builtin_ReturnReal(
+        result, j.world->CreateDistanceJoint(j.a, j.b, JointFloat(v, 2), JointFloat(v, 3),
+                                             JointFloat(v, 4), JointFloat(v, 5), JointBool(v, 6)));
 }
 
 QK_BUILTIN(F_physics_joint_rope_create) {
@@ -64,10 +68,9 @@ QK_BUILTIN(F_physics_joint_rope_create) {
     const RValue* v = a.Values();
     JointBodies j;
     if (!JointFindBodies(v, self, other, "physics_rope_distance_create", &j)) return;
-    Builtin_ReturnReal(result,
-                       j.world->CreateRopeJoint(j.a, j.b, JointFloat(v, 2), JointFloat(v, 3),
-                                                JointFloat(v, 4), JointFloat(v, 5),
-                                                JointFloat(v, 6), JointBool(v, 7)));
+    Builtin_ReturnReal(result, j.world->CreateRopeJoint(
+                                   j.a, j.b, JointFloat(v, 2), JointFloat(v, 3), JointFloat(v, 4),
+                                   JointFloat(v, 5), JointFloat(v, 6), JointBool(v, 7)));
 }
 
 QK_BUILTIN(F_physics_joint_revolute_create) {
@@ -77,12 +80,11 @@ QK_BUILTIN(F_physics_joint_revolute_create) {
     JointBodies j;
     if (!JointFindBodies(v, self, other, "physics_joint_revolute_create", &j)) return;
     const float toRadians = kSinglePi / 180.0f;
-    Builtin_ReturnReal(result,
-                       j.world->CreateRevoluteJoint(
-                           j.a, j.b, JointFloat(v, 2), JointFloat(v, 3),
-                           JointFloat(v, 4) * toRadians, JointFloat(v, 5) * toRadians,
-                           JointBool(v, 6), JointFloat(v, 7), JointFloat(v, 8), JointBool(v, 9),
-                           JointBool(v, 10)));
+    Builtin_ReturnReal(
+        result, j.world->CreateRevoluteJoint(
+                    j.a, j.b, JointFloat(v, 2), JointFloat(v, 3), JointFloat(v, 4) * toRadians,
+                    JointFloat(v, 5) * toRadians, JointBool(v, 6), JointFloat(v, 7),
+                    JointFloat(v, 8), JointBool(v, 9), JointBool(v, 10)));
 }
 
 QK_BUILTIN(F_physics_joint_prismatic_create) {
@@ -91,12 +93,11 @@ QK_BUILTIN(F_physics_joint_prismatic_create) {
     const RValue* v = a.Values();
     JointBodies j;
     if (!JointFindBodies(v, self, other, "physics_joint_prismatic_create", &j)) return;
-    Builtin_ReturnReal(result,
-                       j.world->CreatePrismaticJoint(
-                           j.a, j.b, JointFloat(v, 2), JointFloat(v, 3), JointFloat(v, 4),
-                           JointFloat(v, 5), JointFloat(v, 6), JointFloat(v, 7), JointBool(v, 8),
-                           JointFloat(v, 9), JointFloat(v, 10), JointBool(v, 11),
-                           JointBool(v, 12)));
+    Builtin_ReturnReal(
+        result, j.world->CreatePrismaticJoint(
+                    j.a, j.b, JointFloat(v, 2), JointFloat(v, 3), JointFloat(v, 4),
+                    JointFloat(v, 5), JointFloat(v, 6), JointFloat(v, 7), JointBool(v, 8),
+                    JointFloat(v, 9), JointFloat(v, 10), JointBool(v, 11), JointBool(v, 12)));
 }
 
 QK_BUILTIN(F_physics_joint_pulley_create) {
@@ -105,11 +106,11 @@ QK_BUILTIN(F_physics_joint_pulley_create) {
     const RValue* v = a.Values();
     JointBodies j;
     if (!JointFindBodies(v, self, other, "physics_joint_pulley_create", &j)) return;
-    Builtin_ReturnReal(result,
-                       j.world->CreatePulleyJoint(
-                           j.a, j.b, JointFloat(v, 2), JointFloat(v, 3), JointFloat(v, 4),
-                           JointFloat(v, 5), JointFloat(v, 6), JointFloat(v, 7), JointFloat(v, 8),
-                           JointFloat(v, 9), JointFloat(v, 10), JointBool(v, 11)));
+    Builtin_ReturnReal(
+        result, j.world->CreatePulleyJoint(j.a, j.b, JointFloat(v, 2), JointFloat(v, 3),
+                                           JointFloat(v, 4), JointFloat(v, 5), JointFloat(v, 6),
+                                           JointFloat(v, 7), JointFloat(v, 8), JointFloat(v, 9),
+                                           JointFloat(v, 10), JointBool(v, 11)));
 }
 
 QK_BUILTIN(F_physics_joint_wheel_create) {
@@ -118,11 +119,11 @@ QK_BUILTIN(F_physics_joint_wheel_create) {
     const RValue* v = a.Values();
     JointBodies j;
     if (!JointFindBodies(v, self, other, "physics_joint_wheel_create", &j)) return;
-    Builtin_ReturnReal(result,
-                       j.world->CreateWheelJoint(
-                           j.a, j.b, JointFloat(v, 2), JointFloat(v, 3), JointFloat(v, 4),
-                           JointFloat(v, 5), JointBool(v, 6), JointFloat(v, 7), JointFloat(v, 8),
-                           JointFloat(v, 9), JointFloat(v, 10), JointBool(v, 11)));
+    Builtin_ReturnReal(
+        result, j.world->CreateWheelJoint(j.a, j.b, JointFloat(v, 2), JointFloat(v, 3),
+                                          JointFloat(v, 4), JointFloat(v, 5), JointBool(v, 6),
+                                          JointFloat(v, 7), JointFloat(v, 8), JointFloat(v, 9),
+                                          JointFloat(v, 10), JointBool(v, 11)));
 }
 
 QK_BUILTIN(F_physics_joint_weld_create) {
@@ -131,10 +132,9 @@ QK_BUILTIN(F_physics_joint_weld_create) {
     const RValue* v = a.Values();
     JointBodies j;
     if (!JointFindBodies(v, self, other, "physics_joint_weld_create", &j)) return;
-    Builtin_ReturnReal(result, j.world->CreateWeldJoint(j.a, j.b, JointFloat(v, 2),
-                                                        JointFloat(v, 3), JointFloat(v, 4),
-                                                        JointFloat(v, 5), JointFloat(v, 6),
-                                                        JointBool(v, 7)));
+    Builtin_ReturnReal(result, j.world->CreateWeldJoint(
+                                   j.a, j.b, JointFloat(v, 2), JointFloat(v, 3), JointFloat(v, 4),
+                                   JointFloat(v, 5), JointFloat(v, 6), JointBool(v, 7)));
 }
 
 QK_BUILTIN(F_physics_joint_friction_create) {
@@ -143,9 +143,9 @@ QK_BUILTIN(F_physics_joint_friction_create) {
     const RValue* v = a.Values();
     JointBodies j;
     if (!JointFindBodies(v, self, other, "physics_joint_friction_create", &j)) return;
-    Builtin_ReturnReal(result, j.world->CreateFrictionJoint(j.a, j.b, JointFloat(v, 2),
-                                                            JointFloat(v, 3), JointFloat(v, 4),
-                                                            JointFloat(v, 5), JointBool(v, 6)));
+    Builtin_ReturnReal(
+        result, j.world->CreateFrictionJoint(j.a, j.b, JointFloat(v, 2), JointFloat(v, 3),
+                                             JointFloat(v, 4), JointFloat(v, 5), JointBool(v, 6)));
 }
 
 QK_BUILTIN(F_physics_joint_gear_create) {
@@ -157,8 +157,7 @@ QK_BUILTIN(F_physics_joint_gear_create) {
     PhysicsJoint* first = JointArgRecord(v, 2);
     PhysicsJoint* second = first != nullptr ? JointArgRecord(v, 3) : nullptr;
     if (second == nullptr) return;
-    Builtin_ReturnReal(result,
-                       j.world->CreateGearJoint(j.a, j.b, first, second, JointFloat(v, 4)));
+    Builtin_ReturnReal(result, j.world->CreateGearJoint(j.a, j.b, first, second, JointFloat(v, 4)));
 }
 
 QK_BUILTIN(F_physics_joint_enable_motor) {

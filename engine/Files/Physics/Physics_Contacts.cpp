@@ -30,7 +30,9 @@ PhysicsContactStack::PhysicsContactStack()
           QK_ALLOC(sizeof(PhysicsContactRecord) * PHYSICS_CONTACT_STACK_GROWTH))),
       m_capacity(PHYSICS_CONTACT_STACK_GROWTH) {}
 
-PhysicsContactStack::~PhysicsContactStack() { QK_FREE(m_records); }
+PhysicsContactStack::~PhysicsContactStack() {
+    QK_FREE(m_records);
+}
 
 void PhysicsContactStack::Push(b2Contact* contact) {
     b2Fixture* a = contact->GetFixtureA();
@@ -51,8 +53,8 @@ void PhysicsContactStack::Push(b2Contact* contact) {
     }
     if (m_count == m_capacity) {
         const int32_t capacity = m_capacity + PHYSICS_CONTACT_STACK_GROWTH;
-        auto* grown = static_cast<PhysicsContactRecord*>(
-            QK_ALLOC(sizeof(PhysicsContactRecord) * capacity));
+        auto* grown =
+            static_cast<PhysicsContactRecord*>(QK_ALLOC(sizeof(PhysicsContactRecord) * capacity));
         for (int32_t i = 0; i < m_count; ++i) grown[i] = m_records[i];
         QK_FREE(m_records);
         m_records = grown;
@@ -95,7 +97,9 @@ bool CPhysicsContactFilter::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtur
            (PhysicsFilter_Category(fixtureA) & PhysicsFilter_Mask(fixtureB)) != 0;
 }
 
-void CPhysicsDestructionListener::SayGoodbye(b2Joint* joint) { PhysicsJoint_Forget(joint); }
+void CPhysicsDestructionListener::SayGoodbye(b2Joint* joint) {
+    PhysicsJoint_Forget(joint);
+}
 
 void PhysicsFilter_Store(b2Fixture* fixture, uint32_t category, uint32_t mask) {
     fixture->GetUserData().pointer =

@@ -31,7 +31,7 @@ struct PhysicsContactRecord {
 };
 
 class PhysicsContactStack {
-public:
+  public:
     PhysicsContactStack();
     ~PhysicsContactStack();
     PhysicsContactStack(const PhysicsContactStack&) = delete;
@@ -49,7 +49,7 @@ public:
     int32_t Count() const { return m_count; }
     int32_t Capacity() const { return m_capacity; }
 
-private:
+  private:
     PhysicsContactRecord* m_records;
     int32_t m_count = 0;
     int32_t m_capacity;
@@ -57,12 +57,12 @@ private:
 
 // Pushes a contact when a contact with a sensor begins, and every contact the solver handled.
 class CRunnerContactListener : public b2ContactListener {
-public:
+  public:
     explicit CRunnerContactListener(CPhysicsWorld* world) : m_world(world) {}
     void BeginContact(b2Contact* contact) override;
     void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override;
 
-private:
+  private:
     CPhysicsWorld* m_world;
 };
 
@@ -70,13 +70,13 @@ private:
 // sign, otherwise each mask must hold a bit of the other's category. The category and mask of
 // a library fixture are kept in its user data (PhysicsFilter_Store).
 class CPhysicsContactFilter : public b2ContactFilter {
-public:
+  public:
     bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
 };
 
 // Forgets the record of every joint the library destroys along with a body.
 class CPhysicsDestructionListener : public b2DestructionListener {
-public:
+  public:
     void SayGoodbye(b2Joint* joint) override;
     void SayGoodbye(b2Fixture*) override {}
 };

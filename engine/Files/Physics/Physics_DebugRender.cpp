@@ -10,7 +10,9 @@ int32_t DebugColourByte(float component) {
     return value > 255 ? 255 : (value < 0 ? 0 : value);
 }
 
-void DebugUseColour(const b2Color& colour) { Draw_SetColourDirect(PhysicsDebug_Colour(colour)); }
+void DebugUseColour(const b2Color& colour) {
+    Draw_SetColourDirect(PhysicsDebug_Colour(colour));
+}
 
 // DrawTransform's axes: red along x, blue along y.
 constexpr uint32_t kDebugAxisXColour = 0x0000FF;

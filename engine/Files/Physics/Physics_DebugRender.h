@@ -16,7 +16,7 @@ class CPhysicsWorld;
 uint32_t PhysicsDebug_Colour(const b2Color& colour);
 
 class CPhysicsDebugRender : public b2Draw {
-public:
+  public:
     explicit CPhysicsDebugRender(CPhysicsWorld* world) : m_world(world) {}
 
     void DrawPolygon(const b2Vec2* vertices, int32 count, const b2Color& colour) override;
@@ -28,6 +28,6 @@ public:
     void DrawTransform(const b2Transform& transform) override;
     void DrawPoint(const b2Vec2& p, float size, const b2Color& colour) override;
 
-private:
+  private:
     CPhysicsWorld* m_world;
 };

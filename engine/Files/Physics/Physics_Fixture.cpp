@@ -48,8 +48,8 @@ bool FixturePointsSpanArea(const b2Vec2* points, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         for (int32_t j = i + 1; j < count; ++j) {
             for (int32_t k = j + 1; k < count; ++k) {
-                const float area = 0.5f * std::fabs(b2Cross(points[j] - points[i],
-                                                            points[k] - points[i]));
+                const float area =
+                    0.5f * std::fabs(b2Cross(points[j] - points[i], points[k] - points[i]));
                 if (area > b2_epsilon) return true;
             }
         }
@@ -69,7 +69,9 @@ CPhysicsFixture::CPhysicsFixture(int32_t id) : m_id(id) {
     m_definition.filter.maskBits = 0xFFFF;
 }
 
-CPhysicsFixture::~CPhysicsFixture() { FreeShape(); }
+CPhysicsFixture::~CPhysicsFixture() {
+    FreeShape();
+}
 
 void CPhysicsFixture::SetShape(b2Shape* shape) {
     m_shape = shape;

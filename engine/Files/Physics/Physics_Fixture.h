@@ -14,7 +14,7 @@ class CInstance;
 constexpr int32_t PHYSICS_POLYGON_MAX_POINTS = 8;
 
 class CPhysicsFixture {
-public:
+  public:
     explicit CPhysicsFixture(int32_t id);
     ~CPhysicsFixture();
     CPhysicsFixture(const CPhysicsFixture&) = delete;
@@ -52,7 +52,7 @@ public:
     int32_t m_id;
     b2FixtureDef m_definition;  // its shape is m_shape
 
-private:
+  private:
     void FreeShape();
     // True when the collected polygon is convex and clockwise on screen (y downwards).
     bool PolygonIsConvexClockwise() const;
@@ -61,7 +61,7 @@ private:
     void ApplyPolygonPoints(const CInstance* instance);
     void ApplyChainPoints(const CInstance* instance);
     b2Shape* m_shape = nullptr;  // owned
-    bool m_isPolygon = false;  // a polygon that collects points (not a box)
+    bool m_isPolygon = false;    // a polygon that collects points (not a box)
     bool m_isChain = false;
 };
 

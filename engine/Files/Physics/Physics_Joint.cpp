@@ -57,7 +57,9 @@ float JointInverseStep(const PhysicsJoint& record) {
     return speed > 0 ? 1.0f / static_cast<float>(speed) : 0.0f;
 }
 
-float JointScale(const PhysicsJoint& record) { return record.world->m_pixelsToMetres; }
+float JointScale(const PhysicsJoint& record) {
+    return record.world->m_pixelsToMetres;
+}
 
 bool JointHasMotor(int32_t kind) {
     return kind == PHYSICS_JOINT_REVOLUTE || kind == PHYSICS_JOINT_PRISMATIC ||
@@ -160,7 +162,8 @@ void PhysicsJoint_ApplySpring(PhysicsJoint* record) {
             JointAs<b2WeldJoint>(joint)->SetStiffness(stiffness);
             JointAs<b2WeldJoint>(joint)->SetDamping(damping);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -179,13 +182,20 @@ float PhysicsJoint::GetValue(int32_t field) const {
     auto* prismatic = JointAs<b2PrismaticJoint>(joint);
     auto* wheel = JointAs<b2WheelJoint>(joint);
     switch (field) {
-        case 0: return joint->GetAnchorA().x / s;
-        case 1: return joint->GetAnchorA().y / s;
-        case 2: return joint->GetAnchorB().x / s;
-        case 3: return joint->GetAnchorB().y / s;
-        case 4: return joint->GetReactionForce(inverseStep).x;
-        case 5: return joint->GetReactionForce(inverseStep).y;
-        case 6: return joint->GetReactionTorque(inverseStep);
+        case 0:
+            return joint->GetAnchorA().x / s;
+        case 1:
+            return joint->GetAnchorA().y / s;
+        case 2:
+            return joint->GetAnchorB().x / s;
+        case 3:
+            return joint->GetAnchorB().y / s;
+        case 4:
+            return joint->GetReactionForce(inverseStep).x;
+        case 5:
+            return joint->GetReactionForce(inverseStep).y;
+        case 6:
+            return joint->GetReactionTorque(inverseStep);
         case 7:
             if (kind == PHYSICS_JOINT_REVOLUTE) return revolute->GetMotorSpeed();
             if (kind == PHYSICS_JOINT_PRISMATIC) return prismatic->GetMotorSpeed();
@@ -213,23 +223,31 @@ float PhysicsJoint::GetValue(int32_t field) const {
             return 0.0f;
         case 13:
             return kind == PHYSICS_JOINT_PRISMATIC ? prismatic->GetMotorForce(inverseStep) : 0.0f;
-        case 14: return kind == PHYSICS_JOINT_PRISMATIC ? prismatic->GetMaxMotorForce() : 0.0f;
+        case 14:
+            return kind == PHYSICS_JOINT_PRISMATIC ? prismatic->GetMaxMotorForce() : 0.0f;
         case 15:
-            if (kind == PHYSICS_JOINT_DISTANCE) return JointAs<b2DistanceJoint>(joint)->GetLength() / s;
-            if (kind == PHYSICS_JOINT_PULLEY) return JointAs<b2PulleyJoint>(joint)->GetLengthA() / s;
+            if (kind == PHYSICS_JOINT_DISTANCE)
+                return JointAs<b2DistanceJoint>(joint)->GetLength() / s;
+            if (kind == PHYSICS_JOINT_PULLEY)
+                return JointAs<b2PulleyJoint>(joint)->GetLengthA() / s;
             return 0.0f;
         case 16:
             return kind == PHYSICS_JOINT_PULLEY ? JointAs<b2PulleyJoint>(joint)->GetLengthB() / s
                                                 : 0.0f;
-        case 17: return JointHasSpring(kind) ? dampingRatio : 0.0f;
-        case 18: return JointHasSpring(kind) ? frequency : 0.0f;
+        case 17:
+            return JointHasSpring(kind) ? dampingRatio : 0.0f;
+        case 18:
+            return JointHasSpring(kind) ? frequency : 0.0f;
         case 19:
-            return kind == PHYSICS_JOINT_REVOLUTE ? revolute->GetLowerLimit() * kJointDegreesPerRadian
-                                                  : 0.0f;
+            return kind == PHYSICS_JOINT_REVOLUTE
+                       ? revolute->GetLowerLimit() * kJointDegreesPerRadian
+                       : 0.0f;
         case 20:
-            return kind == PHYSICS_JOINT_REVOLUTE ? revolute->GetUpperLimit() * kJointDegreesPerRadian
-                                                  : 0.0f;
-        case 21: return kind == PHYSICS_JOINT_REVOLUTE && revolute->IsLimitEnabled() ? 1.0f : 0.0f;
+            return kind == PHYSICS_JOINT_REVOLUTE
+                       ? revolute->GetUpperLimit() * kJointDegreesPerRadian
+                       : 0.0f;
+        case 21:
+            return kind == PHYSICS_JOINT_REVOLUTE && revolute->IsLimitEnabled() ? 1.0f : 0.0f;
         case 22:
             return kind == PHYSICS_JOINT_ROPE ? JointAs<b2DistanceJoint>(joint)->GetMaxLength() / s
                                               : 0.0f;
@@ -239,7 +257,8 @@ float PhysicsJoint::GetValue(int32_t field) const {
         case 24:
             return kind == PHYSICS_JOINT_FRICTION ? JointAs<b2FrictionJoint>(joint)->GetMaxForce()
                                                   : 0.0f;
-        default: return 0.0f;
+        default:
+            return 0.0f;
     }
 }
 
@@ -250,7 +269,8 @@ void PhysicsJoint::SetValue(int32_t field, float value) {
             if (!JointHasMotor(kind) || !PhysicsCheck_Finite(value, "a motor speed")) return;
             JointWakeBodies(joint);
             if (kind == PHYSICS_JOINT_REVOLUTE) revolute->SetMotorSpeed(value);
-            if (kind == PHYSICS_JOINT_PRISMATIC) JointAs<b2PrismaticJoint>(joint)->SetMotorSpeed(value);
+            if (kind == PHYSICS_JOINT_PRISMATIC)
+                JointAs<b2PrismaticJoint>(joint)->SetMotorSpeed(value);
             if (kind == PHYSICS_JOINT_WHEEL) JointAs<b2WheelJoint>(joint)->SetMotorSpeed(value);
             return;
         case 10:
@@ -266,7 +286,8 @@ void PhysicsJoint::SetValue(int32_t field, float value) {
             return;
         case 15:
             // The length arrives in metres here, unlike the room units field 15 reads.
-            if (kind != PHYSICS_JOINT_DISTANCE || !PhysicsCheck_NotNegative(value, "a length")) return;
+            if (kind != PHYSICS_JOINT_DISTANCE || !PhysicsCheck_NotNegative(value, "a length"))
+                return;
             JointAs<b2DistanceJoint>(joint)->SetLength(value);
             PhysicsJoint_ApplySpring(this);
             return;
@@ -303,11 +324,13 @@ void PhysicsJoint::SetValue(int32_t field, float value) {
         case 23:
         case 24:
             if (kind != PHYSICS_JOINT_FRICTION) return;
-            if (!PhysicsCheck_NotNegative(value, field == 23 ? "a maximum torque" : "a maximum force"))
+            if (!PhysicsCheck_NotNegative(value,
+                                          field == 23 ? "a maximum torque" : "a maximum force"))
                 return;
             if (field == 23) JointAs<b2FrictionJoint>(joint)->SetMaxTorque(value);
             if (field == 24) JointAs<b2FrictionJoint>(joint)->SetMaxForce(value);
             return;
-        default: return;
+        default:
+            return;
     }
 }

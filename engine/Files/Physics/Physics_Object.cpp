@@ -15,7 +15,9 @@
 
 namespace {
 
-bool BodyIsDynamic(const b2Body* body) { return body->GetType() == b2_dynamicBody; }
+bool BodyIsDynamic(const b2Body* body) {
+    return body->GetType() == b2_dynamicBody;
+}
 
 bool BodyValuesFinite(float a, float b, float c, float d, const char* what) {
     const float values[] = {a, b, c, d};
@@ -114,7 +116,9 @@ void CPhysicsObject::SetMassProperties(float mass, float centreX, float centreY,
     m_body->SetMassData(&data);
 }
 
-void CPhysicsObject::Wake() { m_body->SetAwake(true); }
+void CPhysicsObject::Wake() {
+    m_body->SetAwake(true);
+}
 
 void CPhysicsObject::SetLinearVelocity(float vx, float vy) {
     const float velocity[] = {vx, vy};

@@ -14,7 +14,7 @@ class b2Fixture;
 class CPhysicsWorld;
 
 class CPhysicsObject {
-public:
+  public:
     CPhysicsObject(b2Body* body, int32_t collisionCategory, float offsetX, float offsetY);
     // Deletes every joint attached to the body (gear joints that drive them first), then
     // destroys the body in its world.
@@ -65,7 +65,7 @@ public:
 
     b2Body* m_body;
     CPhysicsWorld* m_world = nullptr;  // the world whose contacts may name the body's fixtures
-    float m_offsetX;  // pixels between the instance and its body
+    float m_offsetX;                   // pixels between the instance and its body
     float m_offsetY;
     b2Vec2 m_previousPosition;    // metres, before the latest library step
     int32_t m_collisionCategory;  // entry of the world's category table, -1 for none

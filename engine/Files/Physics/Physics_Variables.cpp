@@ -23,15 +23,20 @@ namespace {
 b2Body* PhyBodyA(const CInstance* self) {
     return self->m_physicsBody != nullptr ? self->m_physicsBody->m_body : nullptr;
 }
-CPhysicsWorld* PhyWorld() { return Physics_CurrentWorld(); }
-b2Body* PhyBodyB(const CInstance* self) { return PhyWorld() != nullptr ? PhyBodyA(self) : nullptr; }
+CPhysicsWorld* PhyWorld() {
+    return Physics_CurrentWorld();
+}
+b2Body* PhyBodyB(const CInstance* self) {
+    return PhyWorld() != nullptr ? PhyBodyA(self) : nullptr;
+}
 
 // Setter rule A: the physics object, or the error naming the object.
 CPhysicsObject* PhyObjectForWrite(CInstance* self) {
     if (self->m_physicsBody != nullptr) return self->m_physicsBody;
-    Code_Error("Can not set the physics property for object \"%s\", as physics have not been "
-               "enabled for this object.",
-               Object_GetName(self->m_objectIndex));
+    Code_Error(
+        "Can not set the physics property for object \"%s\", as physics have not been "
+        "enabled for this object.",
+        Object_GetName(self->m_objectIndex));
     return nullptr;
 }
 
@@ -45,12 +50,23 @@ CPhysicsObject* PhyObjectForWriteInWorld(CInstance* self) {
     return PhyObjectForWrite(self);
 }
 
-float PhyScale() { return PhyWorld()->m_pixelsToMetres; }
-float PhyValue(RValue* value) { return Variable_ToFloat(value); }
+float PhyScale() {
+    return PhyWorld()->m_pixelsToMetres;
+}
+
+// A getter whose availability rule fails gives undefined.
+bool PhyUnavailable(RValue* out) {
+    Variable_SetUndefined(out);
+    return true;
+}
+float PhyValue(RValue* value) {
+    return Variable_ToFloat(value);
+}
 
 bool GV_PhyRotation(CInstance* self, int32_t, RValue* out) {
     const b2Body* body = PhyBodyA(self);
-    return body == nullptr || Variable_GiveNumber(out, body->GetAngle() * 180.0f / kSinglePi);
+    return body == nullptr ? PhyUnavailable(out)
+                           : Variable_GiveNumber(out, body->GetAngle() * 180.0f / kSinglePi);
 }
 bool SV_PhyRotation(CInstance* self, int32_t, RValue* value) {
     CPhysicsObject* object = PhyObjectForWrite(self);
@@ -62,7 +78,8 @@ bool SV_PhyRotation(CInstance* self, int32_t, RValue* value) {
 template <int Axis>
 bool GV_PhyPosition(CInstance* self, int32_t, RValue* out) {
     const b2Body* body = PhyBodyB(self);
-    return body == nullptr || Variable_GiveNumber(out, body->GetPosition()(Axis) / PhyScale());
+    return body == nullptr ? PhyUnavailable(out)
+                           : Variable_GiveNumber(out, body->GetPosition()(Axis) / PhyScale());
 }
 template <int Axis>
 bool SV_PhyPosition(CInstance* self, int32_t, RValue* value) {
@@ -76,8 +93,9 @@ bool SV_PhyPosition(CInstance* self, int32_t, RValue* value) {
 
 bool GV_PhyAngularVelocity(CInstance* self, int32_t, RValue* out) {
     const b2Body* body = PhyBodyA(self);
-    return body == nullptr ||
-           Variable_GiveNumber(out, body->GetAngularVelocity() * 180.0f / kSinglePi);
+    return body == nullptr
+               ? PhyUnavailable(out)
+               : Variable_GiveNumber(out, body->GetAngularVelocity() * 180.0f / kSinglePi);
 }
 bool SV_PhyAngularVelocity(CInstance* self, int32_t, RValue* value) {
     CPhysicsObject* object = PhyObjectForWrite(self);
@@ -90,7 +108,7 @@ bool SV_PhyAngularVelocity(CInstance* self, int32_t, RValue* value) {
 template <int Axis, bool PerStep>
 bool GV_PhyVelocity(CInstance* self, int32_t, RValue* out) {
     const b2Body* body = PhyBodyB(self);
-    if (body == nullptr) return true;
+    if (body == nullptr) return PhyUnavailable(out);
     float value = body->GetLinearVelocity()(Axis) / PhyScale();
     if (PerStep) value = static_cast<float>(value / Physics_GameSpeed());
     return Variable_GiveNumber(out, value);
@@ -109,7 +127,8 @@ bool SV_PhyVelocity(CInstance* self, int32_t, RValue* value) {
 
 bool GV_PhyAngularDamping(CInstance* self, int32_t, RValue* out) {
     const b2Body* body = PhyBodyA(self);
-    return body == nullptr || Variable_GiveNumber(out, body->GetAngularDamping());
+    return body == nullptr ? PhyUnavailable(out)
+                           : Variable_GiveNumber(out, body->GetAngularDamping());
 }
 bool SV_PhyAngularDamping(CInstance* self, int32_t, RValue* value) {
     CPhysicsObject* object = PhyObjectForWrite(self);
@@ -119,7 +138,8 @@ bool SV_PhyAngularDamping(CInstance* self, int32_t, RValue* value) {
 }
 bool GV_PhyLinearDamping(CInstance* self, int32_t, RValue* out) {
     const b2Body* body = PhyBodyA(self);
-    return body == nullptr || Variable_GiveNumber(out, body->GetLinearDamping());
+    return body == nullptr ? PhyUnavailable(out)
+                           : Variable_GiveNumber(out, body->GetLinearDamping());
 }
 bool SV_PhyLinearDamping(CInstance* self, int32_t, RValue* value) {
     CPhysicsObject* object = PhyObjectForWrite(self);
@@ -132,7 +152,8 @@ bool SV_PhyLinearDamping(CInstance* self, int32_t, RValue* value) {
 template <bool (b2Body::*Read)() const>
 bool GV_PhyFlag(CInstance* self, int32_t, RValue* out) {
     const b2Body* body = PhyBodyA(self);
-    return body == nullptr || Variable_GiveNumber(out, (body->*Read)() ? 1.0 : 0.0);
+    return body == nullptr ? PhyUnavailable(out)
+                           : Variable_GiveNumber(out, (body->*Read)() ? 1.0 : 0.0);
 }
 template <void (b2Body::*Write)(bool)>
 bool SV_PhyFlag(CInstance* self, int32_t, RValue* value) {
@@ -144,20 +165,21 @@ bool SV_PhyFlag(CInstance* self, int32_t, RValue* value) {
 
 bool GV_PhyMass(CInstance* self, int32_t, RValue* out) {
     const b2Body* body = PhyBodyA(self);
-    return body == nullptr || Variable_GiveNumber(out, body->GetMass());
+    return body == nullptr ? PhyUnavailable(out) : Variable_GiveNumber(out, body->GetMass());
 }
 bool GV_PhyInertia(CInstance* self, int32_t, RValue* out) {
     const b2Body* body = PhyBodyA(self);
-    return body == nullptr || Variable_GiveNumber(out, body->GetInertia());
+    return body == nullptr ? PhyUnavailable(out) : Variable_GiveNumber(out, body->GetInertia());
 }
 template <int Axis>
 bool GV_PhyCentreOfMass(CInstance* self, int32_t, RValue* out) {
     const b2Body* body = PhyBodyB(self);
-    return body == nullptr || Variable_GiveNumber(out, body->GetWorldCenter()(Axis) / PhyScale());
+    return body == nullptr ? PhyUnavailable(out)
+                           : Variable_GiveNumber(out, body->GetWorldCenter()(Axis) / PhyScale());
 }
 bool GV_PhySpeed(CInstance* self, int32_t, RValue* out) {
     const b2Body* body = PhyBodyB(self);
-    if (body == nullptr) return true;
+    if (body == nullptr) return PhyUnavailable(out);
     const float perStep = static_cast<float>(PhyScale() * Physics_GameSpeed());
     const float x = body->GetLinearVelocity().x / perStep;
     const float y = body->GetLinearVelocity().y / perStep;
@@ -166,21 +188,24 @@ bool GV_PhySpeed(CInstance* self, int32_t, RValue* out) {
 template <b2BodyType Type>
 bool GV_PhyBodyType(CInstance* self, int32_t, RValue* out) {
     const b2Body* body = PhyBodyA(self);
-    return body == nullptr || Variable_GiveNumber(out, body->GetType() == Type ? 1.0 : 0.0);
+    return body == nullptr ? PhyUnavailable(out)
+                           : Variable_GiveNumber(out, body->GetType() == Type ? 1.0 : 0.0);
 }
 bool GV_PhySleeping(CInstance* self, int32_t, RValue* out) {
     const b2Body* body = PhyBodyA(self);
-    return body == nullptr || Variable_GiveNumber(out, body->IsAwake() ? 0.0 : 1.0);
+    return body == nullptr ? PhyUnavailable(out)
+                           : Variable_GiveNumber(out, body->IsAwake() ? 0.0 : 1.0);
 }
 template <int Axis>
 bool GV_PhyPreviousPosition(CInstance* self, int32_t, RValue* out) {
-    if (PhyBodyB(self) == nullptr) return true;
+    if (PhyBodyB(self) == nullptr) return PhyUnavailable(out);
     return Variable_GiveNumber(out, self->m_physicsBody->m_previousPosition(Axis) / PhyScale());
 }
 
 bool GV_PhyCollisionPoints(CInstance* self, int32_t, RValue* out) {
     const CPhysicsWorld* world = PhyWorld();
-    return world == nullptr || Variable_GiveNumber(out, world->GetCollisionPointCount(self));
+    return world == nullptr ? PhyUnavailable(out)
+                            : Variable_GiveNumber(out, world->GetCollisionPointCount(self));
 }
 
 // The contact's points and normals by index; a negative index is an error and reads nothing.
@@ -189,7 +214,7 @@ bool GV_PhyContact(CInstance* self, int32_t arrayIndex, RValue* out) {
     static constexpr const char* kNames[2][2] = {{"phy_collision_x", "phy_collision_y"},
                                                  {"phy_col_normal_x", "phy_col_normal_y"}};
     const CPhysicsWorld* world = PhyWorld();
-    if (world == nullptr) return true;
+    if (world == nullptr) return PhyUnavailable(out);
     const int32_t index = arrayIndex == ARRAY_NO_INDEX ? 0 : arrayIndex;
     if (index < 0) {
         Code_Error("Invalid index passed to %s %d", kNames[Normal][Axis], index);
@@ -199,6 +224,7 @@ bool GV_PhyContact(CInstance* self, int32_t arrayIndex, RValue* out) {
     float y = 0.0f;
     const bool found = Normal ? world->GetCollisionNormal(self, index, &x, &y)
                               : world->GetCollisionPoint(self, index, &x, &y);
+    // Without a point the variable is left without a value.
     return !found || Variable_GiveNumber(out, Axis == 0 ? x : y);
 }
 
@@ -236,4 +262,6 @@ const InstanceVariableEntry kPhysicsVariables[] = {
 
 }  // namespace
 
-void Variable_RegisterInstancePhysics() { Variable_RegisterInstanceEntries(kPhysicsVariables); }
+void Variable_RegisterInstancePhysics() {
+    Variable_RegisterInstanceEntries(kPhysicsVariables);
+}

@@ -31,7 +31,9 @@ namespace {
 // edge's or chain's vertices with their ghost vertices.
 void BindShiftShape(b2Shape* shape, const b2Vec2& v) {
     switch (shape->GetType()) {
-        case b2Shape::e_circle: static_cast<b2CircleShape*>(shape)->m_p += v; break;
+        case b2Shape::e_circle:
+            static_cast<b2CircleShape*>(shape)->m_p += v;
+            break;
         case b2Shape::e_polygon: {
             auto* polygon = static_cast<b2PolygonShape*>(shape);
             for (int32_t i = 0; i < polygon->m_count; ++i) polygon->m_vertices[i] += v;
@@ -53,7 +55,8 @@ void BindShiftShape(b2Shape* shape, const b2Vec2& v) {
             chain->m_nextVertex += v;
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -161,7 +164,9 @@ void CPhysicsWorld::SetGravity(float x, float y) {
     }
 }
 
-void CPhysicsWorld::DestroyBody(CPhysicsObject* object) { delete object; }
+void CPhysicsWorld::DestroyBody(CPhysicsObject* object) {
+    delete object;
+}
 
 int32_t CPhysicsWorld::AssignCollisionCategory(int32_t objectIndex) {
     std::vector<int32_t> partners;
@@ -190,9 +195,10 @@ int32_t CPhysicsWorld::AssignCollisionCategory(int32_t objectIndex) {
         chosen = i;
     }
     if (chosen < 0) {
-        Code_Error("Unable to assign a collision category for object %s.\nConsider using "
-                   "parenting to reduce collision overheads where possible.",
-                   Object_GetName(categoryObject));
+        Code_Error(
+            "Unable to assign a collision category for object %s.\nConsider using "
+            "parenting to reduce collision overheads where possible.",
+            Object_GetName(categoryObject));
         return -1;
     }
     for (int32_t partner : partners) {
@@ -257,11 +263,10 @@ int32_t CPhysicsWorld::BindFixture(CPhysicsFixture* fixture, CInstance* instance
         return object->AddFixture(created);
     }
 
-    const b2Vec2 shift = offsetsMoveInstance ? b2Mul(rotation, b2Vec2(xOffset, yOffset))
-                                             : b2Vec2(0.0f, 0.0f);
-    const float placement[] = {(instance->m_x - shift.x) * scale,
-                               (instance->m_y - shift.y) * scale, angle, scaledOffset.x,
-                               scaledOffset.y};
+    const b2Vec2 shift =
+        offsetsMoveInstance ? b2Mul(rotation, b2Vec2(xOffset, yOffset)) : b2Vec2(0.0f, 0.0f);
+    const float placement[] = {(instance->m_x - shift.x) * scale, (instance->m_y - shift.y) * scale,
+                               angle, scaledOffset.x, scaledOffset.y};
     if (!PhysicsCheck_AllFinite(placement, 5, "an instance's position or angle")) return -1;
 
     b2BodyDef bodyDefinition;

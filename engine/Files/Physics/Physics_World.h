@@ -30,7 +30,7 @@ struct PhysicsCategoryEntry {
 };
 
 class CPhysicsWorld {
-public:
+  public:
     // pixelsToMetres is the number of metres per room pixel; gravity starts at (0, 10).
     CPhysicsWorld(float pixelsToMetres, int32_t updateSpeed);
     // A new empty world with another's scale, update speed, iterations and gravity.
@@ -50,8 +50,8 @@ public:
     // the instance has none. With offsetsMoveInstance the body is placed the offset away from
     // the instance and keeps that distance; otherwise the shape is moved by the offset. Returns
     // the new fixture's index within the instance's physics object, or -1.
-    int32_t BindFixture(CPhysicsFixture* fixture, CInstance* instance, float xOffset,
-                        float yOffset, bool offsetsMoveInstance);
+    int32_t BindFixture(CPhysicsFixture* fixture, CInstance* instance, float xOffset, float yOffset,
+                        bool offsetsMoveInstance);
     // The entry of the object's collision category, or -1 (no collision pairs, or no entry
     // left: then a runtime error).
     int32_t AssignCollisionCategory(int32_t objectIndex);
@@ -73,8 +73,8 @@ public:
     // Joints between the bodies of two physics objects; positions in room pixels (scaled here),
     // angles in radians unless stated. Each answers the joint id, or -1 when a value the
     // library rejects was refused (with a runtime error).
-    int32_t CreateDistanceJoint(CPhysicsObject* a, CPhysicsObject* b, float ax, float ay,
-                                float bx, float by, bool collide);
+    int32_t CreateDistanceJoint(CPhysicsObject* a, CPhysicsObject* b, float ax, float ay, float bx,
+                                float by, bool collide);
     int32_t CreateRopeJoint(CPhysicsObject* a, CPhysicsObject* b, float ax, float ay, float bx,
                             float by, float maxLength, bool collide);
     int32_t CreateRevoluteJoint(CPhysicsObject* a, CPhysicsObject* b, float x, float y,
@@ -86,17 +86,16 @@ public:
                                  float upperTranslation, bool enableLimit, float maxMotorForce,
                                  float motorSpeed, bool enableMotor, bool collide);
     // Local anchors in metres, unscaled.
-    int32_t CreatePulleyJoint(CPhysicsObject* a, CPhysicsObject* b, float groundAX,
-                              float groundAY, float groundBX, float groundBY, float localAX,
-                              float localAY, float localBX, float localBY, float ratio,
-                              bool collide);
+    int32_t CreatePulleyJoint(CPhysicsObject* a, CPhysicsObject* b, float groundAX, float groundAY,
+                              float groundBX, float groundBY, float localAX, float localAY,
+                              float localBX, float localBY, float ratio, bool collide);
     // Reference angle in degrees.
     int32_t CreateWeldJoint(CPhysicsObject* a, CPhysicsObject* b, float x, float y,
                             float referenceAngleDegrees, float frequency, float dampingRatio,
                             bool collide);
     int32_t CreateWheelJoint(CPhysicsObject* a, CPhysicsObject* b, float x, float y, float axisX,
-                             float axisY, bool enableMotor, float maxMotorTorque,
-                             float motorSpeed, float frequency, float dampingRatio, bool collide);
+                             float axisY, bool enableMotor, float maxMotorTorque, float motorSpeed,
+                             float frequency, float dampingRatio, bool collide);
     int32_t CreateFrictionJoint(CPhysicsObject* a, CPhysicsObject* b, float x, float y,
                                 float maxForce, float maxTorque, bool collide);
     // -1 unless both joints are revolute or prismatic.
@@ -124,7 +123,7 @@ public:
     bool m_paused = false;
     PhysicsCategoryEntry m_categories[PHYSICS_CATEGORY_COUNT];
 
-private:
+  private:
     void SetUp();
     void MovePathInstances();
     void StepLibraryWorld(int32_t framesPerSecond);

@@ -45,8 +45,8 @@ int32_t CPhysicsWorld::AddJoint(const b2JointDef* definition, int32_t kind) {
     return PhysicsJoint_Create(this, definition, kind)->id;
 }
 
-int32_t CPhysicsWorld::CreateDistanceJoint(CPhysicsObject* a, CPhysicsObject* b, float ax,
-                                           float ay, float bx, float by, bool collide) {
+int32_t CPhysicsWorld::CreateDistanceJoint(CPhysicsObject* a, CPhysicsObject* b, float ax, float ay,
+                                           float bx, float by, bool collide) {
     if (!JointBodiesAccepted(a, b) || !JointArgumentsFinite({ax, ay, bx, by})) return -1;
     const float s = m_pixelsToMetres;
     b2DistanceJointDef definition;
@@ -80,10 +80,10 @@ int32_t CPhysicsWorld::CreateRopeJoint(CPhysicsObject* a, CPhysicsObject* b, flo
     return AddJoint(&definition, PHYSICS_JOINT_ROPE);
 }
 
-int32_t CPhysicsWorld::CreateRevoluteJoint(CPhysicsObject* a, CPhysicsObject* b, float x,
-                                           float y, float lowerAngle, float upperAngle,
-                                           bool enableLimit, float maxMotorTorque,
-                                           float motorSpeed, bool enableMotor, bool collide) {
+int32_t CPhysicsWorld::CreateRevoluteJoint(CPhysicsObject* a, CPhysicsObject* b, float x, float y,
+                                           float lowerAngle, float upperAngle, bool enableLimit,
+                                           float maxMotorTorque, float motorSpeed, bool enableMotor,
+                                           bool collide) {
     if (!JointBodiesAccepted(a, b) ||
         !JointArgumentsFinite({x, y, lowerAngle, upperAngle, motorSpeed}) ||
         !PhysicsCheck_NotNegative(maxMotorTorque, "a maximum motor torque")) {
@@ -102,14 +102,14 @@ int32_t CPhysicsWorld::CreateRevoluteJoint(CPhysicsObject* a, CPhysicsObject* b,
     return AddJoint(&definition);
 }
 
-int32_t CPhysicsWorld::CreatePrismaticJoint(CPhysicsObject* a, CPhysicsObject* b, float x,
-                                            float y, float axisX, float axisY,
-                                            float lowerTranslation, float upperTranslation,
-                                            bool enableLimit, float maxMotorForce,
-                                            float motorSpeed, bool enableMotor, bool collide) {
+int32_t CPhysicsWorld::CreatePrismaticJoint(CPhysicsObject* a, CPhysicsObject* b, float x, float y,
+                                            float axisX, float axisY, float lowerTranslation,
+                                            float upperTranslation, bool enableLimit,
+                                            float maxMotorForce, float motorSpeed, bool enableMotor,
+                                            bool collide) {
     if (!JointBodiesAccepted(a, b) ||
-        !JointArgumentsFinite({x, y, axisX, axisY, lowerTranslation, upperTranslation,
-                               motorSpeed}) ||
+        !JointArgumentsFinite(
+            {x, y, axisX, axisY, lowerTranslation, upperTranslation, motorSpeed}) ||
         !PhysicsCheck_NotNegative(maxMotorForce, "a maximum motor force")) {
         return -1;
     }
@@ -128,11 +128,10 @@ int32_t CPhysicsWorld::CreatePrismaticJoint(CPhysicsObject* a, CPhysicsObject* b
 
 int32_t CPhysicsWorld::CreatePulleyJoint(CPhysicsObject* a, CPhysicsObject* b, float groundAX,
                                          float groundAY, float groundBX, float groundBY,
-                                         float localAX, float localAY, float localBX,
-                                         float localBY, float ratio, bool collide) {
-    if (!JointBodiesAccepted(a, b) ||
-        !JointArgumentsFinite({groundAX, groundAY, groundBX, groundBY, localAX, localAY,
-                               localBX, localBY})) {
+                                         float localAX, float localAY, float localBX, float localBY,
+                                         float ratio, bool collide) {
+    if (!JointBodiesAccepted(a, b) || !JointArgumentsFinite({groundAX, groundAY, groundBX, groundBY,
+                                                             localAX, localAY, localBX, localBY})) {
         return -1;
     }
     if (!(ratio > b2_epsilon) || !PhysicsCheck_Finite(ratio, "a pulley's ratio")) {
@@ -162,8 +161,8 @@ int32_t CPhysicsWorld::CreateWeldJoint(CPhysicsObject* a, CPhysicsObject* b, flo
     definition.Initialize(a->m_body, b->m_body, b2Vec2(x * s, y * s));
     definition.collideConnected = collide;
     definition.referenceAngle = referenceAngleDegrees * -kSinglePi / 180.0f;
-    b2AngularStiffness(definition.stiffness, definition.damping, frequency, dampingRatio,
-                       a->m_body, b->m_body);
+    b2AngularStiffness(definition.stiffness, definition.damping, frequency, dampingRatio, a->m_body,
+                       b->m_body);
     const int32_t id = AddJoint(&definition);
     PhysicsJoint* record = PhysicsJoint_Find(id);
     record->frequency = frequency;
@@ -187,8 +186,8 @@ int32_t CPhysicsWorld::CreateWheelJoint(CPhysicsObject* a, CPhysicsObject* b, fl
     definition.enableMotor = enableMotor;
     definition.maxMotorTorque = maxMotorTorque;
     definition.motorSpeed = motorSpeed;
-    b2LinearStiffness(definition.stiffness, definition.damping, frequency, dampingRatio,
-                      a->m_body, b->m_body);
+    b2LinearStiffness(definition.stiffness, definition.damping, frequency, dampingRatio, a->m_body,
+                      b->m_body);
     definition.collideConnected = collide;
     const int32_t id = AddJoint(&definition);
     PhysicsJoint* record = PhysicsJoint_Find(id);
@@ -197,9 +196,8 @@ int32_t CPhysicsWorld::CreateWheelJoint(CPhysicsObject* a, CPhysicsObject* b, fl
     return id;
 }
 
-int32_t CPhysicsWorld::CreateFrictionJoint(CPhysicsObject* a, CPhysicsObject* b, float x,
-                                           float y, float maxForce, float maxTorque,
-                                           bool collide) {
+int32_t CPhysicsWorld::CreateFrictionJoint(CPhysicsObject* a, CPhysicsObject* b, float x, float y,
+                                           float maxForce, float maxTorque, bool collide) {
     if (!JointBodiesAccepted(a, b) || !JointArgumentsFinite({x, y}) ||
         !PhysicsCheck_NotNegative(maxForce, "a maximum force") ||
         !PhysicsCheck_NotNegative(maxTorque, "a maximum torque")) {
@@ -231,7 +229,9 @@ int32_t CPhysicsWorld::CreateGearJoint(CPhysicsObject* a, CPhysicsObject* b, Phy
     return AddJoint(&definition);
 }
 
-bool CPhysicsWorld::DeleteJoint(int32_t id) { return PhysicsJoint_Delete(this, id); }
+bool CPhysicsWorld::DeleteJoint(int32_t id) {
+    return PhysicsJoint_Delete(this, id);
+}
 
 bool CPhysicsWorld::TestOverlap(CInstance* a, CInstance* b, float x, float y, float angle) const {
     if (a->m_physicsBody == nullptr || b->m_physicsBody == nullptr) return false;

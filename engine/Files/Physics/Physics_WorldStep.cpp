@@ -36,7 +36,7 @@ bool StepIsDestroyed(const CInstance* instance) {
 // Clears the current contact when the events end, also when a runtime error passes through
 // them; the records left then are dropped, as their events belong to this frame.
 class StepDispatchScope {
-public:
+  public:
     explicit StepDispatchScope(CPhysicsWorld* world) : m_world(world) {}
     ~StepDispatchScope() {
         m_world->m_currentContact = nullptr;
@@ -46,7 +46,7 @@ public:
     StepDispatchScope(const StepDispatchScope&) = delete;
     StepDispatchScope& operator=(const StepDispatchScope&) = delete;
 
-private:
+  private:
     CPhysicsWorld* m_world;
 };
 
@@ -139,8 +139,7 @@ void CPhysicsWorld::DispatchContacts() {
     }
 }
 
-const PhysicsWorldManifold* CPhysicsWorld::CollisionManifoldOf(const CInstance* instance,
-                                                               int32_t i,
+const PhysicsWorldManifold* CPhysicsWorld::CollisionManifoldOf(const CInstance* instance, int32_t i,
                                                                int32_t* pointIndex) const {
     const PhysicsContactRecord* record = m_currentContact;
     if (record == nullptr || i < 0 || record->fixtureA == nullptr || record->fixtureB == nullptr) {

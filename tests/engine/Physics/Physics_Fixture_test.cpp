@@ -65,8 +65,9 @@ TEST_F(PhysicsFixtures, ChainsGrowByHalfAndKeepEveryPoint) {
 
     CInstance* ground = AddInstance(PhysicsObject(0, "oGround")->m_index);
     EXPECT_EQ(m_world->BindFixture(chain, ground, 0, 0, false), 0);
-    EXPECT_EQ(static_cast<const b2ChainShape*>(BodyOf(ground)->GetFixtureList()->GetShape())->m_count,
-              13);
+    EXPECT_EQ(
+        static_cast<const b2ChainShape*>(BodyOf(ground)->GetFixtureList()->GetShape())->m_count,
+        13);
 }
 
 // Each value would end the process inside the library: it is refused with a runtime error and
@@ -90,7 +91,9 @@ TEST_F(PhysicsFixtures, ShapesTheLibraryWouldRejectAreRefused) {
          },
          "shape point"},
         {"infinite edge",
-         [](CPhysicsFixture* f) { f->SetEdgeShape(0, 0, std::numeric_limits<float>::infinity(), 0); },
+         [](CPhysicsFixture* f) {
+             f->SetEdgeShape(0, 0, std::numeric_limits<float>::infinity(), 0);
+         },
          "edge"},
     };
     for (const HostileShape& test : cases) {
@@ -115,15 +118,27 @@ TEST_F(PhysicsFixtures, GeometryThatWeldsAwayIsRefusedAtBinding) {
         const char* message;
     };
     const HostileGeometry cases[] = {
-        {"collinear polygon", false, false, {{0, 0}, {1, 0}, {2, 0}},
+        {"collinear polygon",
+         false,
+         false,
+         {{0, 0}, {1, 0}, {2, 0}},
          "Too few vertices in polygon shape fixture for oCrate"},
-        {"polygon welding to two points", false, false, {{0, 0}, {1, 0}, {1, 0.001f}},
+        {"polygon welding to two points",
+         false,
+         false,
+         {{0, 0}, {1, 0}, {1, 0.001f}},
          "Too few vertices in polygon shape fixture for oCrate"},
-        {"two polygon points", false, false, {{0, 0}, {1, 0}},
+        {"two polygon points",
+         false,
+         false,
+         {{0, 0}, {1, 0}},
          "Too few vertices in polygon shape fixture for oCrate"},
         {"one chain point", true, false, {{0, 0}}, "Too few vertices in chain shape fixture"},
         {"two-point loop", true, true, {{0, 0}, {1, 0}}, "Too few vertices in chain shape fixture"},
-        {"chain points within the slop", true, false, {{0, 0}, {0.001f, 0}, {1, 0}},
+        {"chain points within the slop",
+         true,
+         false,
+         {{0, 0}, {0.001f, 0}, {1, 0}},
          "too close together"},
     };
     for (const HostileGeometry& test : cases) {
@@ -139,8 +154,9 @@ TEST_F(PhysicsFixtures, GeometryThatWeldsAwayIsRefusedAtBinding) {
         }
         CInstance* instance = AddInstance(0);
         int32_t bound = 0;
-        EXPECT_NE(ErrorOf([&] { bound = m_world->BindFixture(fixture, instance, 0, 0, false); })
-                      .find(test.message),
+        EXPECT_NE(ErrorOf([&] {
+                      bound = m_world->BindFixture(fixture, instance, 0, 0, false);
+                  }).find(test.message),
                   std::string::npos)
             << test.what;
         EXPECT_EQ(instance->m_physicsBody, nullptr) << test.what;

@@ -11,7 +11,7 @@
 namespace {
 
 class PhysicsJoints : public PhysicsRoom {
-protected:
+  protected:
     void SetUp() override {
         PhysicsRoom::SetUp();
         PhysicsObject(0, "oLink");
@@ -36,42 +36,61 @@ TEST_F(PhysicsJoints, EachKindReadsAndWritesItsFields) {
         const char* what;
         std::function<int32_t()> create;
         int32_t kind;
-        std::vector<std::pair<int32_t, float>> reads;         // field, value
+        std::vector<std::pair<int32_t, float>> reads;            // field, value
         std::vector<std::pair<int32_t, float>> writesThenReads;  // field, value written and read
     };
     const float pi = 3.1415927f;
     const FieldCase cases[] = {
-        {"distance", [&] { return m_world->CreateDistanceJoint(A(), B(), 0, 0, 100, 0, false); },
-         PHYSICS_JOINT_DISTANCE, {{15, 100}, {2, 100}, {18, 0}}, {{18, 4}, {17, 0.5f}}},
-        {"rope", [&] { return m_world->CreateRopeJoint(A(), B(), 0, 0, 100, 0, 150, false); },
-         PHYSICS_JOINT_ROPE, {{22, 150}, {15, 0}}, {}},
+        {"distance",
+         [&] { return m_world->CreateDistanceJoint(A(), B(), 0, 0, 100, 0, false); },
+         PHYSICS_JOINT_DISTANCE,
+         {{15, 100}, {2, 100}, {18, 0}},
+         {{18, 4}, {17, 0.5f}}},
+        {"rope",
+         [&] { return m_world->CreateRopeJoint(A(), B(), 0, 0, 100, 0, 150, false); },
+         PHYSICS_JOINT_ROPE,
+         {{22, 150}, {15, 0}},
+         {}},
         {"revolute",
          [&] {
              return m_world->CreateRevoluteJoint(A(), B(), 50, 0, -pi / 4, pi / 2, true, 7, 1,
                                                  false, false);
          },
-         PHYSICS_JOINT_REVOLUTE, {{19, -45}, {20, 90}, {21, 1}, {10, 7}, {7, 1}},
+         PHYSICS_JOINT_REVOLUTE,
+         {{19, -45}, {20, 90}, {21, 1}, {10, 7}, {7, 1}},
          {{19, -30}, {10, 2}, {7, 3}}},
         {"prismatic",
          [&] {
              return m_world->CreatePrismaticJoint(A(), B(), 0, 0, 1, 0, -10, 10, true, 5, 2, true,
                                                   false);
          },
-         PHYSICS_JOINT_PRISMATIC, {{14, 5}, {7, 2}, {11, 0}}, {{14, 6}}},
+         PHYSICS_JOINT_PRISMATIC,
+         {{14, 5}, {7, 2}, {11, 0}},
+         {{14, 6}}},
         {"pulley",
          [&] {
              return m_world->CreatePulleyJoint(A(), B(), 0, -50, 100, -50, 0, 0, 0, 0, 2, false);
          },
-         PHYSICS_JOINT_PULLEY, {{15, 50}, {16, 50}}, {}},
-        {"weld", [&] { return m_world->CreateWeldJoint(A(), B(), 50, 0, 90, 3, 0.25f, false); },
-         PHYSICS_JOINT_WELD, {{8, -pi / 2}, {18, 3}, {17, 0.25f}}, {{18, 5}}},
+         PHYSICS_JOINT_PULLEY,
+         {{15, 50}, {16, 50}},
+         {}},
+        {"weld",
+         [&] { return m_world->CreateWeldJoint(A(), B(), 50, 0, 90, 3, 0.25f, false); },
+         PHYSICS_JOINT_WELD,
+         {{8, -pi / 2}, {18, 3}, {17, 0.25f}},
+         {{18, 5}}},
         {"wheel",
          [&] {
              return m_world->CreateWheelJoint(A(), B(), 100, 0, 0, 1, true, 4, 1, 2, 0.5f, false);
          },
-         PHYSICS_JOINT_WHEEL, {{18, 2}, {17, 0.5f}, {10, 4}}, {{10, 8}}},
-        {"friction", [&] { return m_world->CreateFrictionJoint(A(), B(), 50, 0, 3, 4, false); },
-         PHYSICS_JOINT_FRICTION, {{24, 3}, {23, 4}}, {{23, 1}, {24, 2}}},
+         PHYSICS_JOINT_WHEEL,
+         {{18, 2}, {17, 0.5f}, {10, 4}},
+         {{10, 8}}},
+        {"friction",
+         [&] { return m_world->CreateFrictionJoint(A(), B(), 50, 0, 3, 4, false); },
+         PHYSICS_JOINT_FRICTION,
+         {{24, 3}, {23, 4}},
+         {{23, 1}, {24, 2}}},
     };
     for (const FieldCase& test : cases) {
         const int32_t id = test.create();
@@ -90,7 +109,8 @@ TEST_F(PhysicsJoints, EachKindReadsAndWritesItsFields) {
 }
 
 TEST_F(PhysicsJoints, LengthsAreWrittenInMetresAndSpringsOpenTheLimits) {
-    PhysicsJoint* rigid = PhysicsJoint_Find(m_world->CreateDistanceJoint(A(), B(), 0, 0, 100, 0, false));
+    PhysicsJoint* rigid =
+        PhysicsJoint_Find(m_world->CreateDistanceJoint(A(), B(), 0, 0, 100, 0, false));
     auto* distance = static_cast<b2DistanceJoint*>(rigid->joint);
     EXPECT_FLOAT_EQ(distance->GetMinLength(), distance->GetMaxLength());
     rigid->SetValue(15, 2.0f);  // metres, read back in pixels
@@ -100,7 +120,8 @@ TEST_F(PhysicsJoints, LengthsAreWrittenInMetresAndSpringsOpenTheLimits) {
     EXPECT_GT(distance->GetStiffness(), 0.0f);
     EXPECT_LT(distance->GetMinLength(), distance->GetMaxLength());
 
-    PhysicsJoint* rope = PhysicsJoint_Find(m_world->CreateRopeJoint(A(), B(), 0, 0, 100, 0, 150, false));
+    PhysicsJoint* rope =
+        PhysicsJoint_Find(m_world->CreateRopeJoint(A(), B(), 0, 0, 100, 0, 150, false));
     rope->SetValue(22, 3.0f);
     EXPECT_NEAR(rope->GetValue(22), 30.0f, 1e-4f);
     EXPECT_NEAR(static_cast<b2DistanceJoint*>(rope->joint)->GetMinLength(), b2_linearSlop, 1e-6f);
@@ -121,11 +142,14 @@ TEST_F(PhysicsJoints, IdsContinueAcrossWorldsAndAreNeverReused) {
 }
 
 TEST_F(PhysicsJoints, AGearGoesWithTheJointsItDrives) {
-    const int32_t first = m_world->CreateRevoluteJoint(A(), B(), 100, 0, 0, 0, false, 0, 0, false, false);
-    const int32_t second = m_world->CreateRevoluteJoint(A(), C(), 0, 100, 0, 0, false, 0, 0, false, false);
+    const int32_t first =
+        m_world->CreateRevoluteJoint(A(), B(), 100, 0, 0, 0, false, 0, 0, false, false);
+    const int32_t second =
+        m_world->CreateRevoluteJoint(A(), C(), 0, 100, 0, 0, false, 0, 0, false, false);
     const int32_t rope = m_world->CreateRopeJoint(A(), C(), 0, 0, 0, 100, 100, false);
-    EXPECT_EQ(m_world->CreateGearJoint(B(), C(), PhysicsJoint_Find(first), PhysicsJoint_Find(rope), 1),
-              -1);
+    EXPECT_EQ(
+        m_world->CreateGearJoint(B(), C(), PhysicsJoint_Find(first), PhysicsJoint_Find(rope), 1),
+        -1);
     const int32_t gear =
         m_world->CreateGearJoint(B(), C(), PhysicsJoint_Find(first), PhysicsJoint_Find(second), 2);
     ASSERT_GT(gear, 0);
@@ -134,7 +158,8 @@ TEST_F(PhysicsJoints, AGearGoesWithTheJointsItDrives) {
     EXPECT_EQ(m_world->m_world->GetJointCount(), 2);
     m_world->Step(60, false);  // no joint left refers to the deleted one
 
-    const int32_t again = m_world->CreateRevoluteJoint(A(), B(), 100, 0, 0, 0, false, 0, 0, false, false);
+    const int32_t again =
+        m_world->CreateRevoluteJoint(A(), B(), 100, 0, 0, 0, false, 0, 0, false, false);
     const int32_t gear2 =
         m_world->CreateGearJoint(B(), C(), PhysicsJoint_Find(again), PhysicsJoint_Find(second), 2);
     m_c->m_instanceFlags |= INSTANCE_FLAG_DESTROYED;  // its body goes with the next step
@@ -155,18 +180,27 @@ TEST_F(PhysicsJoints, ValuesTheLibraryRejectsAreRefused) {
         std::function<int32_t()> create;
     };
     const HostileJoint cases[] = {
-        {"negative friction force", [&] { return m_world->CreateFrictionJoint(A(), B(), 0, 0, -1, 1, false); }},
-        {"negative friction torque", [&] { return m_world->CreateFrictionJoint(A(), B(), 0, 0, 1, -1, false); }},
+        {"negative friction force",
+         [&] { return m_world->CreateFrictionJoint(A(), B(), 0, 0, -1, 1, false); }},
+        {"negative friction torque",
+         [&] { return m_world->CreateFrictionJoint(A(), B(), 0, 0, 1, -1, false); }},
         {"zero pulley ratio",
          [&] { return m_world->CreatePulleyJoint(A(), B(), 0, -5, 10, -5, 0, 0, 0, 0, 0, false); }},
         {"negative pulley ratio",
-         [&] { return m_world->CreatePulleyJoint(A(), B(), 0, -5, 10, -5, 0, 0, 0, 0, -2, false); }},
-        {"one body twice", [&] { return m_world->CreateDistanceJoint(B(), B(), 0, 0, 1, 0, false); }},
+         [&] {
+             return m_world->CreatePulleyJoint(A(), B(), 0, -5, 10, -5, 0, 0, 0, 0, -2, false);
+         }},
+        {"one body twice",
+         [&] { return m_world->CreateDistanceJoint(B(), B(), 0, 0, 1, 0, false); }},
         {"NaN anchor", [&] { return m_world->CreateDistanceJoint(A(), B(), nan, 0, 1, 0, false); }},
-        {"negative rope", [&] { return m_world->CreateRopeJoint(A(), B(), 0, 0, 1, 0, -5, false); }},
+        {"negative rope",
+         [&] { return m_world->CreateRopeJoint(A(), B(), 0, 0, 1, 0, -5, false); }},
         {"negative motor torque",
-         [&] { return m_world->CreateRevoluteJoint(A(), B(), 0, 0, 0, 0, false, -1, 0, true, false); }},
-        {"NaN weld frequency", [&] { return m_world->CreateWeldJoint(A(), B(), 0, 0, 0, nan, 0, false); }},
+         [&] {
+             return m_world->CreateRevoluteJoint(A(), B(), 0, 0, 0, 0, false, -1, 0, true, false);
+         }},
+        {"NaN weld frequency",
+         [&] { return m_world->CreateWeldJoint(A(), B(), 0, 0, 0, nan, 0, false); }},
     };
     for (const HostileJoint& test : cases) {
         int32_t id = 0;
@@ -178,7 +212,8 @@ TEST_F(PhysicsJoints, ValuesTheLibraryRejectsAreRefused) {
 
     PhysicsJoint* revolute = PhysicsJoint_Find(
         m_world->CreateRevoluteJoint(A(), B(), 0, 0, 0, 1, true, 1, 0, true, false));
-    PhysicsJoint* friction = PhysicsJoint_Find(m_world->CreateFrictionJoint(A(), B(), 0, 0, 1, 1, false));
+    PhysicsJoint* friction =
+        PhysicsJoint_Find(m_world->CreateFrictionJoint(A(), B(), 0, 0, 1, 1, false));
     EXPECT_NE(ErrorOf([&] { revolute->SetValue(19, 90); }), "");  // lower above upper
     EXPECT_NE(ErrorOf([&] { friction->SetValue(24, -1); }), "");
     EXPECT_NE(ErrorOf([&] { revolute->SetValue(10, -1); }), "");

@@ -21,7 +21,7 @@
 #include "engine/Files/Object/Object_TestSupport.h"
 
 class PhysicsRoom : public objtest::World {
-protected:
+  protected:
     void SetUp() override {
         World::SetUp();
         GC_SetEnabled(false);

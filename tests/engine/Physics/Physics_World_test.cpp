@@ -12,7 +12,7 @@ constexpr int32_t kHitCode = 1;
 constexpr int32_t kEndOfPathCode = 2;
 
 class PhysicsStep : public PhysicsRoom {
-protected:
+  protected:
     void TearDown() override {
         Path_FreeAll();
         PhysicsRoom::TearDown();
@@ -138,7 +138,7 @@ TEST_F(PhysicsStep, OnePairRaisesOnePairOfEventsPerFrameWithEverySubStepsPoints)
     ASSERT_EQ(objtest::Calls().size(), 2u);  // one per frame, on the box
     EXPECT_EQ(objtest::Calls()[0].self, box->m_id);
     EXPECT_EQ(objtest::Calls()[0].other, floor->m_id);
-    EXPECT_EQ(points, (std::vector<int32_t>{4, 4}));  // two manifolds of two points each
+    EXPECT_EQ(points, (std::vector<int32_t>{4, 4}));     // two manifolds of two points each
     EXPECT_EQ(m_world->GetCollisionPointCount(box), 0);  // no contact outside the events
 }
 
