@@ -23,6 +23,11 @@ constexpr int32_t oKeeper = 10;     // keeps a grid, a map and a stack across fr
 // In its Create event: a text file opened for writing and left open, an INI written and closed,
 // a JSON text read back, then game_end.
 constexpr int32_t oFileWriter = 11;
+// In a physics room: oFloor moves down to kFloorY and binds a static box; oBall binds a dynamic
+// circle, writes its first collision with the floor and, kRestSteps steps later, where it rests,
+// then ends the game.
+constexpr int32_t oBall = 12;
+constexpr int32_t oFloor = 13;
 
 struct GameObject {
     int32_t index;
@@ -39,6 +44,8 @@ inline constexpr GameObject kObjects[] = {
     {oPathFollower, "oPathFollower", false},
     {oKeeper, "oKeeper", false},
     {oFileWriter, "oFileWriter", false},
+    {oBall, "oBall", false},
+    {oFloor, "oFloor", false},
 };
 
 constexpr int32_t kTravelStep = 2;
@@ -51,6 +58,11 @@ constexpr int32_t kAlarmFrames = 2;
 // oPathFollower's speed along its path, and the step at which it gives up waiting for the end.
 constexpr int32_t kPathSpeed = 25;
 constexpr int32_t kPathGiveUpStep = 50;
+// The physics room: the floor's y, the ball's steps between landing and its report, and the
+// step at which it gives up waiting to land.
+constexpr int32_t kFloorY = 200;
+constexpr int32_t kRestSteps = 60;
+constexpr int32_t kBallGiveUpStep = 3000;
 
 // Every line the game writes to the debug console starts with this.
 constexpr const char* kLinePrefix = "@ ";
