@@ -178,9 +178,10 @@ void PhysicsJoint::EnableMotor(bool on) {
 float PhysicsJoint::GetValue(int32_t field) const {
     const float s = JointScale(*this);
     const float inverseStep = JointInverseStep(*this);
-    auto* revolute = JointAs<b2RevoluteJoint>(joint);
-    auto* prismatic = JointAs<b2PrismaticJoint>(joint);
-    auto* wheel = JointAs<b2WheelJoint>(joint);
+    // Cast only once the kind is known.
+    const auto revolute = [this] { return JointAs<b2RevoluteJoint>(joint); };
+    const auto prismatic = [this] { return JointAs<b2PrismaticJoint>(joint); };
+    const auto wheel = [this] { return JointAs<b2WheelJoint>(joint); };
     switch (field) {
         case 0:
             return joint->GetAnchorA().x / s;
@@ -197,34 +198,34 @@ float PhysicsJoint::GetValue(int32_t field) const {
         case 6:
             return joint->GetReactionTorque(inverseStep);
         case 7:
-            if (kind == PHYSICS_JOINT_REVOLUTE) return revolute->GetMotorSpeed();
-            if (kind == PHYSICS_JOINT_PRISMATIC) return prismatic->GetMotorSpeed();
-            if (kind == PHYSICS_JOINT_WHEEL) return wheel->GetMotorSpeed();
+            if (kind == PHYSICS_JOINT_REVOLUTE) return revolute()->GetMotorSpeed();
+            if (kind == PHYSICS_JOINT_PRISMATIC) return prismatic()->GetMotorSpeed();
+            if (kind == PHYSICS_JOINT_WHEEL) return wheel()->GetMotorSpeed();
             return 0.0f;
         case 8:
-            if (kind == PHYSICS_JOINT_REVOLUTE) return revolute->GetJointAngle();
+            if (kind == PHYSICS_JOINT_REVOLUTE) return revolute()->GetJointAngle();
             if (kind == PHYSICS_JOINT_WELD) return JointAs<b2WeldJoint>(joint)->GetReferenceAngle();
             return 0.0f;
         case 9:
-            if (kind == PHYSICS_JOINT_REVOLUTE) return revolute->GetMotorTorque(inverseStep);
-            if (kind == PHYSICS_JOINT_WHEEL) return wheel->GetMotorTorque(inverseStep);
+            if (kind == PHYSICS_JOINT_REVOLUTE) return revolute()->GetMotorTorque(inverseStep);
+            if (kind == PHYSICS_JOINT_WHEEL) return wheel()->GetMotorTorque(inverseStep);
             return 0.0f;
         case 10:
-            if (kind == PHYSICS_JOINT_REVOLUTE) return revolute->GetMaxMotorTorque();
-            if (kind == PHYSICS_JOINT_WHEEL) return wheel->GetMaxMotorTorque();
+            if (kind == PHYSICS_JOINT_REVOLUTE) return revolute()->GetMaxMotorTorque();
+            if (kind == PHYSICS_JOINT_WHEEL) return wheel()->GetMaxMotorTorque();
             return 0.0f;
         case 11:
-            if (kind == PHYSICS_JOINT_PRISMATIC) return prismatic->GetJointTranslation() / s;
-            if (kind == PHYSICS_JOINT_WHEEL) return wheel->GetJointTranslation() / s;
+            if (kind == PHYSICS_JOINT_PRISMATIC) return prismatic()->GetJointTranslation() / s;
+            if (kind == PHYSICS_JOINT_WHEEL) return wheel()->GetJointTranslation() / s;
             return 0.0f;
         case 12:
-            if (kind == PHYSICS_JOINT_PRISMATIC) return prismatic->GetJointSpeed();
-            if (kind == PHYSICS_JOINT_WHEEL) return wheel->GetJointLinearSpeed();
+            if (kind == PHYSICS_JOINT_PRISMATIC) return prismatic()->GetJointSpeed();
+            if (kind == PHYSICS_JOINT_WHEEL) return wheel()->GetJointLinearSpeed();
             return 0.0f;
         case 13:
-            return kind == PHYSICS_JOINT_PRISMATIC ? prismatic->GetMotorForce(inverseStep) : 0.0f;
+            return kind == PHYSICS_JOINT_PRISMATIC ? prismatic()->GetMotorForce(inverseStep) : 0.0f;
         case 14:
-            return kind == PHYSICS_JOINT_PRISMATIC ? prismatic->GetMaxMotorForce() : 0.0f;
+            return kind == PHYSICS_JOINT_PRISMATIC ? prismatic()->GetMaxMotorForce() : 0.0f;
         case 15:
             if (kind == PHYSICS_JOINT_DISTANCE)
                 return JointAs<b2DistanceJoint>(joint)->GetLength() / s;
@@ -240,14 +241,14 @@ float PhysicsJoint::GetValue(int32_t field) const {
             return JointHasSpring(kind) ? frequency : 0.0f;
         case 19:
             return kind == PHYSICS_JOINT_REVOLUTE
-                       ? revolute->GetLowerLimit() * kJointDegreesPerRadian
+                       ? revolute()->GetLowerLimit() * kJointDegreesPerRadian
                        : 0.0f;
         case 20:
             return kind == PHYSICS_JOINT_REVOLUTE
-                       ? revolute->GetUpperLimit() * kJointDegreesPerRadian
+                       ? revolute()->GetUpperLimit() * kJointDegreesPerRadian
                        : 0.0f;
         case 21:
-            return kind == PHYSICS_JOINT_REVOLUTE && revolute->IsLimitEnabled() ? 1.0f : 0.0f;
+            return kind == PHYSICS_JOINT_REVOLUTE && revolute()->IsLimitEnabled() ? 1.0f : 0.0f;
         case 22:
             return kind == PHYSICS_JOINT_ROPE ? JointAs<b2DistanceJoint>(joint)->GetMaxLength() / s
                                               : 0.0f;
@@ -263,12 +264,13 @@ float PhysicsJoint::GetValue(int32_t field) const {
 }
 
 void PhysicsJoint::SetValue(int32_t field, float value) {
-    auto* revolute = JointAs<b2RevoluteJoint>(joint);
+    // Cast only once the kind is known.
+    const auto revolute = [this] { return JointAs<b2RevoluteJoint>(joint); };
     switch (field) {
         case 7:
             if (!JointHasMotor(kind) || !PhysicsCheck_Finite(value, "a motor speed")) return;
             JointWakeBodies(joint);
-            if (kind == PHYSICS_JOINT_REVOLUTE) revolute->SetMotorSpeed(value);
+            if (kind == PHYSICS_JOINT_REVOLUTE) revolute()->SetMotorSpeed(value);
             if (kind == PHYSICS_JOINT_PRISMATIC)
                 JointAs<b2PrismaticJoint>(joint)->SetMotorSpeed(value);
             if (kind == PHYSICS_JOINT_WHEEL) JointAs<b2WheelJoint>(joint)->SetMotorSpeed(value);
@@ -276,7 +278,7 @@ void PhysicsJoint::SetValue(int32_t field, float value) {
         case 10:
             if (kind != PHYSICS_JOINT_REVOLUTE && kind != PHYSICS_JOINT_WHEEL) return;
             if (!PhysicsCheck_NotNegative(value, "a maximum motor torque")) return;
-            if (kind == PHYSICS_JOINT_REVOLUTE) revolute->SetMaxMotorTorque(value);
+            if (kind == PHYSICS_JOINT_REVOLUTE) revolute()->SetMaxMotorTorque(value);
             if (kind == PHYSICS_JOINT_WHEEL) JointAs<b2WheelJoint>(joint)->SetMaxMotorTorque(value);
             return;
         case 14:
@@ -304,17 +306,17 @@ void PhysicsJoint::SetValue(int32_t field, float value) {
             if (kind != PHYSICS_JOINT_REVOLUTE || !PhysicsCheck_Finite(value, "an angle limit"))
                 return;
             const float radians = value / kJointDegreesPerRadian;
-            const float lower = field == 19 ? radians : revolute->GetLowerLimit();
-            const float upper = field == 20 ? radians : revolute->GetUpperLimit();
+            const float lower = field == 19 ? radians : revolute()->GetLowerLimit();
+            const float upper = field == 20 ? radians : revolute()->GetUpperLimit();
             if (lower > upper) {
                 Code_Error("Invalid physics value: the lower angle limit is above the upper one");
                 return;
             }
-            revolute->SetLimits(lower, upper);
+            revolute()->SetLimits(lower, upper);
             return;
         }
         case 21:
-            if (kind == PHYSICS_JOINT_REVOLUTE) revolute->EnableLimit(value > 0.5f);
+            if (kind == PHYSICS_JOINT_REVOLUTE) revolute()->EnableLimit(value > 0.5f);
             return;
         case 22:
             if (kind != PHYSICS_JOINT_ROPE || !PhysicsCheck_NotNegative(value, "a maximum length"))
