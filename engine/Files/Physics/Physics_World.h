@@ -63,7 +63,8 @@ class CPhysicsWorld {
     // Contacts: gathered during the library steps, dispatched as collision events.
     void PushContact(b2Contact* contact) { m_contacts.Push(contact); }
     void DispatchContacts();
-    void ClearContactFixture(const b2Fixture* fixture) { m_contacts.ClearFixture(fixture); }
+    // Forgets a fixture that is about to go in the waiting records and in the current one.
+    void ClearContactFixture(const b2Fixture* fixture);
     // The current contact's points for an instance taking part in it (pixels), its normals
     // (unit vectors); false / 0 when there is none.
     int32_t GetCollisionPointCount(const CInstance* instance) const;
@@ -111,7 +112,7 @@ class CPhysicsWorld {
     void DrawDebug(uint32_t flags);
 
     PhysicsContactStack m_contacts;
-    const PhysicsContactRecord* m_currentContact = nullptr;
+    PhysicsContactRecord* m_currentContact = nullptr;
     b2World* m_world;
     CPhysicsDebugRender* m_debugRender;
     CRunnerContactListener m_contactListener{this};

@@ -123,7 +123,7 @@ void CPhysicsWorld::Step(int32_t framesPerSecond, bool movePathInstances) {
 
 void CPhysicsWorld::DispatchContacts() {
     StepDispatchScope scope(this);
-    while (const PhysicsContactRecord* record = m_contacts.Pop()) {
+    while (PhysicsContactRecord* record = m_contacts.Pop()) {
         CInstance* a = StepInstanceOf(record->fixtureA);
         CInstance* b = StepInstanceOf(record->fixtureB);
         if (record->fixtureA == nullptr || record->fixtureB == nullptr || a == nullptr ||
@@ -137,6 +137,15 @@ void CPhysicsWorld::DispatchContacts() {
         }
         m_currentContact = nullptr;
     }
+}
+
+void CPhysicsWorld::ClearContactFixture(const b2Fixture* fixture) {
+    m_contacts.ClearFixture(fixture);
+    // The current record has left the stack: a fixture removed during its events is cleared
+    // here so that the contact reads find no point instead of a freed fixture.
+    if (m_currentContact == nullptr) return;
+    if (m_currentContact->fixtureA == fixture) m_currentContact->fixtureA = nullptr;
+    if (m_currentContact->fixtureB == fixture) m_currentContact->fixtureB = nullptr;
 }
 
 const PhysicsWorldManifold* CPhysicsWorld::CollisionManifoldOf(const CInstance* instance, int32_t i,

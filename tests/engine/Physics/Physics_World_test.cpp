@@ -2,6 +2,7 @@
 // collision events, and the collision categories.
 #include <cmath>
 
+#include "Files/Object/Object_Prepare.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Run/Run_Step.h"
 #include "Physics_TestSupport.h"
@@ -214,4 +215,41 @@ TEST_F(PhysicsStep, TheThirtyThirdCategoryIsAnErrorAndItsBodiesCollideWithNothin
     const b2Fixture* bound = BodyOf(last)->GetFixtureList();
     EXPECT_EQ(PhysicsFilter_Category(bound), 0u);
     EXPECT_EQ(PhysicsFilter_Mask(bound), 0u);
+}
+
+TEST_F(PhysicsStep, ChildrenThatOnlyInheritTheirEventsShareTheirParentsCategory) {
+    CObjectTS* rock = PhysicsObject(0, "oRock");
+    AddObject(1, "oBoulder", 0)->m_usesPhysics = true;  // inherits oRock's events only
+    CObjectTS* pebble = AddObject(2, "oPebble", 0);
+    pebble->m_usesPhysics = true;
+    PhysicsObject(3, "oWall");
+    AddHandler(rock, EVENT_COLLISION, 3, kHitCode);
+    AddHandler(pebble, EVENT_COLLISION, 2, kHitCode);  // and one of its own
+    Object_PrepareAll();
+    Object_BuildEventLists();
+    const int32_t rockCategory = m_world->AssignCollisionCategory(0);
+    EXPECT_EQ(m_world->AssignCollisionCategory(1), rockCategory);
+    EXPECT_NE(m_world->AssignCollisionCategory(2), rockCategory);
+    const int32_t wall = m_world->AssignCollisionCategory(3);
+    EXPECT_EQ(m_world->m_categories[wall].mask & m_world->m_categories[rockCategory].bit,
+              m_world->m_categories[rockCategory].bit);
+}
+
+TEST_F(PhysicsStep, AFixtureRemovedDuringItsEventLeavesNoPointToRead) {
+    CInstance* box = nullptr;
+    CInstance* floor = nullptr;
+    BoxOnFloor(&box, &floor);
+    std::vector<int32_t> counts;
+    objtest::Behaviours()[kHitCode] = [&](CInstance* self, CInstance*) {
+        counts.push_back(m_world->GetCollisionPointCount(self));
+        EXPECT_TRUE(self->m_physicsBody->RemoveFixture(0));
+        counts.push_back(m_world->GetCollisionPointCount(self));
+        float x = 0;
+        float y = 0;
+        EXPECT_FALSE(m_world->GetCollisionNormal(self, 0, &x, &y));
+    };
+    m_world->Step(60, false);
+    EXPECT_EQ(counts, (std::vector<int32_t>{2, 0}));
+    m_world->Step(60, false);  // the box has no fixture left: no contact, no event
+    EXPECT_EQ(counts.size(), 2u);
 }
