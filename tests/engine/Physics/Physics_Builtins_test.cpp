@@ -199,3 +199,15 @@ TEST_F(PhysicsBuiltins, PhyVariablesConvertWithTheScaleAndTheGameSpeed) {
     const RValue nothing = Get(crate, "phy_collision_x", -1);
     EXPECT_NE(RValue_KindOf(&nothing), KIND_NUMBER);  // nothing read before the points
 }
+
+TEST_F(PhysicsBuiltins, TestOverlapPlacesTheCallersBodyWhereAsked) {
+    CInstance* self = Box(0, 0, 0, 5, 5, 1);
+    CInstance* plain = AddInstance(1);
+    Box(1, 200, 0, 5, 5, 0);
+    EXPECT_EQ(Call(self, "physics_test_overlap", {195, 4, 45, 1}).real, 1);
+    EXPECT_EQ(Call(self, "physics_test_overlap", {100, 0, 0, 1}).real, 0);
+    Box(0, 300, 0, 5, 5, 0);
+    EXPECT_EQ(Call(self, "physics_test_overlap", {300, 0, 0, -1}).real, 1);  // its own object
+    EXPECT_EQ(CallError(plain, "physics_test_overlap", {0, 0, 0, 0}),
+              "The instance does not have an associated physics representation");
+}
