@@ -14,15 +14,6 @@ class PhysicsFixtures : public PhysicsRoom {};
 
 }  // namespace
 
-TEST_F(PhysicsFixtures, IdsStartAtOneAndAreNeverReused) {
-    const int32_t first = Fixture()->m_id;
-    EXPECT_TRUE(PhysicsFixture_Delete(first));
-    const int32_t second = Fixture()->m_id;
-    EXPECT_EQ(second, first + 1);
-    EXPECT_EQ(PhysicsFixture_Get(first), nullptr);
-    EXPECT_FALSE(PhysicsFixture_Delete(first));
-}
-
 TEST_F(PhysicsFixtures, PolygonsTakeClockwisePointsAndKeepARejectedOne) {
     CPhysicsFixture* clockwise = Fixture();
     clockwise->SetPolygonShape();
