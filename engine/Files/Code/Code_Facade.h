@@ -2,6 +2,7 @@
 // scripts they come from, without touching the runtime's value internals.
 //
 //   TSL_VAR(turn_timer);
+//   TSL_USES_SCRIPT(damage);        (usually in the subsystem's header of scripts)
 //   TSL_EVENT(oGrid, Step, 0) {
 //       if (self[v::turn_timer] > 0) self[v::turn_timer] -= 1;
 //   }
@@ -14,8 +15,9 @@
 // A script's body has self, other, args (its arguments) and frame, and returns its result; an
 // event's body has self, other and frame. Each definition registers its code entry under its
 // code name ("tsl_Script_damage", "tsl_Object_oGrid_Step_0") and becomes a compiled function
-// with the runtime's signature; its frame links the ScriptFrame, sets the copy-on-write owner
-// and fetches a script's static struct on entry, and undoes it all on every exit.
+// with the runtime's signature; its frame links the ScriptFrame and sets the copy-on-write owner
+// on entry (a script's static struct is fetched when the body first asks for it), and undoes it
+// all on every exit.
 #pragma once
 
 #include "Files/Code/Code_FacadeCall.h"
@@ -32,25 +34,31 @@
 #define TSL_DECLARE_SCRIPT(name) \
     RValue* tsl_Script_##name(CInstance* self, CInstance* other, RValue* result, int32_t argc, RValue** argv)
 
-#define TSL_SCRIPT(name)                                                                                   \
-    TSL_USES_SCRIPT(name)                                                                                  \
-    static ::tsl::Value tsl_ScriptBody_##name(::tsl::Frame& frame, ::tsl::Self& self, ::tsl::Self& other, \
-                                              const ::tsl::Args& args);                                    \
-    TSL_DECLARE_SCRIPT(name);                                                                              \
-    RValue* tsl_Script_##name(CInstance* self, CInstance* other, RValue* result, int32_t argc, RValue** argv) { \
+// A script's definition. Its function slot fn::name must be declared before it, once per
+// translation unit: by the subsystem's header of scripts (TSL_USES_SCRIPT) or in the file itself.
+#define TSL_SCRIPT(name) TSL_SCRIPT_NAMED(name, #name)
+
+// A script whose name is no usable C++ identifier (a reserved name such as `__mirel`, or a name
+// the C library defines as a macro such as `assert`): ident names the C++ side (the slot
+// fn::ident, declared with TSL_USES_SCRIPT_NAMED), text is the script's name.
+#define TSL_SCRIPT_NAMED(ident, text)                                                                     \
+    static ::tsl::Value tsl_ScriptBody_##ident(::tsl::Frame& frame, ::tsl::Self& self, ::tsl::Self& other, \
+                                               const ::tsl::Args& args);                                   \
+    TSL_DECLARE_SCRIPT(ident);                                                                             \
+    RValue* tsl_Script_##ident(CInstance* self, CInstance* other, RValue* result, int32_t argc, RValue** argv) { \
         RValue_InitUndefined(result);                                                                      \
-        ::tsl::Frame frame("tsl_Script_" #name, self, other, fn::name.Id());                              \
+        ::tsl::Frame frame("tsl_Script_" text, self, other, fn::ident.Id());                              \
         ScriptArgumentsScope arguments(argc, argv);                                                        \
         const ::tsl::Args args(arguments.Count(), arguments.Values());                                     \
-        tsl_ScriptBody_##name(frame, frame.self, frame.other, args).MoveInto(result);                      \
+        tsl_ScriptBody_##ident(frame, frame.self, frame.other, args).MoveInto(result);                     \
         return result;                                                                                     \
     }                                                                                                      \
-    static const ::tsl::CodeRegistration tsl_ScriptRegistration_##name(                                   \
-        "tsl_Script_" #name, tsl_Script_##name, ::tsl::detail::IndexSlotOf(fn::name), nullptr, -1, 0);     \
-    static ::tsl::Value tsl_ScriptBody_##name([[maybe_unused]] ::tsl::Frame& frame,                       \
-                                              [[maybe_unused]] ::tsl::Self& self,                          \
-                                              [[maybe_unused]] ::tsl::Self& other,                         \
-                                              [[maybe_unused]] const ::tsl::Args& args)
+    static const ::tsl::CodeRegistration tsl_ScriptRegistration_##ident(                                  \
+        "tsl_Script_" text, tsl_Script_##ident, ::tsl::detail::IndexSlotOf(fn::ident), nullptr, -1, 0);    \
+    static ::tsl::Value tsl_ScriptBody_##ident([[maybe_unused]] ::tsl::Frame& frame,                      \
+                                               [[maybe_unused]] ::tsl::Self& self,                         \
+                                               [[maybe_unused]] ::tsl::Self& other,                        \
+                                               [[maybe_unused]] const ::tsl::Args& args)
 
 #define TSL_EVENT_NAME(object, word, number) "tsl_Object_" #object "_" #word "_" #number
 #define TSL_EVENT(object, word, number)                                                                  \

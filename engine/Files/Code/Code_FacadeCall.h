@@ -3,6 +3,7 @@
 //
 //   TSL_FUNC(instance_create_depth);      declares builtin slot fn::instance_create_depth
 //   TSL_USES_SCRIPT(damage);               declares script slot fn::damage ("tsl_Script_damage")
+//   TSL_USES_SCRIPT_NAMED(assert_, "assert");  slot fn::assert_ of the script `assert`
 //   Value unit = fn::instance_create_depth(x, y, 0, oUnit);
 //   fn::damage(target, 3);
 //   CallMethod(callback, arg);
@@ -24,9 +25,11 @@
     namespace fn {     \
     inline const ::tsl::Function name{#name}; \
     }
-#define TSL_USES_SCRIPT(name) \
-    namespace fn {            \
-    inline const ::tsl::Function name{"tsl_Script_" #name}; \
+#define TSL_USES_SCRIPT(name) TSL_USES_SCRIPT_NAMED(name, #name)
+// The slot fn::ident of the script named text (a name that is no usable C++ identifier).
+#define TSL_USES_SCRIPT_NAMED(ident, text) \
+    namespace fn {                         \
+    inline const ::tsl::Function ident{"tsl_Script_" text}; \
     }
 
 namespace tsl {

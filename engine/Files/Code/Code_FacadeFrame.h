@@ -52,12 +52,13 @@ private:
 
 class Frame {
 public:
-    // functionId: the script's id for scripts (its static struct is fetched on entry), else -1.
+    // functionId: the script's id for scripts (its static struct is fetched when the body first
+    // asks for it), else -1.
     Frame(const char* name, CInstance* self, CInstance* other, int32_t functionId = -1)
-        : self(self), other(other), m_guard(name), m_savedOwner(g_CopyOnWriteOwner), m_previous(s_current) {
+        : self(self), other(other), m_guard(name), m_savedOwner(g_CopyOnWriteOwner), m_previous(s_current),
+          m_functionId(functionId) {
         g_CopyOnWriteOwner = CopyOnWrite_TokenFor(self);
         s_current = this;
-        if (functionId > 99999) m_static = Script_GetStatic(functionId);
     }
     ~Frame() {
         s_current = m_previous;
@@ -69,7 +70,10 @@ public:
     // The source line of the statement about to run (stack texts show it).
     void Line(int32_t line) { m_guard.SetLine(line); }
     // The script's static struct (null for events).
-    QKObjectBase* Static() const { return m_static; }
+    QKObjectBase* Static() {
+        if (m_static == nullptr && m_functionId > 99999) m_static = Script_GetStatic(m_functionId);
+        return m_static;
+    }
 
     // The innermost running frame of game code, or null.
     static Frame* Current() { return s_current; }
@@ -81,6 +85,7 @@ private:
     ScriptFrameGuard m_guard;
     int64_t m_savedOwner;
     Frame* m_previous;
+    int32_t m_functionId;
     QKObjectBase* m_static = nullptr;
     inline static Frame* s_current = nullptr;
 };

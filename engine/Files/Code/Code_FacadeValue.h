@@ -7,6 +7,7 @@
 // epsilon, truth as numbers above 0.5.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
@@ -240,12 +241,42 @@ inline Value operator%(const Value& left, const Value& right) {
 inline Value operator-(const Value& operand) { return Value(0.0) - operand; }
 inline bool operator!(const Value& operand) { return !operand.Truth(); }
 
-inline bool operator==(const Value& a, const Value& b) { return RValue_OpEqual(a.Raw(), b.Raw(), g_MathEpsilon); }
-inline bool operator!=(const Value& a, const Value& b) { return RValue_OpNotEqual(a.Raw(), b.Raw(), g_MathEpsilon); }
-inline bool operator<(const Value& a, const Value& b) { return RValue_OpLess(a.Raw(), b.Raw(), g_MathEpsilon); }
-inline bool operator<=(const Value& a, const Value& b) { return RValue_OpLessEqual(a.Raw(), b.Raw(), g_MathEpsilon); }
-inline bool operator>(const Value& a, const Value& b) { return RValue_OpGreater(a.Raw(), b.Raw(), g_MathEpsilon); }
-inline bool operator>=(const Value& a, const Value& b) { return RValue_OpGreaterEqual(a.Raw(), b.Raw(), g_MathEpsilon); }
+namespace detail {
+
+// The runtime's order of two numbers under the math epsilon, inline (RValue_Compare's number
+// case): equal within the epsilon; two infinities of one sign are equal; a NaN difference
+// orders after.
+inline int32_t NumberOrder(double a, double b) {
+    double d = a - b;
+    if (std::isnan(d) && std::isinf(a) && std::isinf(b)) d = 0.0;
+    if (g_MathEpsilon >= std::fabs(d)) return 0;
+    return d < 0.0 ? -1 : 1;
+}
+
+}  // namespace detail
+
+// Two numbers compare inline; anything else takes the runtime's comparison.
+inline bool operator==(const Value& a, const Value& b) {
+    if (detail::BothNumbers(a, b)) return detail::NumberOrder(a.Raw()->real, b.Raw()->real) == 0;
+    return RValue_OpEqual(a.Raw(), b.Raw(), g_MathEpsilon);
+}
+inline bool operator!=(const Value& a, const Value& b) { return !(a == b); }
+inline bool operator<(const Value& a, const Value& b) {
+    if (detail::BothNumbers(a, b)) return detail::NumberOrder(a.Raw()->real, b.Raw()->real) < 0;
+    return RValue_OpLess(a.Raw(), b.Raw(), g_MathEpsilon);
+}
+inline bool operator<=(const Value& a, const Value& b) {
+    if (detail::BothNumbers(a, b)) return detail::NumberOrder(a.Raw()->real, b.Raw()->real) <= 0;
+    return RValue_OpLessEqual(a.Raw(), b.Raw(), g_MathEpsilon);
+}
+inline bool operator>(const Value& a, const Value& b) {
+    if (detail::BothNumbers(a, b)) return detail::NumberOrder(a.Raw()->real, b.Raw()->real) > 0;
+    return RValue_OpGreater(a.Raw(), b.Raw(), g_MathEpsilon);
+}
+inline bool operator>=(const Value& a, const Value& b) {
+    if (detail::BothNumbers(a, b)) return detail::NumberOrder(a.Raw()->real, b.Raw()->real) >= 0;
+    return RValue_OpGreaterEqual(a.Raw(), b.Raw(), g_MathEpsilon);
+}
 
 // The undefined value, as a script writes `undefined`.
 inline const Value undefined{};

@@ -15,6 +15,7 @@
 // Slots are declared once per name next to the code that uses them:
 //   TSL_VAR(hp);          game variable `hp`, used as v::hp
 //   TSL_GLOBAL(unit_map); global `unit_map`, used as g::unit_map
+//   TSL_GLOBAL_NAMED(array_join_buf, "__array_join__buf");  a name reserved in C++
 #pragma once
 
 #include <cstdint>
@@ -38,6 +39,16 @@
 #define TSL_GLOBAL(name) \
     namespace g {        \
     inline ::tsl::VarSlot name{#name, true}; \
+    }
+// A variable or global whose name is reserved in C++ (such as `__array_join__buf`): the slot is
+// v::ident or g::ident, the variable's name is text.
+#define TSL_VAR_NAMED(ident, text) \
+    namespace v {                  \
+    inline ::tsl::VarSlot ident{text, false}; \
+    }
+#define TSL_GLOBAL_NAMED(ident, text) \
+    namespace g {                     \
+    inline ::tsl::VarSlot ident{text, true}; \
     }
 
 namespace tsl {
@@ -443,6 +454,7 @@ public:
     double Real() const { return Get().Real(); }
     int32_t Int() const { return Get().Int(); }
     explicit operator bool() const { return Get().Truth(); }
+    bool operator!() const { return !Get().Truth(); }
 
     Ref& operator=(const Ref& other) { return Set(other.Get()); }
     template <typename P2>

@@ -1,8 +1,6 @@
 // The physics world's debug renderer: the library draws its shapes, joints, centres of mass,
-// bounding boxes and pairs through it, in room pixels (library coordinates / scale) with the
-// library's colours turned into the draw colour. The draw primitives it needs (lines, filled
-// triangles, ellipses) are not in the graphics area yet: each operation sets the draw colour
-// and leaves the geometry out.
+// bounding boxes and pairs through it with the engine's primitives, in room pixels (library
+// coordinates / scale), with the library's colours turned into the draw colour.
 #pragma once
 
 #include <cstdint>
@@ -29,5 +27,7 @@ class CPhysicsDebugRender : public b2Draw {
     void DrawPoint(const b2Vec2& p, float size, const b2Color& colour) override;
 
   private:
+    // Library lengths to room pixels.
+    float ToPixels() const;
     CPhysicsWorld* m_world;
 };

@@ -63,6 +63,10 @@ class CPhysicsObject {
     // Sets the awake flag and resets the sleep time.
     void Wake();
 
+    // Draws the body's circles and polygons, then its revolute, prismatic, distance and pulley
+    // joints, in the draw colour; factor turns metres into pixels.
+    void DrawDebug(float factor) const;
+
     b2Body* m_body;
     CPhysicsWorld* m_world = nullptr;  // the world whose contacts may name the body's fixtures
     float m_offsetX;                   // pixels between the instance and its body

@@ -8,6 +8,7 @@ using tsl::Value;
 TSL_VAR(steps);
 
 // Reads past the end of a one-element array.
+TSL_USES_SCRIPT(e2e_read_past_end);
 TSL_SCRIPT(e2e_read_past_end) {
     frame.Line(2);
     Value list = tsl::MakeArray({1});

@@ -28,6 +28,7 @@ Value CountStep(tsl::Self& self) {
 }  // namespace
 
 // The game's global initialisation: runs once when the game is loaded, not again on restart.
+TSL_USES_SCRIPT(e2e_global_init);
 TSL_SCRIPT(e2e_global_init) {
     global[g::restarts] = 0;
     return tsl::undefined;

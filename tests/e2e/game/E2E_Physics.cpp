@@ -42,7 +42,7 @@ TSL_EVENT(oBall, Create, 0) {
     fn::physics_fixture_delete(fixture);
 }
 
-TSL_EVENT(oBall, Collision, 13) {
+TSL_EVENT(oBall, Collision, 20) {
     if (self[v::landed] >= 0) return;
     self[v::landed] = self[v::steps];
     fn::e2e_say("oBall", Value("lands on oFloor points=") + fn::string(self[v::phy_collision_points]) +

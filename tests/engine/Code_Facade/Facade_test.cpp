@@ -3,6 +3,8 @@
 // Builtin_Call, Method_Call).
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Files/Code/Code_Entry.h"
 #include "Files/Code/Code_Facade.h"
 #include "Files/Code/Code_Function.h"
@@ -34,6 +36,7 @@ TSL_FUNC(no_such_builtin);
 constexpr int oFxGrid = 1;
 constexpr int oFxUnit = 2;
 
+TSL_USES_SCRIPT(fx_damage);
 TSL_SCRIPT(fx_damage) {
     frame.Line(2);
     Value target = args[0];
@@ -41,17 +44,20 @@ TSL_SCRIPT(fx_damage) {
     return target[v::hp];
 }
 
+TSL_USES_SCRIPT(fx_thrower);
 TSL_SCRIPT(fx_thrower) {
     frame.Line(7);
     fn::test_fail("boom");
     return tsl::undefined;
 }
 
+TSL_USES_SCRIPT(fx_outer);
 TSL_SCRIPT(fx_outer) {
     frame.Line(3);
     return fn::fx_thrower();
 }
 
+TSL_USES_SCRIPT(fx_sum);
 TSL_SCRIPT(fx_sum) {
     Value total = args[0];
     for (int i = 1; i < args.Count(); ++i) total += args[i];
@@ -596,3 +602,24 @@ TEST_F(Facade, ArithmeticOnTwoNumbersMatchesTheRuntimesCompoundOperators) {
 }
 
 }  // namespace
+
+// Two numbers compare inline in the facade: the same answers as the runtime's comparison,
+// epsilon, infinities and NaN included.
+TEST(FacadeValues, NumberComparisonsMatchTheRuntimes) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double numbers[] = {0, 1, -1, 1.000001, 0.99999, 1e-6, -1e-6, 3.5, inf, -inf, nan, 1e300};
+    for (const double a : numbers) {
+        for (const double b : numbers) {
+            const Value x(a), y(b);
+            const RValue* ra = x.Raw();
+            const RValue* rb = y.Raw();
+            EXPECT_EQ(x == y, RValue_OpEqual(ra, rb, g_MathEpsilon)) << a << " == " << b;
+            EXPECT_EQ(x != y, RValue_OpNotEqual(ra, rb, g_MathEpsilon)) << a << " != " << b;
+            EXPECT_EQ(x < y, RValue_OpLess(ra, rb, g_MathEpsilon)) << a << " < " << b;
+            EXPECT_EQ(x <= y, RValue_OpLessEqual(ra, rb, g_MathEpsilon)) << a << " <= " << b;
+            EXPECT_EQ(x > y, RValue_OpGreater(ra, rb, g_MathEpsilon)) << a << " > " << b;
+            EXPECT_EQ(x >= y, RValue_OpGreaterEqual(ra, rb, g_MathEpsilon)) << a << " >= " << b;
+        }
+    }
+}

@@ -21,6 +21,7 @@ TSL_GLOBAL(argument3);
 TSL_VAR(hp);
 
 // Counts its arguments, reads a missing one, doubles its first through argument0.
+TSL_USES_SCRIPT(gv_arguments);
 TSL_SCRIPT(gv_arguments) {
     Value missing = global[g::argument3];
     global[g::argument0] = args[0] * 2;
@@ -30,6 +31,7 @@ TSL_SCRIPT(gv_arguments) {
 }
 
 // Reads argument[index] the way compiled code does: through the variable's getter with an index.
+TSL_USES_SCRIPT(gv_argument_at);
 TSL_SCRIPT(gv_argument_at) {
     ScopedRValue out;
     BuiltinVar_Get(nullptr, BuiltinVar_Find("argument"), static_cast<int32_t>(args[0].Real()),
@@ -37,17 +39,20 @@ TSL_SCRIPT(gv_argument_at) {
     return Value(out.value);
 }
 
+TSL_USES_SCRIPT(gv_outer);
 TSL_SCRIPT(gv_outer) {
     Value inner = fn::gv_arguments(5);
     return tsl::MakeArray({inner[0], global[g::argument_count], global[g::argument1]});
 }
 
+TSL_USES_SCRIPT(gv_score_keeper);
 TSL_SCRIPT(gv_score_keeper) {
     global[g::score] += args[0];
     global[g::lives] = 0;
     return global[g::score];
 }
 
+TSL_USES_SCRIPT(gv_writes_fps);
 TSL_SCRIPT(gv_writes_fps) {
     global[g::fps] = 5;
     return tsl::undefined;
