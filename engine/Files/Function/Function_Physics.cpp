@@ -337,10 +337,11 @@ QK_BUILTIN(F_physics_mass_properties) {
     body->SetMassProperties(mass, centreX * s, centreY * s, inertia);
 }
 
-// Drawing one instance's fixtures and joints needs the graphics area's line and ellipse
-// primitives, which it does not offer yet: the checks run and nothing is drawn.
+// An instance without a body draws nothing and raises nothing.
 QK_BUILTIN(F_physics_draw_debug) {
-    PhysicsBuiltin_World();
+    CPhysicsWorld* world = PhysicsBuiltin_World();
+    if (world == nullptr || !Self_IsInstance(self) || self->m_physicsBody == nullptr) return;
+    self->m_physicsBody->DrawDebug(1.0f / world->m_pixelsToMetres);
 }
 
 template <float (CPhysicsObject::*Get)(int32_t) const>

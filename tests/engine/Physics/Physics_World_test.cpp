@@ -64,7 +64,9 @@ TEST_F(PhysicsStep, EachFrameRunsUpdateSpeedOverFrameRateSubSteps) {
         const float expected = FallenAfter(test.steps, 10.0f);
         EXPECT_NEAR(BodyOf(ball)->GetPosition().y, expected, 1e-6f)
             << test.updateSpeed << " at " << test.framesPerSecond;
-        if (test.framesPerSecond > 0) EXPECT_NEAR(ball->m_y, expected / kScale, 1e-4f);
+        if (test.framesPerSecond > 0) {
+            EXPECT_NEAR(ball->m_y, expected / kScale, 1e-4f);
+        }
     }
 }
 
