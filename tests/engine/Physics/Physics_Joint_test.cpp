@@ -250,3 +250,13 @@ TEST_F(PhysicsJoints, BodyValuesTheLibraryRejectsAreRefused) {
     m_world->Step(60, false);
     EXPECT_TRUE(std::isfinite(BodyOf(m_b)->GetPosition().y));
 }
+
+TEST_F(PhysicsJoints, NoRecordOutlivesAJointTheLibraryDestroysWithItsBody) {
+    const int32_t id = m_world->CreateDistanceJoint(A(), B(), 0, 0, 100, 0, false);
+    b2Body* body = BodyOf(m_b);
+    m_b->m_physicsBody->m_body = nullptr;  // the library destroys the body (and its joints) itself
+    delete m_b->m_physicsBody;
+    m_b->m_physicsBody = nullptr;
+    m_world->m_world->DestroyBody(body);
+    EXPECT_EQ(PhysicsJoint_Find(id), nullptr);
+}
