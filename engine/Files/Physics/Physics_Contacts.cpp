@@ -4,6 +4,8 @@
 #include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
 
+#include <functional>
+
 #include "Files/Physics/Physics_Joint.h"
 #include "Files/Physics/Physics_World.h"
 #include "Files/Support/Support_Console.h"
@@ -34,21 +36,37 @@ PhysicsContactStack::~PhysicsContactStack() {
     QK_FREE(m_records);
 }
 
+PhysicsContactStack::FixturePair PhysicsContactStack::PairOf(const b2Fixture* a,
+                                                             const b2Fixture* b) {
+    return std::less<const b2Fixture*>()(a, b) ? FixturePair(a, b) : FixturePair(b, a);
+}
+
+size_t PhysicsContactStack::FixturePairHash::operator()(const FixturePair& pair) const {
+    const auto low = reinterpret_cast<uintptr_t>(pair.first);
+    const auto high = reinterpret_cast<uintptr_t>(pair.second);
+    return static_cast<size_t>(low * 0x9E3779B97F4A7C15ull ^ (high + (low << 6) + (low >> 2)));
+}
+
+PhysicsContactRecord* PhysicsContactStack::FindPair(const b2Fixture* a, const b2Fixture* b) {
+    const auto found = m_pairIndex.find(PairOf(a, b));
+    if (found == m_pairIndex.end() || found->second >= m_count) return nullptr;
+    PhysicsContactRecord& record = m_records[found->second];
+    const bool samePair = (record.fixtureA == a && record.fixtureB == b) ||
+                          (record.fixtureA == b && record.fixtureB == a);
+    return samePair ? &record : nullptr;
+}
+
 void PhysicsContactStack::Push(b2Contact* contact) {
     b2Fixture* a = contact->GetFixtureA();
     b2Fixture* b = contact->GetFixtureB();
-    for (int32_t i = 0; i < m_count; ++i) {
-        PhysicsContactRecord& record = m_records[i];
-        const bool samePair = (record.fixtureA == a && record.fixtureB == b) ||
-                              (record.fixtureA == b && record.fixtureB == a);
-        if (!samePair) continue;
-        if (record.manifoldCount >= PHYSICS_CONTACT_MANIFOLDS) {
+    if (PhysicsContactRecord* record = FindPair(a, b)) {
+        if (record->manifoldCount >= PHYSICS_CONTACT_MANIFOLDS) {
             Console_Debug().Output("WARNING: Too many manifolds in collision\n");
             return;
         }
-        record.manifolds[record.manifoldCount] = *contact->GetManifold();
-        record.worldManifolds[record.manifoldCount] = ContactWorldManifold(contact);
-        ++record.manifoldCount;
+        record->manifolds[record->manifoldCount] = *contact->GetManifold();
+        record->worldManifolds[record->manifoldCount] = ContactWorldManifold(contact);
+        ++record->manifoldCount;
         return;
     }
     if (m_count == m_capacity) {
@@ -60,6 +78,7 @@ void PhysicsContactStack::Push(b2Contact* contact) {
         m_records = grown;
         m_capacity = capacity;
     }
+    m_pairIndex[PairOf(a, b)] = m_count;
     PhysicsContactRecord& record = m_records[m_count++];
     record.manifoldCount = 1;
     record.fixtureA = a;
@@ -70,6 +89,7 @@ void PhysicsContactStack::Push(b2Contact* contact) {
 
 PhysicsContactRecord* PhysicsContactStack::Pop() {
     if (m_count <= 0) return nullptr;
+    if (m_count == 1) m_pairIndex.clear();  // the last record leaves: every entry is stale
     return &m_records[--m_count];
 }
 

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
+#include <utility>
 
 #include <box2d/b2_collision.h>
 #include <box2d/b2_world_callbacks.h>
@@ -50,9 +52,21 @@ class PhysicsContactStack {
     int32_t Capacity() const { return m_capacity; }
 
   private:
+    // The record of a fixture pair (either order) among the waiting ones, or null.
+    PhysicsContactRecord* FindPair(const b2Fixture* a, const b2Fixture* b);
+
     PhysicsContactRecord* m_records;
     int32_t m_count = 0;
     int32_t m_capacity;
+    // Where each pair's record was put, so that a frame with thousands of contacts does not
+    // search every record for each one; an entry is trusted only while its record still holds
+    // that pair.
+    using FixturePair = std::pair<const b2Fixture*, const b2Fixture*>;  // lower address first
+    struct FixturePairHash {
+        size_t operator()(const FixturePair& pair) const;
+    };
+    static FixturePair PairOf(const b2Fixture* a, const b2Fixture* b);
+    std::unordered_map<FixturePair, int32_t, FixturePairHash> m_pairIndex;
 };
 
 // Pushes a contact when a contact with a sensor begins, and every contact the solver handled.

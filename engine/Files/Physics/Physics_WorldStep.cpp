@@ -90,9 +90,14 @@ void CPhysicsWorld::WriteBodiesToInstances() {
         const float c = std::cos(angle);
         const float s = std::sin(angle);
         const b2Vec2& position = body->GetPosition();
-        instance->m_x = position.x * toPixels + (object->m_offsetX * c - object->m_offsetY * s);
-        instance->m_y = position.y * toPixels + (object->m_offsetX * s + object->m_offsetY * c);
+        const float x = position.x * toPixels + (object->m_offsetX * c - object->m_offsetY * s);
+        const float y = position.y * toPixels + (object->m_offsetX * s + object->m_offsetY * c);
+        // The angle setter marks the box and queues the index update when the angle changed;
+        // a moved position does the same here (a body at rest costs the index nothing).
         instance->SetImageAngle(angle * -180.0f / kSinglePi);
+        if (x == instance->m_x && y == instance->m_y) continue;
+        instance->m_x = x;
+        instance->m_y = y;
         instance->m_instanceFlags |= INSTANCE_FLAG_BBOX_DIRTY;
         Instance_QueueSpatialUpdate(instance);
     }
