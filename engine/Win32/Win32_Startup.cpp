@@ -27,6 +27,7 @@
 #include "Files/Room/Room_Main.h"
 #include "Files/Room/Room_Table.h"
 #include "Files/Path/Path_Main.h"
+#include "Files/Physics/Physics_Install.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Run/Run_Collision.h"
 #include "Files/Run/Run_Frame.h"
@@ -208,6 +209,7 @@ bool Runner_InitModules() {
         Platform_InitTempDir();
         Runner_InitGlobals();
         Variable_InstallInstanceBlock();
+        Physics_Install();
         Variable_BuiltIn_Init();
         Run_InstallGlobalObjectHook();
         JS_Global_InstallLoadHooks();
