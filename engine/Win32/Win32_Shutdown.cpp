@@ -3,6 +3,7 @@
 #include "Files/Code/Code_Constants.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_GC.h"
+#include "Files/Function/Function_File.h"
 #include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
@@ -52,6 +53,8 @@ void Runner_Shutdown() {
         GR_Texture_FreeAll();
         Script_Free();
         SoundHardware_Free();
+        // Open files are written back while the save folder is still known.
+        File_CloseAllHandles();
         GameData_Free();
         GR_ShutdownSupport();
         WindowState& window = Window_State();

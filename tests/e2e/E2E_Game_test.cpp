@@ -274,6 +274,17 @@ TEST_F(GameEndToEnd, ContainersKeptAcrossFramesThroughTheDirectEntriesAreFreedAt
         << Report(result);
 }
 
+// A text file still open for writing at game end is written back into the save folder; an INI
+// file is written there when it is closed.
+TEST_F(GameEndToEnd, FilesAreWrittenIntoTheSaveFolder) {
+    const RunnerResult result = RunGame({{"rFirst", {oFileWriter}}});
+    EXPECT_EQ(result.exitCode, 0) << Report(result);
+    EXPECT_EQ(GameLines("oFileWriter"), Trace{"oFileWriter handle=1 json={ \"a\": [ 1.0, 1.0, null ] }"})
+        << Report(result);
+    EXPECT_EQ(Read(".data/e2e/notes/log.txt"), "first\r\nsecond") << Report(result);
+    EXPECT_EQ(Read(".data/e2e/settings.ini"), "[game]\r\nscore=\"12.000000\"\r\n") << Report(result);
+}
+
 TEST_F(GameEndToEnd, AnAsynchronousSaveGroupWritesItsFileAndDeliversItsEvent) {
     const RunnerResult result = RunGame({{"rFirst", {oSaver}}});
     EXPECT_EQ(result.exitCode, 0) << Report(result);

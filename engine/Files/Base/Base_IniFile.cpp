@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
+#include "Files/IO/IO_LoadSave.h"
+#include "Files/Support/Support_Console.h"
 #include "layers/os/Os_File.h"
 
 namespace {
@@ -154,4 +157,96 @@ std::unique_ptr<IniFile> IniFile_OpenFromPath(const char* path) {
     std::string text;
     Os_ReadWholeFile(path, text);  // no regular file reads as an empty one
     return IniFile_OpenFromText(text.data(), text.size());
+}
+
+std::unique_ptr<IniFile> IniFile_Open(const char* name) {
+    std::string text;
+    if (!(File_ExistsInSave(name) && File_ReadFromSave(name, text))) File_ReadFromBundle(name, text);
+    std::unique_ptr<IniFile> ini = IniFile_OpenFromText(text.data(), text.size());
+    ini->m_fileName = name != nullptr ? name : "";
+    return ini;
+}
+
+IniFile::Section* IniFile::FindSectionToChange(const char* name) {
+    for (auto it = m_sections.rbegin(); it != m_sections.rend(); ++it) {
+        if (it->name == name) return &*it;
+    }
+    return nullptr;
+}
+
+bool IniFile::Write(const char* section, const char* key, const char* value) {
+    m_dirty = true;
+    if (section != nullptr && std::strcmp(section, "SYSTEM_COMMAND") == 0) {
+        if (key != nullptr && value != nullptr && std::strcmp(key, "INI_FILE_FLUSH") == 0 &&
+            std::strcmp(value, "NOW") == 0) {
+            ToText();
+        }
+        return true;
+    }
+    if (section == nullptr || key == nullptr) return false;
+    const char* text = value != nullptr ? value : "";
+    Section* found = FindSectionToChange(section);
+    if (found != nullptr) {
+        for (auto it = found->keys.rbegin(); it != found->keys.rend(); ++it) {
+            if (it->key == key) {
+                it->value = text;
+                return true;
+            }
+        }
+    } else {
+        m_sections.push_back({section, {}});
+        found = &m_sections.back();
+    }
+    found->keys.push_back({key, text});
+    return true;
+}
+
+bool IniFile::DeleteKey(const char* section, const char* key) {
+    Section* found = section != nullptr ? FindSectionToChange(section) : nullptr;
+    if (found == nullptr || key == nullptr) return false;
+    for (auto it = found->keys.rbegin(); it != found->keys.rend(); ++it) {
+        if (it->key == key) {
+            found->keys.erase(std::next(it).base());
+            m_dirty = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IniFile::DeleteSection(const char* name) {
+    if (name == nullptr) return false;
+    for (auto it = m_sections.rbegin(); it != m_sections.rend(); ++it) {
+        if (it->name == name) {
+            m_sections.erase(std::next(it).base());
+            m_dirty = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string IniFile::Text() const {
+    std::string text;
+    for (auto section = m_sections.rbegin(); section != m_sections.rend(); ++section) {
+        text += "[" + section->name + "]\r\n";
+        for (auto key = section->keys.rbegin(); key != section->keys.rend(); ++key) {
+            const bool apostrophes = key->value.find('"') != std::string::npos &&
+                                     key->value.find('\'') == std::string::npos;
+            const char quote = apostrophes ? '\'' : '"';
+            text += key->key + "=" + quote + key->value + quote + "\r\n";
+        }
+    }
+    return text;
+}
+
+std::string IniFile::ToText() {
+    std::string text = Text();
+    if (m_dirty && !m_fileName.empty()) {
+        if (!File_WriteToSave(m_fileName.c_str(), text.data(), text.size())) {
+            Console_Debug().Output("ERROR!!! :: Failed to write file: %s\n", m_fileName.c_str());
+        }
+        m_dirty = false;
+    }
+    return text;
 }

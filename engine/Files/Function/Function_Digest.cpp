@@ -10,7 +10,7 @@
 #include "Files/Function/Function_Args.h"
 #include "Files/Function/Function_UTF8.h"
 #include "Files/IO/IO_FileHelpers.h"
-#include "Files/IO/IO_PathContain.h"
+#include "Files/IO/IO_LoadSave.h"
 #include "Files/Support/Support_Digest.h"
 #include "Win32/Win32_Platform.h"
 
@@ -19,21 +19,6 @@ namespace {
 // Files are digested in reads of this size, so large files are never loaded whole.
 constexpr size_t kDigestFileChunk = 2048;
 
-// The full path of a name inside folder (which ends with '/'): an absolute path already inside
-// it as it is, a relative name that stays inside it joined on; else "".
-std::string DigestPathInFolder(const std::string& folder, const char* name) {
-    if (folder.empty() || name[0] == '\0') return "";
-    if (name[0] == '/') {
-        // The root alone stands for an unknown folder: it contains no absolute names.
-        const bool inside = folder.size() > 1 && std::strncmp(name, folder.c_str(), folder.size()) == 0 &&
-                            Path_IsContainedName(name + folder.size());
-        return inside ? name : "";
-    }
-    std::string base = folder;
-    Path_StripTrailingBackslash(base);
-    std::string joined;
-    return Path_JoinContained(base, name, joined) ? joined : "";
-}
 
 // Feeds the file's bytes to update in chunks; false when it does not open.
 template <typename Update>
@@ -145,12 +130,7 @@ const BuiltinTableEntry kDigestBuiltins[] = {
 }  // namespace
 
 std::string Digest_FindFile(const char* name) {
-    if (name == nullptr) return "";
-    std::string path = DigestPathInFolder(GetSavePrePend(), name);
-    if (!path.empty() && File_Exists(path.c_str())) return path;
-    path = DigestPathInFolder(Runner_GetGameFolder(), name);
-    if (!path.empty() && File_Exists(path.c_str())) return path;
-    return "";
+    return name != nullptr ? File_FindSaveThenBundle(name) : std::string();
 }
 
 void Digest_RegisterBuiltins() { Function_AddTable(kDigestBuiltins); }

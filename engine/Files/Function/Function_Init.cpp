@@ -7,6 +7,7 @@
 #include "Files/Code/Code_Constants_Assets.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_DataStructures.h"
+#include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Window.h"
@@ -41,6 +42,7 @@ void InitTSLFunctions() {
     Window_RegisterBuiltins();
     console.Output("Action..");
     console.Output("File..");
+    File_RegisterBuiltins();
     console.Output("Resource..");
     Asset_RegisterBuiltins();
     console.Output("Interaction..");

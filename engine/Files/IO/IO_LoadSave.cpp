@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "Files/IO/IO_FileHelpers.h"
@@ -48,7 +49,9 @@ std::string LoadSave_Fit(std::string path) {
     return path;
 }
 
-bool LoadSave_WriteFully(int descriptor, const void* bytes, size_t count) {
+}  // namespace
+
+bool File_WriteFully(int descriptor, const void* bytes, size_t count) {
     const auto* data = static_cast<const uint8_t*>(bytes);
     size_t done = 0;
     while (done < count) {
@@ -59,6 +62,8 @@ bool LoadSave_WriteFully(int descriptor, const void* bytes, size_t count) {
     }
     return true;
 }
+
+namespace {
 
 // A new temporary file in folder (with its trailing '/'), opened for writing; -1 on failure.
 int LoadSave_OpenTemporary(const std::string& folder, std::string& path) {
@@ -227,7 +232,7 @@ bool File_ReadFromSave(const char* name, std::string& out) {
     return File_ReadAll(path.c_str(), out);
 }
 
-bool File_WriteAll(const char* path, const void* bytes, size_t count) {
+bool File_WriteAllWith(const char* path, const std::function<bool(int descriptor)>& produce) {
     if (path == nullptr || path[0] == '\0') return false;
     const std::string target = path;
     const size_t separator = target.find_last_of('/');
@@ -235,11 +240,15 @@ bool File_WriteAll(const char* path, const void* bytes, size_t count) {
     std::string temporary;
     const int descriptor = LoadSave_OpenTemporary(folder, temporary);
     if (descriptor < 0) return false;
-    bool written = LoadSave_WriteFully(descriptor, bytes, count) && fsync(descriptor) == 0;
+    bool written = produce(descriptor) && fsync(descriptor) == 0;
     written = close(descriptor) == 0 && written;
     if (written && std::rename(temporary.c_str(), target.c_str()) == 0) return true;
     unlink(temporary.c_str());
     return false;
+}
+
+bool File_WriteAll(const char* path, const void* bytes, size_t count) {
+    return File_WriteAllWith(path, [&](int descriptor) { return File_WriteFully(descriptor, bytes, count); });
 }
 
 bool File_WriteToSave(const char* name, const void* bytes, size_t count) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 constexpr size_t kPathResolveCapacity = 2048;
@@ -74,6 +75,11 @@ bool File_ReadFromSave(const char* name, std::string& out);
 // folder, which is renamed over the old file only once written completely, so a failed write
 // leaves the old file as it was. False when the path is empty or any step fails.
 bool File_WriteAll(const char* path, const void* bytes, size_t count);
+// The same with the bytes written by produce into the temporary file's descriptor (for
+// contents made piece by piece); produce returns false to give up.
+bool File_WriteAllWith(const char* path, const std::function<bool(int descriptor)>& produce);
+// Writes every byte to a descriptor (retrying interrupted and partial writes).
+bool File_WriteFully(int descriptor, const void* bytes, size_t count);
 // Resolves name into the save folder, creates its missing folders and writes it (File_WriteAll).
 bool File_WriteToSave(const char* name, const void* bytes, size_t count);
 // True when the name, resolved into the save folder, was deleted.

@@ -21,33 +21,25 @@ JsonDataStructureHooks g_JsonDataStructureHooks = {nullptr, nullptr};
 
 namespace {
 
-// Containers being converted further up: one met again inside itself gives null, so a cycle
-// through any number of containers ends.
+// Containers being converted further up, innermost last.
 std::vector<const void*>& JsonValue_Path() {
-    static std::vector<const void*> path;
+    thread_local std::vector<const void*> path;
     return path;
 }
-// Nesting beyond this gives null: the conversion and json-c's writer both recurse.
-constexpr size_t kJsonValueMaxDepth = 1000;
 
-class JsonValue_PathEntry {
-public:
-    explicit JsonValue_PathEntry(const void* container) {
-        std::vector<const void*>& path = JsonValue_Path();
-        m_entered = path.size() < kJsonValueMaxDepth &&
-                    std::find(path.begin(), path.end(), container) == path.end();
-        if (m_entered) path.push_back(container);
-    }
-    ~JsonValue_PathEntry() {
-        if (m_entered) JsonValue_Path().pop_back();
-    }
-    JsonValue_PathEntry(const JsonValue_PathEntry&) = delete;
-    JsonValue_PathEntry& operator=(const JsonValue_PathEntry&) = delete;
-    bool Entered() const { return m_entered; }
+}  // namespace
 
-private:
-    bool m_entered = false;
-};
+JsonValue_PathEntry::JsonValue_PathEntry(const void* container) {
+    std::vector<const void*>& path = JsonValue_Path();
+    m_entered = path.size() < kJsonValueMaxDepth && std::find(path.begin(), path.end(), container) == path.end();
+    if (m_entered) path.push_back(container);
+}
+
+JsonValue_PathEntry::~JsonValue_PathEntry() {
+    if (m_entered) JsonValue_Path().pop_back();
+}
+
+namespace {
 
 json_object* JsonValue_FromElements(const RValue* elements, int32_t count) {
     json_object* array = json_object_new_array();

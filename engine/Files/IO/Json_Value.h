@@ -7,6 +7,7 @@
 // double cannot hold exactly travel as the string "@i64@" + lower-case hex + "$i64$".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Files/Code/Code_Value.h"
@@ -23,6 +24,25 @@ void Json_ScalarToRValue(json_object* node, RValue* out);
 // Structs and method objects become objects of their variables, script Array objects and
 // engine arrays arrays, and a container met again inside itself (at any depth) gives null.
 json_object* Json_FromRValue(const RValue* value);
+
+// Nesting beyond this gives null (writing) or a parse error (reading): the conversions and
+// json-c's writer all recurse.
+constexpr size_t kJsonValueMaxDepth = 1000;
+
+// Marks a container as being converted while the entry lives. Entered() is false when the
+// container is already being converted further up (a cycle through any number of containers)
+// or the nesting is too deep: the converter then gives null for it.
+class JsonValue_PathEntry {
+public:
+    explicit JsonValue_PathEntry(const void* container);
+    ~JsonValue_PathEntry();
+    JsonValue_PathEntry(const JsonValue_PathEntry&) = delete;
+    JsonValue_PathEntry& operator=(const JsonValue_PathEntry&) = delete;
+    bool Entered() const { return m_entered; }
+
+private:
+    bool m_entered = false;
+};
 
 // The JSON node of a double in the engine's text form.
 json_object* Json_NewDouble(double value);

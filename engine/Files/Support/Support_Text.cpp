@@ -1,6 +1,8 @@
 #include "Files/Support/Support_Text.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "Platform/MemoryManager.h"
 
@@ -64,4 +66,29 @@ int Text_ConvertHashNewlines(char* text, bool version2Game) {
     }
     *out = '\0';
     return static_cast<int>(out - text);
+}
+
+size_t Text_ReadDecimalPrefix(const char* text, size_t length, double* out) {
+    *out = 0.0;
+    const auto at = [&](size_t i) -> int { return i < length ? static_cast<unsigned char>(text[i]) : -1; };
+    const auto isDigit = [&](size_t i) { return at(i) >= '0' && at(i) <= '9'; };
+    size_t end = 0;
+    if (at(end) == '+' || at(end) == '-') ++end;
+    size_t digits = 0;
+    for (; isDigit(end); ++end) ++digits;
+    if (at(end) == '.') {
+        for (++end; isDigit(end); ++end) ++digits;
+    }
+    if (digits == 0) return 0;
+    if (at(end) == 'e' || at(end) == 'E') {
+        size_t exponent = end + 1;
+        if (at(exponent) == '+' || at(exponent) == '-') ++exponent;
+        if (isDigit(exponent)) {
+            while (isDigit(exponent)) ++exponent;
+            end = exponent;
+        }
+    }
+    const std::string number(text, end);
+    *out = std::strtod(number.c_str(), nullptr);
+    return end;
 }

@@ -20,7 +20,10 @@ constexpr int32_t oEnder = 7;      // game_end at its step kEndStep; after the f
 constexpr int32_t oScriptObjects = 8;
 constexpr int32_t oPathFollower = 9;  // follows path 0 from its Create; game_end at its end
 constexpr int32_t oKeeper = 10;     // keeps a grid, a map and a stack across frames and leaves them
-constexpr int32_t oSaver = 11;      // saves a buffer in an asynchronous group; game_end at its event
+// In its Create event: a text file opened for writing and left open, an INI written and closed,
+// a JSON text read back, then game_end.
+constexpr int32_t oFileWriter = 11;
+constexpr int32_t oSaver = 12;      // saves a buffer in an asynchronous group; game_end at its event
 
 struct GameObject {
     int32_t index;
@@ -36,6 +39,7 @@ inline constexpr GameObject kObjects[] = {
     {oScriptObjects, "oScriptObjects", false},
     {oPathFollower, "oPathFollower", false},
     {oKeeper, "oKeeper", false},
+    {oFileWriter, "oFileWriter", false},
     {oSaver, "oSaver", false},
 };
 

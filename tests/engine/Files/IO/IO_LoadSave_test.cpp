@@ -118,6 +118,12 @@ TEST_F(LoadSaveTest, WhitelistsAndSandbox) {
     EXPECT_EQ(Save("/var/x"), "");
     EXPECT_TRUE(FileWhitelist_AddSaveFolderEntry((m_folders.Save() + "group").c_str()));
 
+    // A game relaunched from a parent application may write in that application's folder.
+    const std::string parent = m_folders.Temp() + "/parent/";
+    LoadSave_SetParentAppFolder(parent);
+    EXPECT_EQ(Save((parent + "p.txt").c_str()), parent + "p.txt");
+    EXPECT_EQ(Bundle((parent + "p.txt").c_str()), "");
+
     g_GameOptions.flags |= kOptionFilesOutsideSandbox;
     EXPECT_EQ(Save("/var/x"), "/var/x");
     EXPECT_EQ(Bundle("/var/x"), "/var/x");
