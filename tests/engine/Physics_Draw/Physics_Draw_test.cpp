@@ -41,11 +41,14 @@ class PhysicsDraw : public graphics_test::NullGraphicsTest {
         std::vector<float> xs, ys;
         std::vector<uint32_t> colours;
     };
-    static Queued Take() {
+    // The last `last` vertices still queued (the batch may have been sent on earlier, whenever it
+    // needed more room), then the batch sent.
+    static Queued Take(uint32_t last = ~0u) {
         const BatchPending pending = GR_Batch_Pending();
         Queued queued;
         queued.type = pending.type;
-        for (uint32_t i = 0; i < pending.count && pending.type >= 0; ++i) {
+        const uint32_t first = pending.count > last ? pending.count - last : 0;
+        for (uint32_t i = first; i < pending.count && pending.type >= 0; ++i) {
             const auto& v = static_cast<const VertexTextured*>(pending.vertices)[i];
             queued.xs.push_back(v.x), queued.ys.push_back(v.y), queued.colours.push_back(v.colour);
         }
@@ -62,7 +65,7 @@ class PhysicsDraw : public graphics_test::NullGraphicsTest {
 TEST_F(PhysicsDraw, OneBodyDrawsItsPolygonOutlineInPixels) {
     CPhysicsObject object(m_body, -1, 0, 0);
     object.DrawDebug(10.0f);
-    const Queued lines = Take();
+    const Queued lines = Take(2);
     object.m_body = nullptr;  // the world owns the body
     // The last edge of the outline is still queued: the box's left side, 10 pixels long.
     EXPECT_EQ(lines.type, kPrimLineList);
@@ -78,9 +81,9 @@ TEST_F(PhysicsDraw, TheWorldDrawsItsShapesInTheLibrarysColoursOnlyForTheFlagsGiv
     m_world->DrawDebug(16 | 32);  // oriented boxes and core shapes draw nothing
     EXPECT_EQ(Take().xs.size(), 0u);
     m_world->DrawDebug(1);
-    const Queued triangles = Take();
+    const Queued triangles = Take(3);  // the second of the box's two filled triangles
     EXPECT_EQ(triangles.type, kPrimTriangleList);
-    ASSERT_EQ(triangles.xs.size(), 6u);  // the box as two filled triangles
+    ASSERT_EQ(triangles.xs.size(), 3u);
     EXPECT_NEAR(*std::max_element(triangles.xs.begin(), triangles.xs.end()), 105.0f, 1.0f);
     // A static body's colour (0.5, 0.9, 0.5) as (int)(c x 256) bytes.
     EXPECT_EQ(triangles.colours[0] & 0xFFFFFFu, Colour_FromRGB(128, 230, 128));
