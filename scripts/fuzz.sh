@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the game-data reader's fuzz target in the AddressSanitizer build (build/asan: clang,
+# Builds the fuzz targets (the game-data reader and the bytecode interpreter) in the AddressSanitizer build (build/asan: clang,
 # AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer's instrumentation) and runs it for a
 # bounded time from a seed corpus that the data-file writer produces for this run.
 # Usage: scripts/fuzz.sh [seconds]   (default 60)
@@ -11,7 +11,7 @@ build="$root/build/asan"
 "$root/scripts/setup-deps.sh"
 cd "$root"
 cmake --preset asan >/dev/null
-cmake --build --preset asan --target datafile_reader_fuzz datafile_fuzz_seeds
+cmake --build --preset asan --target datafile_reader_fuzz datafile_fuzz_seeds bytecode_fuzz
 
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
@@ -22,3 +22,9 @@ trap 'rm -rf "$corpus"' EXIT
 # says otherwise): a figure that grows while the quarantine fills and then stays is no leak.
 "$build/fuzz/datafile_reader_fuzz" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
   -close_fd_mask=1 -detect_leaks=1 -artifact_prefix="$build/" "$corpus"
+
+# The interpreter on malformed programs, from an empty corpus, for the same time.
+bytecode_corpus=$(mktemp -d)
+trap 'rm -rf "$corpus" "$bytecode_corpus"' EXIT
+"$build/fuzz/bytecode_fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+  -close_fd_mask=1 -detect_leaks=1 -artifact_prefix="$build/bytecode-" "$bytecode_corpus"

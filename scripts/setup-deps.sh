@@ -13,6 +13,8 @@ packages=(
   libpcre3-dev libjson-c-dev libzip-dev libutf8proc-dev libbox2d-dev libcurl4-openssl-dev
   libmd-dev
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri
+  # the test-tone Ogg encoder (a program of its own: it must not share a binary with Tremor)
+  libvorbis-dev
   # demo data fonts and headless window tests
   fonts-dejavu-core xvfb
 )

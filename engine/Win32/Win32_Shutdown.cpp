@@ -3,6 +3,7 @@
 #include "Files/Code/Code_Constants.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_GC.h"
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics/Graphics_Texture.h"
@@ -12,14 +13,17 @@
 #include "Files/IO/IO_GameData.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/Motion/Motion_Grid.h"
+#include "Files/Networking/Network_Table.h"
 #include "Files/Object/Object_Lookup.h"
 #include "Files/Path/Path_Main.h"
+#include "Files/Sprite/Sprite_Main.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Files/TimeLine/TimeLine_Main.h"
 #include "Files/Support/Support_DataStructures.h"
 #include "Files/Support/Support_DeferredDelete.h"
+#include "Files/Variable/Variable_BuiltinRegistry.h"
 #include "Win32/Win32_Error.h"
 #include "Win32/Win32_Startup.h"
 #include "Win32/Win32_Window.h"
@@ -35,10 +39,14 @@ void GR_ShutdownSupport() {
 
 }  // namespace
 
-void Runner_EndInput() { IO_Shutdown(); }
+void Runner_EndInput() {
+    IO_Shutdown();
+    Profiler_DumpAtExit();
+}
 
 void Runner_Shutdown() {
     Runner_RunGuarded([] {
+        Network_FreeAll();
         Function_FreeTable();
         Code_Constant_Free();
         Object_FreeTable();
@@ -49,8 +57,10 @@ void Runner_Shutdown() {
         TimeLine_Free();
         MPGrid_DestroyAll();
         Path_FreeAll();
+        Sprite_Free();  // before the texture table: the sprites give their textures back
         VertexFormat_DeleteAll();
         GR_Texture_FreeAll();
+        BuiltinVar_FreeAll();
         Script_Free();
         SoundHardware_Free();
         // Open files are written back while the save folder is still known.

@@ -5,10 +5,12 @@
 
 #include "Files/Code/Code_Constants.h"
 #include "Files/Code/Code_Error.h"
+#include "Files/Code/VM_Exec.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Debug/Debug_Remote.h"
 #include "Files/Graphics/Graphics_BuiltinImage.h"
 #include "Files/Graphics/Graphics_Main.h"
+#include "Files/Graphics/Graphics_Primitive.h"
 #include "Files/Graphics/Graphics_WindowM.h"
 #include "Files/Graphics_API/Graphics_DisplayM.h"
 #include "Files/IO/IO_AsyncRequests.h"
@@ -25,6 +27,7 @@
 #include "Files/Room/Room_Main.h"
 #include "Files/Room/Room_Table.h"
 #include "Files/Path/Path_Main.h"
+#include "Files/Sprite/Sprite_Main.h"
 #include "Files/Run/Run_Collision.h"
 #include "Files/Run/Run_Frame.h"
 #include "Files/Run/Run_GlobalObject.h"
@@ -35,6 +38,7 @@
 #include "Files/Run/Run_Step.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/ScriptObjects/JS_GlobalSetup.h"
+#include "Files/Sound/Audio_Main.h"
 #include "Files/Support/Support_Console.h"
 #include "Files/Support/Support_Thread.h"
 #include "Files/Support/Support_Timing.h"
@@ -124,6 +128,7 @@ bool InitGraphics() {
                  static_cast<int32_t>(header.windowHeight), header.optionFlags)) {
         return false;
     }
+    Startup_RegisterBuiltinImages();
     // The display mode the game asks for: the device's window must exist to take it.
     if (g_GameOptions.Has(kOptionSetDisplayMode)) {
         int width = 0;
@@ -177,6 +182,7 @@ bool StartUpSteps() {
     console.Output("Debug Init Remote Interface\n");
     Debug_InitRemoteInterface();
     console.Output("VM Init\n");
+    VM_Init();
     console.Output("Create Load Form\n");
     console.Output("Do The Work\n");
     if (!Runner_DoTheWork()) return FailToStart();
@@ -218,6 +224,8 @@ bool Runner_InitModules() {
         Object_RegisterLoader();
         TimeLine_RegisterLoader();
         Path_RegisterLoader();
+        Sprite_RegisterLoader();
+        Audio_RegisterLoaders();
         TextureGroup_RegisterLoaders();
         Error_SetNameSources({Event_GetName, TimeLine_GetName, Run_CurrentRoomName});
         Room_RegisterLoader();
@@ -257,6 +265,7 @@ bool Runner_DoTheWork() {
     Console_Startup().Output("PrepareGame()\n");
     if (!PrepareGame()) return false;
     Console_Startup().Output("Run_Start\n");
+    Audio_PostStatusNotice();
     Run_Start();
     return true;
 }

@@ -1,11 +1,15 @@
 // The test game run by runner_e2e: its events write lines to the debug console ("-debugoutput"),
 // and the tests read back which events ran in which order, and how the process ended.
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 
 #include "e2e/game/E2E_Game.h"
 #include "E2E_GameData.h"
 #include "E2E_Runner.h"
 #include "Files/IO/IO_Header.h"
+#include "tools/datafile/DataFile_Assembler.h"
 
 #ifndef QK_RUNNER_E2E_PATH
 #error "QK_RUNNER_E2E_PATH must name the runner with the test game"
@@ -61,10 +65,12 @@ class GameEndToEnd : public RunnerEndToEnd {
 
     RunnerResult RunGame(const std::vector<RoomPlan>& rooms,
                          const std::vector<std::string>& options = {}, uint32_t optionFlags = 0,
-                         const std::vector<datafile::PathDesc>& paths = {}) {
+                         const std::vector<datafile::PathDesc>& paths = {},
+                         const std::function<void(datafile::GameDataDescription&)>& edit = {}) {
         datafile::GameDataDescription game = GameData_Build(rooms);
         game.header.optionFlags |= optionFlags;
         game.paths = paths;
+        if (edit) edit(game);
         WriteGame("game.win", game);
         std::vector<std::string> arguments{"-game",   "game.win", "-debugoutput",
                                            "log.txt", "-output",  "out.txt"};
@@ -274,6 +280,16 @@ TEST_F(GameEndToEnd, ContainersKeptAcrossFramesThroughTheDirectEntriesAreFreedAt
         << Report(result);
 }
 
+// A server and a client on loopback: the handshake, one packet, and the game ends on its data.
+TEST_F(GameEndToEnd, APacketCrossesLoopbackAndItsDataEventEndsTheGame) {
+    const RunnerResult result = RunGame({{"rFirst", {oNetworker}}});
+    EXPECT_EQ(result.exitCode, 0) << Report(result);
+    EXPECT_EQ(GameLines("oNetworker"),
+              (Trace{"oNetworker connect 0", "oNetworker sent 18", "oNetworker client connected",
+                     "oNetworker data hello size=6"}))
+        << Report(result);
+}
+
 // A text file still open for writing at game end is written back into the save folder; an INI
 // file is written there when it is closed.
 TEST_F(GameEndToEnd, FilesAreWrittenIntoTheSaveFolder) {
@@ -283,6 +299,50 @@ TEST_F(GameEndToEnd, FilesAreWrittenIntoTheSaveFolder) {
         << Report(result);
     EXPECT_EQ(Read(".data/e2e/notes/log.txt"), "first\r\nsecond") << Report(result);
     EXPECT_EQ(Read(".data/e2e/settings.ini"), "[game]\r\nscore=\"12.000000\"\r\n") << Report(result);
+}
+
+TEST_F(GameEndToEnd, AnAsynchronousSaveGroupWritesItsFileAndDeliversItsEvent) {
+    const RunnerResult result = RunGame({{"rFirst", {oSaver}}});
+    EXPECT_EQ(result.exitCode, 0) << Report(result);
+    const Trace lines = GameLines("oSaver");
+    ASSERT_EQ(lines.size(), 2u) << Report(result);
+    const std::string groupPrefix = "oSaver group ";
+    ASSERT_EQ(lines[0].rfind(groupPrefix, 0), 0u) << lines[0];
+    const std::string id = lines[0].substr(groupPrefix.size());
+    EXPECT_EQ(lines[1], "oSaver saved id=" + id + " status=1");
+    // The group's folder in the save folder, the string with its zero byte.
+    EXPECT_EQ(Read(".data/e2e/slot1/progress.sav"), std::string("progress", 9));
+}
+
+// A sound of the data file plays and ends under SDL's dummy driver, while audio group 1 loads
+// from its file; the status notice and the group's load event reach the game.
+TEST_F(GameEndToEnd, ASoundPlaysAndEndsWhileAGroupLoads) {
+    datafile::GameDataDescription game = GameData_Build({{"rFirst", {oAudioPlayer}}});
+    game.options->flags |= 0x4;  // the audio system
+    datafile::SoundDesc click;
+    click.name = "snd_click";
+    click.fileName = "click.wav";
+    click.audioIndex = 0;
+    datafile::SoundDesc music = click;
+    music.name = "mus_theme";
+    music.audioGroup = 1;
+    game.sounds = {click, music};
+    game.audioGroups = {"audiogroup_default", "music"};
+    game.audio = {datafile::DataFile_WavImage16(1, 22050, std::vector<int16_t>(2205, 1000))};
+    WriteGame("game.win", game);
+    m_folder.Write("audiogroup1.dat", datafile::DataFile_BuildAudioGroupFile(
+                                          {datafile::DataFile_WavImage16(1, 22050, std::vector<int16_t>(100, 5))}));
+    const RunnerResult result = Run({"-game", "game.win", "-debugoutput", "log.txt", "-output", "out.txt"});
+    EXPECT_EQ(result.exitCode, 0) << Report(result);
+    EXPECT_EQ(result.output.find("Sanitizer"), std::string::npos) << result.output;
+    const Trace lines = GameLines("oAudioPlayer");
+    ASSERT_FALSE(lines.empty()) << Report(result);
+    EXPECT_EQ(lines[0], "oAudioPlayer play voice=400001 playing=1 load=1") << Report(result);
+    for (const char* line : {"oAudioPlayer system audio_system_status available", "oAudioPlayer group audiogroup_load 1",
+                             "oAudioPlayer sound ended"}) {
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line << "\n" << Report(result);
+    }
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "oAudioPlayer gave up"), 0) << Report(result);
 }
 
 // "-record" writes one 5,146-byte record of the frame input per frame; "-playback" runs the
@@ -326,3 +386,57 @@ TEST_F(GameEndToEnd, ASetterOnAnUndefinedUnitTypeEndsTheGameWithItsReport) {
 }
 
 }  // namespace
+
+// An object whose events are bytecode: its Create event computes with builtins and both events
+// log through the compiled script e2e_say. With "-profiledump" and a name without a folder, the
+// profile goes into the save folder at the end.
+TEST_F(GameEndToEnd, BytecodeEventsCallCompiledScriptsAndBuiltinsUnderTheProfiler) {
+    const int32_t oBytecode = static_cast<int32_t>(std::size(kObjects));
+    const auto addBytecodeObject = [oBytecode](datafile::GameDataDescription& game) {
+        game.header.debuggerDisabled = 0;
+        const auto create = static_cast<int32_t>(game.code.size());
+        game.code.push_back(datafile::DataFile_AssembleEntry("tsl_Object_oBytecode_Create_0", R"(
+  push.s "create "
+  conv.s.v
+  push.d 4
+  push.d -3
+  conv.d.v
+  call.i abs 1
+  add.v.d
+  call.i string 1
+  add.v.v
+  push.s "oBytecode"
+  conv.s.v
+  call.i tsl_Script_e2e_say 2
+  popz.v
+)", game));
+        const auto step = static_cast<int32_t>(game.code.size());
+        game.code.push_back(datafile::DataFile_AssembleEntry("tsl_Object_oBytecode_Step_0", R"(
+  push.s "step"
+  conv.s.v
+  push.s "oBytecode"
+  conv.s.v
+  call.i tsl_Script_e2e_say 2
+  popz.v
+)", game));
+        datafile::ObjectDesc object;
+        object.name = "oBytecode";
+        object.events = {{0, 0, create}, {3, 0, step}};
+        game.objects.push_back(object);
+    };
+    // The save folder of a game that has saved before.
+    std::filesystem::create_directories(m_folder.File(".data/e2e"));
+    const RunnerResult result = RunGame({{"rFirst", {oBytecode, oEnder}}}, {"-profiledump", "profile.txt", "0"}, 0, {},
+                                        addBytecodeObject);
+    EXPECT_EQ(result.exitCode, 0) << Report(result);
+    // oBytecode steps after oEnder (a later object), which ends the game in its step kEndStep.
+    Trace expected{"oBytecode create 7"};
+    for (int step = 1; step < kEndStep; ++step) expected.push_back("oBytecode step");
+    EXPECT_EQ(GameLines("oBytecode"), expected) << Report(result);
+
+    const std::string profile = Read(".data/e2e/profile.txt");
+    EXPECT_NE(profile.find("Frame Count:                   " + std::to_string(kEndStep)), std::string::npos) << profile;
+    for (const char* name : {"tsl_Object_oBytecode_Step_0", "show_debug_message", "[DoAStep]"}) {
+        EXPECT_NE(profile.find(name), std::string::npos) << name << "\n" << profile;
+    }
+}

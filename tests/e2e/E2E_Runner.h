@@ -35,11 +35,14 @@ struct RunnerResult {
 
 class RunnerEndToEnd : public ::testing::Test {
 protected:
+    // The SDL audio driver the runner is started with.
+    std::string m_audioDriver = "dummy";
+
     void WriteGame(const std::string& name, const datafile::GameDataDescription& game) const {
         m_folder.Write(name, datafile::DataFile_Build(game));
     }
-    // The writer's sample game without global initialisation code (its bytecode needs the
-    // interpreter, which the engine does not have yet).
+    // The writer's sample game without global initialisation code, so that start-up runs no
+    // game code.
     static datafile::GameDataDescription QuietGame() {
         datafile::GameDataDescription game = datafile::DataFile_SampleGame(17);
         game.globalInitCodes = std::vector<int32_t>{};
@@ -99,7 +102,7 @@ protected:
         if (child == 0) {
             if (chdir(m_folder.Path().c_str()) != 0) _exit(126);
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("SDL_AUDIODRIVER", m_audioDriver.c_str(), 1);
             setenv("XDG_DATA_HOME", m_folder.File(".data").c_str(), 1);
             const int fd = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (fd < 0) _exit(126);

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "tools/datafile/DataFile_Assembler.h"
+
 namespace {
 
 TEST_F(RunnerEndToEnd, AMissingGameFileEndsWithExitCodeOne) {
@@ -24,21 +26,22 @@ TEST_F(RunnerEndToEnd, AGameStartsUpInOrderAndEndsCleanly) {
                               "Do The Work", "LoadGameData()", "PrepareGame()", "Finished PrepareGame() ",
                               "Run_Start"}))
         << Read("log.txt");
-    // Null devices say what they stand in for.
-    EXPECT_NE(result.output.find("Audio: no output device"), std::string::npos);
+    // SDL's dummy audio driver opens as an output device: no fall-back to the null device.
+    EXPECT_EQ(result.output.find("Falling back to use dummy output"), std::string::npos);
 }
 
 TEST_F(RunnerEndToEnd, ARuntimeErrorInTheGamesInitialisationCodeIsReportedWithExitCodeOne) {
-    // The sample game's global initialisation code is bytecode, and nothing can run bytecode:
-    // running it is a runtime error that nobody catches.
-    WriteGame("game.win", datafile::DataFile_SampleGame(17));
+    // The game's global initialisation code is bytecode that divides by zero: a runtime error
+    // that nobody catches.
+    datafile::GameDataDescription game = datafile::DataFile_SampleGame(17);
+    game.code[0] = datafile::DataFile_AssembleEntry("tsl_Script_sample0", "push.i 1\npush.i 0\ndiv.i.i", game);
+    WriteGame("game.win", game);
     const RunnerResult result = Run({"-game", "game.win", "-headless", "-output", "out.txt"});
     EXPECT_EQ(result.exitCode, 1) << result.output;
     const std::string report = Read("out.txt");
     EXPECT_EQ(report.rfind("ERROR!!! :: " + std::string(92, '#') + "\nERROR in\naction number 1\n", 0), 0u)
         << report;
-    EXPECT_NE(report.find("unable to run tsl_Script_sample0: its bytecode needs the interpreter"), std::string::npos)
-        << report;
+    EXPECT_NE(report.find("DoDiv :: Divide by zero"), std::string::npos) << report;
 }
 
 TEST_F(RunnerEndToEnd, AWindowedGameRunsFramesUntilItsWindowIsClosed) {

@@ -6,8 +6,9 @@
 //
 // Layout decisions this writer makes (the loader reads the same):
 // - Container: "FORM", the size of the rest, then chunks {tag, size, data}. Chunk order is
-//   GEN8, OPTN, SCPT, GLOB, GMEN, TPAG, CODE, VARI, FUNC, PATH, TMLN, OBJT, ROOM, STRG, TXTR (the header
-//   first, the texture-page items before the texture pages and the code before what names it; the
+//   GEN8, OPTN, SPRT, SCPT, GLOB, GMEN, TPAG, CODE, VARI, FUNC, PATH, TMLN, OBJT, ROOM, SOND, AGRP,
+//   AUDO, STRG, TXTR, TGIN, EMBI (the header first, the texture-page items before the texture
+//   pages, the code before what names it and the sounds and groups before their audio data; the
 //   rest follows the engine's asset tools),
 //   unless `chunkOrder` says otherwise. Extra raw chunks go where `extraChunks` puts them.
 // - Texts: every text is stored once in the STRG chunk as a record {u32 length, bytes, NUL}.
@@ -42,8 +43,12 @@
 // - TPAG: u32 count, offsets, then 22-byte items (eleven s16, the page number at byte 20).
 // - TXTR: u32 count, offsets of page entries ({flags, extra, image offset} in version-2 games,
 //   else {flags, image offset}), then each image (4-byte aligned) inside the chunk.
+// - TGIN and EMBI (written when the description has texture groups or embedded images): see
+//   DataFile_TextureGroup.h.
 // - OBJT and TMLN (written when the description has objects or timelines, after FUNC so that
 //   their handlers find the code entries): see DataFile_ObjectDesc.h.
+// - SOND, AGRP and AUDO (written when the description has sounds, groups or audio entries):
+//   see DataFile_Sound.h. The engine reads AGRP only when the options carry flag 0x4.
 #pragma once
 
 #include <array>
@@ -57,6 +62,9 @@
 #include "tools/datafile/DataFile_ObjectDesc.h"
 #include "tools/datafile/DataFile_Path.h"
 #include "tools/datafile/DataFile_Room.h"
+#include "tools/datafile/DataFile_TextureGroup.h"
+#include "tools/datafile/DataFile_Sprite.h"
+#include "tools/datafile/DataFile_Sound.h"
 
 namespace datafile {
 
@@ -193,10 +201,18 @@ struct GameDataDescription {
     std::vector<TexturePageItemDesc> texturePageItems;
     std::vector<TexturePageDesc> texturePages;
     bool writeTextures = true;         // TPAG and TXTR are written
+    std::vector<SpriteDesc> sprites;      // SPRT, when not empty (see DataFile_Sprite.h)
     std::vector<PathDesc> paths;          // PATH, when not empty (see DataFile_Path.h)
     std::vector<TimeLineDesc> timeLines;  // TMLN, when not empty
     std::vector<ObjectDesc> objects;      // OBJT, when not empty
     std::vector<RoomDesc> rooms;          // ROOM, when not empty (see DataFile_Room.h)
+    std::vector<TextureGroupDesc> textureGroups;  // TGIN, when not empty (see DataFile_TextureGroup.h)
+    uint32_t textureGroupVersion = 1;
+    std::vector<EmbeddedImageDesc> embeddedImages;  // EMBI, when not empty
+    uint32_t embeddedImageVersion = 1;
+    std::vector<SoundDesc> sounds;        // SOND, when not empty (see DataFile_Sound.h)
+    std::vector<std::string> audioGroups; // AGRP, when not empty
+    std::vector<AudioEntry> audio;        // AUDO, when not empty
     std::vector<RawChunk> extraChunks;
     std::vector<std::string> chunkOrder;  // empty: the default order
 };

@@ -13,8 +13,9 @@ using detail::StringPool;
 
 namespace {
 
-const std::vector<std::string> kDefaultOrder = {"GEN8", "GEN7", "GENL", "OPTN", "SCPT", "GLOB", "GMEN", "TPAG",
-                                                "CODE", "VARI", "FUNC", "PATH", "TMLN", "OBJT", "ROOM", "STRG", "TXTR"};
+const std::vector<std::string> kDefaultOrder = {"GEN8", "GEN7", "GENL", "OPTN", "SPRT", "SCPT", "GLOB", "GMEN", "TPAG",
+                                                "CODE", "VARI", "FUNC", "PATH", "TMLN", "OBJT", "ROOM", "SOND", "AGRP",
+                                                "AUDO", "STRG", "TXTR", "TGIN", "EMBI"};
 
 constexpr uint32_t kMinimumHeaderWords = 25;
 constexpr uint32_t kZeroWordsBeforeGameSpeed = 10;
@@ -449,6 +450,9 @@ std::vector<uint8_t> DataFile_Build(const GameDataDescription& description) {
         built.push_back(BuildVariables(description, newer, pool, variableChains));
         built.push_back(BuildFunctions(description, newer, pool, functionChains));
     }
+    if (!description.sprites.empty()) {
+        built.push_back(detail::BuildSprites(description.sprites, version2, description.texturePageItems.size(), pool));
+    }
     if (!description.paths.empty()) built.push_back(detail::BuildPaths(description.paths, pool));
     if (!description.timeLines.empty()) {
         built.push_back(detail::BuildTimeLines(description.timeLines, pool));
@@ -457,7 +461,17 @@ std::vector<uint8_t> DataFile_Build(const GameDataDescription& description) {
         const uint32_t version = description.header.bytecodeVersion;
         built.push_back(detail::BuildObjects(description.objects, version, pool));
     }
+    if (!description.sounds.empty()) built.push_back(detail::BuildSounds(description.sounds, pool));
+    if (!description.audioGroups.empty()) built.push_back(detail::BuildAudioGroups(description.audioGroups, pool));
+    if (!description.audio.empty()) built.push_back(detail::BuildAudio(description.audio));
     if (description.writeTextures) built.push_back(BuildTexturePages(description.texturePages, version2));
+    if (!description.textureGroups.empty()) {
+        built.push_back(detail::BuildTextureGroups(description.textureGroups, description.textureGroupVersion, pool));
+    }
+    if (!description.embeddedImages.empty()) {
+        built.push_back(detail::BuildEmbeddedImages(description.embeddedImages, description.embeddedImageVersion,
+                                                    description.texturePageItems.size(), pool));
+    }
     std::vector<uint32_t> textOffsets;
     built.push_back(BuildStrings(description.strings, pool, textOffsets));
 

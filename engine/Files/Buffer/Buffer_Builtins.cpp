@@ -2,10 +2,12 @@
 // compression. Every integer argument is read as an int32, every text as a string.
 #include <algorithm>
 
+#include "Files/Buffer/Buffer_AsyncSaveLoad.h"
 #include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_String.h"
 #include "Files/Function/Function_Args.h"
+#include "Files/Support/Support_Console.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -230,6 +232,57 @@ QK_BUILTIN(F_buffer_set_used_size) {
     buffer->m_used = std::min(std::max(size, buffer->m_used), buffer->m_size);
 }
 
+QK_BUILTIN(F_buffer_save) {
+    CBuiltinArgs<2> a(argc, args);
+    Builtin_ReturnReal(result, 0);
+    IBuffer* buffer = BufferBuiltinArg(a.Values(), 0);
+    if (buffer == nullptr) return;
+    buffer->Save(QKGetString(a.Values(), 1), 0, -1);
+}
+
+QK_BUILTIN(F_buffer_save_ext) {
+    CBuiltinArgs<4> a(argc, args);
+    IBuffer* buffer = BufferBuiltinArg(a.Values(), 0);
+    if (buffer == nullptr) return;
+    const char* name = QKGetString(a.Values(), 1);
+    const int32_t offset = QKGetInt32(a.Values(), 2);
+    const int32_t size = QKGetInt32(a.Values(), 3);
+    buffer->Save(name, offset, size);
+}
+
+QK_BUILTIN(F_buffer_load) {
+    CBuiltinArgs<1> a(argc, args);
+    const char* name = QKGetString(a.Values(), 0);
+    Builtin_ReturnReal(result, -1);
+    auto* buffer = new Buffer_Standard();
+    if (!buffer->Load(name, 0, -1, 0)) {
+        delete buffer;
+        Console_Debug().Output("ERROR!!! :: Failed to open file: %s for buffer_load()\n", name);
+        return;
+    }
+    Builtin_ReturnReal(result, Buffer_Adopt(buffer));
+}
+
+QK_BUILTIN(F_buffer_load_ext) {
+    CBuiltinArgs<3> a(argc, args);
+    IBuffer* buffer = BufferBuiltinArg(a.Values(), 0);
+    if (buffer == nullptr) return;
+    const char* name = QKGetString(a.Values(), 1);
+    const int32_t offset = QKGetInt32(a.Values(), 2);
+    buffer->Load(name, 0, -1, offset);
+}
+
+QK_BUILTIN(F_buffer_load_partial) {
+    CBuiltinArgs<5> a(argc, args);
+    IBuffer* buffer = BufferBuiltinArg(a.Values(), 0);
+    if (buffer == nullptr) return;
+    const char* name = QKGetString(a.Values(), 1);
+    const int32_t sourceOffset = QKGetInt32(a.Values(), 2);
+    const int32_t sourceSize = QKGetInt32(a.Values(), 3);
+    const int32_t offset = QKGetInt32(a.Values(), 4);
+    buffer->Load(name, sourceOffset, sourceSize, offset);
+}
+
 // md5, sha1, crc32 and base64 encoding of a range: (handle, offset, size).
 template <void (IBuffer::*Operation)(RValue*, int32_t, int32_t)>
 void BufferRangeBuiltin(RValue* result, int32_t argc, RValue* args) {
@@ -295,9 +348,8 @@ QK_BUILTIN(F_buffer_decompress) {
     Builtin_ReturnReal(result, BufferFromProducedBlock(block, inflatedSize, *buffer));
 }
 
-// The block in registration order. Saving and loading wait for the save-folder access, the
-// asynchronous groups for the request list, and the surface and vertex-buffer transfers for
-// surfaces and vertex buffers: until then they answer "not available in this build".
+// The block in registration order. The surface and vertex-buffer transfers wait for surfaces
+// and vertex buffers: until then they answer "not available in this build".
 const BuiltinTableEntry kBufferBuiltins[] = {
     {"buffer_create", F_buffer_create, 3},
     {"buffer_delete", F_buffer_delete, 1},
@@ -317,16 +369,16 @@ const BuiltinTableEntry kBufferBuiltins[] = {
     {"buffer_get_address", F_buffer_get_address, 1},
     {"buffer_sizeof", F_buffer_sizeof, 1},
     {"buffer_set_used_size", F_buffer_set_used_size, 2},
-    {"buffer_save", F_NotAvailable, 2},
-    {"buffer_save_ext", F_NotAvailable, 4},
-    {"buffer_load", F_NotAvailable, 1},
-    {"buffer_load_ext", F_NotAvailable, 3},
-    {"buffer_load_partial", F_NotAvailable, 5},
-    {"buffer_save_async", F_NotAvailable, 4},
-    {"buffer_load_async", F_NotAvailable, 4},
-    {"buffer_async_group_begin", F_NotAvailable, 1},
-    {"buffer_async_group_end", F_NotAvailable, 0},
-    {"buffer_async_group_option", F_NotAvailable, 2},
+    {"buffer_save", F_buffer_save, 2},
+    {"buffer_save_ext", F_buffer_save_ext, 4},
+    {"buffer_load", F_buffer_load, 1},
+    {"buffer_load_ext", F_buffer_load_ext, 3},
+    {"buffer_load_partial", F_buffer_load_partial, 5},
+    {"buffer_save_async", F_buffer_save_async, 4},
+    {"buffer_load_async", F_buffer_load_async, 4},
+    {"buffer_async_group_begin", F_buffer_async_group_begin, 1},
+    {"buffer_async_group_end", F_buffer_async_group_end, 0},
+    {"buffer_async_group_option", F_buffer_async_group_option, 2},
     {"buffer_md5", F_buffer_md5, 3},
     {"buffer_sha1", F_buffer_sha1, 3},
     {"buffer_crc32", F_buffer_crc32, 3},
@@ -344,4 +396,8 @@ const BuiltinTableEntry kBufferBuiltins[] = {
 
 }  // namespace
 
-void Buffer_RegisterBuiltins() { Function_AddTable(kBufferBuiltins); }
+void Buffer_RegisterBuiltins() {
+    Function_AddTable(kBufferBuiltins);
+    // Buffers posted with asynchronous events are freed once the event has been delivered.
+    Async_SetBufferRelease(Buffer_Free);
+}

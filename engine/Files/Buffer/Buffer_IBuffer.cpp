@@ -98,11 +98,16 @@ void IBuffer::MarkUsed(int64_t end) {
     if (end > m_used) m_used = static_cast<int32_t>(std::min<int64_t>(end, m_size));
 }
 
-void IBuffer::WrapPosition() {
-    if (m_size <= 0 || m_position < m_size) return;
+void IBuffer::WrapPosition() { WrapPositionFrom(m_position); }
+
+void IBuffer::WrapPositionFrom(int64_t position) {
+    if (m_size <= 0 || position < m_size) {
+        m_position = static_cast<int32_t>(position);
+        return;
+    }
     // Each pass over the end adds the size to the wrapped total that the phase counts.
-    const int64_t passes = m_position / m_size;
-    m_position = static_cast<int32_t>(m_position - passes * m_size);
+    const int64_t passes = position / m_size;
+    m_position = static_cast<int32_t>(position - passes * m_size);
     m_phase = static_cast<int32_t>((m_phase + passes % m_alignment * (m_size % m_alignment)) % m_alignment);
 }
 
@@ -157,7 +162,28 @@ void IBuffer::GetWrapped(int64_t offset, uint8_t* bytes, int32_t count) const {
 // ---- Typed access ----
 
 int32_t IBuffer::Write(int32_t type, const RValue* value) {
-    AlignPosition();
+    // The common case first, without a call: a number of a fixed-width type that fits at an
+    // unaligned position of a buffer that does not wrap.
+    const int32_t width = Buffer_SizeOfType(type);
+    if (m_alignment == 1 && !Wraps() && RValue_KindOf(value) == KIND_NUMBER && width > 0 &&
+        int64_t{m_position} + width <= m_size &&
+        BufferElement_EncodeNumber(type, value->real, false, m_data + m_position)) {
+        m_position += width;
+        if (m_position > m_used) m_used = m_position;
+        return BUFFER_STATUS_DONE;
+    }
+    return WriteAtEdge(type, value);
+}
+
+int32_t IBuffer::WriteAtEdge(int32_t type, const RValue* value) {
+    if (m_alignment > 1 || Wraps()) AlignPosition();
+    const int32_t width = Buffer_SizeOfType(type);
+    if (width > 0 && !Wraps() && int64_t{m_position} + width <= m_size) {
+        BufferElement_EncodeFixed(type, value, false, m_data + m_position);
+        m_position += width;
+        MarkUsed(m_position);
+        return BUFFER_STATUS_DONE;
+    }
     // A wrap buffer without bytes holds nothing: there is no start to continue at.
     if (Wraps() && m_size == 0) return BUFFER_STATUS_NO_ROOM;
     if (m_position >= m_size && m_type != BUFFER_GROW) return BUFFER_STATUS_NO_ROOM;
@@ -174,13 +200,7 @@ int32_t IBuffer::Write(int32_t type, const RValue* value) {
     if (Wraps()) {
         // Byte by byte in effect: every pass over the end returns to 0 and moves the phase.
         PutWrapped(m_position, element.data, element.length);
-        const int64_t advanced = int64_t{m_position} + element.length;
-        m_position = static_cast<int32_t>(std::min<int64_t>(advanced, INT32_MAX));
-        if (advanced >= m_size) {
-            const int64_t passes = advanced / m_size;
-            m_position = static_cast<int32_t>(advanced - passes * m_size);
-            m_phase = static_cast<int32_t>((m_phase + passes % m_alignment * (m_size % m_alignment)) % m_alignment);
-        }
+        WrapPositionFrom(end);
     } else {
         if (element.length > 0) std::memcpy(m_data + m_position, element.data, static_cast<size_t>(element.length));
         m_position = static_cast<int32_t>(end);
@@ -190,8 +210,27 @@ int32_t IBuffer::Write(int32_t type, const RValue* value) {
 }
 
 int32_t IBuffer::Read(int32_t type, RValue* out) {
+    // The common case first, without a call: a fixed-width value inside a buffer that neither
+    // aligns nor wraps, read over a result that holds nothing to release.
+    const int32_t width = Buffer_SizeOfType(type);
+    if (m_alignment == 1 && !Wraps() && width > 0 && int64_t{m_position} + width <= m_size &&
+        !RValue_NeedsRelease(out)) {
+        BufferElement_LoadValue(type, m_data + m_position, out);
+        m_position += width;
+        return BUFFER_STATUS_DONE;
+    }
+    return ReadAtEdge(type, out);
+}
+
+int32_t IBuffer::ReadAtEdge(int32_t type, RValue* out) {
+    if (m_alignment > 1 || Wraps()) AlignPosition();
+    const int32_t width = Buffer_SizeOfType(type);
+    if (width > 0 && int64_t{m_position} + width <= m_size) {
+        BufferElement_ToValue(type, m_data + m_position, out);
+        m_position += width;
+        return BUFFER_STATUS_DONE;
+    }
     RValue_SetReal(out, 0.0);
-    AlignPosition();
     if (m_position >= m_size) {
         RValue_SetReal(out, BUFFER_READ_OUTSIDE);
         return BUFFER_STATUS_BAD_TYPE;
@@ -205,13 +244,7 @@ int32_t IBuffer::Read(int32_t type, RValue* out) {
         m_position += length + 1;
         return BUFFER_STATUS_DONE;
     }
-    const int32_t width = Buffer_SizeOfType(type);
     if (width == 0) return BUFFER_STATUS_BAD_TYPE;
-    if (int64_t{m_position} + width <= m_size) {
-        BufferElement_ToValue(type, m_data + m_position, out);
-        m_position += width;
-        return BUFFER_STATUS_DONE;
-    }
     if (!Wraps()) {
         RValue_SetReal(out, BUFFER_READ_OUTSIDE);
         return BUFFER_STATUS_BAD_TYPE;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "Files/Code/Code_Value.h"
 
@@ -52,10 +53,37 @@ constexpr int32_t BUFFER_SEEK_END = 2;
 constexpr int32_t BUFFER_MAX_ALIGNMENT = 1024;
 
 // Width in bytes of a data type; 0 for strings, texts and unknown types.
-int32_t Buffer_SizeOfType(int32_t type);
+inline constexpr int8_t kBufferTypeWidths[] = {0, 1, 1, 2, 2, 4, 4, 2, 4, 8, 1, 0, 8, 0};
+inline int32_t Buffer_SizeOfType(int32_t type) {
+    return static_cast<uint32_t>(type) < sizeof(kBufferTypeWidths) ? kBufferTypeWidths[type] : 0;
+}
 // Binary16 conversions: rounding half away from zero, overflow to infinity, subnormals cut.
 uint16_t Half_FromFloat(float value);
-float Half_ToFloat(uint16_t bits);
+// Widens exactly: subnormals, infinities and NaN payloads included.
+inline float Half_ToFloat(uint16_t half) {
+    const uint32_t sign = static_cast<uint32_t>(half & 0x8000u) << 16;
+    uint32_t exponent = (half >> 10) & 0x1Fu;
+    uint32_t mantissa = half & 0x3FFu;
+    uint32_t bits;
+    if (exponent == 0x1F) {
+        bits = sign | 0x7F800000u | (mantissa << 13);
+    } else if (exponent != 0) {
+        bits = sign | ((exponent + 112) << 23) | (mantissa << 13);
+    } else if (mantissa == 0) {
+        bits = sign;
+    } else {
+        // A subnormal half: its mantissa shifts up until the leading bit becomes implicit.
+        exponent = 113;
+        while ((mantissa & 0x400u) == 0) {
+            mantissa <<= 1;
+            --exponent;
+        }
+        bits = sign | (exponent << 23) | ((mantissa & 0x3FFu) << 13);
+    }
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
 // The smallest power of two not below the request, within 1..BUFFER_MAX_ALIGNMENT.
 int32_t Buffer_AlignmentFor(int32_t requested);
 
@@ -85,6 +113,15 @@ public:
     // A new block of newSize bytes keeping the old contents; false (nothing changed) when the
     // size is negative or the block cannot be had.
     virtual bool Resize(int32_t newSize);
+
+    // ---- Files (Buffer_Files.cpp) ----
+    // Writes the used range (offset, count) to the file name in the save folder, replacing the
+    // old file only once the new one is whole; true when written.
+    virtual bool Save(const char* name, int32_t offset, int32_t count);
+    // Reads the file from the save folder, else from the program folder, and copies count bytes
+    // of it from sourceOffset in at destinationOffset (the copy rule); false for web addresses
+    // and files that do not open.
+    virtual bool Load(const char* name, int32_t sourceOffset, int32_t count, int32_t destinationOffset);
 
     // ---- Bulk operations (Buffer_Bulk.cpp) ----
     virtual void Base64Encode(RValue* out, int32_t offset, int32_t count);
@@ -135,10 +172,16 @@ public:
 
 protected:
     bool Wraps() const { return m_type == BUFFER_WRAP; }
+    // Write and Read where a value does not simply fit: growing, wrapping, strings and
+    // failures. Kept out of line so that the common case stays small.
+    [[gnu::noinline]] int32_t WriteAtEdge(int32_t type, const RValue* value);
+    [[gnu::noinline]] int32_t ReadAtEdge(int32_t type, RValue* out);
     // The aligned position of Write and Read, wrapping (with the phase) in a wrap buffer.
     void AlignPosition();
     // In a wrap buffer: brings the position below the size, keeping the phase.
     void WrapPosition();
+    // Sets the position, brought below the size of a wrap buffer as WrapPosition does.
+    void WrapPositionFrom(int64_t position);
     // A grow buffer's size doubled until it holds needed bytes (the size needed when it is
     // empty); false when that is beyond the 32-bit size or cannot be had.
     bool GrowToHold(int64_t needed);

@@ -171,6 +171,34 @@ RefDynamicArrayOfRValue* Array_New() {
     return array;
 }
 
+void Array_CreateOfReals(RValue* result, int32_t n, const double* values) {
+    RefDynamicArrayOfRValue* array = Array_New();
+    array->owner = g_CopyOnWriteOwner;
+    if (n > 0) {
+        Array_Resize(array, n);
+        for (int32_t i = 0; i < n; ++i) array->items[i].real = values[i];
+    }
+    RValue_Free(result);
+    result->array = array;
+    result->flags = 0;
+    result->kind = KIND_ARRAY;
+}
+
+bool Array_ReadReals(const RValue* value, int32_t n, double* out) {
+    if (RValue_KindOf(value) != KIND_ARRAY || value->array == nullptr || value->array->length != n) return false;
+    for (int32_t i = 0; i < n; ++i) {
+        const RValue* element = &value->array->items[i];
+        switch (RValue_KindOf(element)) {
+            case KIND_NUMBER:
+            case KIND_BOOL: out[i] = element->real; break;
+            case KIND_INT32: out[i] = double(element->i32); break;
+            case KIND_INT64: out[i] = double(element->i64); break;
+            default: return false;
+        }
+    }
+    return true;
+}
+
 int32_t Array_IncRef(RefDynamicArrayOfRValue* array) { return ++array->refCount; }
 
 int32_t Array_DecRef(RefDynamicArrayOfRValue* array) { return --array->refCount; }

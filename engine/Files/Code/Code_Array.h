@@ -44,6 +44,12 @@ struct RefDynamicArrayOfRValue : public QKObjectBase {
 // A new empty array held by one value: count 1, owner 0.
 RefDynamicArrayOfRValue* Array_New();
 
+// Sets a builtin's result to a new array of n numbers.
+void Array_CreateOfReals(RValue* result, int32_t n, const double* values);
+// The array of a value holding exactly n numbers (number, int32, int64 or bool elements) read
+// into out; false for anything else.
+bool Array_ReadReals(const RValue* value, int32_t n, double* out);
+
 int32_t Array_IncRef(RefDynamicArrayOfRValue* array);
 int32_t Array_DecRef(RefDynamicArrayOfRValue* array);
 

@@ -251,7 +251,7 @@ int32_t ReadInt32(const RValue* value, int32_t index) {
     const uint32_t kind = RValue_KindOf(value);
     switch (kind) {
         case KIND_NUMBER:
-        case KIND_BOOL: return LowBits32(Real_TruncateToInt64(value->real));
+        case KIND_BOOL: return Real_ToInt32Bits(value->real);
         case KIND_INT32: return value->i32;
         case KIND_INT64: return LowBits32(value->i64);
         case KIND_STRING:
@@ -322,10 +322,7 @@ uint32_t ReadUint32(const RValue* value, int32_t index) {
     const uint32_t kind = RValue_KindOf(value);
     switch (kind) {
         case KIND_NUMBER:
-        case KIND_BOOL:
-            // A negative number keeps the bits of its int32 truncation (-1 reads as 0xFFFFFFFF).
-            if (value->real < 0.0) return static_cast<uint32_t>(Real_TruncateToInt32(value->real));
-            return Real_TruncateToUint32(value->real);
+        case KIND_BOOL: return Real_ToUint32Bits(value->real);
         case KIND_INT32: return static_cast<uint32_t>(value->i32);
         case KIND_INT64: return static_cast<uint32_t>(static_cast<uint64_t>(value->i64));
         case KIND_STRING:

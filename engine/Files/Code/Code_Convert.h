@@ -33,6 +33,17 @@ inline uint32_t Real_TruncateToUint32(double real) {
     return static_cast<uint32_t>(static_cast<uint64_t>(Real_TruncateToInt64(real)));
 }
 
+// The number branches of the int32 and uint32 argument readers, inline for hot paths: the low
+// 32 bits of the int64 truncation; for the unsigned reader a negative number keeps the bits of
+// its int32 truncation (-1 reads as 0xFFFFFFFF).
+inline int32_t Real_ToInt32Bits(double real) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(Real_TruncateToInt64(real))));
+}
+inline uint32_t Real_ToUint32Bits(double real) {
+    if (real < 0.0) return static_cast<uint32_t>(Real_TruncateToInt32(real));
+    return Real_TruncateToUint32(real);
+}
+
 // Numbers above 0.5, non-zero integers, objects that are not null and parsed strings are true;
 // undefined is false without an error.
 bool RValue_ToBool(const RValue* value);

@@ -6,6 +6,8 @@
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_GameData.h"
 #include "Files/Code/Code_String.h"
+#include "Files/Code/VM_Exec.h"
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/Script/Script_Main.h"
 #include "Platform/CScriptRef.h"
 #include "Platform/MemoryManager.h"
@@ -69,10 +71,11 @@ private:
 
 }  // namespace
 
-VMBuffer::~VMBuffer() {
-    delete[] handlers;
-    delete[] wordIndex;
-}
+VMBuffer::~VMBuffer() { ReleasePrepared(); }
+
+bool VMBuffer::PrepareHandlers(const char** failure) { return VMBuffer_Prepare(this, failure); }
+
+void VMBuffer::ReleasePrepared() { VMBuffer_ReleasePrepared(this); }
 
 CodeSwitches& Code_Switches() { return g_Switches; }
 
@@ -99,9 +102,12 @@ CCode::CCode(int32_t codeIndex, int32_t flag) {
         m_compiled = Code_GetCompiledEntry(m_index);
         if (m_compiled != nullptr) m_name = m_compiled->name;
         m_text = "";
-    } else if (m_index < static_cast<int32_t>(records.size())) {
+    }
+    // An entry the compiled code has no function for runs its bytecode, when the data has some.
+    const bool compiled = m_compiled != nullptr && m_compiled->function != nullptr;
+    if (!compiled && m_index < static_cast<int32_t>(records.size())) {
         ReadGameDataRecord(this, records[static_cast<size_t>(m_index)]);
-    } else {
+    } else if (m_text == nullptr) {
         m_text = "";
     }
     m_text2 = m_text;
@@ -174,6 +180,7 @@ bool Code_Execute(CInstance* self, CInstance* other, CCode* code, RValue* result
     if (code->m_kind == CODE_KIND_RUNNABLE || code->m_kind == CODE_KIND_EVENT) {
         const RunningCodeScope running(code);
         if (code->m_compiled != nullptr && code->m_compiled->function != nullptr) {
+            const ProfilerMarkerScope marker(kProfilerKindCode, code->m_index);
             code->m_compiled->function(self, other, result, 0, nullptr);
         } else if (code->m_bytecode != nullptr && code->m_bytecode->size > 0) {
             if (g_Interpreter != nullptr) {

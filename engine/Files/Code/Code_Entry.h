@@ -15,15 +15,20 @@
 struct QKObjectBase;
 
 // The bytecode of one entry for the interpreter. The code lies inside the loaded game data and
-// is not owned; the interpreter fills the two dispatch arrays when it first runs the code.
+// is not owned; the interpreter fills the two dispatch arrays when it first runs the code
+// (VMBuffer_Prepare, VM_Exec.h): buffers over the same code address share them, and the last
+// one released frees them.
 struct VMBuffer {
     virtual ~VMBuffer();
+    bool PrepareHandlers(const char** failure);
+    void ReleasePrepared();
     int32_t size = 0;       // bytes of code
     int32_t locals = 0;     // local variables of the code
     int32_t arguments = 0;  // argument count in the low 13 bits, flags in the top three
     uint8_t* code = nullptr;
     void** handlers = nullptr;    // one per instruction, null until prepared
     int32_t* wordIndex = nullptr; // instruction number per code word, null until prepared
+    bool ownsUnshared = false;    // the arrays are this buffer's own (not in the shared cache)
 };
 
 // Kinds of a code entry.

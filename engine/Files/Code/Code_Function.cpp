@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Files/Code/Code_Error.h"
+#include "Files/Debug/Debug_Profiler.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -122,6 +123,7 @@ RValue* Builtin_Call(CInstance* self, CInstance* other, RValue* result, int32_t 
     RValue_Free(result);
     RValue_InitUndefined(result);
     CurrentBuiltinScope current(entry);
+    const ProfilerMarkerScope marker(kProfilerKindBuiltin, index);
     entry->routine(result, self, other, argc, values);
     return result;
 }

@@ -124,13 +124,17 @@ inline void RValue_SetUnset(RValue* value) {
 void RValue_ReleasePayload(RValue* value);
 RValue* RValue_AssignCounted(RValue* dst, const RValue* copy);
 
+// True when the value holds something RValue_Free releases: a counted kind or an owned kind-3
+// pointee.
+inline bool RValue_NeedsRelease(const RValue* value) {
+    return RValue_IsCountedKind(value->kind) ||
+           (RValue_KindOf(value) == KIND_PTR && (value->flags & RVALUE_FLAG_OWNED_POINTER));
+}
+
 // Releases the payload of a counted kind (and an owned kind-3 pointee). Kind and flags stay; the
 // value must be overwritten before it is read again.
 inline void RValue_Free(RValue* value) {
-    if (RValue_IsCountedKind(value->kind) ||
-        (RValue_KindOf(value) == KIND_PTR && (value->flags & RVALUE_FLAG_OWNED_POINTER))) {
-        RValue_ReleasePayload(value);
-    }
+    if (RValue_NeedsRelease(value)) RValue_ReleasePayload(value);
 }
 
 // Releases what the value held and makes it a number (a builtin's or operator's result).

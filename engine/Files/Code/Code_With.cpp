@@ -55,7 +55,16 @@ int32_t BeginGathered(WithIterator* iterator, CInstance** self, CInstance** othe
     return count;
 }
 
-void GatherObject(int32_t objectIndex) {
+bool IsTargetNumber(uint32_t kind) {
+    return kind == KIND_NUMBER || kind == KIND_STRING || kind == KIND_INT32 || kind == KIND_INT64 ||
+           kind == KIND_BOOL;
+}
+
+}  // namespace
+
+// ---- The with-list ----------------------------------------------------------------------------
+
+void WithList_GatherObject(int32_t objectIndex) {
     if (const CObjectTS* object = Object_FindByIndex(objectIndex)) {
         for (ObjectInstanceNode* node = object->m_allInstances.first; node && node->instance; node = node->next) {
             if (Instance_IsActive(node->instance)) WithList_Append(node->instance);
@@ -69,15 +78,6 @@ void GatherObject(int32_t objectIndex) {
         }
     }
 }
-
-bool IsTargetNumber(uint32_t kind) {
-    return kind == KIND_NUMBER || kind == KIND_STRING || kind == KIND_INT32 || kind == KIND_INT64 ||
-           kind == KIND_BOOL;
-}
-
-}  // namespace
-
-// ---- The with-list ----------------------------------------------------------------------------
 
 bool WithList_AppendReportingListed(CInstance* instance) {
     const bool listed = instance->m_withLink.owner == &g_withList;
@@ -144,7 +144,7 @@ int32_t With_Begin(WithIterator* iterator, CInstance** self, CInstance** other, 
     }
     if (number < 0) return 0;
     if (number < TARGET_INSTANCE_ID_BASE) {
-        GatherObject(number);
+        WithList_GatherObject(number);
         return BeginGathered(iterator, self, other);
     }
     CInstance* instance = Instance_FindByID(number);

@@ -29,6 +29,9 @@ void With_End(WithIterator* iterator, CInstance** self, CInstance** other);
 // The process-wide with-list that gathers the instances of an object index. Appending an
 // instance already listed moves it to the end.
 void WithList_Append(CInstance* instance);
+// Appends the active instances of an object's instance list, then those of the pending object
+// and activation changes of that object.
+void WithList_GatherObject(int32_t objectIndex);
 // The interpreter's form: appends and tells whether the instance was already listed.
 bool WithList_AppendReportingListed(CInstance* instance);
 int32_t WithList_Count();

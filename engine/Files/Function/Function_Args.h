@@ -62,6 +62,14 @@ inline void Builtin_ReturnReal(RValue* result, double real) { RValue_SetReal(res
 // The result of a builtin that answers true or false as a boolean value.
 inline void Builtin_ReturnBool(RValue* result, bool value) { RValue_SetBool(result, value); }
 
+// The result of a builtin that hands out a collected object (a struct view, a method).
+inline void Builtin_ReturnObject(RValue* result, QKObjectBase* object) {
+    RValue_Free(result);
+    result->object = object;
+    result->flags = 0;
+    result->kind = KIND_OBJECT;
+}
+
 // The values of a direct entry point laid out like builtin arguments: plain copies without
 // references of their own, valid while the caller's values are.
 inline std::vector<RValue> Builtin_ContiguousCopies(int32_t count, RValue** values) {

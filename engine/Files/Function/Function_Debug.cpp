@@ -12,6 +12,7 @@
 #include "Files/Debug/Debug_Messages.h"
 #include "Files/Option/Option_CommandLine.h"
 #include "Files/Room/Room_Main.h"
+#include "Files/Sound/Audio_Emitter.h"
 #include "Files/Support/Support_Console.h"
 #include "Files/TimeLine/TimeLine_Main.h"
 #include "Platform/MemoryManager.h"
@@ -77,7 +78,7 @@ const ResourceCount kResourceCounts[] = {
     {"Sprites: %d\n", nullptr},         {"Surfaces: %d\n", nullptr},
     {"Paths: %d\n", nullptr},           {"Buffers: %d\n", nullptr},
     {"Fonts: %d\n", nullptr},           {"Rooms: %d\n", nullptr},
-    {"Timelines: %d\n", TimeLine_CountUsed}, {"Audio Emitters: %d\n", nullptr},
+    {"Timelines: %d\n", TimeLine_CountUsed}, {"Audio Emitters: %d\n", Audio_CountEmitters},
     {"Particle Systems: %d\n", nullptr}, {"Particle Types: %d\n", nullptr},
     {"Particle Emitters: %d\n", nullptr},
 };

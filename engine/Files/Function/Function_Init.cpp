@@ -4,18 +4,22 @@
 #include <optional>
 
 #include "Files/Buffer/Buffer_Manager.h"
-#include "Files/Code/Code_Constants_Assets.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Colour.h"
 #include "Files/Function/Function_DataStructures.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
+#include "Files/Function/Function_Http.h"
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Window.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
+#include "Files/Function/Function_Resource.h"
+#include "Files/Function/Function_Sound.h"
 #include "Files/Function/Function_Vantor.h"
+#include "Files/Graphics/Graphics_MatrixBuiltins.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
+#include "Files/Networking/Network_Builtins.h"
 #include "Files/ScriptObjects/JS_Runtime.h"
 #include "Files/Support/Support_Console.h"
 
@@ -41,12 +45,14 @@ void InitTSLFunctions() {
     Function_Math_Init();
     console.Output("Graphic..");
     Window_RegisterBuiltins();
+    Matrix_RegisterBuiltins();
     Function_Colour_Init();
     console.Output("Action..");
     console.Output("File..");
     File_RegisterBuiltins();
+    HTTP_InstallBuiltins();
     console.Output("Resource..");
-    Asset_RegisterBuiltins();
+    Resource_RegisterFunctions();
     console.Output("Interaction..");
     Function_Interaction_Init();
     console.Output("3D..");
@@ -57,12 +63,14 @@ void InitTSLFunctions() {
     console.Output("DS..");
     DS_RegisterBuiltins();
     console.Output("Sound..");
+    Sound_RegisterBuiltins();
     console.Output("Physics..");
     console.Output("Gamepad..");
     console.Output("Buffers..");
     Buffer_RegisterBuiltins();
     VertexFormat_RegisterBuiltins();
     console.Output("Networking..");
+    Network_RegisterBuiltins();
     console.Output("Shaders..");
     console.Output("Vantor..");
     VantorFunctions_Register();

@@ -10,6 +10,8 @@
 #include "Files/Object/Object_Events.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Support/Support_Timing.h"
+#include "Files/Sprite/Sprite_Class.h"
+#include "Files/Sprite/Sprite_Main.h"
 #include "Platform/CInstance.h"
 
 namespace {
@@ -72,8 +74,15 @@ void Draw_View(CRoom* room, const DrawRect& rect) {
 void Draw_Instance(CInstance* instance) {
     if (instance->m_object == nullptr ||
         !instance->m_object->HasEvent(EVENT_DRAW, DRAW_EVENT_DRAW)) {
-        // Without a draw event an instance shows its sprite; sprite drawing is not part of this
-        // build, so such an instance draws nothing.
+        // Without a draw event an instance shows its sprite: plainly while its appearance is the
+        // plain one, else with its scales, angle, blend colour and alpha.
+        if (CSprite* sprite = Sprite_Get(instance->m_spriteIndex)) {
+            if (instance->m_instanceFlags & INSTANCE_FLAG_PLAIN_TRANSFORM) {
+                sprite->DrawInstanceSimple(instance);
+            } else {
+                sprite->DrawInstance(instance);
+            }
+        }
         return;
     }
     DrawState& state = Draw_GetState();

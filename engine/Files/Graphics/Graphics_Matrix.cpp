@@ -1,8 +1,10 @@
 #include "Files/Graphics/Graphics_Matrix.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_RenderState.h"
 #include "Files/Graphics_API/Graphics_BatchM.h"
 #include "Files/Graphics_API/Graphics_DisplayM.h"
@@ -19,6 +21,8 @@ constexpr float kCameraDistance2D = -16000.0f;
 ViewArea g_viewArea = {0, 0, 0, 0, 0, true, kNear, kFar};
 VisibleRect g_visible = {0, 0, 0, 0};
 ShaderLights g_lights = {};
+CullBounds g_cullBounds = {0, 0, 0, 0};
+bool g_viewsChanged = true;
 
 void Normalise(float v[3]) {
     const float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
@@ -54,6 +58,15 @@ void Matrix_Multiply(float out[16], const float a[16], const float b[16]) {
         for (int column = 0; column < 4; ++column) {
             out[row * 4 + column] = a[row * 4 + 0] * b[0 * 4 + column] + a[row * 4 + 1] * b[1 * 4 + column] +
                                     a[row * 4 + 2] * b[2 * 4 + column] + a[row * 4 + 3] * b[3 * 4 + column];
+        }
+    }
+}
+
+void Matrix_MultiplyInPlace(float out[16], const float a[16], const float b[16]) {
+    for (int row = 0; row < 4; ++row) {
+        const float r0 = a[row * 4 + 0], r1 = a[row * 4 + 1], r2 = a[row * 4 + 2], r3 = a[row * 4 + 3];
+        for (int column = 0; column < 4; ++column) {
+            out[row * 4 + column] = r0 * b[column] + r1 * b[4 + column] + r2 * b[8 + column] + r3 * b[12 + column];
         }
     }
 }
@@ -94,6 +107,50 @@ void Matrix_BuildPerspective(float out[16], float w, float h, float zNear, float
     out[10] = zFar / (zFar - zNear);
     out[11] = 1.0f;
     out[14] = -zNear * zFar / (zFar - zNear);
+}
+
+void Matrix_BuildPerspectiveFov(float out[16], float fovY, float aspect, float zNear, float zFar) {
+    Matrix_SetIdentity(out);
+    if (fovY == 0.0f || aspect == 0.0f || zNear == zFar) return;
+    std::memset(out, 0, sizeof(float) * 16);
+    const float s = 1.0f / std::tan(fovY / 2.0f);
+    out[5] = s;
+    out[0] = s / aspect;
+    out[10] = zFar / (zFar - zNear);
+    out[11] = 1.0f;
+    out[14] = -zNear * zFar / (zFar - zNear);
+}
+
+void Matrix_BuildRotationZ(float out[16], float degrees) {
+    const float a = degrees * kSinglePi / 180.0f;
+    Matrix_SetIdentity(out);
+    out[0] = std::cos(a);
+    out[1] = -std::sin(a);
+    out[4] = std::sin(a);
+    out[5] = std::cos(a);
+}
+
+void Matrix_BuildTransform(float m[16], float tx, float ty, float tz, float ax, float ay, float az, float sx, float sy,
+                           float sz) {
+    const float cx = std::cos(ax), snx = std::sin(ax);
+    const float cy = std::cos(ay), sny = std::sin(ay);
+    const float cz = std::cos(az), snz = std::sin(az);
+    m[0] = (cz * cy - snz * snx * sny) * sx;
+    m[1] = (snz * cy + cz * snx * sny) * sy;
+    m[2] = -sny * cx * sz;
+    m[3] = 0.0f;
+    m[4] = -snz * cx * sx;
+    m[5] = cz * cx * sy;
+    m[6] = snx * sz;
+    m[7] = 0.0f;
+    m[8] = (snz * snx * cy + cz * sny) * sx;
+    m[9] = (-cz * snx * cy + snz * sny) * sy;
+    m[10] = cy * cx * sz;
+    m[11] = 0.0f;
+    m[12] = tx;
+    m[13] = ty;
+    m[14] = tz;
+    m[15] = 1.0f;
 }
 
 bool Matrix_Inverse(float m[16]) {
@@ -153,7 +210,38 @@ const VisibleRect& GR_GetVisibleRect() { return g_visible; }
 
 const ViewArea& GR_GetViewArea() { return g_viewArea; }
 
+void View_SetDirty() { g_viewsChanged = true; }
+
+const CullBounds& GR_GetCullBounds() { return g_cullBounds; }
+
+// The corners of the visible rectangle mapped back through the inverted world matrix.
+void GR_UpdateVisibleRect() {
+    if (!g_viewsChanged) return;
+    float inverse[16];
+    GR_GetMatrix(kMatrixWorld, inverse);
+    Matrix_Inverse(inverse);
+    const float corners[4][2] = {{g_visible.left, g_visible.top},
+                                 {g_visible.right, g_visible.top},
+                                 {g_visible.right, g_visible.bottom},
+                                 {g_visible.left, g_visible.bottom}};
+    for (int i = 0; i < 4; ++i) {
+        const float x = corners[i][0], y = corners[i][1];
+        const int32_t mappedX = Draw_PixelEdge(x * inverse[0] + y * inverse[4] + inverse[12]);
+        const int32_t mappedY = Draw_PixelEdge(x * inverse[1] + y * inverse[5] + inverse[13]);
+        if (i == 0) {
+            g_cullBounds = CullBounds{mappedX, mappedY, mappedX, mappedY};
+            continue;
+        }
+        g_cullBounds.minX = std::min(g_cullBounds.minX, mappedX);
+        g_cullBounds.minY = std::min(g_cullBounds.minY, mappedY);
+        g_cullBounds.maxX = std::max(g_cullBounds.maxX, mappedX);
+        g_cullBounds.maxY = std::max(g_cullBounds.maxY, mappedY);
+    }
+    g_viewsChanged = false;
+}
+
 void GR_RestoreViewArea(const ViewArea& area) {
+    g_viewsChanged = true;
     g_viewArea = area;
     g_visible = GR_ComputeVisibleRect(area.x, area.y, area.w, area.h, area.angle);
 }
@@ -165,6 +253,7 @@ void GR_SetViewProjection(float x, float y, float w, float h, float angle) {
     g_viewArea.h = h;
     g_viewArea.angle = angle;
     g_visible = GR_ComputeVisibleRect(x, y, w, h, angle);
+    g_viewsChanged = true;
     const float a = angle * kSinglePi / 180.0f;
     const float up[3] = {std::sin(-a), std::cos(-a), 0.0f};
     const float centreX = x + w / 2, centreY = y + h / 2;

@@ -12,10 +12,19 @@
 void Matrix_SetIdentity(float m[16]);
 // out = a x b; out must not be a or b.
 void Matrix_Multiply(float out[16], const float a[16], const float b[16]);
+// out = a x b, each row of a read before that row is written: out may be a.
+void Matrix_MultiplyInPlace(float out[16], const float a[16], const float b[16]);
 void Matrix_BuildLookAt(float out[16], const float eye[3], const float target[3], const float up[3]);
 // Identity when w or h is 0 or near equals far.
 void Matrix_BuildOrtho(float out[16], float w, float h, float zNear, float zFar);
 void Matrix_BuildPerspective(float out[16], float w, float h, float zNear, float zFar);
+// Identity when the field of view or aspect is 0 or near equals far; fovY in radians.
+void Matrix_BuildPerspectiveFov(float out[16], float fovY, float aspect, float zNear, float zFar);
+// A turn about z by degrees.
+void Matrix_BuildRotationZ(float out[16], float degrees);
+// Translation, three rotations (radians) and three scales in one matrix.
+void Matrix_BuildTransform(float m[16], float tx, float ty, float tz, float ax, float ay, float az, float sx, float sy,
+                           float sz);
 // Inverts in place by cofactors; false, with the matrix unchanged, when its determinant is 0.
 bool Matrix_Inverse(float m[16]);
 
@@ -36,6 +45,16 @@ struct VisibleRect {
 // just under one pixel.
 VisibleRect GR_ComputeVisibleRect(float x, float y, float w, float h, float angle);
 const VisibleRect& GR_GetVisibleRect();
+
+// The visible rectangle in the space the world matrix maps from, as whole numbers, recomputed
+// when the views or the world matrix changed (sprite culling skips what lies outside).
+struct CullBounds {
+    int32_t minX, minY, maxX, maxY;
+};
+void GR_UpdateVisibleRect();
+const CullBounds& GR_GetCullBounds();
+// The views or the world matrix changed: the cull bounds are recomputed on next use.
+void View_SetDirty();
 
 // The last rectangle given to GR_SetViewProjection.
 struct ViewArea {

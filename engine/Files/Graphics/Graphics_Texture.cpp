@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Files/Graphics/Graphics_Bitmap32.h"
 #include "Files/Graphics/Graphics_RenderState.h"
 #include "Files/Graphics_API/Graphics_BatchM.h"
 #include "Files/Graphics_API/TexturesM.h"
@@ -31,7 +32,7 @@ int32_t AllocateSlot() {
 
 // Enters a device texture measured width x height whose device size is deviceWidth x
 // deviceHeight.
-int32_t EnterTexture(DeviceTexture* texture, int32_t width, int32_t height, int32_t deviceWidth, int32_t deviceHeight) {
+int32_t TextureTable_Enter(DeviceTexture* texture, int32_t width, int32_t height, int32_t deviceWidth, int32_t deviceHeight) {
     if (texture == nullptr) return -1;
     const int32_t id = AllocateSlot();
     TextureEntry* entry = g_entries[id];
@@ -45,11 +46,11 @@ int32_t EnterTexture(DeviceTexture* texture, int32_t width, int32_t height, int3
     return id;
 }
 
-int32_t EnterEncoded(const uint8_t* data, uint32_t size, bool fullSize) {
+int32_t TextureTable_EnterEncoded(const uint8_t* data, uint32_t size, bool fullSize) {
     TextureInfo info;
     DeviceTexture* texture = GR_D3D_CreateTextureFromData(data, size, &info, 0, fullSize);
     if (texture == nullptr) return -1;
-    return EnterTexture(texture, info.width, info.height, info.width, info.height);
+    return TextureTable_Enter(texture, info.width, info.height, info.width, info.height);
 }
 
 }  // namespace
@@ -57,11 +58,23 @@ int32_t EnterEncoded(const uint8_t* data, uint32_t size, bool fullSize) {
 int32_t GR_Texture_CreateFromPixels(int32_t width, int32_t height, const uint8_t* data, uint32_t size) {
     if (data == nullptr) return -1;
     if (width <= 0 || height <= 0 || uint64_t(size) != uint64_t(width) * uint64_t(height) * 4u) {
-        return EnterEncoded(data, size, true);
+        return TextureTable_EnterEncoded(data, size, true);
     }
     TextureInfo info;
     DeviceTexture* texture = GR_D3D_CreateTextureFromPixels(reinterpret_cast<const uint32_t*>(data), width, height, &info);
-    return EnterTexture(texture, width, height, info.width, info.height);
+    return TextureTable_Enter(texture, width, height, info.width, info.height);
+}
+
+int32_t GR_Texture_CreateFromBitmap(const CBitmap32* bitmap) {
+    if (bitmap == nullptr || !bitmap->IsValid()) return -1;
+    uint32_t bytes = 0;
+    const uint32_t* words = bitmap->GetBits(&bytes);
+    auto* pixels = static_cast<uint32_t*>(QK_ALLOC(bytes));
+    Bitmap32_SwapRedBlue(words, pixels, bytes / 4);
+    const int32_t id = GR_Texture_CreateFromPixels(bitmap->GetWidth(), bitmap->GetHeight(),
+                                                   reinterpret_cast<const uint8_t*>(pixels), bytes);
+    QK_FREE(pixels);
+    return id;
 }
 
 int32_t GR_Texture_CreateFromAlpha(int32_t width, int32_t height, const uint8_t* coverage) {
@@ -70,7 +83,7 @@ int32_t GR_Texture_CreateFromAlpha(int32_t width, int32_t height, const uint8_t*
     auto* pixels = static_cast<uint32_t*>(QK_ALLOC(count * 4));
     for (uint32_t i = 0; i < count; ++i) pixels[i] = 0x00FFFFFFu | uint32_t(coverage[i]) << 24;
     DeviceTexture* texture = GR_D3D_CreateTexture(width, height, 0, 0, kTextureFormatRGBA);
-    int32_t id = EnterTexture(texture, width, height, texture->width, texture->height);
+    int32_t id = TextureTable_Enter(texture, width, height, texture->width, texture->height);
     GR_D3D_UploadPixels(texture, pixels, width, height);
     QK_FREE(pixels);
     if (texture->pixels == nullptr) {
@@ -80,10 +93,10 @@ int32_t GR_Texture_CreateFromAlpha(int32_t width, int32_t height, const uint8_t*
     return id;
 }
 
-int32_t GR_Texture_CreateFromEncoded(const uint8_t* data, uint32_t size) { return EnterEncoded(data, size, true); }
+int32_t GR_Texture_CreateFromEncoded(const uint8_t* data, uint32_t size) { return TextureTable_EnterEncoded(data, size, true); }
 
 int32_t GR_Texture_CreatePage(const uint8_t* data, uint32_t size, bool fullSize) {
-    return EnterEncoded(data, size, fullSize);
+    return TextureTable_EnterEncoded(data, size, fullSize);
 }
 
 int32_t GR_Texture_CreateEmpty(int32_t width, int32_t height, bool renderTarget, bool extra, int32_t format) {
@@ -99,12 +112,12 @@ int32_t GR_Texture_CreateEmpty(int32_t width, int32_t height, bool renderTarget,
         if (extra) flags |= 0x8;
     }
     DeviceTexture* texture = GR_D3D_CreateTexture(width, height, 0, flags, code);
-    return EnterTexture(texture, width, height, texture->width, texture->height);
+    return TextureTable_Enter(texture, width, height, texture->width, texture->height);
 }
 
 int32_t GR_Texture_AddDeviceTexture(DeviceTexture* texture, int32_t width, int32_t height) {
     if (texture == nullptr) return -1;
-    return EnterTexture(texture, width, height, texture->width, texture->height);
+    return TextureTable_Enter(texture, width, height, texture->width, texture->height);
 }
 
 void GR_Texture_SetSurfaceDepthBuffers(bool enabled) { g_surfaceDepthBuffers = enabled; }

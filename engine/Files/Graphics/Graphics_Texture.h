@@ -42,6 +42,9 @@ constexpr int32_t kSurfaceFormatDefault = 0;
 // block or PNG); -1 on failure. The entry measures the given size; texel sizes follow the device
 // texture (rounded up to powers of two for pixels).
 int32_t GR_Texture_CreateFromPixels(int32_t width, int32_t height, const uint8_t* data, uint32_t size);
+class CBitmap32;
+// The pixels of a CBitmap32 (converted to bytes R, G, B, A); -1 for no or an invalid bitmap.
+int32_t GR_Texture_CreateFromBitmap(const CBitmap32* bitmap);
 // White pixels whose alpha is the 8-bit coverage (font glyphs); -1 when the upload fails.
 int32_t GR_Texture_CreateFromAlpha(int32_t width, int32_t height, const uint8_t* coverage);
 // An encoded image ("RAW " block or PNG) kept by reference; its size comes from its header.

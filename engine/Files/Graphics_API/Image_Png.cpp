@@ -2,19 +2,13 @@
 // object with a destructor, and everything read after a jump lives in the decoder state.
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
-#include <unistd.h>
-
 #include "Files/Graphics_API/Image_Codecs.h"
-#include "Files/IO/IO_FileHelpers.h"
-#include "Files/IO/IO_PathContain.h"
+#include "Files/IO/IO_LoadSave.h"
 #include "Files/Support/Support_Console.h"
 #include "Platform/MemoryManager.h"
-#include "Win32/Win32_Platform.h"
 
 namespace {
 
@@ -201,21 +195,6 @@ bool PngEncode_Run(png_structp png, png_infop info, const uint8_t* pixels, int32
     return true;
 }
 
-// Replaces the file through a temporary beside it, so that a failed write leaves any older
-// file whole.
-bool PngWrite_FileAtomically(const std::string& path, const uint8_t* data, uint32_t size) {
-    const std::string temporary = path + ".tmp-write";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool written = std::fwrite(data, 1, size, file) == size;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool Image_SizeAcceptable(int64_t width, int64_t height) {
@@ -317,15 +296,14 @@ bool PNG_EncodeToMemory(const uint8_t* pixels, int32_t width, int32_t height, ui
 }
 
 bool write_png_file(const char* name, const uint8_t* pixels, int32_t width, int32_t height) {
-    if (name == nullptr) return false;
     std::string path;
-    if (!Path_JoinContained(GetSavePrePend(), name, path)) return false;
-    const size_t slash = path.find_last_of('/');
-    if (slash != std::string::npos && slash > 0) Platform_CreateDirectoryTree(path.substr(0, slash).c_str());
+    if (name == nullptr || Path_ResolveSave(name, path) != 0 || path.empty()) return false;
+    File_EnsureParentDirectory(path);
     uint8_t* encoded = nullptr;
     uint32_t encodedSize = 0;
     if (!PNG_EncodeToMemory(pixels, width, height, &encoded, &encodedSize)) return false;
-    const bool written = PngWrite_FileAtomically(path, encoded, encodedSize);
+    // Written to a temporary file renamed over the old one: a failed write keeps the old file.
+    const bool written = File_WriteAll(path.c_str(), encoded, encodedSize);
     QK_FREE(encoded);
     return written;
 }

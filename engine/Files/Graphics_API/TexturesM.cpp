@@ -118,31 +118,31 @@ void ReleasePart(DeviceTexture* texture) {
     }
 }
 
-constexpr uint32_t kRawHeaderBytes = 16;
-constexpr uint8_t kPngSignatureBytes[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr uint32_t kTextureRawHeaderBytes = 16;
+constexpr uint8_t kTexturePngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-bool IsRawImage(const uint8_t* data, uint32_t length) {
-    return data != nullptr && length >= kRawHeaderBytes && std::memcmp(data, "RAW ", 4) == 0;
+bool TextureSource_IsRaw(const uint8_t* data, uint32_t length) {
+    return data != nullptr && length >= kTextureRawHeaderBytes && std::memcmp(data, "RAW ", 4) == 0;
 }
 
-bool IsPngImage(const uint8_t* data, uint32_t length) {
-    return data != nullptr && length >= sizeof kPngSignatureBytes &&
-           std::memcmp(data, kPngSignatureBytes, sizeof kPngSignatureBytes) == 0;
+bool TextureSource_IsPng(const uint8_t* data, uint32_t length) {
+    return data != nullptr && length >= sizeof kTexturePngSignature &&
+           std::memcmp(data, kTexturePngSignature, sizeof kTexturePngSignature) == 0;
 }
 
-uint32_t ReadRawWord(const uint8_t* data, uint32_t at) {
+uint32_t TextureSource_RawWord(const uint8_t* data, uint32_t at) {
     uint32_t value;
     std::memcpy(&value, data + at, 4);
     return value;
 }
 
 // The size of a "RAW " block's pixels when its header is sound and they fit in the block.
-bool ReadRawHeader(const uint8_t* data, uint32_t length, int32_t* width, int32_t* height, int32_t* format) {
-    const uint32_t w = ReadRawWord(data, 4), h = ReadRawWord(data, 8);
+bool TextureSource_RawHeader(const uint8_t* data, uint32_t length, int32_t* width, int32_t* height, int32_t* format) {
+    const uint32_t w = TextureSource_RawWord(data, 4), h = TextureSource_RawWord(data, 8);
     if (!Image_SizeAcceptable(w, h)) return false;
-    const bool sixteenBit = ReadRawWord(data, 12) == 1;
+    const bool sixteenBit = TextureSource_RawWord(data, 12) == 1;
     const uint64_t bytes = uint64_t(w) * h * (sixteenBit ? 2 : 4);
-    if (bytes > length - kRawHeaderBytes) return false;
+    if (bytes > length - kTextureRawHeaderBytes) return false;
     *width = int32_t(w);
     *height = int32_t(h);
     *format = sixteenBit ? kTextureFormatRGB565 : kTextureFormatRGBA;
@@ -158,17 +158,17 @@ struct TextureSourcePixels {
     uint8_t* decoded = nullptr;  // owned when the source had to be decoded
 };
 
-bool ResolveSourcePixels(const DeviceTexture* texture, TextureSourcePixels& out) {
+bool TextureSource_Resolve(const DeviceTexture* texture, TextureSourcePixels& out) {
     out.width = texture->width;
     out.height = texture->height;
     if (texture->pixels != nullptr || texture->source == nullptr) {
         out.pixels = texture->pixels;
         return true;
     }
-    if (IsRawImage(texture->source, texture->sourceSize)) {
+    if (TextureSource_IsRaw(texture->source, texture->sourceSize)) {
         int32_t format = 0;
-        if (!ReadRawHeader(texture->source, texture->sourceSize, &out.width, &out.height, &format)) return false;
-        out.pixels = texture->source + kRawHeaderBytes;
+        if (!TextureSource_RawHeader(texture->source, texture->sourceSize, &out.width, &out.height, &format)) return false;
+        out.pixels = texture->source + kTextureRawHeaderBytes;
         return true;
     }
     const bool halve = (texture->flags & kTextureFullSize) == 0;
@@ -182,22 +182,35 @@ bool ResolveSourcePixels(const DeviceTexture* texture, TextureSourcePixels& out)
     return true;
 }
 
-void FreeSource(DeviceTexture* texture) {
-    const uint8_t* source = texture->source;
+// Bytes of the game-data file and of the built-in block live as long as the textures made from
+// them; any other bytes are copied, so that no caller has to keep them or hand them over.
+void TextureSource_Keep(DeviceTexture* texture, const uint8_t* data, uint32_t length) {
+    texture->sourceSize = length;
+    if (GameData_Contains(data) || BuiltinImage_Contains(data)) {
+        texture->source = data;
+        return;
+    }
+    auto* copy = static_cast<uint8_t*>(QK_ALLOC(length));
+    std::memcpy(copy, data, length);
+    texture->source = copy;
+    texture->sourceOwned = true;
+}
+
+void TextureSource_Free(DeviceTexture* texture) {
+    if (texture->sourceOwned) QK_FREE(const_cast<uint8_t*>(texture->source));
     texture->source = nullptr;
     texture->sourceSize = 0;
-    if (source == nullptr || GameData_Contains(source) || BuiltinImage_Contains(source)) return;
-    if (MemoryManager_IsManaged(source)) QK_FREE(const_cast<uint8_t*>(source));
+    texture->sourceOwned = false;
 }
 
 // Clips a rectangle to the texture as the pixel readers and writers do: the start moves inside,
 // the size shrinks. False when nothing of it lies on the texture.
-struct ClippedRect {
+struct TextureClippedRect {
     int32_t x, y, width, height;  // on the texture
     int32_t fromX, fromY;         // where that starts in the caller's rectangle
 };
 
-bool ClipToTexture(const DeviceTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height, ClippedRect& out) {
+bool TextureRect_Clip(const DeviceTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height, TextureClippedRect& out) {
     out.fromX = x < 0 ? -x : 0;
     out.fromY = y < 0 ? -y : 0;
     out.x = x < 0 ? 0 : x;
@@ -330,9 +343,9 @@ DeviceTexture* GR_D3D_CreateTextureFromData(const uint8_t* data, uint32_t length
                                             bool fullSize) {
     (void)format;
     int32_t width = 0, height = 0, code = kTextureFormatRGBA;
-    if (IsRawImage(data, length)) {
-        if (!ReadRawHeader(data, length, &width, &height, &code)) return nullptr;
-    } else if (IsPngImage(data, length)) {
+    if (TextureSource_IsRaw(data, length)) {
+        if (!TextureSource_RawHeader(data, length, &width, &height, &code)) return nullptr;
+    } else if (TextureSource_IsPng(data, length)) {
         if (!PNG_GetSize(data, length, &width, &height)) {
             Console_Debug().Output("an error occured\n");
             return nullptr;
@@ -343,8 +356,7 @@ DeviceTexture* GR_D3D_CreateTextureFromData(const uint8_t* data, uint32_t length
     DeviceTexture* texture = GR_D3D_CreateTexture(0, 0, 0, 0, code);
     texture->width = width;
     texture->height = height;
-    texture->source = data;
-    texture->sourceSize = length;
+    TextureSource_Keep(texture, data, length);
     if (!fullSize) texture->flags |= kTextureFullSize;
     if (info != nullptr) *info = TextureInfo{width, height, code == kTextureFormatRGB565 ? 16 : 32, code};
     return texture;
@@ -435,8 +447,13 @@ bool SetupD3DTextureFrom(DeviceTexture* texture, int32_t mipMode, const TextureS
 
 bool SetupD3DTexture(DeviceTexture* texture, int32_t mipMode) {
     if (!GR_D3D_Device || texture == nullptr || texture->width <= 0 || texture->height <= 0) return false;
+    // A source that failed to decode is not decoded again on every bind: the texture draws white.
+    if ((texture->flags & kTextureSourceBroken) != 0) return false;
     TextureSourcePixels source;
-    if (!ResolveSourcePixels(texture, source)) return false;
+    if (!TextureSource_Resolve(texture, source)) {
+        texture->flags |= kTextureSourceBroken;
+        return false;
+    }
     const bool made = SetupD3DTextureFrom(texture, mipMode, source);
     QK_FREE(source.decoded);
     return made;
@@ -483,7 +500,7 @@ void GR_D3D_DeleteTexture(DeviceTexture* texture) {
     ReleasePart(texture);
     if (current && GR_D3D_Context) GR_D3D_ApplyRenderTargets();
     QK_FREE(texture->pixels);
-    FreeSource(texture);
+    TextureSource_Free(texture);
     DeviceTexture** link = &g_textures;
     while (*link != nullptr && *link != texture) link = &(*link)->next;
     if (*link == texture) *link = texture->next;
@@ -499,8 +516,8 @@ void GR_D3D_PrefetchTexture(DeviceTexture* texture) {
 bool GR_D3D_UpdateTextureRect(DeviceTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height) {
     if (texture == nullptr || texture->pixels == nullptr) return false;
     if (texture->device == nullptr || !GR_D3D_Context) return true;
-    ClippedRect clip;
-    if (!ClipToTexture(texture, x, y, width, height, clip)) return true;
+    TextureClippedRect clip;
+    if (!TextureRect_Clip(texture, x, y, width, height, clip)) return true;
     auto* scratch = static_cast<uint32_t*>(QK_ALLOC(uint32_t(clip.width) * uint32_t(clip.height) * 4));
     for (int32_t row = 0; row < clip.height; ++row) {
         std::memcpy(scratch + size_t(row) * clip.width, texture->pixels + size_t(clip.y + row) * texture->width + clip.x,
@@ -516,8 +533,8 @@ void GR_D3D_WriteTexturePixels(const uint32_t* pixels, DeviceTexture* texture, i
                                int32_t height) {
     GR_Batch_Flush();
     if (!GR_D3D_Device || pixels == nullptr || texture == nullptr || width <= 0 || height <= 0) return;
-    ClippedRect clip;
-    if (!ClipToTexture(texture, x, y, width, height, clip)) return;
+    TextureClippedRect clip;
+    if (!TextureRect_Clip(texture, x, y, width, height, clip)) return;
     GR_D3D_EnsureTexture(texture, true, -1);
     if (texture->device == nullptr) return;
     if (clip.width == width && clip.height == height) {
@@ -689,8 +706,8 @@ DeviceTexture* GR_D3D_ScreenTexture() { return g_screen; }
 uint32_t* GR_D3D_ReadTexturePixels(DeviceTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height) {
     GR_Batch_Flush();
     if (!GR_D3D_Device || texture == nullptr || width <= 0 || height <= 0) return nullptr;
-    ClippedRect clip;
-    if (!ClipToTexture(texture, x, y, width, height, clip)) return nullptr;
+    TextureClippedRect clip;
+    if (!TextureRect_Clip(texture, x, y, width, height, clip)) return nullptr;
     const int32_t destinationX = clip.fromX, destinationY = clip.fromY;
     const int32_t readableWidth = clip.width, readableHeight = clip.height;
     x = clip.x;

@@ -31,6 +31,7 @@ constexpr uint32_t kTextureMipsAllowed = 0x10;
 constexpr uint32_t kTextureUnpacked = 0x80;
 constexpr uint32_t kTextureScreen = 0x100;
 constexpr uint32_t kTextureWantsDepth = 0x200;
+constexpr uint32_t kTextureSourceBroken = 0x4000;  // its encoded source failed to decode once
 
 // Device-part flags.
 constexpr uint32_t kDevicePartNeedsResolve = 0x1;
@@ -59,10 +60,11 @@ struct DeviceTexture {
     DeviceTexturePart* device = nullptr;
     DeviceTexture* next = nullptr;
     uint32_t* pixels = nullptr;  // width x height 32-bit pixels (+16 bytes), owned; null for targets
-    // The encoded source: freed with the record only when it is a memory-manager block outside
-    // the game-data file image and the built-in image block.
+    // The encoded source: the game-data file's or the built-in image block's bytes, referenced;
+    // any other bytes are copied when the record is made and the copy is owned.
     const uint8_t* source = nullptr;
     uint32_t sourceSize = 0;
+    bool sourceOwned = false;
 };
 
 // What the creation from pixels reports back.
@@ -84,7 +86,8 @@ void GR_D3D_UploadPixels(DeviceTexture* texture, const uint32_t* pixels, int32_t
 // A record for an encoded image: "RAW " (16-byte header: magic, width, height, kind; kind 1 is
 // 16-bit B5G6R5, format 11, else format 6) or PNG (its size read from its header; format 6).
 // Without fullSize the record gets kTextureFullSize (decoded without halving). Null for anything
-// else, a damaged header or a side above the largest texture side. format is not used.
+// else, a damaged header or a side above the largest texture side. format is not used. The
+// caller keeps its bytes: only the game-data file's and the built-in block's are referenced.
 DeviceTexture* GR_D3D_CreateTextureFromData(const uint8_t* data, uint32_t length, TextureInfo* info, int32_t format,
                                             bool fullSize);
 // Makes the device texture now, with the mip mode of stage 0.

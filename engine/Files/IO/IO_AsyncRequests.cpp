@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Object/Object_Passes.h"
 #include "Files/Run/Run_Step.h"
 #include "Files/Support/Support_DataStructures.h"
@@ -14,11 +15,12 @@ namespace {
 
 Mutex g_AsyncListMutex;  // "HttpMutex"
 HTTP_REQ_CONTEXT* g_AsyncHead = nullptr;
+HTTP_REQ_CONTEXT* g_AsyncTail = nullptr;  // so posting at the tail costs the same however long the list
 int32_t g_AsyncNextId = 0;
 uint64_t g_AsyncWalkSerial = 0;
 // The map of the event being delivered (main thread only).
 int32_t g_AsyncLoadMap = -1;
-void (*g_AsyncBufferRelease)(int32_t) = nullptr;
+void (*g_AsyncBufferRelease)(int32_t) = Buffer_Free;
 AsyncWorkerHooks g_AsyncWorkers;
 
 class AsyncListHold {
@@ -47,7 +49,7 @@ void Async_MapEventCleanup(HTTP_REQ_CONTEXT* request) {
     auto* event = static_cast<AsyncMapEvent*>(request->m_userData);
     if (event == nullptr) return;
     DS_DestroyMapAt(event->mapIndex);
-    if (event->bufferIndex >= 0 && g_AsyncBufferRelease != nullptr) g_AsyncBufferRelease(event->bufferIndex);
+    if (event->bufferIndex >= 0) g_AsyncBufferRelease(event->bufferIndex);
     delete event;
     request->m_userData = nullptr;
 }
@@ -59,6 +61,7 @@ void AsyncUnlink(HTTP_REQ_CONTEXT* previous, HTTP_REQ_CONTEXT* request) {
     } else {
         g_AsyncHead = request->m_next;
     }
+    if (g_AsyncTail == request) g_AsyncTail = previous;
     request->m_next = nullptr;
 }
 
@@ -157,8 +160,9 @@ int32_t AsyncLoadSource() { return g_AsyncLoadMap; }
 }  // namespace
 
 HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* url, int32_t dataSize, AsyncProcessCallback process,
-                                   AsyncCleanupCallback cleanup, void* userData, bool atTail)
-    : m_userData(userData), m_process(process), m_cleanup(cleanup) {
+                                   AsyncCleanupCallback cleanup, void* userData, bool atTail,
+                                   int32_t initialState)
+    : m_userData(userData), m_process(process), m_cleanup(cleanup), m_state(initialState) {
     if (url != nullptr) m_url = url;
     if (dataSize > 0) {
         m_data = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(dataSize)));
@@ -169,12 +173,12 @@ HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* url, int32_t dataSize, AsyncProce
     m_responseHeaders = static_cast<int32_t>(DS_MapCreateDirect());
     AsyncListHold hold;
     if (atTail && g_AsyncHead != nullptr) {
-        HTTP_REQ_CONTEXT* tail = g_AsyncHead;
-        while (tail->m_next != nullptr) tail = tail->m_next;
-        tail->m_next = this;
+        g_AsyncTail->m_next = this;
+        g_AsyncTail = this;
     } else {
         m_next = g_AsyncHead;
         g_AsyncHead = this;
+        if (g_AsyncTail == nullptr) g_AsyncTail = this;
     }
     m_id = g_AsyncNextId++;
 }
@@ -188,6 +192,8 @@ HTTP_REQ_CONTEXT::~HTTP_REQ_CONTEXT() {
 void Async_Lock() { g_AsyncListMutex.Lock(); }
 void Async_Unlock() { g_AsyncListMutex.Unlock(); }
 
+HTTP_REQ_CONTEXT* Async_ListHead() { return g_AsyncHead; }
+
 int32_t Async_PeekNextId() {
     AsyncListHold hold;
     return g_AsyncNextId;
@@ -200,17 +206,16 @@ int32_t Async_TakeId() {
 
 void Async_PostMapEventWithBuffer(int32_t mapIndex, int32_t bufferIndex, int32_t eventNumber) {
     auto* event = new AsyncMapEvent{mapIndex, eventNumber, bufferIndex};
-    // Constructed and completed under one hold, so no walk sees it half made.
-    AsyncListHold hold;
-    auto* request = new HTTP_REQ_CONTEXT(nullptr, 0, Async_MapEventResult, Async_MapEventCleanup, event, true);
-    request->m_state.store(ASYNC_STATE_COMPLETE, std::memory_order_release);
+    new HTTP_REQ_CONTEXT(nullptr, 0, Async_MapEventResult, Async_MapEventCleanup, event, true, ASYNC_STATE_COMPLETE);
 }
 
 void Async_PostMapEvent(int32_t mapIndex, int32_t eventNumber) {
     Async_PostMapEventWithBuffer(mapIndex, -1, eventNumber);
 }
 
-void Async_SetBufferRelease(void (*release)(int32_t)) { g_AsyncBufferRelease = release; }
+void Async_SetBufferRelease(void (*release)(int32_t)) {
+    g_AsyncBufferRelease = release != nullptr ? release : Buffer_Free;
+}
 
 void Async_SetWorkerHooks(const AsyncWorkerHooks& hooks) { g_AsyncWorkers = hooks; }
 

@@ -5,9 +5,9 @@
 // finished record into a map and delivers it as an asynchronous "other" event whose map game
 // code reads as `async_load`, then deletes the record.
 //
-// Locks: "HttpMutex" guards the list and the id counter and is always taken before the
-// DsMutex. The walk holds neither while a callback or an event handler runs, so a producer on
-// another thread that holds the DsMutex while it posts cannot deadlock against it.
+// Locks: "HttpMutex" guards the list and the id counter. No map is made or destroyed while it
+// is held, and the walk holds no lock while a callback or an event handler runs, so a producer
+// on another thread that holds the DsMutex while it posts cannot deadlock against the list.
 #pragma once
 
 #include <atomic>
@@ -38,6 +38,7 @@ constexpr int32_t ASYNC_STATE_WAITING_REQUEST = 10;
 constexpr int32_t ev_web_async = 62;
 constexpr int32_t ev_dialog_async = 63;
 constexpr int32_t ev_web_networking = 68;
+constexpr int32_t ev_async_save_load = 72;
 constexpr int32_t ev_system_event = 75;
 
 // The base request record; derived records free their own resources in their destructors.
@@ -46,8 +47,10 @@ public:
     // Links the record into the list (at the tail when atTail is set and the list is not empty,
     // else at the head) and takes the next id. A data size above 0 allocates a block of that
     // size filled with 0xFF.
+    // The record is linked in the given state, so a posted event is never seen half made.
     HTTP_REQ_CONTEXT(const char* url, int32_t dataSize, AsyncProcessCallback process,
-                     AsyncCleanupCallback cleanup, void* userData, bool atTail);
+                     AsyncCleanupCallback cleanup, void* userData, bool atTail,
+                     int32_t initialState = ASYNC_STATE_PENDING);
     // Does not unlink: whoever deletes a record has unlinked it first.
     virtual ~HTTP_REQ_CONTEXT();
     HTTP_REQ_CONTEXT(const HTTP_REQ_CONTEXT&) = delete;
@@ -80,6 +83,9 @@ public:
 void Async_Lock();
 void Async_Unlock();
 
+// The first record of the list; walk it only while holding Async_Lock.
+HTTP_REQ_CONTEXT* Async_ListHead();
+
 // The id the next record will take.
 int32_t Async_PeekNextId();
 // Takes a fresh id without a record (producers that answer without one).
@@ -89,9 +95,10 @@ int32_t Async_TakeId();
 // records) by the next walk; the map is destroyed after the handlers.
 void Async_PostMapEvent(int32_t mapIndex, int32_t eventNumber);
 // The same with a buffer that lives until the event has been delivered and is then released
-// through the installed buffer release.
+// (Buffer_Free).
 void Async_PostMapEventWithBuffer(int32_t mapIndex, int32_t bufferIndex, int32_t eventNumber);
-// How a posted buffer is freed after delivery (the buffer table installs it).
+// How a posted buffer is freed after delivery: Buffer_Free unless another release is given
+// (null restores it).
 void Async_SetBufferRelease(void (*release)(int32_t bufferIndex));
 
 // The worker threads that complete records (HTTP): polled at the start of every walk, so a

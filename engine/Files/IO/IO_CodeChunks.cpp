@@ -251,6 +251,8 @@ bool CompiledCodeMatches(const std::vector<GameDataCodeRecord>& records) {
         if (name == nullptr) continue;
         const CompiledScriptEntry* compiled = Code_GetCompiledEntry(static_cast<int32_t>(i));
         if (compiled != nullptr && compiled->name != nullptr && std::strcmp(compiled->name, name) == 0) continue;
+        // Past the compiled table, an entry with bytecode runs through the interpreter.
+        if (compiled == nullptr && records[i].length > 0) continue;
         GameData_ReportFatal("Error on load\nUnable to find code %s\n", name);
         return false;
     }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "Files/Debug/Debug_Info.h"
 #include "Files/IO/IO_GameFile.h"
 #include "Files/Support/Support_Console.h"
 #include "Platform/MemoryManager.h"
@@ -148,6 +149,8 @@ const char* Debug_GetInstanceName(int32_t index) {
 }
 
 void Debug_FreeFile() {
+    // The line tables are cached by text address: a later file may reuse the addresses.
+    Debug_FreeLineTables();
     if (g_debug.image != nullptr) QK_FREE(g_debug.image);
     g_debug = DebugFile{};
 }

@@ -8,6 +8,7 @@
 #include "Files/Base/Base_IniFile.h"
 #include "Files/Code/Code_GameData.h"
 #include "Files/Function/Function_GameData.h"
+#include "Files/Graphics/Graphics_TextureRef.h"
 #include "Files/Graphics/Graphics_TexturePages.h"
 #include "Files/IO/IO_DebugFile.h"
 #include "Files/Support/Support_Console.h"
@@ -125,4 +126,6 @@ void GameData_Free() {
     Code_ClearGameData();
     Function_ClearLoadedRefs();
     GR_Texture_ClearPages();
+    // The texture-page items handed out as texture references lay in the file.
+    TextureRef_Clear();
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Files/Graphics/Graphics_BuiltinImage.h"
+#include "Files/Graphics/Graphics_TextureRef.h"
 #include "Files/Graphics/Graphics_TexturePages.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/Support/Support_Console.h"
@@ -103,6 +104,7 @@ bool FixTexturePageItems(const GameFileImage& file, const std::vector<int32_t>& 
         }
         const uint16_t texture = static_cast<uint16_t>(textureIds[page] & 0xFFFF);
         std::memcpy(field, &texture, 2);
+        TextureRef_AddEntry(reinterpret_cast<const TexturePageEntry*>(file.Base() + at));
     }
     return true;
 }
@@ -132,6 +134,7 @@ bool Texture_LoadPages(const GameFileImage& file, const GameChunk& chunk) {
     if (!ReadPageEntries(file, chunk, version2, entries)) return false;
 
     data.pageTextureIds.assign(entries.size(), -1);
+    TextureRef_Clear();
     for (size_t i = 0; i < entries.size(); ++i) {
         const PageEntry& entry = entries[i];
         const int32_t id = TexturePages_Add(entry.image, entry.imageSize, (entry.flags & 1) != 0);

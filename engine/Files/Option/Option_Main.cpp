@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Files/Graphics/Graphics_Colour.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/IO/IO_GameFile.h"
 #include "Files/Option/Option_Settings.h"
@@ -102,6 +103,7 @@ bool ReadConstants(const GameFileImage& file, const GameChunk& chunk, uint32_t c
             g_RunnerSettings.drawColourSet = true;
             g_RunnerSettings.drawColour = colour;
             g_RunnerSettings.initialDrawColour = colour;
+            Draw_SetColourDirect(colour);
             continue;
         }
         if (std::strcmp(name, "VersionMajor") == 0) options.versionMajor = std::atoi(value);

@@ -1,14 +1,14 @@
 // Drawing a path as a line strip.
 #include <algorithm>
 
+#include "Files/Graphics/Graphics_Colour.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics_API/Graphics_BatchM.h"
-#include "Files/Option/Option_Settings.h"
 #include "Files/Path/Path_Main.h"
 
 void CPath::Draw(float x, float y, bool absolute) const {
     const std::vector<PathPosition> vertices = DrawVertices(x, y, absolute);
-    const uint32_t colour = 0xFF000000u | (g_RunnerSettings.drawColour & 0xFFFFFFu);
+    const uint32_t colour = 0xFF000000u | (GR_Draw_GetColour() & 0xFFFFFFu);
     const float depth = GR_GetDrawDepth();
     // A strip longer than the batch holds goes in pieces that share their end vertices.
     const size_t piece = static_cast<size_t>(GR_MaxBatchVertices());

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "Files/Code/Code_String.h"
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/Graphics/Graphics_Main.h"
 #include "Files/Graphics_API/Graphics_DisplayM.h"
 #include "Files/Graphics_API/Graphics_SceneM.h"
@@ -78,7 +79,11 @@ bool WaitForSlot() {
 bool StepAndPresent() {
     RunDisplayResetCountdown();
     GR_StartFrame();
-    if (g_frameHooks.step != nullptr) g_frameHooks.step();
+    if (g_frameHooks.step != nullptr) {
+        if (g_ProfilerActive) Profiler_BeginStep();
+        g_frameHooks.step();
+        if (g_ProfilerActive) Profiler_EndStep();
+    }
     Present();
     return FrameRoomChange_Apply();
 }
@@ -109,13 +114,21 @@ void Run_EnterMainLoop() {
 int64_t Run_Frame() {
     ScratchString_Reset();
     MemoryManager_FrameTick();
-    if (!WaitForSlot()) return kStoppedFrameRate;
+    Profiler_BeginFrame();
+    if (!WaitForSlot()) {
+        Profiler_EndFrame();
+        return kStoppedFrameRate;
+    }
 
     const int64_t now = Timing_GetMicroseconds();
     g_frame.frameStart = now;
     FrameRate_CountFrame(now);
     Audio_Tick();
-    if (!Run_IsDebuggerPaused() && !StepAndPresent()) return kStoppedFrameRate;
+    if (!Run_IsDebuggerPaused() && !StepAndPresent()) {
+        Profiler_EndFrame();
+        return kStoppedFrameRate;
+    }
+    Profiler_EndFrame();
     ++g_frame.frameNumber;
     return FrameRate_Result();
 }

@@ -1,6 +1,7 @@
 #include "Files/Run/Run_FramePacing.h"
 
 #include "Files/Debug/Debug_Overlay.h"
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/Graphics_API/Graphics_DisplayM.h"
 #include "Files/Run/Run_FramePoolTrim.h"
 #include "Files/Support/Support_Timing.h"
@@ -38,6 +39,7 @@ int64_t FramePacing_ChoosePresentInterval(const FrameRate& rate, int64_t wait) {
 
 void FramePacing_Wait(int64_t wait) {
     DebugOverlay_BeginMarker(kTimingWaitColour, "TimingWait");
+    const ProfilerMarkerScope marker(kProfilerKindEngine, PROFILE_ROOM_SPEED_SYNC);
     if (wait != 0) wait = ObjectPool_TrimWithin(wait);
     Timing_Sleep(wait, true);
     DebugOverlay_EndMarker();

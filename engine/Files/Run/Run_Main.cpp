@@ -1,9 +1,13 @@
 #include "Files/Run/Run_Main.h"
 
+#include "Files/Code/VM_Exec.h"
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/Debug/Debug_Remote.h"
+#include "Files/Graphics/Graphics_Colour.h"
 #include "Files/Graphics/Graphics_RenderState.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/Object/Object_Lookup.h"
+#include "Files/Option/Option_CommandLine.h"
 #include "Files/Option/Option_Settings.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Sound/Audio_Main.h"
@@ -39,6 +43,7 @@ void ApplyRunDefaults() {
     const GameHeader& header = g_GameData.header;
     if (header.version2) {
         g_RunnerSettings.drawColour = g_RunnerSettings.initialDrawColour;
+        Draw_SetColourDirect(g_RunnerSettings.initialDrawColour);
         FrameTimer_Game().SetFPS(header.gameSpeed);
     }
     g_run.pendingRoom = kRoomNone;
@@ -74,6 +79,9 @@ bool PrepareGame() {
         return false;
     }
     if (!PrepareStep("Code_Constant_Prepare() \n", hooks.constants, "Failed to define the constants.")) return false;
+    // Bytecode calls functions by index: the names are resolved once the scripts and
+    // extensions are known.
+    if (!VM_PatchFunctionCalls()) return false;
     // The scripts, then the game's global initialisation code runs.
     if (!PrepareStep("Script_Prepare() \n", Script_PrepareAll, "Failed to compile the scripts.")) return false;
     if (!PrepareStep("TimeLine_Prepare() \n", hooks.timeLines, "Failed to compile the actions in the time lines.")) {
@@ -84,7 +92,7 @@ bool PrepareGame() {
     Console_Startup().Output("Room_Prepare() \n");
     Audio_Init();
     if (!PrepareStep(nullptr, hooks.sequences, "Failed to prepare Sequences")) return false;
-    AudioGroups_Init();
+    Audio_PrepareSounds();
     Console_Startup().Output("InitGraphics() \n");
     RenderState::PushState();
     Console_Startup().Output("Finished PrepareGame() \n");
@@ -98,6 +106,11 @@ void Run_Start() {
     }
     g_run.debuggerPaused = false;
     if (g_gameHooks.enterMainLoop != nullptr) g_gameHooks.enterMainLoop();
+    if (g_GameData.header.debuggerDisabled == 0) {
+        const CommandLineOptions& options = Options_Get();
+        Profiler_Start(options.profileDumpFile.empty() ? nullptr : options.profileDumpFile.c_str(),
+                       options.profileDumpSeconds);
+    }
     if (Debug_IsWaitingForConnection()) {
         g_run.debuggerPaused = true;
         Console_Message().Output("...Waiting for debugger to connect...\n");

@@ -1,16 +1,23 @@
-// The sound system as start-up, the frame loop and shutdown call it. The mixer and its output
-// device are not built yet: this is the null device, which plays nothing and says so once on
-// the debug console when the game's audio is set up.
+// The sound system as start-up, the frame loop and shutdown call it.
+//
+// States: disabled ("-noaudio": no device, nearly every audio builtin returns at once), off
+// (the options chunk's audio-system flag is clear: the device opens but nothing plays) and
+// running. The mixer and its output device live from Audio_Init to SoundHardware_Free.
 #pragma once
 
-// The audio system's set-up after the game's chunks are loaded.
+// Gives the sound, audio-data and audio-group chunks their loaders.
+void Audio_RegisterLoaders();
+// The audio system's set-up after the game's chunks are loaded (game preparation).
 void Audio_Init();
-// The audio groups' set-up (after the sequences are prepared).
-void AudioGroups_Init();
-// Once per frame.
+// Loads the sounds of group 0 into the mixer and fills every group's sound list (after the
+// sequences are prepared).
+void Audio_PrepareSounds();
+// The "audio_system_status" notice (event 75), posted once per game start in every state.
+void Audio_PostStatusNotice();
+// Once per frame, after the frame's time slot.
 void Audio_Tick();
-void Audio_StopAll();
-// Releases the output device at shutdown.
+// Stops every voice (hard at the end of a game, soft for audio_stop_all).
+void Audio_StopAll(bool hard = true);
+// Stops the Ogg and sync-group threads and the group loads, frees the voices, sources and
+// sounds, then closes the output device: no audio thread outlives what it reads.
 void SoundHardware_Free();
-// True while sound is set up on the null device (no output).
-bool Audio_IsNullDevice();

@@ -1,16 +1,26 @@
 // CSprite: a sprite asset, a numbered list of frames of one size with an origin, a bounding box
 // and optional per-pixel collision masks.
 //
-// This holds what instances read of a sprite (box, origin, frame count, collision kind, sprite
-// kind) and the pixel-exact collision tests they call once their bounding-box test has passed.
-// Frames, textures, drawing, vector data and nine-slices are added by the sprite loader and
-// drawing code on the same class.
+// A bitmap sprite's frames are regions of texture pages (texture page entries of the game data,
+// or owned entries of a sprite built at run time). Vector and skeletal sprites are recognised by
+// their kind; their bodies are read by their own loaders, so without those such sprites keep no
+// frames. The class is spread over several files: the object's life and derived values
+// (Sprite_Class.cpp), the SPRT record (Sprite_Load.cpp), collision masks (Sprite_Masks.cpp,
+// Sprite_Collision.cpp) and nine-slices (Sprite_NineSlice.cpp).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
+#include "Files/IO/IO_GameFile.h"
+
+class CInstance;
+class CNineSliceData;
 class CSkeletonSprite;
 class CSequence;
+class Sprite_GCProxy;
+struct TexturePageEntry;
 
 // Sprite kinds.
 constexpr int32_t SPRITE_KIND_BITMAP = 0;
@@ -44,12 +54,147 @@ struct SpriteRect {
     int32_t bottom;
 };
 
+// What a sprite record is read with: the file, the version-2 flag of its header and the file
+// offsets of the texture-page items (sorted), which frame entries must name.
+struct SpriteChunkContext {
+    const GameFileImage* file;
+    bool version2;
+    const uint32_t* pageItems;
+    size_t pageItemCount;
+};
+
+// What a sprite is loaded from a file with.
+struct SpriteLoadRequest {
+    const char* path;  // resolved full path
+    int32_t frameCount;
+    bool precise;
+    bool removeBackground;
+    bool smooth;
+    int32_t xOrigin;
+    int32_t yOrigin;
+    bool copyAsIs;  // set when the background is kept
+};
+
+// What a frame draws from: its texture page entry, else its texture id (-1: nothing).
+struct SpriteFrameTexture {
+    TexturePageEntry* entry;
+    int32_t textureId;
+    bool Valid() const { return entry != nullptr || textureId >= 0; }
+};
+
 class CSprite {
 public:
     CSprite();
     virtual ~CSprite();
     CSprite(const CSprite&) = delete;
     CSprite& operator=(const CSprite&) = delete;
+
+    // Fills the sprite from its SPRT record at file offset `record`. False with `problem` set
+    // when the record (its words, frame entries, masks or nine-slice words) does not fit the
+    // file or is not a valid record; the sprite is then left cleared.
+    bool LoadFromChunk(const SpriteChunkContext& context, uint32_t record, std::string& problem);
+
+    // Frees everything the sprite owns, forgets its record's masks, name and index, and
+    // restores the defaults (the playback speed is kept).
+    void Clear();
+
+    // Recomputes the cull radius and, by the bounding-box mode, the box.
+    void ComputeBoundingBox();
+    void ComputeCullRadius();
+    // Stores the rectangle only in manual mode.
+    void SetBoundingBox(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    // Modes 0-2 other than the current one are stored and the box recomputed; others ignored.
+    void SetBoundingBoxMode(int32_t mode);
+
+    // The frame (wrapped) as its sprite draws it; nothing for vector sprites, sprites without
+    // frames and sprites with neither entries nor textures.
+    SpriteFrameTexture GetTexture(int32_t frame) const;
+    // The frame's rectangle {left, top, right, bottom} of its trimmed image; all zero for a frame
+    // outside 0 .. frame count - 1 or without an entry.
+    SpriteRect GetFrameBounds(int32_t frame) const;
+    // The in-memory pixels of a bitmap sprite's frame in 0 .. frame count - 1, else null.
+    const uint32_t* GetFrameBitmap(int32_t frame) const;
+    // Frees every texture the sprite made (ids that are not -1) and marks them freed.
+    void FreeTextures();
+
+    // Frame wrapping: frame mod frame count, plus the frame count when negative.
+    int32_t WrapFrame(int32_t frame) const;
+
+    // True when the frames come from texture page entries the sprite does not own (the game
+    // data's): such frames cannot be edited or have their masks rebuilt.
+    bool UsesSharedEntries() const { return m_entries != nullptr && !m_ownsEntries; }
+
+    // Attaches a nine-slice object (or with null detaches it). The sprite's collector proxy keeps
+    // the object alive while it is attached; scripts may hold it too.
+    void SetNineSlice(CNineSliceData* nineSlice);
+    bool NineSliceEnabled() const;
+
+    // Drawing (Sprite_Draw.cpp). Angles in degrees counter-clockwise, colours 0xBBGGRR, alpha
+    // 0-1. Each returns at once for a sprite without frames; the frame forms also for a
+    // negative frame of a sprite with a sequence. A frame that cannot be drawn (no entry, a
+    // texture not in use) writes its numbered "Error attempting to draw sprite" line.
+    void Draw(double subimage, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
+              float alpha);
+    void DrawInstance(CInstance* instance);
+    void DrawSimple(int32_t frame, float x, float y);
+    void DrawInstanceSimple(CInstance* instance);
+    void DrawStretched(int32_t frame, float x, float y, float width, float height, uint32_t colour, float alpha);
+    void DrawPart(int32_t frame, float left, float top, float width, float height, float x, float y, float xscale,
+                  float yscale, uint32_t colour, float alpha);
+    void DrawGeneral(int32_t frame, float left, float top, float width, float height, float x, float y, float xscale,
+                     float yscale, float angle, uint32_t colour1, uint32_t colour2, uint32_t colour3,
+                     uint32_t colour4, float alpha);
+    void DrawPos(int32_t frame, float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                 uint32_t colour, float alpha);
+    void DrawTiled(int32_t frame, float x, float y, float xscale, float yscale, bool tileHorizontally,
+                   bool tileVertically, float areaLeft, float areaTop, float areaWidth, float areaHeight,
+                   uint32_t colour, float alpha);
+    // True when a sprite of this radius at (x, y), scaled, lies wholly outside the visible
+    // rectangle and may be skipped.
+    bool IsCulled(float x, float y, float xscale, float yscale) const;
+
+    // Loading from files (Sprite_File.cpp). The file is sniffed by its first bytes: FF D8 FF is a
+    // JPEG, "GIF8" a GIF, anything else (and a JPEG or GIF that fails) is tried as a PNG. The
+    // image is cut into a horizontal strip of frameCount frames (at least 1) of width / count.
+    bool LoadFromFile(const SpriteLoadRequest& request);
+    bool LoadFromImageBytes(const uint8_t* bytes, uint32_t size, const SpriteLoadRequest& request);
+    // Decoded pixels (bytes red, green, blue, alpha) cut into the strip.
+    bool LoadFromPixels(const uint8_t* pixels, int32_t width, int32_t height, const SpriteLoadRequest& request);
+
+    // Editing (Sprite_Edit.cpp). Copies another bitmap sprite's size, box, flags, origin and
+    // frames: the game data's texture page entries are shared, in-memory frames copied with
+    // textures and entries of their own; a nine-slice object is copied. Vector and skeletal
+    // sources change nothing.
+    void Assign(const CSprite& source);
+    // Appends copies of the source's in-memory frames resized to this sprite's size (nearest
+    // pixel); a sprite without frames takes the source's size. Both must hold in-memory frames,
+    // else a runtime error.
+    void Merge(const CSprite& source);
+    // Frame i takes as alpha the smaller of its own and the mean of red, green and blue of source
+    // frame i mod the source's frame count. Frames on the game data's pages raise a runtime error.
+    void SetAlphaFromSprite(const CSprite& source);
+    // Reads every frame of a bitmap sprite back from its texture page into an in-memory frame
+    // (the untrimmed frame, transparent where trimmed); false as soon as a frame cannot be read.
+    bool ReadFramesFromTexturePages();
+    // One texture per in-memory frame (none for frames on the game data's pages).
+    void CreateTextures();
+    // One owned entry per in-memory frame covering its texture (none for the game data's).
+    void CreateTexturePageEntries();
+
+    // Masks (Sprite_Masks.cpp). Rebuilds one mask per in-memory frame when the sprite is precise
+    // and removes its background.
+    void BuildPreciseMasks();
+    // Rebuilds the masks for sprite_collision_mask from the frames' 32-bit pixels (0xAARRGGBB);
+    // `tolerance` is an alpha threshold in the top byte.
+    void SetCollisionMask(bool separateMasks, int32_t bboxMode, const SpriteRect& rectangle,
+                          int32_t kind, uint32_t tolerance);
+    // Fills one mask of width x height bytes from a frame's 32-bit pixels by mask kind; with
+    // `first`, every byte set there is set in the target too.
+    void BuildMask(const CSpriteMask* first, CSpriteMask* target, const uint32_t* framePixels,
+                   int32_t kind, uint32_t tolerance) const;
+    // Masks of vector sprites from run-length data: per mask, bytes of (byte & 0x7F) + 1 pixels of
+    // value byte >> 7.
+    void DecodeRunLengthMasks(const uint8_t* const* starts, const int32_t* byteCounts, int32_t count);
 
     // Decodes the packed masks of the sprite's record on first use (nothing when masks are built
     // already or the record has none).
@@ -77,10 +222,20 @@ public:
 
     int32_t m_maskCount = 0;              // decoded masks
     CSpriteMask* m_masks = nullptr;
+    // In-memory frame pixels: one block of width x height 32-bit words (0xAARRGGBB) per frame,
+    // for sprites built or edited at run time; null for the game data's sprites.
+    int32_t m_bitmapCount = 0;
+    uint32_t** m_bitmaps = nullptr;
+    int32_t m_textureCount = 0;           // textures the sprite made, one per in-memory frame
+    int32_t* m_textureIds = nullptr;      // -1 marks a freed one
+    TexturePageEntry** m_entries = nullptr;  // one per frame (null: none); not owned for game data
+    TexturePageEntry* m_ownedEntries = nullptr;  // the block the owned entries live in
     CSkeletonSprite* m_skeleton = nullptr;  // a skeletal sprite's animation data, else null
     const uint8_t* m_maskData = nullptr;  // the record's packed masks (not owned), or null
     const char* m_name = nullptr;         // owned by the sprite table
     CSequence* m_sequence = nullptr;      // the sequence that animates the sprite, or null
+    CNineSliceData* m_nineSlice = nullptr;
+    Sprite_GCProxy* m_nineSliceProxy = nullptr;
     int32_t m_bboxMode = SPRITE_BBOX_AUTOMATIC;
     int32_t m_bboxLeft = 0;  // inclusive, in frame pixels
     int32_t m_bboxTop = 0;
@@ -91,6 +246,8 @@ public:
     int32_t m_height = 1;
     int32_t m_xOrigin = 0;
     int32_t m_yOrigin = 0;
+    int32_t m_cullRadius = 0;      // farthest frame corner from the origin, rounded up
+    int32_t m_ownedEntryCount = 0;
     int32_t m_index = -1;          // index in the sprite table
     int32_t m_fileMaskCount = 0;   // masks in the record
     float m_playbackSpeed = 30.0f;  // how fast instances animate it, per m_playbackSpeedType
@@ -100,9 +257,16 @@ public:
     bool m_rotatedRectMask = false;    // collision kind 2: an oriented rectangle
     bool m_masksBuilt = false;
     bool m_removeBackground = true;
+    bool m_smooth = false;
+    bool m_preload = true;
     bool m_masksPerFrame = false;      // the record has exactly one mask per frame
+    bool m_ownsEntries = false;        // m_entries point into m_ownedEntries
 
 private:
+    // Reads the body of a bitmap sprite's record from `position` on.
+    bool LoadBitmapBody(const SpriteChunkContext& context, uint64_t position, std::string& problem);
+    // Shrinks every owned entry to its frame's pixels with alpha above 0.
+    void TrimOwnedEntries();
     // The decoded mask of a wrapped frame, or null without masks.
     const uint8_t* MaskFor(int32_t frame) const;
     // True when frame pixel (mx, my) lies in the frame and, with masks, is solid.

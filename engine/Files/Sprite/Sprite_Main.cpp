@@ -1,66 +1,314 @@
-// The sprite table.
+// The sprite table and the SPRT chunk.
 #include "Files/Sprite/Sprite_Main.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
+#include <string>
+#include <vector>
 
+#include "Files/Code/Code_Constants_Assets.h"
+#include "Files/Graphics/Graphics_Texture.h"
+#include "Files/IO/IO_Chunks.h"
+#include "Files/IO/IO_FileHelpers.h"
+#include "Files/IO/IO_GameData.h"
+#include "Files/IO/IO_LoadSave.h"
+#include "Files/IO/IO_Textures.h"
+#include "Files/Room/Room_Main.h"
+#include "Files/Run/Run_SpatialIndex.h"
 #include "Files/Sprite/Sprite_Class.h"
+#include "Platform/CInstance.h"
+#include "Platform/HashMap.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
 
-// Both arrays always have g_count entries.
-int32_t g_count = 0;
+// Both arrays always have g_spriteCount entries.
+int32_t g_spriteCount = 0;
 CSprite** g_sprites = nullptr;
-char** g_names = nullptr;
+char** g_spriteNames = nullptr;
+// Name → index; each key is the names array's own text of the sprite the value names.
+CHashMap<const char*, int32_t> g_spriteNameMap;
 
-char* CopyName(const char* text) {
+char* SpriteCopyName(const char* text) {
     const size_t length = std::strlen(text);
     char* copy = static_cast<char*>(QK_ALLOC(length + 1));
     std::memcpy(copy, text, length + 1);
     return copy;
 }
 
+void SpriteResize(int32_t count) {
+    g_sprites = static_cast<CSprite**>(QK_REALLOC(g_sprites, sizeof(CSprite*) * std::max(count, 1)));
+    g_spriteNames = static_cast<char**>(QK_REALLOC(g_spriteNames, sizeof(char*) * std::max(count, 1)));
+    for (int32_t i = g_spriteCount; i < count; ++i) {
+        g_sprites[i] = nullptr;
+        g_spriteNames[i] = nullptr;
+    }
+    g_spriteCount = count;
+}
+
+// Takes the slot's name out of the map when the map's entry for that text is this slot's.
+void SpriteUnmapName(int32_t index) {
+    const char* name = g_spriteNames[index];
+    if (name == nullptr) return;
+    const int32_t slot = g_spriteNameMap.FindIndex(name);
+    if (slot >= 0 && g_spriteNameMap.m_elements[slot].value == index) g_spriteNameMap.RemoveAt(slot);
+}
+
+// Gives the slot's sprite its index and name, and maps the name.
+void SpriteNameSlot(int32_t index) {
+    CSprite* sprite = g_sprites[index];
+    sprite->m_index = index;
+    sprite->m_name = g_spriteNames[index];
+    if (g_spriteNames[index] != nullptr) g_spriteNameMap.Insert(g_spriteNames[index], index);
+}
+
+// A new last slot named "__newsprite<index>" holding an empty sprite.
+int32_t SpriteNewSlot() {
+    const int32_t index = g_spriteCount;
+    SpriteResize(index + 1);
+    char name[256];
+    std::snprintf(name, sizeof(name), "__newsprite%d", index);
+    g_spriteNames[index] = SpriteCopyName(name);
+    g_sprites[index] = new CSprite();
+    return index;
+}
+
+void SpriteFreeSlot(int32_t index) {
+    SpriteUnmapName(index);
+    delete g_sprites[index];
+    QK_FREE(g_spriteNames[index]);
+    g_sprites[index] = nullptr;
+    g_spriteNames[index] = nullptr;
+}
+
+void SpriteFreeTable(bool freeTextures) {
+    for (int32_t i = 0; i < g_spriteCount; ++i) {
+        if (freeTextures && g_sprites[i] != nullptr) g_sprites[i]->FreeTextures();
+        delete g_sprites[i];
+        QK_FREE(g_spriteNames[i]);
+    }
+    QK_FREE(g_sprites);
+    QK_FREE(g_spriteNames);
+    g_sprites = nullptr;
+    g_spriteNames = nullptr;
+    g_spriteCount = 0;
+    g_spriteNameMap.Init(0);
+}
+
+// The file offsets of the texture-page items, which frame entries must name.
+std::vector<uint32_t> SpritePageItemOffsets(const GameFileImage& file) {
+    std::vector<uint32_t> offsets;
+    for (const GameChunk& chunk : g_GameData.chunks) {
+        if (chunk.tag != GameFile_Tag("TPAG")) continue;
+        ChunkReader reader(file, chunk);
+        uint32_t count = 0;
+        if (!reader.CountedList(0, count)) break;
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t at = file.U32(reader.At(4 + i * 4));
+            if (at != 0 && chunk.Holds(at, kTexturePageItemSize)) offsets.push_back(at);
+        }
+        break;
+    }
+    std::sort(offsets.begin(), offsets.end());
+    return offsets;
+}
+
+// A copy of the game data's frames gets textures and entries of its own from the frames read
+// back; a page stored at a reduced scale keeps its drawn size through the entries' sizes.
+void SpriteGiveOwnTextures(CSprite& sprite) {
+    if (sprite.m_bitmaps != nullptr || !sprite.ReadFramesFromTexturePages()) return;
+    std::vector<TexturePageEntry> saved;
+    for (int32_t frame = 0; frame < sprite.m_frameCount; ++frame) {
+        const TexturePageEntry* entry = sprite.m_entries != nullptr ? sprite.m_entries[frame] : nullptr;
+        saved.push_back(entry != nullptr ? *entry : TexturePageEntry{});
+    }
+    if (sprite.UsesSharedEntries()) {
+        QK_FREE(sprite.m_entries);
+        sprite.m_entries = nullptr;
+    }
+    sprite.CreateTextures();
+    sprite.CreateTexturePageEntries();
+    for (int32_t frame = 0; frame < sprite.m_ownedEntryCount && frame < static_cast<int32_t>(saved.size()); ++frame) {
+        const TexturePageEntry& before = saved[static_cast<size_t>(frame)];
+        const int32_t factor = before.width > 0 ? std::max(before.cropWidth / before.width, 1) : 1;
+        TexturePageEntry& entry = sprite.m_ownedEntries[frame];
+        entry.cropWidth = static_cast<int16_t>(entry.cropWidth * factor);
+        entry.cropHeight = static_cast<int16_t>(entry.cropHeight * factor);
+        entry.frameWidth = static_cast<int16_t>(entry.frameWidth * factor);
+        entry.frameHeight = static_cast<int16_t>(entry.frameHeight * factor);
+    }
+}
+
+void SpriteMarkInstances(CInstance* first, int32_t index) {
+    for (CInstance* instance = first; instance != nullptr; instance = instance->m_next) {
+        if (instance->m_spriteIndex != index) continue;
+        instance->m_instanceFlags |= INSTANCE_FLAG_BBOX_DIRTY;
+        Instance_QueueSpatialUpdate(instance);
+    }
+}
+
+bool SpriteIsAddress(const char* name) {
+    return std::strncmp(name, "http://", 7) == 0 || std::strncmp(name, "https://", 8) == 0;
+}
+
+bool SpriteIsVectorFile(const std::string& path) {
+    return strcasecmp(Path_GetExtension(path.c_str()).c_str(), ".qks") == 0;
+}
+
+// Gives back the last slot, which a failed add had just made.
+void SpriteDropLastSlot() {
+    const int32_t index = g_spriteCount - 1;
+    SpriteFreeSlot(index);
+    g_spriteCount = index;
+}
+
 }  // namespace
 
 CSprite* Sprite_Get(int32_t index) {
-    if (index < 0 || index >= g_count) return nullptr;
+    if (index < 0 || index >= g_spriteCount) return nullptr;
     return g_sprites[index];
 }
 
 bool Sprite_Exists(int32_t index) { return Sprite_Get(index) != nullptr; }
 
-const char* Sprite_GetName(int32_t index) {
-    if (Sprite_Get(index) == nullptr || g_names[index] == nullptr) return "<undefined>";
-    return g_names[index];
-}
-
-int32_t Sprite_Count() { return g_count; }
-
-int32_t Sprite_AddEmpty() {
-    const int32_t index = g_count++;
-    g_sprites = static_cast<CSprite**>(QK_REALLOC(g_sprites, sizeof(CSprite*) * g_count));
-    g_names = static_cast<char**>(QK_REALLOC(g_names, sizeof(char*) * g_count));
-    char name[256];
-    std::snprintf(name, sizeof(name), "__newsprite%d", index);
-    g_names[index] = CopyName(name);
-    auto* sprite = new CSprite();
-    sprite->m_index = index;
-    sprite->m_name = g_names[index];
-    g_sprites[index] = sprite;
+int32_t Sprite_Find(const char* name) {
+    int32_t index = -1;
+    if (name == nullptr || !g_spriteNameMap.Find(name, &index)) return -1;
     return index;
 }
 
-void Sprite_Free() {
-    for (int32_t i = 0; i < g_count; ++i) {
-        delete g_sprites[i];
-        QK_FREE(g_names[i]);
-    }
-    QK_FREE(g_sprites);
-    QK_FREE(g_names);
-    g_sprites = nullptr;
-    g_names = nullptr;
-    g_count = 0;
+const char* Sprite_GetName(int32_t index) {
+    if (Sprite_Get(index) == nullptr || g_spriteNames[index] == nullptr) return "<undefined>";
+    return g_spriteNames[index];
 }
 
-void Sprite_Init() { Sprite_Free(); }
+int32_t Sprite_Count() { return g_spriteCount; }
+
+int32_t Sprite_CountExisting() {
+    int32_t filled = 0;
+    for (int32_t i = 0; i < g_spriteCount; ++i) filled += g_sprites[i] != nullptr ? 1 : 0;
+    return filled;
+}
+
+int32_t Sprite_AddEmpty() {
+    const int32_t index = SpriteNewSlot();
+    SpriteNameSlot(index);
+    return index;
+}
+
+int32_t Sprite_Add(const char* name, int32_t frameCount, bool precise, bool removeBackground, bool smooth, bool,
+                   int32_t xOrigin, int32_t yOrigin) {
+    if (name == nullptr || SpriteIsAddress(name)) return -1;
+    const std::string path = File_FindSaveThenBundle(name);
+    if (path.empty() || SpriteIsVectorFile(path)) return -1;
+    const int32_t index = SpriteNewSlot();
+    const SpriteLoadRequest request = {path.c_str(), frameCount, precise, removeBackground, smooth,
+                                       xOrigin,      yOrigin,    !removeBackground};
+    if (!g_sprites[index]->LoadFromFile(request)) {
+        SpriteDropLastSlot();
+        return -1;
+    }
+    SpriteNameSlot(index);
+    return index;
+}
+
+bool Sprite_Replace(int32_t index, const char* name, int32_t frameCount, bool precise, bool removeBackground,
+                    bool smooth, bool, int32_t xOrigin, int32_t yOrigin) {
+    if (index < 0 || index >= g_spriteCount || name == nullptr || SpriteIsAddress(name)) return false;
+    const std::string path = File_FindSaveThenBundle(name);
+    if (path.empty()) return false;
+    if (g_sprites[index] == nullptr) g_sprites[index] = new CSprite();
+    const SpriteLoadRequest request = {path.c_str(), frameCount, precise, removeBackground, smooth,
+                                       xOrigin,      yOrigin,    !removeBackground};
+    const bool loaded = g_sprites[index]->LoadFromFile(request);
+    if (g_spriteNames[index] == nullptr) {
+        char fallback[256];
+        std::snprintf(fallback, sizeof(fallback), "__newsprite%d", index);
+        g_spriteNames[index] = SpriteCopyName(fallback);
+    }
+    SpriteNameSlot(index);
+    Sprite_RefreshInstances(index);
+    return loaded;
+}
+
+int32_t Sprite_Duplicate(int32_t index) {
+    const CSprite* source = Sprite_Get(index);
+    if (source == nullptr) return -1;
+    const int32_t copy = SpriteNewSlot();
+    SpriteNameSlot(copy);
+    CSprite* sprite = g_sprites[copy];
+    sprite->Assign(*source);
+    SpriteGiveOwnTextures(*sprite);
+    SpriteNameSlot(copy);
+    return copy;
+}
+
+bool Sprite_Assign(int32_t destination, int32_t source) {
+    const CSprite* from = Sprite_Get(source);
+    if (from == nullptr || destination < 0 || destination >= g_spriteCount) return false;
+    if (destination == source) return true;
+    if (g_sprites[destination] == nullptr) g_sprites[destination] = new CSprite();
+    g_sprites[destination]->Assign(*from);
+    SpriteNameSlot(destination);
+    return true;
+}
+
+bool Sprite_Delete(int32_t index) {
+    if (Sprite_Get(index) == nullptr) return false;
+    SpriteFreeSlot(index);
+    return true;
+}
+
+void Sprite_RefreshInstances(int32_t index) {
+    if (g_RunRoom == nullptr) return;
+    SpriteMarkInstances(g_RunRoom->m_active.first, index);
+    SpriteMarkInstances(g_RunRoom->m_deactivated.first, index);
+}
+
+bool Sprite_Load(const GameFileImage& file, const GameChunk& chunk) {
+    ChunkReader reader(file, chunk);
+    uint32_t count = 0;
+    if (!reader.CountedList(0, count)) {
+        GameData_ReportDamage(chunk, "the sprite count runs past the chunk");
+        return false;
+    }
+    SpriteFreeTable(false);
+    const std::vector<uint32_t> pageItems = SpritePageItemOffsets(file);
+    const SpriteChunkContext context = {&file, g_GameData.header.version2, pageItems.data(), pageItems.size()};
+    SpriteResize(static_cast<int32_t>(count));
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t record = file.U32(reader.At(4 + i * 4));
+        if (record == 0) continue;
+        uint32_t nameOffset = 0;
+        const char* name = nullptr;
+        if (!file.ReadU32(record, nameOffset) || (nameOffset != 0 && !file.ReadText(nameOffset, name))) {
+            SpriteFreeTable(false);
+            GameData_ReportDamage(chunk, "sprite %u has a record or name outside the file", i);
+            return false;
+        }
+        auto* sprite = new CSprite();
+        std::string problem;
+        if (!sprite->LoadFromChunk(context, record, problem)) {
+            delete sprite;
+            SpriteFreeTable(false);
+            GameData_ReportDamage(chunk, "sprite %u %s", i, problem.c_str());
+            return false;
+        }
+        g_sprites[i] = sprite;
+        g_spriteNames[i] = name != nullptr ? SpriteCopyName(name) : nullptr;
+        SpriteNameSlot(static_cast<int32_t>(i));
+    }
+    return true;
+}
+
+void Sprite_Init() { SpriteFreeTable(false); }
+
+void Sprite_Free() { SpriteFreeTable(true); }
+
+void Sprite_RegisterLoader() {
+    Chunks_SetLoader(GameFile_Tag("SPRT"), Sprite_Load);
+    Chunks_SetReset(GameFile_Tag("SPRT"), Sprite_Init);
+    Asset_SetNameFinder(ASSET_SPRITE, Sprite_Find);
+}

@@ -268,7 +268,8 @@ bool CDS_Map::Delete(const RValue* key) {
 }
 
 void CDS_Map::FreeNodes() {
-    for (int64_t b = m_bucketCount - 1; b >= 0; --b) {
+    // An empty map (every request record carries one) has no bucket to visit.
+    for (int64_t b = m_count > 0 ? m_bucketCount - 1 : -1; b >= 0; --b) {
         DS_MapNode* node = m_buckets[b].first;
         m_buckets[b].first = m_buckets[b].last = nullptr;
         while (node != nullptr) {
@@ -286,9 +287,11 @@ void CDS_Map::FreeNodes() {
 void CDS_Map::Clear() {
     DsMutexHold hold;
     ++m_busy;
-    ForEach([](DS_MapEntry& entry) {
-        if ((entry.value.kind & (DS_MARK_MAP | DS_MARK_LIST)) != 0) DS_DestroyNested(&entry.value);
-    });
+    if (m_count > 0) {
+        ForEach([](DS_MapEntry& entry) {
+            if ((entry.value.kind & (DS_MARK_MAP | DS_MARK_LIST)) != 0) DS_DestroyNested(&entry.value);
+        });
+    }
     FreeNodes();
     --m_busy;
     DS_ReleaseProxy(&m_proxy);

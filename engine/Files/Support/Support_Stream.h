@@ -57,7 +57,7 @@ public:
 // Inflates a zlib stream held in source. When a 32-bit length L follows the position and is not
 // 0, the L bytes after it are inflated and the source position moves past them; otherwise the
 // whole source from byte 0 is inflated and the position moves to its end. Returns a new stream
-// (position 0; the caller deletes it), or null when the data is damaged or L claims more bytes
+// holding exactly the inflated bytes (position 0; the caller deletes it), or null when the data is damaged or L claims more bytes
 // than the source holds.
 CStream* ZDecompressStream(CStream* source);
 // Inflates source from its position into destination (appending): 0 when the zlib stream ended,

@@ -82,6 +82,8 @@ CStream* ZDecompressStream(CStream* source) {
         return nullptr;
     }
     Console_Debug().Output("Done ZDecompressStream\n");
+    // The stream holds exactly the inflated bytes (its block may be larger from doubling).
+    inflated->m_capacity = inflated->m_position;
     inflated->m_position = 0;
     return inflated;
 }

@@ -21,6 +21,16 @@ void BuiltinVar_InitTable() {
     g_BuiltinVariableInstanceMark = 0;
 }
 
+void BuiltinVar_FreeAll() {
+    if (g_BuiltinVariableNames) g_BuiltinVariableNames->Free();
+    g_BuiltinVariableNames = nullptr;
+    for (BuiltinVariable& entry : g_BuiltinVariables) {
+        if (entry.name) QK_FREE(entry.name);
+        entry = BuiltinVariable{};
+    }
+    g_BuiltinVariableCount = 0;
+}
+
 int32_t BuiltinVar_Find(const char* name) {
     int32_t index = -1;
     if (!name || !g_BuiltinVariableNames || !g_BuiltinVariableNames->Find(name, &index)) return -1;

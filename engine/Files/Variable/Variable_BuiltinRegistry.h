@@ -30,6 +30,8 @@ extern CHashMap<const char*, int32_t>* g_BuiltinVariableNames;
 // Empties the table (freeing the names of an earlier set-up) and creates the name map with
 // capacity 128.
 void BuiltinVar_InitTable();
+// At game end: releases every entry's name and the name map; the count becomes 0.
+void BuiltinVar_FreeAll();
 // The index of a builtin variable's name, or -1.
 int32_t BuiltinVar_Find(const char* name);
 // The name of index, or "<unknown built-in variable>" outside 0 .. count - 1.

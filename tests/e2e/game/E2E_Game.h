@@ -23,10 +23,21 @@ constexpr int32_t oKeeper = 10;     // keeps a grid, a map and a stack across fr
 // In its Create event: a text file opened for writing and left open, an INI written and closed,
 // a JSON text read back, then game_end.
 constexpr int32_t oFileWriter = 11;
+constexpr int32_t oSaver = 12;      // saves a buffer in an asynchronous group; game_end at its event
+// Opens a TCP server and a client on loopback, sends a packet and ends the game on its data event.
+constexpr int32_t oNetworker = 13;
+// Draws sprite 0 frame 0 at its position, scaled by 2 and tinted, in its Draw event; its Draw
+// End event writes the screen pixels at the kSpriteProbes points and ends the game.
+constexpr int32_t oSpriteDrawer = 14;
+// No events: it shows its sprite (sprite 0) as instances without a draw event do.
+constexpr int32_t oSpriteShower = 15;
+// Plays sound 0 and loads audio group 1 in its Create event, reports the audio system's status
+// notice, the group's load event and the sound's end, then ends the game once all have come.
+constexpr int32_t oAudioPlayer = 16;
 // Builds the game's tables in the start-up object's order, traces a line about each, ends the game.
-constexpr int32_t oTableBuilder = 12;
+constexpr int32_t oTableBuilder = 17;
 // Sets a property of a unit type that has no record: the game's fatal error.
-constexpr int32_t oUndefinedUnitSetter = 13;
+constexpr int32_t oUndefinedUnitSetter = 18;
 
 struct GameObject {
     int32_t index;
@@ -43,6 +54,11 @@ inline constexpr GameObject kObjects[] = {
     {oPathFollower, "oPathFollower", false},
     {oKeeper, "oKeeper", false},
     {oFileWriter, "oFileWriter", false},
+    {oSaver, "oSaver", false},
+    {oNetworker, "oNetworker", false},
+    {oSpriteDrawer, "oSpriteDrawer", false},
+    {oSpriteShower, "oSpriteShower", false},
+    {oAudioPlayer, "oAudioPlayer", false},
     {oTableBuilder, "oTableBuilder", false},
     {oUndefinedUnitSetter, "oUndefinedUnitSetter", false},
 };
@@ -57,6 +73,16 @@ constexpr int32_t kAlarmFrames = 2;
 // oPathFollower's speed along its path, and the step at which it gives up waiting for the end.
 constexpr int32_t kPathSpeed = 25;
 constexpr int32_t kPathGiveUpStep = 50;
+// oSaver's step at which it gives up waiting for its save event.
+constexpr int32_t kSaverGiveUpStep = 50;
+
+// Where oSpriteDrawer reads the screen back, relative to its position.
+struct SpriteProbe {
+    int32_t dx, dy;
+};
+inline constexpr SpriteProbe kSpriteProbes[] = {{2, 2}, {10, 2}, {14, 14}, {17, 2}, {-1, 4}, {34, 2}, {37, 6}};
+// oAudioPlayer's step at which it stops waiting.
+constexpr int32_t kAudioGiveUpStep = 20000;
 
 // Every line the game writes to the debug console starts with this.
 constexpr const char* kLinePrefix = "@ ";

@@ -3,6 +3,7 @@
 // the table's slots and encoded sources.
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Files/Graphics/Graphics_Colour.h"
@@ -253,11 +254,32 @@ TEST_F(TextureDrawTest, PagesFromEncodedImagesTakeTheirSizeFromTheHeader) {
     EXPECT_FLOAT_EQ(GR_Texture_GetUExtent(pngId), 1.0f);
     // A false full-size argument keeps the page from being halved.
     EXPECT_NE(GR_Texture_GetHandle(pngId)->flags & kTextureFullSize, 0u);
-    auto* copy = static_cast<uint8_t*>(QK_ALLOC(pngSize));  // each texture owns its own source
-    std::memcpy(copy, png, pngSize);
-    EXPECT_EQ(GR_Texture_GetHandle(GR_Texture_CreatePage(copy, pngSize, true))->flags & kTextureFullSize, 0u);
-    // The texture holds on to the (memory-manager) source and frees it with itself.
-    EXPECT_EQ(GR_Texture_GetHandle(pngId)->source, png);
+    EXPECT_EQ(GR_Texture_GetHandle(GR_Texture_CreatePage(png, pngSize, true))->flags & kTextureFullSize, 0u);
+    // Bytes from outside the game-data file are copied: the caller keeps its own.
+    EXPECT_NE(GR_Texture_GetHandle(pngId)->source, png);
+    EXPECT_EQ(std::memcmp(GR_Texture_GetHandle(pngId)->source, png, pngSize), 0);
+    QK_FREE(png);
+}
+
+// A page decoded at first use is halved by the texture scale unless it keeps full size; its
+// entry still measures the image's own size.
+TEST_F(TextureDrawTest, PagesAreHalvedByTheTextureScaleWhenTheirDeviceTextureIsMade) {
+    std::vector<uint32_t> pixels(8 * 4, 0xFF0000FFu);
+    uint8_t* png = nullptr;
+    uint32_t pngSize = 0;
+    ASSERT_TRUE(PNG_EncodeToMemory(reinterpret_cast<const uint8_t*>(pixels.data()), 8, 4, &png, &pngSize));
+    Image_SetTextureGlobalScale(2);
+    const int32_t halved = GR_Texture_CreatePage(png, pngSize, true);
+    const int32_t kept = GR_Texture_CreatePage(png, pngSize, false);
+    QK_FREE(png);
+    GR_D3D_PrefetchTexture(GR_Texture_GetHandle(halved));
+    GR_D3D_PrefetchTexture(GR_Texture_GetHandle(kept));
+    Image_SetTextureGlobalScale(1);
+    ASSERT_NE(GR_Texture_GetHandle(halved)->device, nullptr);
+    EXPECT_EQ(GR_Texture_GetHandle(halved)->device->desc.width, 4u);
+    EXPECT_EQ(GR_Texture_GetHandle(kept)->device->desc.width, 8u);
+    EXPECT_EQ(GR_Texture_GetEntry(halved)->width, 8);
+    EXPECT_FLOAT_EQ(GR_Texture_GetUExtent(halved), 1.0f);
 }
 
 TEST_F(TextureDrawTest, DamagedOrUnknownImagesAndSurfaceFormatsWithoutDeviceFormatGiveNoTexture) {
@@ -270,6 +292,27 @@ TEST_F(TextureDrawTest, DamagedOrUnknownImagesAndSurfaceFormatsWithoutDeviceForm
     EXPECT_EQ(GR_Texture_CreatePage(hugeRaw.data(), uint32_t(hugeRaw.size()), true), -1);
     EXPECT_EQ(GR_Texture_CreatePage(notAnImage, sizeof notAnImage, true), -1);
     EXPECT_EQ(GR_Texture_CreatePage(badPng, sizeof badPng, true), -1);
+    // A header that reads but image data that do not: the texture is made, never decoded twice.
+    std::vector<uint8_t> brokenBody = [] {
+        std::vector<uint32_t> pixels(64 * 64);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint32_t(i * 2654435761u);
+        uint8_t* png = nullptr;
+        uint32_t size = 0;
+        PNG_EncodeToMemory(reinterpret_cast<const uint8_t*>(pixels.data()), 64, 64, &png, &size);
+        std::vector<uint8_t> bytes(png, png + size);
+        QK_FREE(png);
+        for (size_t i = 60; i < bytes.size() - 20; ++i) bytes[i] ^= 0x5A;
+        return bytes;
+    }();
+    const int32_t broken = GR_Texture_CreatePage(brokenBody.data(), uint32_t(brokenBody.size()), true);
+    ASSERT_GE(broken, 0);
+    testing::internal::CaptureStdout();
+    GR_D3D_PrefetchTexture(GR_Texture_GetHandle(broken));
+    GR_D3D_PrefetchTexture(GR_Texture_GetHandle(broken));
+    const std::string messages = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(GR_Texture_GetHandle(broken)->device, nullptr);
+    ASSERT_NE(messages.find("a PNG error occured"), std::string::npos) << messages;
+    EXPECT_EQ(messages.find("a PNG error occured"), messages.rfind("a PNG error occured")) << messages;
     EXPECT_EQ(GR_Texture_CreateEmpty(16, 16, true, false, 1), -1);
     EXPECT_EQ(GR_Texture_CreateEmpty(16, 16, true, false, 2), -1);
     EXPECT_GE(GR_Texture_CreateEmpty(16, 16, true, false, 0), 0);

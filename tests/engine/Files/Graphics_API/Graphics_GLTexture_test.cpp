@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Files/Graphics/Graphics_Colour.h"
 #include "Files/Graphics/Graphics_Matrix.h"
 #include "Files/Graphics/Graphics_RenderState.h"
 #include "Files/Graphics/Graphics_TextureDraw.h"
@@ -106,12 +107,34 @@ TEST_F(GLTextureTest, TiledEntriesFillTheVisibleRowAndNothingElse) {
     EXPECT_TRUE(Block(0, 10, kWidth, 12, kTexBlack));
 }
 
+TEST_F(GLTextureTest, TiledTexturesRepeatAcrossTheViewAndSimpleDrawsUseTheDrawAlpha) {
+    const int32_t id = QuadrantTexture();
+    // 4 x 4 tiles from x = 1 across the 32-pixel view, one row at y = 12.
+    ASSERT_TRUE(GR_Texture_DrawTiled(id, 0, 0, 1, 12, 1, 1, true, false, 0, 0, float(kWidth), float(kHeight),
+                                     0xFFFFFF, 1));
+    TexturePageEntry entry{2, 2, 2, 2, 1, 1, 2, 2, 4, 4, int16_t(id)};  // white, trimmed by 1
+    Draw_SetAlphaDirect(0.5);
+    ASSERT_TRUE(GR_Texture_DrawSimpleTPE(&entry, 0, 18));
+    Draw_SetAlphaDirect(1.0);
+    GR_Batch_Flush();
+    const std::vector<uint32_t> screen = Screen();
+    ASSERT_FALSE(screen.empty());
+    for (int32_t x = 0; x < kWidth; ++x) {
+        const int32_t inTile = ((x - 1) % 4 + 4) % 4;
+        EXPECT_EQ(Hex(screen[12 * kWidth + x]), Hex(inTile < 2 ? kTexRed : kTexGreen)) << x;
+    }
+    EXPECT_EQ(Hex(screen[16 * kWidth + 5]), Hex(kTexBlack));
+    EXPECT_TRUE(NearColour(screen[19 * kWidth + 1] & 0xFFFFFFu, 0x808080u, 2)) << Hex(screen[19 * kWidth + 1]);
+    EXPECT_EQ(Hex(screen[18 * kWidth + 1]), Hex(kTexBlack));  // above the trimmed image
+}
+
 TEST_F(GLTextureTest, EncodedPagesAreDecodedWhenFirstDrawn) {
     const std::vector<uint32_t> pixels = Quadrants();
     uint8_t* png = nullptr;
     uint32_t size = 0;
     ASSERT_TRUE(PNG_EncodeToMemory(reinterpret_cast<const uint8_t*>(pixels.data()), 4, 4, &png, &size));
     const int32_t id = GR_Texture_CreatePage(png, size, false);
+    QK_FREE(png);  // the texture keeps a copy
     ASSERT_GE(id, 0);
     EXPECT_EQ(GR_Texture_GetHandle(id)->device, nullptr);
     ASSERT_TRUE(GR_Texture_Draw(id, 0, 0, 0, 0, 2, 2, 0, 0xFFFFFF, 1));

@@ -11,13 +11,9 @@
 #include "Files/IO/IO_AsyncRequests.h"
 #include "Files/Support/Support_DataStructures.h"
 #include "Files/Support/Support_DataStructures_Map.h"
-#include "engine/Files/Object/Object_TestSupport.h"
 #include "support/Test_AsyncMaps.h"
 
 namespace {
-
-using objtest::Behaviours;
-using objtest::Calls;
 
 // What one delivered event showed: its number and the map's "n".
 struct AsyncSeen {
@@ -25,25 +21,14 @@ struct AsyncSeen {
     double n;
 };
 
-// Handlers (code 1) for every asynchronous event number, recording what they see.
-class AsyncList : public objtest::World {
+class AsyncList : public asynctest::EventWorld {
 protected:
     void SetUp() override {
-        World::SetUp();
-        CObjectTS* object = AddObject(0, "oAsyncWatcher");
-        for (int32_t number = 60; number <= 76; ++number) AddHandler(object, EVENT_OTHER, number, 1);
-        Object_BuildEventLists();
-        AddInstance(0);
-        Behaviours()[1] = [this](CInstance*, CInstance*) {
-            const int32_t map = Async_CurrentMap();
-            m_seen.push_back({Calls().back().event.number, asynctest::MapReal(map, "n")});
-            if (m_onEvent) m_onEvent(map);
+        EventWorld::SetUp();
+        m_onEvent = [this](int32_t number, int32_t map) {
+            m_seen.push_back({number, asynctest::MapReal(map, "n")});
+            if (m_onMap) m_onMap(map);
         };
-    }
-    void TearDown() override {
-        Async_FreeAll();
-        Async_SetBufferRelease(nullptr);
-        World::TearDown();
     }
 
     static int32_t MapWithN(double n) {
@@ -58,7 +43,7 @@ protected:
     }
 
     std::vector<AsyncSeen> m_seen;
-    std::function<void(int32_t map)> m_onEvent;
+    std::function<void(int32_t map)> m_onMap;
 };
 
 // A head record whose process callback answers the event number in its user data with {"n"}.
@@ -86,7 +71,7 @@ TEST_F(AsyncList, HeadRecordsNewestFirstThenPostedEventsInOrderAndHandlerPostsIn
     EXPECT_EQ(Async_PeekNextId(), base + 4);
     EXPECT_EQ(newer->m_data[15], 0xFF);
 
-    m_onEvent = [](int32_t map) {
+    m_onMap = [](int32_t map) {
         if (asynctest::MapReal(map, "n") == 10) Async_PostMapEvent(MapWithN(12), ev_web_networking);
     };
     Async_ProcessRequests();  // nothing complete at the head yet: only the posted events
@@ -122,7 +107,7 @@ TEST_F(AsyncList, OnlyAsynchronousEventNumbersAreDeliveredAndEveryMapIsDestroyed
         EXPECT_EQ(DS_CountMaps(), 0) << c.number;
     }
     // A handler that destroys async_load itself: the walk destroys nothing more.
-    m_onEvent = [](int32_t map) { DS_DestroyMapAt(map); };
+    m_onMap = [](int32_t map) { DS_DestroyMapAt(map); };
     Async_PostMapEvent(MapWithN(1), ev_web_networking);
     const int32_t survivor = MapWithN(2);
     Async_ProcessRequests();
@@ -143,7 +128,7 @@ TEST_F(AsyncList, AReceivingRequestGivesOneProgressEventPerFrameThenItsResult) {
     request->m_dataLength = 40;
     std::vector<std::string> urls;
     std::vector<double> sizes, statuses;
-    m_onEvent = [&](int32_t map) {
+    m_onMap = [&](int32_t map) {
         urls.push_back(asynctest::MapText(map, "url"));
         sizes.push_back(asynctest::MapReal(map, "sizeDownloaded"));
         statuses.push_back(asynctest::MapReal(map, "status"));
@@ -180,7 +165,7 @@ std::vector<int32_t>& AsyncTestReleased() {
 TEST_F(AsyncList, PostedBuffersLiveUntilDeliveryAndGameEndDropsRecordsUndelivered) {
     AsyncTestReleased().clear();
     Async_SetBufferRelease([](int32_t index) { AsyncTestReleased().push_back(index); });
-    m_onEvent = [](int32_t) { EXPECT_TRUE(AsyncTestReleased().empty()); };
+    m_onMap = [](int32_t) { EXPECT_TRUE(AsyncTestReleased().empty()); };
     Async_PostMapEventWithBuffer(MapWithN(1), 7, ev_web_networking);
     Async_ProcessRequests();
     EXPECT_EQ(AsyncTestReleased(), std::vector<int32_t>{7});
@@ -202,7 +187,7 @@ TEST_F(AsyncList, AThreadPostingUnderTheMapLockWhileAHandlerRunsIsNotBlocked) {
     std::condition_variable changed;
     bool posted = false;
     std::thread poster;
-    m_onEvent = [&](int32_t map) {
+    m_onMap = [&](int32_t map) {
         if (asynctest::MapReal(map, "n") != 1) return;
         poster = std::thread([&] {
             DsMutexHold hold;

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "Files/Support/Support_Stream.h"
 
 TEST(CStream, ConstructorAllocatesTheCapacity) {
@@ -57,4 +63,78 @@ TEST(CStream, ReadHexNeverResizesSomeoneElsesBytes) {
     viewer.m_capacity = 2;
     viewer.Free();  // forgets the bytes without freeing them
     EXPECT_EQ(viewer.m_bytes, nullptr);
+}
+
+namespace {
+
+// A zlib stream of the text.
+std::vector<uint8_t> ZlibOf(const std::string& text) {
+    uLongf size = compressBound(static_cast<uLong>(text.size()));
+    std::vector<uint8_t> packed(size);
+    compress(packed.data(), &size, reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size()));
+    packed.resize(size);
+    return packed;
+}
+
+std::string StreamText(const CStream& stream) {
+    return std::string(reinterpret_cast<const char*>(stream.m_bytes), static_cast<size_t>(stream.m_capacity));
+}
+
+}  // namespace
+
+TEST(CStreamInflate, LengthWordSelectsTheCompressedBytes) {
+    const std::string text(40000, 'q');  // more than one 16 KB window of output
+    const std::vector<uint8_t> packed = ZlibOf(text);
+
+    // Position at the end: the whole stream from byte 0.
+    CStream whole(0);
+    whole.Write(packed.data(), static_cast<int64_t>(packed.size()));
+    std::unique_ptr<CStream> inflated(ZDecompressStream(&whole));
+    ASSERT_NE(inflated, nullptr);
+    EXPECT_TRUE(StreamText(*inflated) == text);
+    EXPECT_EQ(inflated->m_position, 0);
+    EXPECT_EQ(whole.m_position, whole.m_capacity);
+
+    // A length word: the bytes after it, and the position behind them.
+    CStream framed(0);
+    framed.WriteInt32(static_cast<int32_t>(packed.size()));
+    framed.Write(packed.data(), static_cast<int64_t>(packed.size()));
+    framed.WriteInt32(99);
+    framed.Seek(0, 0);
+    inflated.reset(ZDecompressStream(&framed));
+    ASSERT_NE(inflated, nullptr);
+    EXPECT_TRUE(StreamText(*inflated) == text);
+    EXPECT_EQ(framed.m_position, 4 + static_cast<int64_t>(packed.size()));
+    EXPECT_EQ(framed.ReadInt32(), 99);
+
+    // Four zero bytes: the whole stream from byte 0, which is no zlib stream here.
+    CStream zeroLength(0);
+    zeroLength.WriteInt32(0);
+    zeroLength.Write(packed.data(), static_cast<int64_t>(packed.size()));
+    zeroLength.Seek(0, 0);
+    EXPECT_EQ(ZDecompressStream(&zeroLength), nullptr);
+}
+
+TEST(CStreamInflate, DamagedInputGivesNothing) {
+    const std::vector<uint8_t> packed = ZlibOf("some text to pack");
+    // A length word claiming more than is there is never followed.
+    for (int32_t length : {int32_t(packed.size()) + 1, 0x7FFFFFFF, -8}) {
+        CStream stream(0);
+        stream.WriteInt32(length);
+        stream.Write(packed.data(), static_cast<int64_t>(packed.size()));
+        stream.Seek(0, 0);
+        EXPECT_EQ(ZDecompressStream(&stream), nullptr) << length;
+    }
+    // Cut short, or corrupted inside.
+    CStream cut(0);
+    cut.Write(packed.data(), static_cast<int64_t>(packed.size()) - 3);
+    CStream out(0);
+    cut.Seek(0, 0);
+    EXPECT_EQ(Zlib_InflateStream(&cut, &out), -3);
+    std::vector<uint8_t> corrupt = packed;
+    corrupt[4] ^= 0xFF;
+    CStream bad(0);
+    bad.Write(corrupt.data(), static_cast<int64_t>(corrupt.size()));
+    bad.Seek(0, 0);
+    EXPECT_EQ(Zlib_InflateStream(&bad, &out), Z_DATA_ERROR);
 }

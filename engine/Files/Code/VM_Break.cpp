@@ -1,0 +1,200 @@
+// The break instruction: breakpoints of the debugger (sub-kind 0) and the element-access and
+// statics operations of bytecode (sub-kinds -1 to -9); the breakpoint table and the patching
+// of code words with the break word.
+#include "Files/Code/VM_Break.h"
+
+#include "Files/Code/Code_Array.h"
+#include "Files/Code/Code_Entry.h"
+#include "Files/Code/Code_GC.h"
+#include "Files/Code/VM_Internal.h"
+#include "Files/Debug/Debug_Profiler.h"
+#include "Files/Script/Script_Main.h"
+#include "Platform/QKObjectBase.h"
+
+namespace {
+
+VMBreakpoint g_Breakpoints[kVMBreakpointCount];
+bool g_BreakpointsSuspended = false;
+RefDynamicArrayOfRValue* g_SavedContainer = nullptr;
+// Runs a breakpoint's condition code (the debugger link installs it); null: no conditions.
+VMConditionRunner g_ConditionRunner = nullptr;
+// Pauses until the debugger resumes (the debugger link installs it); null: no debugger.
+void (*g_PauseLoop)() = nullptr;
+
+void BreakWriteWord(uint8_t* at, uint32_t word) { std::memcpy(at, &word, 4); }
+
+uint8_t* BreakPoint(uint32_t, uint8_t* sp, VMContext* context) {
+    uint8_t* address = const_cast<uint8_t*>(context->words) + context->currentOffset;
+    bool breaks = true;
+    const VMBreakpoint* entry = VM_FindBreakpoint(address);
+    if (entry != nullptr && entry->condition != nullptr && entry->conditionSize > 0) {
+        breaks = false;
+        if (g_ConditionRunner != nullptr) {
+            double result = 0;
+            const bool ran = g_ConditionRunner(entry->condition, entry->conditionSize, &result);
+            breaks = ran && result > 0.5;
+        }
+        VM_SetErrorFlag(false);
+    }
+    if (breaks) Profiler_SetPaused(true);
+    context->pc = context->currentOffset;
+    VM_RemoveBreakpoints();
+    if (breaks && g_PauseLoop != nullptr) g_PauseLoop();
+    if (breaks) Profiler_SetPaused(false);
+    // The restored word runs in the breakpoint's place.
+    const uint32_t word = VM_ReadU32(context->words + context->pc);
+    const uint8_t* operand = context->words + context->pc + 4;
+    context->currentOffset = context->pc;
+    context->pc += 4 + static_cast<int32_t>(VM_OperandSize(word));
+    VM_CurrentContext() = context;
+    uint8_t* result = (word >> 24) == 0xFF && VM_Immediate(word) == 0
+                          ? sp  // a break word whose table entry is gone: nothing to run
+                          : VM_HandlerFor(word, VM_OperandSize(word) != 0 ? operand : nullptr)(
+                                word, sp, VM_OperandSize(word) != 0 ? operand : nullptr, context);
+    VM_ApplyBreakpoints();
+    return result;
+}
+
+uint8_t* BreakCheckIndex(uint8_t* sp, VMContext* context) {
+    if (VM_Pop(context, sp, 8) == nullptr || !VM_RequireSlot(context, sp, VM_TYPE_INT32)) return sp;
+    const int32_t index = VM_GetInt32(sp);
+    if (index < 0) VM_Error(context, "%s", "Array index must be positive");
+    else if (index >= 32000) VM_Error(context, "Array index must be < %d", 32000);
+    return sp;
+}
+
+// pushaf: an index and a variable holding an array; pushes a copy of the element.
+uint8_t* BreakPushElement(uint8_t* sp, VMContext* context) {
+    if (VM_Pop(context, sp, 24) == nullptr || !VM_RequireSlot(context, sp, VM_TYPE_INT32) ||
+        !VM_RequireSlot(context, sp + 8, VM_TYPE_VARIABLE)) {
+        return sp;
+    }
+    const int32_t index = VM_GetInt32(sp);
+    RValue* variable = VM_Variable(sp + 8);
+    RValue element;
+    RValue_SetUnset(&element);
+    // Only a variable holding the array itself: a pointer value may point anywhere.
+    RValue* source = variable;
+    g_ArrayIndexError.pending = false;
+    const bool read = Array_GetElement(&element, source, context->self, index, false, false);
+    if (!read) {
+        RValue_Free(&element);
+        Code_Error("Variable Index [%d] out of range [%d]", g_ArrayIndexError.index, g_ArrayIndexError.length);
+        return sp;
+    }
+    RValue_Free(variable);
+    uint8_t* slot = sp + 24 - 16;
+    VM_PutValue(slot, &element);
+    return slot;
+}
+
+uint8_t* BreakSetOwner(uint8_t* sp, VMContext* context) {
+    if (VM_Pop(context, sp, 8) == nullptr || !VM_RequireSlot(context, sp, VM_TYPE_INT32)) return sp;
+    g_CopyOnWriteOwner = VM_GetInt32(sp);
+    return sp + 8;
+}
+
+uint8_t* BreakIsStaticOk(uint8_t* sp, VMContext* context) {
+    uint8_t* slot = VM_Push(context, sp, 8);
+    if (slot == nullptr) return sp;
+    QKObjectBase* statics = context->code != nullptr ? context->code->GetStatic() : nullptr;
+    VM_PutInt32(slot, statics != nullptr && statics->FindVar(STATIC_INITIALISED_ID) != nullptr ? 1 : 0);
+    return slot;
+}
+
+uint8_t* BreakSetStatic(uint8_t* sp, VMContext* context) {
+    QKObjectBase* statics = context->code != nullptr ? context->code->GetStatic() : nullptr;
+    if (statics != nullptr) RValue_SetReal(statics->GetOrCreateVar(STATIC_INITIALISED_ID), 1.0);
+    return sp;
+}
+
+}  // namespace
+
+uint8_t* VM_DoBreak(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* context) {
+    switch (VM_Immediate(word)) {
+        case 0: return BreakPoint(word, sp, context);
+        case -1: return BreakCheckIndex(sp, context);
+        case -2: return BreakPushElement(sp, context);
+        case -5: return BreakSetOwner(sp, context);
+        case -6: return BreakIsStaticOk(sp, context);
+        case -7: return BreakSetStatic(sp, context);
+        case -8: g_SavedContainer = g_LastWrittenArray; return sp;
+        case -9: g_LastWrittenArray = g_SavedContainer; g_SavedContainer = nullptr; return sp;
+        default:
+            VM_Error(context, "Unhandled break instruction %08x", static_cast<unsigned>(word & 0xFFFFu));
+            return sp;
+    }
+}
+
+void VM_ClearBreakpoints() {
+    for (VMBreakpoint& entry : g_Breakpoints) {
+        if (entry.condition != nullptr) delete[] entry.condition;
+        entry = VMBreakpoint{};
+    }
+}
+
+bool VM_IsInstructionStart(const uint8_t* address) {
+    for (CCode* code = Code_ListHead(); code != nullptr; code = code->m_next) {
+        const VMBuffer* buffer = code->m_bytecode;
+        if (buffer == nullptr || buffer->code == nullptr || address < buffer->code ||
+            address >= buffer->code + buffer->size) {
+            continue;
+        }
+        for (int32_t offset = 0; offset < buffer->size;) {
+            if (buffer->code + offset == address) return true;
+            const VMBreakpoint* entry = VM_FindBreakpoint(buffer->code + offset);
+            const uint32_t word = entry != nullptr ? entry->savedWord : VM_ReadU32(buffer->code + offset);
+            offset += 4 + static_cast<int32_t>(VM_OperandSize(word));
+        }
+    }
+    return false;
+}
+
+bool VM_AddBreakpoint(uint8_t* address, const uint8_t* condition, int32_t conditionSize) {
+    if (address == nullptr || VM_FindBreakpoint(address) != nullptr || !VM_IsInstructionStart(address)) return false;
+    for (VMBreakpoint& entry : g_Breakpoints) {
+        if (entry.address != nullptr) continue;
+        entry.address = address;
+        entry.savedWord = VM_ReadU32(address);
+        entry.conditionSize = condition != nullptr && conditionSize > 0 ? conditionSize : 0;
+        entry.condition = nullptr;
+        if (entry.conditionSize > 0) {
+            entry.condition = new uint8_t[static_cast<size_t>(entry.conditionSize)];
+            std::memcpy(entry.condition, condition, static_cast<size_t>(entry.conditionSize));
+        }
+        return true;
+    }
+    return false;
+}
+
+void VM_RemoveBreakpoint(uint8_t* address) {
+    for (VMBreakpoint& entry : g_Breakpoints) {
+        if (entry.address != address || address == nullptr) continue;
+        delete[] entry.condition;
+        entry = VMBreakpoint{};
+    }
+}
+
+const VMBreakpoint* VM_FindBreakpoint(const uint8_t* address) {
+    for (const VMBreakpoint& entry : g_Breakpoints) {
+        if (entry.address != nullptr && entry.address == address) return &entry;
+    }
+    return nullptr;
+}
+
+void VM_ApplyBreakpoints() {
+    if (g_BreakpointsSuspended) return;
+    for (const VMBreakpoint& entry : g_Breakpoints) {
+        if (entry.address != nullptr) BreakWriteWord(entry.address, kVMBreakWord);
+    }
+}
+
+void VM_RemoveBreakpoints() {
+    for (const VMBreakpoint& entry : g_Breakpoints) {
+        if (entry.address != nullptr) BreakWriteWord(entry.address, entry.savedWord);
+    }
+}
+
+void VM_SetBreakpointsSuspended(bool suspended) { g_BreakpointsSuspended = suspended; }
+void VM_SetConditionRunner(VMConditionRunner runner) { g_ConditionRunner = runner; }
+void VM_SetPauseLoop(void (*pause)()) { g_PauseLoop = pause; }

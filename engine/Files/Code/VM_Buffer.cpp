@@ -1,0 +1,133 @@
+// Preparation of a code buffer for the interpreter: the handler of every instruction and the
+// instruction number of every code word, computed once per code address and shared by every
+// buffer over that address (entries that share a body share one pair of arrays).
+//
+// The code comes from the data file, so preparation is also where it is checked: every
+// instruction and its operand lie inside the code, and every branch and with target is an
+// instruction start or the end of the code.
+#include <unordered_map>
+
+#include "Files/Code/Code_Entry.h"
+#include "Files/Code/VM_Exec.h"
+
+namespace {
+
+struct PreparedArrays {
+    void** handlers;
+    int32_t* wordIndex;
+    int32_t size;
+    int32_t users;
+};
+
+std::unordered_map<const uint8_t*, PreparedArrays>& PreparedCache() {
+    static std::unordered_map<const uint8_t*, PreparedArrays> cache;
+    return cache;
+}
+
+uint32_t PrepareReadWord(const uint8_t* code, int32_t offset) {
+    return static_cast<uint32_t>(code[offset]) | static_cast<uint32_t>(code[offset + 1]) << 8 |
+           static_cast<uint32_t>(code[offset + 2]) << 16 | static_cast<uint32_t>(code[offset + 3]) << 24;
+}
+
+// b, bt, bf, pushenv and popenv carry a word offset in bits 0-22. The handler follows the low
+// five bits of the opcode alone, so every opcode that reaches a branch handler is checked.
+bool PrepareIsBranch(uint32_t word) {
+    const uint32_t handler = (word >> 24) & 0x1F;
+    return handler == 22 || handler == 23 || handler == 24 || handler == 26 || handler == 27;
+}
+
+int32_t PrepareBranchTarget(uint32_t word, int32_t offset) {
+    const int32_t words = static_cast<int32_t>((word & 0x7FFFFFu) << 9) >> 9;
+    return offset + words * 4;
+}
+
+bool PrepareCheckCode(const VMBuffer* buffer, int32_t* count, const char** failure) {
+    if (buffer->size < 0 || buffer->size % 4 != 0 || (buffer->size > 0 && buffer->code == nullptr)) {
+        *failure = "the code's size is not a whole number of words";
+        return false;
+    }
+    *count = 0;
+    for (int32_t offset = 0; offset < buffer->size; ++*count) {
+        const uint32_t word = PrepareReadWord(buffer->code, offset);
+        const int64_t next = static_cast<int64_t>(offset) + 4 + VM_OperandSize(word);
+        if (next > buffer->size) {
+            *failure = "an instruction's operand runs past the end of the code";
+            return false;
+        }
+        offset = static_cast<int32_t>(next);
+    }
+    return true;
+}
+
+bool PrepareCheckTargets(const VMBuffer* buffer, const int32_t* wordIndex, const char** failure) {
+    for (int32_t offset = 0; offset < buffer->size; offset += 4) {
+        if (wordIndex[offset / 4] < 0) continue;
+        const uint32_t word = PrepareReadWord(buffer->code, offset);
+        if (!PrepareIsBranch(word)) continue;
+        if (((word >> 24) & 0x1F) == 27 && ((word >> 16) & 0xFF) == 0xF0) continue;  // popenv exit form
+        const int64_t target = PrepareBranchTarget(word, offset);
+        if (target < 0 || target > buffer->size || (target < buffer->size && wordIndex[target / 4] < 0)) {
+            *failure = "a branch leads outside the code or into an operand";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool VMBuffer_Prepare(VMBuffer* buffer, const char** failure) {
+    *failure = nullptr;
+    if (buffer->handlers != nullptr) return true;
+    auto& cache = PreparedCache();
+    auto found = cache.find(buffer->code);
+    const bool cacheable = buffer->code != nullptr;
+    if (cacheable && found != cache.end() && found->second.size == buffer->size) {
+        buffer->handlers = found->second.handlers;
+        buffer->wordIndex = found->second.wordIndex;
+        ++found->second.users;
+        return true;
+    }
+    int32_t count = 0;
+    if (!PrepareCheckCode(buffer, &count, failure)) return false;
+    auto* handlers = new void*[static_cast<size_t>(count) + 1]();
+    auto* wordIndex = new int32_t[static_cast<size_t>(buffer->size / 4) + 1]();
+    for (int32_t i = 0; i < buffer->size / 4; ++i) wordIndex[i] = -1;
+    int32_t number = 0;
+    for (int32_t offset = 0; offset < buffer->size; ++number) {
+        const uint32_t word = PrepareReadWord(buffer->code, offset);
+        wordIndex[offset / 4] = number;
+        const uint8_t* operand = buffer->code + offset + 4;
+        handlers[number] = reinterpret_cast<void*>(VM_HandlerFor(word, VM_OperandSize(word) != 0 ? operand : nullptr));
+        offset += 4 + static_cast<int32_t>(VM_OperandSize(word));
+    }
+    if (!PrepareCheckTargets(buffer, wordIndex, failure)) {
+        delete[] handlers;
+        delete[] wordIndex;
+        return false;
+    }
+    buffer->handlers = handlers;
+    buffer->wordIndex = wordIndex;
+    if (cacheable && found == cache.end()) cache[buffer->code] = {handlers, wordIndex, buffer->size, 1};
+    else if (!cacheable || found != cache.end()) buffer->ownsUnshared = true;
+    return true;
+}
+
+void VMBuffer_ReleasePrepared(VMBuffer* buffer) {
+    if (buffer->handlers == nullptr) return;
+    if (buffer->ownsUnshared) {
+        delete[] buffer->handlers;
+        delete[] buffer->wordIndex;
+    } else {
+        auto& cache = PreparedCache();
+        auto found = cache.find(buffer->code);
+        if (found != cache.end() && found->second.handlers == buffer->handlers && --found->second.users == 0) {
+            delete[] found->second.handlers;
+            delete[] found->second.wordIndex;
+            cache.erase(found);
+        }
+    }
+    buffer->handlers = nullptr;
+    buffer->wordIndex = nullptr;
+    buffer->ownsUnshared = false;
+}

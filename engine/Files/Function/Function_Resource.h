@@ -1,0 +1,55 @@
+// The resource builtins: sprites and textures here, then fonts, scripts, paths, timelines,
+// objects, rooms, assets, sequences and tags, registered together in one fixed order.
+#pragma once
+
+#include "Files/Function/Function_Args.h"
+
+// Registers every resource builtin in its order; the newer ones only for version-2 games. Rows
+// whose areas have no routines yet are registered as not available, so their indices hold.
+void Resource_RegisterFunctions();
+
+QK_BUILTIN(F_sprite_exists);
+QK_BUILTIN(F_sprite_get_name);
+QK_BUILTIN(F_sprite_get_number);
+QK_BUILTIN(F_sprite_get_width);
+QK_BUILTIN(F_sprite_get_height);
+QK_BUILTIN(F_sprite_get_xoffset);
+QK_BUILTIN(F_sprite_get_yoffset);
+QK_BUILTIN(F_sprite_get_bbox_mode);
+QK_BUILTIN(F_sprite_get_bbox_left);
+QK_BUILTIN(F_sprite_get_bbox_right);
+QK_BUILTIN(F_sprite_get_bbox_top);
+QK_BUILTIN(F_sprite_get_bbox_bottom);
+QK_BUILTIN(F_sprite_collision_mask);
+QK_BUILTIN(F_sprite_set_offset);
+QK_BUILTIN(F_sprite_set_bbox_mode);
+QK_BUILTIN(F_sprite_set_bbox);
+QK_BUILTIN(F_sprite_set_alpha_from_sprite);
+QK_BUILTIN(F_sprite_delete);
+QK_BUILTIN(F_sprite_duplicate);
+QK_BUILTIN(F_sprite_assign);
+QK_BUILTIN(F_sprite_merge);
+QK_BUILTIN(F_sprite_set_speed);
+QK_BUILTIN(F_sprite_get_speed);
+QK_BUILTIN(F_sprite_get_speed_type);
+QK_BUILTIN(F_sprite_get_nineslice);
+QK_BUILTIN(F_sprite_set_nineslice);
+QK_BUILTIN(F_sprite_nineslice_create);
+
+// Files and textures (Function_ResourceFiles.cpp).
+QK_BUILTIN(F_sprite_add);
+QK_BUILTIN(F_sprite_replace);
+QK_BUILTIN(F_sprite_save);
+QK_BUILTIN(F_sprite_save_strip);
+QK_BUILTIN(F_sprite_prefetch);
+QK_BUILTIN(F_sprite_flush);
+QK_BUILTIN(F_sprite_prefetch_multi);
+QK_BUILTIN(F_sprite_flush_multi);
+QK_BUILTIN(F_texture_is_ready);
+QK_BUILTIN(F_texture_prefetch);
+QK_BUILTIN(F_texture_flush);
+QK_BUILTIN(F_texturegroup_get_textures);
+QK_BUILTIN(F_texturegroup_get_sprites);
+QK_BUILTIN(F_texturegroup_get_fonts);
+QK_BUILTIN(F_texturegroup_get_tilesets);
+QK_BUILTIN(F_texture_debug_messages);

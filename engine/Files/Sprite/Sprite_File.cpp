@@ -1,0 +1,86 @@
+// Sprites loaded from image files: the file is read whole, decoded by its first bytes and cut
+// into a horizontal strip of frames, which become in-memory frames with their own textures.
+#include <cstring>
+#include <string>
+
+#include "Files/Graphics_API/Image_Codecs.h"
+#include "Files/IO/IO_LoadSave.h"
+#include "Files/Sprite/Sprite_Class.h"
+#include "Files/Support/Support_Console.h"
+#include "Platform/MemoryManager.h"
+
+namespace {
+
+constexpr uint8_t kSpriteFileJpegSignature[3] = {0xFF, 0xD8, 0xFF};
+
+// Bytes red, green, blue, alpha into words 0xAARRGGBB.
+uint32_t SpriteFile_Word(const uint8_t* pixel) {
+    return uint32_t{pixel[3]} << 24 | uint32_t{pixel[0]} << 16 | uint32_t{pixel[1]} << 8 | pixel[2];
+}
+
+}  // namespace
+
+bool CSprite::LoadFromFile(const SpriteLoadRequest& request) {
+    std::string bytes;
+    if (request.path == nullptr || !File_ReadAll(request.path, bytes)) return false;
+    return LoadFromImageBytes(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()),
+                              request);
+}
+
+bool CSprite::LoadFromImageBytes(const uint8_t* bytes, uint32_t size, const SpriteLoadRequest& request) {
+    int32_t width = -1;
+    int32_t height = -1;
+    uint8_t* decoded = nullptr;
+    if (size >= 3 && std::memcmp(bytes, kSpriteFileJpegSignature, 3) == 0) {
+        decoded = Image_DecodeJPEG(bytes, size, &width, &height);
+    } else if (size >= 4 && std::memcmp(bytes, "GIF8", 4) == 0) {
+        decoded = Image_DecodeGIF(bytes, size, &width, &height);
+    }
+    if (decoded != nullptr) {
+        const bool loaded = LoadFromPixels(decoded, width, height, request);
+        QK_FREE(decoded);
+        return loaded;
+    }
+    const uint8_t* png = PNG_DecodeFromMemory(bytes, size, &width, &height, false);
+    const bool loaded = png != nullptr && LoadFromPixels(png, width, height, request);
+    ReadPNG_FreeCache();
+    return loaded;
+}
+
+// The strip: frame i is the image's part (i x frame width, 0, frame width, height).
+bool CSprite::LoadFromPixels(const uint8_t* pixels, int32_t width, int32_t height, const SpriteLoadRequest& request) {
+    Clear();
+    m_removeBackground = request.removeBackground;
+    m_smooth = request.smooth;
+    if (pixels == nullptr || !Image_SizeAcceptable(width, height)) {
+        Console_Debug().Output("CSprite::LoadStrip :: Unable to load sprite data\n");
+        return false;
+    }
+    const int32_t frames = request.frameCount > 0 ? request.frameCount : 1;
+    const int32_t frameWidth = width / frames;
+    m_width = frameWidth;
+    m_height = height;
+    if (frameWidth > 0) {
+        m_bitmaps = static_cast<uint32_t**>(QK_ALLOC(sizeof(uint32_t*) * frames));
+        m_bitmapCount = frames;
+        for (int32_t frame = 0; frame < frames; ++frame) {
+            auto* out = static_cast<uint32_t*>(QK_ALLOC(sizeof(uint32_t) * static_cast<size_t>(frameWidth) * height));
+            for (int32_t y = 0; y < height; ++y) {
+                const uint8_t* row = pixels + (static_cast<size_t>(y) * width + static_cast<size_t>(frame) * frameWidth) * 4;
+                for (int32_t x = 0; x < frameWidth; ++x) out[static_cast<size_t>(y) * frameWidth + x] = SpriteFile_Word(row + x * 4);
+            }
+            m_bitmaps[frame] = out;
+        }
+        m_frameCount = frames;
+    }
+    m_precise = request.precise;
+    m_xOrigin = request.xOrigin;
+    m_yOrigin = request.yOrigin;
+    m_bboxMode = SPRITE_BBOX_AUTOMATIC;
+    m_preload = true;
+    CreateTextures();
+    CreateTexturePageEntries();
+    ComputeBoundingBox();
+    BuildPreciseMasks();
+    return true;
+}

@@ -1,0 +1,97 @@
+// The SPRT chunk.
+#include "tools/datafile/DataFile_Sprite.h"
+
+#include <bit>
+
+#include "tools/datafile/DataFile.h"
+
+namespace datafile::detail {
+
+namespace {
+
+void SpriteWriteMasks(ChunkData& chunk, const SpriteDesc& sprite) {
+    const size_t rowBytes = (static_cast<size_t>(sprite.width) + 7) / 8;
+    for (const std::vector<uint8_t>& mask : sprite.masks) {
+        std::vector<uint8_t> packed(rowBytes * static_cast<size_t>(sprite.height), 0);
+        for (int32_t y = 0; y < sprite.height; ++y) {
+            for (int32_t x = 0; x < sprite.width; ++x) {
+                const size_t pixel = static_cast<size_t>(y) * sprite.width + x;
+                if (pixel < mask.size() && mask[pixel] != 0) {
+                    packed[y * rowBytes + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+                }
+            }
+        }
+        chunk.Append(packed);
+    }
+    chunk.Align4();
+}
+
+}  // namespace
+
+ChunkData BuildSprites(const std::vector<SpriteDesc>& sprites, bool version2, size_t texturePageItemCount,
+                       StringPool& pool) {
+    ChunkData chunk("SPRT");
+    chunk.U32(static_cast<uint32_t>(sprites.size()));
+    const uint32_t table = chunk.Size();
+    for (size_t i = 0; i < sprites.size(); ++i) chunk.U32(0);
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        const SpriteDesc& sprite = sprites[i];
+        if (sprite.empty) continue;
+        chunk.AddressAt(table + static_cast<uint32_t>(i) * 4, "SPRT", chunk.Size());
+        chunk.OptionalText(pool, sprite.name);
+        for (int32_t value : {sprite.width, sprite.height, sprite.bboxLeft, sprite.bboxRight, sprite.bboxBottom,
+                              sprite.bboxTop}) {
+            chunk.S32(value);
+        }
+        chunk.U32(sprite.removeBackground);
+        chunk.U32(sprite.smooth);
+        chunk.U32(sprite.preload);
+        for (int32_t value : {sprite.bboxMode, sprite.maskType, sprite.xOrigin, sprite.yOrigin}) chunk.S32(value);
+        uint32_t nineSliceField = 0;
+        bool frameCountWord = version2 && sprite.frames.empty();
+        if (!sprite.headerVersion) {
+            chunk.S32(static_cast<int32_t>(sprite.frames.size()));
+        } else {
+            const uint32_t version = *sprite.headerVersion;
+            chunk.S32(-1);
+            chunk.U32(version);
+            chunk.S32(sprite.kind);
+            if (version2) {
+                chunk.U32(std::bit_cast<uint32_t>(sprite.playbackSpeed));
+                chunk.S32(sprite.playbackSpeedType);
+                if (version >= 2) chunk.U32(0);  // no sequence
+                if (version >= 3) {
+                    nineSliceField = chunk.Size();
+                    chunk.U32(0);
+                }
+            }
+            frameCountWord = version2;
+            // Older games start an extended header's frame count at 0 and read no count word.
+            if (!version2 && !sprite.frames.empty()) {
+                throw WriteError("an extended sprite header holds frames only in version-2 games");
+            }
+        }
+        if (sprite.kind == 0) {
+            if (frameCountWord) chunk.S32(static_cast<int32_t>(sprite.frames.size()));
+            for (int32_t item : sprite.frames) {
+                if (item < 0) {
+                    chunk.U32(0);
+                } else {
+                    chunk.Address("TPAG", TexturePageItemPosition(texturePageItemCount, static_cast<size_t>(item)));
+                }
+            }
+            chunk.U32(static_cast<uint32_t>(sprite.masks.size()));
+            SpriteWriteMasks(chunk, sprite);
+        }
+        if (sprite.nineSlice && nineSliceField != 0) {
+            chunk.AddressAt(nineSliceField, "SPRT", chunk.Size());
+            const NineSliceDesc& nineSlice = *sprite.nineSlice;
+            for (int32_t value : {nineSlice.left, nineSlice.top, nineSlice.right, nineSlice.bottom}) chunk.S32(value);
+            chunk.U32(nineSlice.enabled ? 1 : 0);
+            for (int32_t mode : nineSlice.tileModes) chunk.S32(mode);
+        }
+    }
+    return chunk;
+}
+
+}  // namespace datafile::detail

@@ -1,0 +1,58 @@
+// Description and builder of the SPRT chunk.
+//
+// SPRT: u32 count, count offsets of sprite records (0 = empty slot). A record is 32-bit words:
+// name (text offset), width, height, box left, right, bottom, top, remove background, smooth,
+// preload, box mode, mask type, x origin, y origin, then the frame count, or -1 and an extended
+// header {header version, kind, and in version-2 games playback speed (f32), speed type, from
+// header version 2 a sequence offset (written 0) and from version 3 a nine-slice offset}. A
+// bitmap body follows: in version-2 games while the frame count is still 0 a frame count word,
+// one texture-page-item offset per frame (0 = none), the mask count and the masks, each height
+// rows of (width + 7) / 8 bytes with the first pixel in the top bit. Nine-slice data (ten words:
+// left, top, right, bottom, enabled, five tile modes) follows the record. Values are written as
+// given, so tests can describe damaged sprites too.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/datafile/DataFile_Builder.h"
+
+namespace datafile {
+
+struct NineSliceDesc {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    bool enabled = true;
+    std::array<int32_t, 5> tileModes{};  // left, top, right, bottom, centre
+};
+
+struct SpriteDesc {
+    bool empty = false;  // an empty slot (offset 0)
+    std::optional<std::string> name;
+    int32_t width = 1, height = 1;
+    int32_t bboxLeft = 0, bboxRight = 0, bboxBottom = 0, bboxTop = 0;
+    uint32_t removeBackground = 1, smooth = 0, preload = 1;
+    int32_t bboxMode = 0;
+    int32_t maskType = 0;  // 1 precise, 2 rotated rectangle
+    int32_t xOrigin = 0, yOrigin = 0;
+    std::optional<uint32_t> headerVersion;  // set: the extended header of that version
+    int32_t kind = 0;                       // extended header only
+    float playbackSpeed = 30.0f;            // version-2 games, extended header
+    int32_t playbackSpeedType = 0;
+    std::vector<int32_t> frames;  // texture-page-item index of each frame, -1 for none
+    std::vector<std::vector<uint8_t>> masks;  // width x height bytes each, non-zero = solid
+    std::optional<NineSliceDesc> nineSlice;  // written with header version 3 or later
+};
+
+namespace detail {
+// Where TPAG item `index` of `count` lies inside the TPAG chunk.
+inline uint32_t TexturePageItemPosition(size_t count, size_t index) {
+    return static_cast<uint32_t>(4 + 4 * count + 22 * index);
+}
+ChunkData BuildSprites(const std::vector<SpriteDesc>& sprites, bool version2, size_t texturePageItemCount,
+                       StringPool& pool);
+}  // namespace detail
+
+}  // namespace datafile
