@@ -28,6 +28,7 @@
 #include "Files/Room/Room_Table.h"
 #include "Files/Extension/Extension_Main.h"
 #include "Files/Path/Path_Main.h"
+#include "Files/Physics/Physics_Install.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Run/Run_Collision.h"
 #include "Files/Run/Run_Frame.h"
@@ -209,6 +210,7 @@ bool Runner_InitModules() {
         Platform_InitTempDir();
         Runner_InitGlobals();
         Variable_InstallInstanceBlock();
+        Physics_Install();
         Variable_BuiltIn_Init();
         Run_InstallGlobalObjectHook();
         JS_Global_InstallLoadHooks();
