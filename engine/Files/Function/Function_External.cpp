@@ -60,14 +60,9 @@ QK_BUILTIN(F_external_call) {
         RValue_SetReal(result, 0.0);
         return;
     }
-    // Plain copies of the arguments, at most 16 (checked above); DLL_Call reads only count.
-    RValue block[kDLLFlagPositions];
-    for (int32_t i = 0; i < count; ++i) block[i] = args[i + 1];
-    RValue returned;
-    RValue_InitUndefined(&returned);
-    DLL_Call(id, count, block, &returned);
-    RValue_Free(result);
-    *result = returned;  // the text result's reference moves into the builtin's result
+    // The call reads exactly count values (at most 16, checked above) in place; the builtin's
+    // arguments are already plain copies, so nothing is copied again.
+    DLL_Call(id, count, args + 1, result);
 }
 
 QK_BUILTIN(F_external_free) {
