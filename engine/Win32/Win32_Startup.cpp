@@ -27,6 +27,7 @@
 #include "Files/Room/Room_Main.h"
 #include "Files/Room/Room_Table.h"
 #include "Files/Path/Path_Main.h"
+#include "Files/Font/Font_Main.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Run/Run_Collision.h"
 #include "Files/Run/Run_Frame.h"
@@ -225,6 +226,7 @@ bool Runner_InitModules() {
         TimeLine_RegisterLoader();
         Path_RegisterLoader();
         Sprite_RegisterLoader();
+        Font_RegisterLoader();
         Audio_RegisterLoaders();
         TextureGroup_RegisterLoaders();
         Error_SetNameSources({Event_GetName, TimeLine_GetName, Run_CurrentRoomName});

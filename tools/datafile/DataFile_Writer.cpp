@@ -13,7 +13,7 @@ using detail::StringPool;
 
 namespace {
 
-const std::vector<std::string> kDefaultOrder = {"GEN8", "GEN7", "GENL", "OPTN", "SPRT", "SCPT", "GLOB", "GMEN", "TPAG",
+const std::vector<std::string> kDefaultOrder = {"GEN8", "GEN7", "GENL", "OPTN", "SPRT", "SCPT", "FONT", "GLOB", "GMEN", "TPAG",
                                                 "CODE", "VARI", "FUNC", "PATH", "TMLN", "OBJT", "ROOM", "SOND", "AGRP",
                                                 "AUDO", "STRG", "TXTR", "TGIN", "EMBI"};
 
@@ -452,6 +452,10 @@ std::vector<uint8_t> DataFile_Build(const GameDataDescription& description) {
     }
     if (!description.sprites.empty()) {
         built.push_back(detail::BuildSprites(description.sprites, version2, description.texturePageItems.size(), pool));
+    }
+    if (!description.fonts.empty()) {
+        built.push_back(detail::BuildFonts(description.fonts, description.header.bytecodeVersion,
+                                           description.texturePageItems.size(), pool));
     }
     if (!description.paths.empty()) built.push_back(detail::BuildPaths(description.paths, pool));
     if (!description.timeLines.empty()) {
