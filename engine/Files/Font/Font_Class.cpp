@@ -33,6 +33,20 @@ float FontSizeFromWord(uint32_t word, bool newerLayout) {
     return static_cast<float>(static_cast<int32_t>(word));
 }
 
+// The horizontal extent of a sprite frame's image: its page entry's trimmed offset and crop
+// width when the frame has one, else the frame's computed bounds.
+struct FontSpriteExtent {
+    int32_t left, right;
+};
+FontSpriteExtent FontSpriteFrameExtent(const CSprite& sprite, int32_t frame) {
+    const TexturePageEntry* entry = sprite.m_entries != nullptr ? sprite.m_entries[frame] : nullptr;
+    if (entry != nullptr && sprite.m_kind != SPRITE_KIND_VECTOR) {
+        return FontSpriteExtent{entry->xOffset, entry->xOffset + entry->cropWidth};
+    }
+    const SpriteRect bounds = sprite.GetFrameBounds(frame);
+    return FontSpriteExtent{bounds.left, bounds.right};
+}
+
 }  // namespace
 
 CFontTS::~CFontTS() { Reset(); }
@@ -156,9 +170,9 @@ void CFontTS::BuildSpriteGlyphs(const std::vector<uint32_t>& characters, bool pr
         glyph.width = static_cast<int16_t>(j);
         glyph.height = static_cast<int16_t>(sprite->m_height);
         if (proportional) {
-            const SpriteRect bounds = sprite->GetFrameBounds(static_cast<int32_t>(j));
-            glyph.shift = static_cast<int16_t>(separation + bounds.right - bounds.left);
-            glyph.offset = static_cast<int16_t>(-bounds.left);
+            const FontSpriteExtent extent = FontSpriteFrameExtent(*sprite, static_cast<int32_t>(j));
+            glyph.shift = static_cast<int16_t>(separation + extent.right - extent.left);
+            glyph.offset = static_cast<int16_t>(-extent.left);
         } else {
             glyph.shift = static_cast<int16_t>(separation + sprite->m_width);
         }
