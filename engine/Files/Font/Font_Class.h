@@ -99,6 +99,8 @@ public:
 private:
     struct GlyphSource;
     bool GlyphTexture(GlyphSource& source) const;
+    void DrawGradientRun(float x, float y, const uint32_t* run, float xscale, float yscale, float angle,
+                         bool transformed, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha) const;
     void BuildSpriteGlyphs(const std::vector<uint32_t>& characters, bool proportional, int32_t separation);
 
     std::string m_faceName;

@@ -151,12 +151,18 @@ void CFontTS::DrawTextTransformed(float x, float y, const uint32_t* run, float x
 
 void CFontTS::DrawTextColour(float x, float y, const uint32_t* run, uint32_t c1, uint32_t c2, uint32_t c3,
                              uint32_t c4, float alpha) const {
-    DrawTextTransformedColour(x, y, run, m_scaleX, m_scaleY, 0.0f, c1, c2, c3, c4, alpha);
+    DrawGradientRun(x, y, run, m_scaleX, m_scaleY, 0.0f, false, c1, c2, c3, c4, alpha);
 }
 
 void CFontTS::DrawTextTransformedColour(float x, float y, const uint32_t* run, float xscale, float yscale,
                                         float angle, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4,
                                         float alpha) const {
+    DrawGradientRun(x, y, run, xscale, yscale, angle, true, c1, c2, c3, c4, alpha);
+}
+
+void CFontTS::DrawGradientRun(float x, float y, const uint32_t* run, float xscale, float yscale, float angle,
+                              bool transformed, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4,
+                              float alpha) const {
     if (run == nullptr) return;
     CSprite* sprite = IsSpriteFont() ? Sprite_Get(m_spriteIndex) : nullptr;
     if (sprite == nullptr && m_entry == nullptr && m_ownTexture < 0) return;
@@ -173,6 +179,7 @@ void CFontTS::DrawTextTransformedColour(float x, float y, const uint32_t* run, f
         const float advance = glyph->shift * xscale;
         const float step = glyph->shift * m_scaleX;
         if (sprite != nullptr && glyph->character == ' ') {
+            if (!transformed) drawn += step;  // a plain run's spaces count towards the blend
             x += advance * axes.c;
             y -= advance * axes.s;
             continue;
@@ -193,8 +200,14 @@ void CFontTS::DrawTextTransformedColour(float x, float y, const uint32_t* run, f
                                 x + along * axes.c, y - along * axes.s, xscale, yscale, angle, topLeft, topRight,
                                 bottomRight, bottomLeft, alpha);
         } else {
-            const float along = (glyph->offset - 1) * xscale;
-            const float px = x + along * axes.c - xscale * axes.s, py = y - along * axes.s - xscale * axes.c;
+            // The plain run places the bordered image one pixel up and left of the glyph; the
+            // transformed one a scaled pixel along each turned axis.
+            float px = x + glyph->offset * xscale - 1.0f, py = y - 1.0f;
+            if (transformed) {
+                const float along = (glyph->offset - 1) * xscale;
+                px = x + along * axes.c - xscale * axes.s;
+                py = y - along * axes.s - xscale * axes.c;
+            }
             if (m_entry != nullptr) {
                 GR_Texture_DrawGeneralTPE(m_entry, glyph->x - 1.0f, glyph->y - 1.0f, glyph->width + 2.0f,
                                           glyph->height + 2.0f, px, py, xscale, yscale, radians, topLeft, topRight,

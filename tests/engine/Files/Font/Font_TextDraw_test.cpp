@@ -133,7 +133,7 @@ TEST_F(TextDrawTest, GradientsBlendAcrossTheRunAndARunWithoutWidthTakesTheFirstC
     datafile::FontGlyphDesc still = FontTestGlyph('!', 0);
     game.fonts[0].glyphs.insert(game.fonts[0].glyphs.begin() + 1, still);
     Load(game);
-    const CFontTS* font = Font_Get(0);
+    CFontTS* font = Font_Get(0);
     const uint32_t red = 0x0000FF, blue = 0xFF0000, green = 0x00FF00, white = 0xFFFFFF;
     font->DrawTextColour(0, 0, FontTestRun("AB").data(), red, blue, white, green, 1.0f);
     std::vector<VertexTextured> v = Taken();
@@ -145,6 +145,14 @@ TEST_F(TextDrawTest, GradientsBlendAcrossTheRunAndARunWithoutWidthTakesTheFirstC
     EXPECT_EQ(v[7].colour, blue | 0xFF000000u);
     EXPECT_EQ(v[8].colour, white | 0xFF000000u);
     EXPECT_EQ(v[4].colour, green | 0xFF000000u);
+
+    // The plain run puts the bordered image one pixel up and left; the transformed run one
+    // scaled pixel.
+    font->m_scaleX = 2.0f;
+    font->DrawTextColour(10, 20, FontTestRun("A").data(), red, blue, white, green, 1.0f);
+    font->DrawTextTransformedColour(10, 20, FontTestRun("A").data(), 2, 1, 0, red, blue, white, green, 1.0f);
+    EXPECT_EQ(TextDrawCorners(Taken()), (TextDrawPoints{{9, 19}, {8, 18}}));
+    font->m_scaleX = 1.0f;
 
     font->DrawTextColour(0, 0, FontTestRun("!").data(), red, blue, white, green, 1.0f);
     v = Taken();
