@@ -89,7 +89,9 @@ TEST_F(FontBuiltinTest, TextBuiltinsDrawAndMeasureWithTheDrawFont) {
     EXPECT_EQ(Real("string_width", {text}), 6);
     EXPECT_EQ(Real("string_height", {text}), 8);
     EXPECT_EQ(Real("string_height_ext", {text, Number(10), Number(-1)}), 14);
-    EXPECT_EQ(Real("string_width_ext", {FontBuiltinText("AB CD"), Number(-1), Number(7)}), 6);
+    RValue words = FontBuiltinText("AB CD");
+    EXPECT_EQ(Real("string_width_ext", {words, Number(-1), Number(7)}), 6);
+    RValue_Free(&words);
     Call("draw_set_halign", {Number(2)});
     EXPECT_EQ(Real("draw_get_halign", {}), 2);
     RValue_Free(&text);
