@@ -47,6 +47,14 @@ FontSpriteExtent FontSpriteFrameExtent(const CSprite& sprite, int32_t frame) {
     return FontSpriteExtent{bounds.left, bounds.right};
 }
 
+// Truncation towards zero, held inside the int32 range (a file's scale may be anything; NaN
+// gives 0) so that later arithmetic on the result cannot overflow.
+int32_t FontTruncate(float value) {
+    constexpr float kFontLargest = 2147483520.0f;  // the largest float below 2^31
+    if (!(value == value)) return 0;
+    return static_cast<int32_t>(std::clamp(value, -kFontLargest, kFontLargest));
+}
+
 }  // namespace
 
 CFontTS::~CFontTS() { Reset(); }
@@ -217,13 +225,13 @@ int32_t CFontTS::TextWidth(const uint32_t* run) const {
     if (run == nullptr) return 0;
     for (; *run != 0; ++run) {
         const FontGlyph* glyph = FindGlyph(*run);
-        if (glyph != nullptr) width = static_cast<int32_t>(static_cast<float>(width) + glyph->shift * m_scaleX);
+        if (glyph != nullptr) width = FontTruncate(static_cast<float>(width) + glyph->shift * m_scaleX);
     }
     return width;
 }
 
 int32_t CFontTS::TextHeight(const uint32_t*) const {
-    return static_cast<int32_t>(static_cast<float>(m_maxGlyphHeight) * m_scaleY);
+    return FontTruncate(static_cast<float>(m_maxGlyphHeight) * m_scaleY);
 }
 
 int32_t CFontTS::GetGlyphShift(uint32_t character) const {

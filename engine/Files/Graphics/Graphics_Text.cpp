@@ -2,6 +2,7 @@
 #include "Files/Graphics/Graphics_Text.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -159,7 +160,8 @@ int32_t TextLineOffset(int32_t lineWidth) {
 
 // The first line's y for the vertical alignment, in integer arithmetic.
 float TextFirstLineY(float y, int32_t separation, size_t lines) {
-    const int32_t total = separation * static_cast<int32_t>(lines);
+    // In 64 bits: a script may pass any separation.
+    const int64_t total = int64_t{separation} * static_cast<int64_t>(lines);
     if (g_textState.valign == 1) return y - static_cast<float>(total / 2);
     if (g_textState.valign == 2) return y - static_cast<float>(total);
     return y;
@@ -299,7 +301,9 @@ int32_t GR_Text_Height(const char* text, int32_t separation, int32_t width) {
     TStringList lines;
     GR_Text_SplitLines(text, width, lines);
     if (lines.Count() == 0) return 0;
-    return TextSeparation(*font, -1) + TextSeparation(*font, separation) * static_cast<int32_t>(lines.Count() - 1);
+    const int64_t height = TextSeparation(*font, -1) +
+                           int64_t{TextSeparation(*font, separation)} * static_cast<int64_t>(lines.Count() - 1);
+    return static_cast<int32_t>(std::clamp<int64_t>(height, INT32_MIN, INT32_MAX));
 }
 
 int32_t GR_Text_Width(const char* text, int32_t width) {

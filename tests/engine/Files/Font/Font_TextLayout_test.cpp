@@ -3,6 +3,8 @@
 // and the heights and widths of texts.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -121,4 +123,18 @@ TEST_F(TextLayout, StateSettersKeepOnlyKnownValues) {
     GR_Text_ResetState();
     EXPECT_EQ(GR_Text_GetFont(), -1);
     EXPECT_EQ(GR_Text_GetHAlign(), 0);
+}
+
+TEST_F(TextLayout, ScalesAndSeparationsFromOutsideStayInRange) {
+    datafile::GameDataDescription game = FontTestGame();
+    game.fonts[0].scaleX = 3e38f;
+    game.fonts[0].scaleY = std::numeric_limits<float>::quiet_NaN();
+    ASSERT_TRUE(LoadGame(game).loaded) << GameData_FailureText();
+    GR_Text_SetFont(0);
+    EXPECT_EQ(Font_Get(0)->TextWidth(FontTestRun("AB").data()), 2147483520);
+    EXPECT_EQ(GR_Text_Height("a", -1, -1), 0);  // a NaN scale gives no height
+    EXPECT_EQ(GR_Text_Height("a\nb\nc", INT32_MAX, -1), INT32_MAX);
+    GR_Text_SetHAlign(2);
+    GR_Text_SetVAlign(1);
+    GR_Text_Draw(0, 0, "a\nb\nc", INT32_MAX, -1);  // no device: placement only
 }
