@@ -48,7 +48,8 @@ ChunkData BuildFonts(const std::vector<FontDesc>& fonts, uint32_t bytecodeVersio
         if (font.texturePageItem < 0) {
             chunk.U32(0);
         } else {
-            chunk.Address("TPAG", TexturePageItemPosition(texturePageItemCount, static_cast<size_t>(font.texturePageItem)));
+            const size_t item = static_cast<size_t>(font.texturePageItem);
+            chunk.Address("TPAG", TexturePageItemPosition(texturePageItemCount, item));
         }
         chunk.U32(std::bit_cast<uint32_t>(font.scaleX));
         chunk.U32(std::bit_cast<uint32_t>(font.scaleY));

@@ -13,9 +13,9 @@ using detail::StringPool;
 
 namespace {
 
-const std::vector<std::string> kDefaultOrder = {"GEN8", "GEN7", "GENL", "OPTN", "SPRT", "SCPT", "FONT", "GLOB", "GMEN", "TPAG",
-                                                "CODE", "VARI", "FUNC", "PATH", "TMLN", "OBJT", "ROOM", "SOND", "AGRP",
-                                                "AUDO", "STRG", "TXTR", "TGIN", "EMBI"};
+const std::vector<std::string> kDefaultOrder = {"GEN8", "GEN7", "GENL", "OPTN", "SPRT", "SCPT", "FONT", "GLOB",
+                                                "GMEN", "TPAG", "CODE", "VARI", "FUNC", "PATH", "TMLN", "OBJT",
+                                                "ROOM", "SOND", "AGRP", "AUDO", "STRG", "TXTR", "TGIN", "EMBI"};
 
 constexpr uint32_t kMinimumHeaderWords = 25;
 constexpr uint32_t kZeroWordsBeforeGameSpeed = 10;

@@ -26,7 +26,9 @@ std::string TextStringArgument(const RValue* args, int32_t index) {
     return text != nullptr ? text : "";
 }
 
-uint32_t TextColourArgument(const RValue* args, int32_t index) { return static_cast<uint32_t>(QKGetInt32(args, index)); }
+uint32_t TextColourArgument(const RValue* args, int32_t index) {
+    return static_cast<uint32_t>(QKGetInt32(args, index));
+}
 
 }  // namespace
 
