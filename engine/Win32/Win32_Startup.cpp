@@ -29,6 +29,7 @@
 #include "Files/Path/Path_Main.h"
 #include "Files/Font/Font_Main.h"
 #include "Files/Graphics/Graphics_Text.h"
+#include "Files/Physics/Physics_Install.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Run/Run_Collision.h"
 #include "Files/Run/Run_Frame.h"
@@ -210,6 +211,7 @@ bool Runner_InitModules() {
         Platform_InitTempDir();
         Runner_InitGlobals();
         Variable_InstallInstanceBlock();
+        Physics_Install();
         Variable_BuiltIn_Init();
         Run_InstallGlobalObjectHook();
         JS_Global_InstallLoadHooks();

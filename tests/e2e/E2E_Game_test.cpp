@@ -269,6 +269,25 @@ TEST_F(GameEndToEnd, AnInstanceFollowsAPathOfTheGameDataToItsEnd) {
 
 }  // namespace
 
+// Game code binds the fixtures; the ball falls onto the floor, lands once and comes to rest on
+// it, the same way in every run.
+TEST_F(GameEndToEnd, ABallBoundByGameCodeLandsOnTheFloorTheSameWayEveryRun) {
+    RoomPlan room{"rPhysics", {oBall, oFloor}};
+    room.physics = true;
+    const RunnerResult first = RunGame({room});
+    EXPECT_EQ(first.exitCode, 0) << Report(first);
+    const Trace lines = GameLines("oBall");
+    ASSERT_EQ(lines.size(), 2u) << Report(first);
+    EXPECT_EQ(lines[0].rfind("oBall lands on oFloor points=", 0), 0u) << Report(first);
+    // The floor's top is 8 pixels above its y, the ball's radius 8.
+    EXPECT_NE(lines[1].find(" rounded=" + std::to_string(kFloorY - 16)), std::string::npos)
+        << Report(first);
+    std::remove(m_folder.File("log.txt").c_str());  // the debug log is appended to
+    const RunnerResult second = RunGame({room});
+    EXPECT_EQ(second.exitCode, 0) << Report(second);
+    EXPECT_EQ(GameLines("oBall"), lines);
+}
+
 TEST_F(GameEndToEnd, ContainersKeptAcrossFramesThroughTheDirectEntriesAreFreedAtTheEnd) {
     const RunnerResult result = RunGame({{"rFirst", {oKeeper, oEnder}}});
     EXPECT_EQ(result.exitCode, 0) << Report(result);

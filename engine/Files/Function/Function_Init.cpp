@@ -13,6 +13,7 @@
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Window.h"
 #include "Files/Function/Function_Math.h"
+#include "Files/Function/Function_Physics.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_Text.h"
@@ -68,6 +69,7 @@ void InitTSLFunctions() {
     console.Output("Sound..");
     Sound_RegisterBuiltins();
     console.Output("Physics..");
+    Physics_RegisterBuiltins();
     console.Output("Gamepad..");
     console.Output("Buffers..");
     Buffer_RegisterBuiltins();
