@@ -28,6 +28,8 @@
 #include "Files/Room/Room_Table.h"
 #include "Files/Extension/Extension_Main.h"
 #include "Files/Path/Path_Main.h"
+#include "Files/Font/Font_Main.h"
+#include "Files/Graphics/Graphics_Text.h"
 #include "Files/Physics/Physics_Install.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Run/Run_Collision.h"
@@ -229,6 +231,10 @@ bool Runner_InitModules() {
         Path_RegisterLoader();
         Extension_RegisterLoader();
         Sprite_RegisterLoader();
+        Font_RegisterLoader();
+        RoomSwitchServices textServices;
+        textServices.resetDrawState = GR_Text_ResetState;  // the game restarts with the start's text state
+        Run_SetRoomSwitchServices(textServices);
         Audio_RegisterLoaders();
         TextureGroup_RegisterLoaders();
         Error_SetNameSources({Event_GetName, TimeLine_GetName, Run_CurrentRoomName});
