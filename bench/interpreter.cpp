@@ -26,7 +26,7 @@
 #include "tools/datafile/DataFile.h"
 #include "tools/datafile/DataFile_Assembler.h"
 
-TSL_USES_SCRIPT(bench_identity)
+TSL_USES_SCRIPT(bench_identity);
 TSL_SCRIPT(bench_identity) { return args[0]; }
 
 namespace {

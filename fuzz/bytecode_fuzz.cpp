@@ -1,7 +1,8 @@
 // Fuzz target: the bytecode interpreter on malformed programs. Each input is a code body run as
 // a code entry of a small loaded game (a global object, the builtin table, one bytecode script).
 // Programs that could legitimately run forever or act outside the process are skipped: backward
-// branches, and calls of builtins, extension functions and function values (a builtin may end the
+// branches, multiplications (a number times a text builds a text as long as the program asks),
+// and calls of builtins, extension functions and function values (a builtin may end the
 // game or touch files). Everything else must end in a result or a clear runtime error.
 #include <cstddef>
 #include <cstdint>
@@ -59,6 +60,8 @@ bool BytecodeFuzzAcceptable(const uint8_t* code, size_t size) {
         const uint32_t handler = (word >> 24) & 0x1Fu;
         const bool branch = handler >= 22 && handler <= 24;
         if (branch && (static_cast<int32_t>((word & 0x7FFFFFu) << 9) >> 9) <= 0) return false;
+        // Repeating a text: the program chooses the cost (up to a 2 GB text) as game code may.
+        if (handler == 8) return false;
         if (handler == 25) {
             if (((word >> 16) & 15u) != 2 || (word & 0x40000000u) == 0 || offset + 8 > size) return false;
             const uint32_t function = BytecodeFuzzWord(code + offset + 4);

@@ -16,6 +16,8 @@
 #include "Files/Networking/Network_Table.h"
 #include "Files/Object/Object_Lookup.h"
 #include "Files/Path/Path_Main.h"
+#include "Files/Font/Font_Main.h"
+#include "Files/Graphics/Graphics_Text.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Script/Script_Main.h"
@@ -57,6 +59,8 @@ void Runner_Shutdown() {
         TimeLine_Free();
         MPGrid_DestroyAll();
         Path_FreeAll();
+        GR_Text_Shutdown();
+        Font_FreeAll();
         Sprite_Free();  // before the texture table: the sprites give their textures back
         VertexFormat_DeleteAll();
         GR_Texture_FreeAll();

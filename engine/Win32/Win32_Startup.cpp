@@ -26,7 +26,11 @@
 #include "Files/Option/Option_Main.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Room/Room_Table.h"
+#include "Files/Extension/Extension_Main.h"
 #include "Files/Path/Path_Main.h"
+#include "Files/Font/Font_Main.h"
+#include "Files/Graphics/Graphics_Text.h"
+#include "Files/Physics/Physics_Install.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Run/Run_Collision.h"
 #include "Files/Run/Run_Frame.h"
@@ -208,6 +212,7 @@ bool Runner_InitModules() {
         Platform_InitTempDir();
         Runner_InitGlobals();
         Variable_InstallInstanceBlock();
+        Physics_Install();
         Variable_BuiltIn_Init();
         Run_InstallGlobalObjectHook();
         JS_Global_InstallLoadHooks();
@@ -224,7 +229,12 @@ bool Runner_InitModules() {
         Object_RegisterLoader();
         TimeLine_RegisterLoader();
         Path_RegisterLoader();
+        Extension_RegisterLoader();
         Sprite_RegisterLoader();
+        Font_RegisterLoader();
+        RoomSwitchServices textServices;
+        textServices.resetDrawState = GR_Text_ResetState;  // the game restarts with the start's text state
+        Run_SetRoomSwitchServices(textServices);
         Audio_RegisterLoaders();
         TextureGroup_RegisterLoaders();
         Error_SetNameSources({Event_GetName, TimeLine_GetName, Run_CurrentRoomName});

@@ -19,6 +19,7 @@ datafile::RoomDesc Room(const RoomPlan& plan, int32_t& nextId) {
     room.name = plan.name;
     room.speed = kFastSpeed;
     room.persistent = plan.persistent ? 1 : 0;
+    room.physicsWorld = plan.physics ? 1 : 0;
     datafile::RoomLayerDesc layer;
     layer.name = "Instances";
     layer.id = kInstanceLayerId;

@@ -18,6 +18,7 @@ struct RoomPlan {
     std::string name;
     std::vector<int32_t> objects;
     bool persistent = false;
+    bool physics = false;  // a physics world of 0.1 metres per pixel
 };
 
 // Frames per second of the test games (game speed and room speed): frames run without waiting

@@ -269,6 +269,25 @@ TEST_F(GameEndToEnd, AnInstanceFollowsAPathOfTheGameDataToItsEnd) {
 
 }  // namespace
 
+// Game code binds the fixtures; the ball falls onto the floor, lands once and comes to rest on
+// it, the same way in every run.
+TEST_F(GameEndToEnd, ABallBoundByGameCodeLandsOnTheFloorTheSameWayEveryRun) {
+    RoomPlan room{"rPhysics", {oBall, oFloor}};
+    room.physics = true;
+    const RunnerResult first = RunGame({room});
+    EXPECT_EQ(first.exitCode, 0) << Report(first);
+    const Trace lines = GameLines("oBall");
+    ASSERT_EQ(lines.size(), 2u) << Report(first);
+    EXPECT_EQ(lines[0].rfind("oBall lands on oFloor points=", 0), 0u) << Report(first);
+    // The floor's top is 8 pixels above its y, the ball's radius 8.
+    EXPECT_NE(lines[1].find(" rounded=" + std::to_string(kFloorY - 16)), std::string::npos)
+        << Report(first);
+    std::remove(m_folder.File("log.txt").c_str());  // the debug log is appended to
+    const RunnerResult second = RunGame({room});
+    EXPECT_EQ(second.exitCode, 0) << Report(second);
+    EXPECT_EQ(GameLines("oBall"), lines);
+}
+
 TEST_F(GameEndToEnd, ContainersKeptAcrossFramesThroughTheDirectEntriesAreFreedAtTheEnd) {
     const RunnerResult result = RunGame({{"rFirst", {oKeeper, oEnder}}});
     EXPECT_EQ(result.exitCode, 0) << Report(result);
@@ -383,6 +402,18 @@ TEST_F(GameEndToEnd, ASetterOnAnUndefinedUnitTypeEndsTheGameWithItsReport) {
     const std::string report = Read("out.txt");
     EXPECT_NE(report.find("Unit ID hasn't been defined by define_unit()\n "), std::string::npos) << report;
     EXPECT_NE(report.find("tsl_Script_define_unit_bomb"), std::string::npos) << report;
+}
+
+// A package whose library lies beside the data file: the object's call by extension id reaches
+// the library's function.
+TEST_F(GameEndToEnd, AnExtensionFunctionIsCalledByIdFromTheLibraryBesideTheGame) {
+    std::filesystem::copy_file(EXTCALL_TESTLIB_PATH, m_folder.File("extcall.so"));
+    const RunnerResult result = RunGame({{"rFirst", {oExtensionCaller}}}, {}, 0, {}, [](datafile::GameDataDescription& game) {
+        game.extensions = {{false, "Maths", {}, {}, {{false, "extcall.so", {}, {}, 1,
+                                                      {{"e2e_add", kExtensionAddId, 1, 2, "extcall_add", {2, 2}, {}}}}}}};
+    });
+    EXPECT_EQ(result.exitCode, 0) << Report(result);
+    EXPECT_EQ(GameLines("oExtensionCaller"), Trace{"oExtensionCaller sum=6.50"}) << Report(result);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 //
 // Layout decisions this writer makes (the loader reads the same):
 // - Container: "FORM", the size of the rest, then chunks {tag, size, data}. Chunk order is
-//   GEN8, OPTN, SPRT, SCPT, GLOB, GMEN, TPAG, CODE, VARI, FUNC, PATH, TMLN, OBJT, ROOM, SOND, AGRP,
+//   GEN8, OPTN, SPRT, SCPT, FONT, GLOB, GMEN, TPAG, CODE, VARI, FUNC, PATH, TMLN, OBJT, ROOM, SOND, AGRP,
 //   AUDO, STRG, TXTR, TGIN, EMBI (the header first, the texture-page items before the texture
 //   pages, the code before what names it and the sounds and groups before their audio data; the
 //   rest follows the engine's asset tools),
@@ -59,7 +59,9 @@
 #include <utility>
 #include <vector>
 
+#include "tools/datafile/DataFile_Font.h"
 #include "tools/datafile/DataFile_ObjectDesc.h"
+#include "tools/datafile/DataFile_Extension.h"
 #include "tools/datafile/DataFile_Path.h"
 #include "tools/datafile/DataFile_Room.h"
 #include "tools/datafile/DataFile_TextureGroup.h"
@@ -202,7 +204,9 @@ struct GameDataDescription {
     std::vector<TexturePageDesc> texturePages;
     bool writeTextures = true;         // TPAG and TXTR are written
     std::vector<SpriteDesc> sprites;      // SPRT, when not empty (see DataFile_Sprite.h)
+    std::vector<FontDesc> fonts;          // FONT, when not empty (see DataFile_Font.h)
     std::vector<PathDesc> paths;          // PATH, when not empty (see DataFile_Path.h)
+    std::vector<ExtensionPackageDesc> extensions;  // EXTN, when not empty (see DataFile_Extension.h)
     std::vector<TimeLineDesc> timeLines;  // TMLN, when not empty
     std::vector<ObjectDesc> objects;      // OBJT, when not empty
     std::vector<RoomDesc> rooms;          // ROOM, when not empty (see DataFile_Room.h)

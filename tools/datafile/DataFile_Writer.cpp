@@ -13,9 +13,10 @@ using detail::StringPool;
 
 namespace {
 
-const std::vector<std::string> kDefaultOrder = {"GEN8", "GEN7", "GENL", "OPTN", "SPRT", "SCPT", "GLOB", "GMEN", "TPAG",
-                                                "CODE", "VARI", "FUNC", "PATH", "TMLN", "OBJT", "ROOM", "SOND", "AGRP",
-                                                "AUDO", "STRG", "TXTR", "TGIN", "EMBI"};
+const std::vector<std::string> kDefaultOrder = {"GEN8", "GEN7", "GENL", "OPTN", "SPRT", "SCPT", "FONT", "GLOB",
+                                                "GMEN", "TPAG", "CODE", "VARI", "FUNC", "PATH", "EXTN", "TMLN",
+                                                "OBJT", "ROOM", "SOND", "AGRP", "AUDO", "STRG", "TXTR", "TGIN",
+                                                "EMBI"};
 
 constexpr uint32_t kMinimumHeaderWords = 25;
 constexpr uint32_t kZeroWordsBeforeGameSpeed = 10;
@@ -453,7 +454,12 @@ std::vector<uint8_t> DataFile_Build(const GameDataDescription& description) {
     if (!description.sprites.empty()) {
         built.push_back(detail::BuildSprites(description.sprites, version2, description.texturePageItems.size(), pool));
     }
+    if (!description.fonts.empty()) {
+        built.push_back(detail::BuildFonts(description.fonts, description.header.bytecodeVersion,
+                                           description.texturePageItems.size(), pool));
+    }
     if (!description.paths.empty()) built.push_back(detail::BuildPaths(description.paths, pool));
+    if (!description.extensions.empty()) built.push_back(detail::BuildExtensions(description.extensions, pool));
     if (!description.timeLines.empty()) {
         built.push_back(detail::BuildTimeLines(description.timeLines, pool));
     }

@@ -90,7 +90,7 @@ bool Code_FindFunction(const char* name, int32_t* id) {
 
 RValue* Extension_Call(CInstance*, CInstance*, RValue* result, int32_t argc, int32_t id, RValue** args) {
     ArgumentCopies copies(argc, args);
-    const CExtensionFunction* function = Extension_GetFunction(id - FUNCTION_ID_EXTENSION_BASE);
+    const ExtensionIdEntry* function = Extension_GetFunction(id - FUNCTION_ID_EXTENSION_BASE);
     if (function != nullptr && function->kind == EXTENSION_KIND_NATIVE) {
         DLL_Call(function->dllId, copies.Count(), copies.Data(), result);
     }
@@ -98,7 +98,7 @@ RValue* Extension_Call(CInstance*, CInstance*, RValue* result, int32_t argc, int
 }
 
 bool Extension_CallByIndex(int32_t index, int32_t argc, RValue* args, RValue* result) {
-    const CExtensionFunction* function = Extension_GetFunction(index);
+    const ExtensionIdEntry* function = Extension_GetFunction(index);
     if (function == nullptr || function->kind != EXTENSION_KIND_NATIVE) return false;
     DLL_Call(function->dllId, argc, args, result);
     return true;

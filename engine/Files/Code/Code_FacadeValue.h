@@ -96,7 +96,9 @@ public:
     bool IsStruct() const { return Kind() == KIND_OBJECT; }
 
     double Real() const { return Kind() == KIND_NUMBER ? m_value.real : RValue_ToReal(&m_value); }
-    int32_t Int() const { return RValue_ToInt32(&m_value); }
+    int32_t Int() const {
+        return Kind() == KIND_NUMBER ? Real_TruncateToInt32(m_value.real) : RValue_ToInt32(&m_value);
+    }
     int64_t Int64() const { return RValue_ToInt64(&m_value); }
     bool Truth() const { return Kind() == KIND_NUMBER ? m_value.real > 0.5 : RValue_ToBool(&m_value); }
     explicit operator bool() const { return Truth(); }

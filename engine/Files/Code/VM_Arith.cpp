@@ -6,10 +6,13 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_String.h"
 #include "Files/Code/VM_Internal.h"
+#include "Files/ScriptObjects/JS_Convert.h"
+#include "Files/ScriptObjects/JS_Throw.h"
 
 namespace {
 
@@ -162,12 +165,23 @@ bool ArithIsInt(uint32_t kind) { return kind == ARITH_INT32 || kind == ARITH_INT
 int32_t ArithWrap32(uint32_t value) { return static_cast<int32_t>(value); }
 int64_t ArithWrap64(uint64_t value) { return static_cast<int64_t>(value); }
 
-RefString* ArithRepeat(const RefString* text, double count) {
-    const int32_t times = Real_TruncateToInt32(count);
-    const char* chars = text != nullptr && text->text != nullptr ? text->text : "";
-    std::string repeated;
-    for (int32_t i = 0; i < times; ++i) repeated += chars;
-    return RefString_New(repeated.c_str());
+// The text repeated count (truncated) times, as the operators of compiled code repeat it (a text
+// past the largest block raises its error and gives null).
+RefString* ArithRepeat(RefString* text, double count) {
+    RValue repeated;
+    repeated.real = count;
+    repeated.flags = 0;
+    repeated.kind = KIND_NUMBER;
+    RValue source;
+    source.str = text;
+    source.flags = 0;
+    source.kind = KIND_STRING;
+    String_RepeatByNumber(&repeated, &source);
+    if (RValue_KindOf(&repeated) != KIND_STRING) {
+        RValue_Free(&repeated);
+        return nullptr;
+    }
+    return repeated.str;  // the reference moves to the caller
 }
 
 // Integer pairs (int32 with int32 → int32; otherwise int64) of the five integer operators.
@@ -350,7 +364,7 @@ bool ArithCompute(VMContext* context, uint32_t word, uint32_t index, const Arith
     }
     if (index == 8 && r.kind == ARITH_STRING && (l.kind == ARITH_REAL || l.kind == ARITH_INT32)) {
         out->kind = ARITH_STRING;
-        out->text = ArithRepeat(r.text, ArithAsReal(l));
+        out->text = ArithRepeat(const_cast<RefString*>(r.text), ArithAsReal(l));
         return true;
     }
     return false;
@@ -396,6 +410,152 @@ bool ArithFastReal(const uint8_t* at, uint32_t type, double* out) {
     return true;
 }
 
+
+// ---- Script-object modes -------------------------------------------------------------------
+//
+// Words produced for script-object code carry a mode: both operands are read as values and
+// converted by the script-object rules; the result is pushed as a variable. Unset operands are
+// ReferenceErrors and failed conversions TypeErrors, which try records can catch.
+
+struct ArithObjectTexts {
+    const char* unsetLeft;
+    const char* unsetRight;  // null: the right operand is not checked
+    const char* failLeft;
+    const char* failRight;
+};
+
+ArithObjectTexts ArithObjectTextsOf(uint32_t index, uint32_t mode) {
+    switch (index) {
+        case 12:
+            if (mode == 2) {
+                return {"could not find variable before '+'", "could not find variable after '+'",
+                        "Could not convert left-hand-side of add operator to a number # 2",
+                        "Could not convert right-hand-side of add operator to a number # 2"};
+            }
+            return {"could not find variable before '+' operator", "could not find variable after '+' operator",
+                    "Could not convert left-hand-side of add operator to a number",
+                    "Could not convert right-hand-side of add operator to a number"};
+        case 13:
+            return {"could not find variable before '-'", "could not find variable after '-'",
+                    "Could not convert left-hand-side of subtraction operator to a number",
+                    "Could not convert right-hand-side of subtraction operator to a number"};
+        case 8:
+            return {"could not find lhs variable on multiply", nullptr,
+                    "Could not convert left-hand-side of '*' operator to a number",
+                    "Could not convert right-hand-side of '*' operator to a number"};
+        case 9:
+            return {"could not find lhs variable on div", nullptr,
+                    "Could not convert left-hand-side of '/' operator to a number",
+                    "Could not convert right-hand-side of '/' operator to a number"};
+        case 11:
+            return {"could not find lhs variable on mod", nullptr,
+                    "Could not convert left-hand-side of '%' operator to a number",
+                    "Could not convert right-hand-side of '%' operator to a number"};
+        case 14:
+            return {"could not find variable before '&'", "could not find variable after '&'",
+                    "Could not convert left-hand-side of '&' operator to a number",
+                    "Could not convert right-hand-side of '&' operator to a number"};
+        case 15:
+            return {"could not find variable before '|'", "could not find variable after '|'",
+                    "DoOr - could not convert lhs expr to a number", "DoOr - could not convert rhs expr to a number"};
+        case 16:
+            return {"could not find variable before '^'", "could not find variable after '^'",
+                    "DoXor - could not convert lhs expr to a number", "DoXor - could not convert rhs expr to a number"};
+        case 19:
+            return {"could not find variable before '<<'", "could not find variable after '<<'",
+                    "Could not convert left-hand-side of '<<' operator to a number",
+                    "Could not convert right-hand-side of '<<' operator to a number"};
+        default:
+            return {"could not find variable before '>>'", "could not find variable after '>>'",
+                    "Could not convert left-hand-side of '>>' operator to a number",
+                    "Could not convert right-hand-side of '>>' operator to a number"};
+    }
+}
+
+bool ArithIsObjectMode(uint32_t index, uint32_t mode) {
+    if (mode == 0) return false;
+    if (index == 12) return mode == 1 || mode == 2;
+    if (index == 13 || index == 8 || index == 9 || index == 11) return mode == 1;
+    return index == 14 || index == 15 || index == 16 || index == 19 || index == 20;
+}
+
+// A conversion's status: true when converted; otherwise the TypeError (status 1) is thrown, or
+// an exception is already pending (status 2).
+bool ArithConverted(int32_t status, const char* failure) {
+    if (status == JS_STATUS_OK) return true;
+    if (status == JS_STATUS_FAILED) JS_ThrowTypeError(failure);
+    return false;
+}
+
+// Computes in script-object mode; false when an exception is pending.
+bool ArithObjectCompute(uint32_t word, uint32_t index, uint32_t mode, const RValue& left, const RValue& right,
+                        RValue* out) {
+    const ArithObjectTexts texts = ArithObjectTextsOf(index, mode);
+    if (RValue_KindOf(&left) == KIND_UNSET) {
+        JS_ThrowReferenceError(texts.unsetLeft);
+        return false;
+    }
+    if (texts.unsetRight != nullptr && RValue_KindOf(&right) == KIND_UNSET) {
+        JS_ThrowReferenceError(texts.unsetRight);
+        return false;
+    }
+    ScopedRValue a, b;
+    if (index == 12 && mode == 1) {
+        if (!ArithConverted(F_JS_ToPrimitive(&a.value, &left, -1),
+                            "Could not convert left-hand-side of add operator to a primitive") ||
+            !ArithConverted(F_JS_ToPrimitive(&b.value, &right, -1),
+                            "Could not convert right-hand-side of add operator to a primitive")) {
+            return false;
+        }
+        if (RValue_KindOf(&a.value) == KIND_STRING || RValue_KindOf(&b.value) == KIND_STRING) {
+            ScopedRValue ta, tb;
+            if (!ArithConverted(F_JS_ToString(&ta.value, &a.value), texts.failLeft) ||
+                !ArithConverted(F_JS_ToString(&tb.value, &b.value), texts.failRight)) {
+                return false;
+            }
+            const std::string joined = std::string(RValue_GetCStringOrEmpty(&ta.value)) + RValue_GetCStringOrEmpty(&tb.value);
+            RValue_InitString(out, joined.c_str());
+            out->flags = 0;
+            return true;
+        }
+    } else {
+        RValue_CopyAssign(&a.value, &left);
+        RValue_CopyAssign(&b.value, &right);
+    }
+    const bool bitwise = index == 14 || index == 15 || index == 16 || index == 19 || index == 20;
+    if (!bitwise) {
+        if (!ArithConverted(F_JS_ToNumber(&a.value, &a.value, false), texts.failLeft) ||
+            !ArithConverted(F_JS_ToNumber(&b.value, &b.value, false), texts.failRight)) {
+            return false;
+        }
+        const double l = RValue_ToReal(&a.value), r = RValue_ToReal(&b.value);
+        const double value = index == 12 ? l + r : index == 13 ? l - r : index == 8 ? l * r : index == 9 ? l / r : std::fmod(l, r);
+        RValue_InitUndefined(out);
+        RValue_SetReal(out, value);
+        return true;
+    }
+    const bool logicalShift = index == 20 && (word & 0x8000u) != 0;
+    const int32_t leftStatus = logicalShift ? F_JS_ToUint32(&a.value, &a.value) : F_JS_ToInt32(&a.value, &a.value);
+    const int32_t rightStatus = index == 20 ? F_JS_ToUint32(&b.value, &b.value) : F_JS_ToInt32(&b.value, &b.value);
+    if (!ArithConverted(leftStatus, texts.failLeft) || !ArithConverted(rightStatus, texts.failRight)) return false;
+    const int64_t l = RValue_ToInt64(&a.value), r = RValue_ToInt64(&b.value);
+    double value = 0;
+    const uint32_t count = static_cast<uint32_t>(r) & 31u;
+    switch (index) {
+        case 14: value = static_cast<int32_t>(static_cast<uint32_t>(l) & static_cast<uint32_t>(r)); break;
+        case 15: value = static_cast<int32_t>(static_cast<uint32_t>(l) | static_cast<uint32_t>(r)); break;
+        case 16: value = static_cast<int32_t>(static_cast<uint32_t>(l) ^ static_cast<uint32_t>(r)); break;
+        case 19: value = static_cast<int32_t>(static_cast<uint32_t>(l) << count); break;
+        default:
+            value = logicalShift ? static_cast<double>(static_cast<uint32_t>(l) >> count)
+                                 : static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(l)) >> count);
+            break;
+    }
+    RValue_InitUndefined(out);
+    RValue_SetReal(out, value);
+    return true;
+}
+
 }  // namespace
 
 // +, -, * and / of two reals (raw doubles or real variables), the common case; anything else
@@ -432,6 +592,18 @@ uint8_t* VM_DoArithmetic(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* 
     const int32_t size1 = VM_SlotSize(type1);
     const int32_t size2 = VM_SlotSize(type2);
     if (VM_Pop(context, sp, size1 + size2) == nullptr) return sp;
+    if (ArithIsObjectMode(index, VM_Mode(word))) {
+        if (!VM_RequireSlot(context, sp, type1) || !VM_RequireSlot(context, sp + size1, type2)) return sp;
+        RValue rightValue, leftValue, result;
+        VM_StackToRValue(sp, type1, &rightValue);
+        VM_StackToRValue(sp + size1, type2, &leftValue);
+        if (!ArithObjectCompute(word, index, VM_Mode(word), leftValue, rightValue, &result)) return sp;
+        VM_ReleaseSlot(sp, type1);
+        VM_ReleaseSlot(sp + size1, type2);
+        uint8_t* slot = sp + size1 + size2 - 16;
+        VM_PutValue(slot, &result);
+        return slot;
+    }
     ArithOperand right, left;
     if (!ArithRead(context, index, 1, sp, type1, &right)) return sp;
     if (!ArithRead(context, index, 2, sp + size1, type2, &left)) return sp;
@@ -453,11 +625,57 @@ uint8_t* VM_DoArithmetic(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* 
     return slot;
 }
 
+namespace {
+
+// neg and not in script-object modes 1 and 2; false when an exception is pending.
+bool ArithUnaryObject(bool negate, uint32_t mode, const RValue& operand, RValue* out) {
+    if (RValue_KindOf(&operand) == KIND_UNSET) {
+        JS_ThrowReferenceError(negate ? (mode == 1 ? "could not find lhs variable in unary-"
+                                                   : "could not find lhs variable in unary - #2")
+                                      : (mode == 1 ? "could not find lhs variable in logical not"
+                                                   : "could not find lhs variable in binary not"));
+        return false;
+    }
+    RValue_InitUndefined(out);
+    if (!negate && mode == 1) {
+        RValue_SetBool(out, !JS_ToBoolean(&operand));
+        return true;
+    }
+    ScopedRValue converted;
+    const int32_t status = negate ? F_JS_ToNumber(&converted.value, &operand, false) : F_JS_ToInt32(&converted.value, &operand);
+    if (!ArithConverted(status, negate ? "Unary - could not convert expr to a number" : "Unary ~ could not convert expr to a number")) {
+        return false;
+    }
+    if (negate) {
+        const double value = RValue_ToReal(&converted.value);
+        RValue_SetReal(out, mode == 1 ? -value : value);
+    } else {
+        RValue_SetReal(out, static_cast<double>(~static_cast<int32_t>(RValue_ToInt64(&converted.value))));
+    }
+    return true;
+}
+
+}  // namespace
+
 uint8_t* VM_DoUnary(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* context) {
     const bool negate = ((word >> 24) & 0x1Fu) == 17;
     const uint32_t type = VM_Type1(word);
     const int32_t size = VM_SlotSize(type);
     if (VM_Pop(context, sp, size) == nullptr || !VM_RequireSlot(context, sp, type)) return sp;
+    const uint32_t mode = VM_Mode(word);
+    if (mode == 1 || mode == 2) {
+        RValue operand, result;
+        VM_StackToRValue(sp, type, &operand);
+        if (!ArithUnaryObject(negate, mode, operand, &result)) return sp;
+        VM_ReleaseSlot(sp, type);
+        uint8_t* slot = VM_Push(context, sp + size, 16);
+        if (slot == nullptr) {
+            RValue_Free(&result);
+            return sp;
+        }
+        VM_PutValue(slot, &result);
+        return slot;
+    }
     switch (type) {
         case VM_TYPE_DOUBLE: {
             const double value = VM_GetDouble(sp);

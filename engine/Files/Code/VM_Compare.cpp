@@ -14,6 +14,8 @@
 #include "Files/Function/Function_Math.h"
 #include "Files/ScriptObjects/JS_Convert.h"
 #include "Files/ScriptObjects/JS_Equality.h"
+#include "Files/ScriptObjects/JS_Object.h"
+#include "Files/ScriptObjects/JS_Property.h"
 #include "Files/ScriptObjects/JS_Throw.h"
 
 namespace {
@@ -182,9 +184,14 @@ bool CompareTyped(VMContext* context, const CompareOperand& l, const CompareOper
 bool CompareScriptObject(VMContext* context, const RValue& l, const RValue& r, uint32_t comparison, bool* ok) {
     *ok = true;
     if (RValue_KindOf(&l) == KIND_UNSET || RValue_KindOf(&r) == KIND_UNSET) {
-        JS_ThrowReferenceError(comparison <= 10 ? "could not find lhs variable on assignment"
-                               : comparison <= 13 ? "could not find variable before comparison"
-                                                  : "could not find variable before '==='/'!=='");
+        const bool leftUnset = RValue_KindOf(&l) == KIND_UNSET;
+        JS_ThrowReferenceError(comparison <= 10   ? "could not find lhs variable on assignment"
+                               : comparison == 11 ? (leftUnset ? "could not find variable before 'in'"
+                                                               : "could not find variable after 'in'")
+                               : comparison <= 13 ? (leftUnset ? "could not find variable before comparison"
+                                                               : "could not find variable after comparison")
+                                                  : (leftUnset ? "could not find variable before '==='/'!=='"
+                                                               : "could not find variable after '==='/'!=='"));
         *ok = false;
         return false;
     }
@@ -212,6 +219,26 @@ bool CompareScriptObject(VMContext* context, const RValue& l, const RValue& r, u
                 return false;
             }
             return (answer != 0.0) == (comparison == 12);
+        }
+        case 11: {
+            // `in`: does the object on the right have a property named by the left value?
+            QKObjectBase* object = JS_ObjectOf(&r);
+            if (object == nullptr) {
+                JS_ThrowTypeError("right-hand side of in operator must be an object");
+                *ok = false;
+                return false;
+            }
+            ScopedRValue name;
+            const int32_t status = F_JS_ToString(&name.value, &l);
+            if (status != JS_STATUS_OK) {
+                if (status == JS_STATUS_FAILED) JS_ThrowTypeError("could not convert left-hand side of in operator to a string");
+                *ok = false;
+                return false;
+            }
+            RValue found;
+            RValue_SetUnset(&found);
+            JS_GetProperty(object, &found, RValue_GetCStringOrEmpty(&name.value));
+            return RValue_KindOf(&found) != KIND_UNSET;
         }
         case 14: return JS_StrictEquals(&l, &r);
         case 15: return !JS_StrictEquals(&l, &r);
@@ -324,6 +351,27 @@ uint8_t* VM_DoConv(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* contex
             uint8_t* slot = sp + 16 - 8;
             VM_PutInt32(slot, truth ? 1 : 0);
             return slot;
+        }
+        if (mode & 2u) {
+            // A number by the script-object rules, pushed as a real variable.
+            if (RValue_KindOf(value) == KIND_UNSET) {
+                JS_ThrowReferenceError("could not find lhs variable on conv");
+                return sp;
+            }
+            RValue number;
+            RValue_InitUndefined(&number);
+            const int32_t status = F_JS_ToNumber(&number, value, false);
+            if (status != JS_STATUS_OK) {
+                RValue_Free(&number);
+                if (status == JS_STATUS_FAILED) JS_ThrowTypeError("DoConv - could not convert expr to a number");
+                return sp;
+            }
+            const double real = RValue_ToReal(&number);
+            RValue_Free(&number);
+            RValue_Free(value);
+            RValue_InitUndefined(value);
+            RValue_SetReal(VM_NewVariable(sp), real);
+            return sp;
         }
         switch (RValue_KindOf(value)) {
             case KIND_NUMBER: source = CONV_DOUBLE; real = value->real; break;

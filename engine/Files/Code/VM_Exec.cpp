@@ -423,8 +423,14 @@ void VMRunFunction(CScriptRef*, CCode* code, QKObjectBase* self, QKObjectBase* o
 }
 
 bool VMRunCodeEntry(CInstance* self, CInstance* other, CCode* code, RValue* result, int32_t) {
+    const bool outerError = g_VMErrorFlag;
+    g_VMErrorFlag = false;
     VM_ExecCode(code, self, other, result, nullptr, 0, nullptr, nullptr);
-    return !g_VMErrorFlag;
+    // A run that VM_Error stopped (errors suppressed) fails: Code_ExecuteChecked raises its text.
+    const bool failed = g_VMErrorFlag;
+    if (failed) Code_SetLastErrorFlag(true);
+    g_VMErrorFlag = outerError || failed;
+    return !failed;
 }
 
 }  // namespace
@@ -548,19 +554,21 @@ void VM_SetErrorFlag(bool set) { g_VMErrorFlag = set; }
 
 void VM_Error(VMContext* context, const char* format, ...) {
     g_VMErrorFlag = true;
+    char message[CODE_ERROR_MESSAGE_MAX];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
     if (Code_ErrorsSuppressed()) {
+        // The run stops; the code executor reports the failure with this text.
         Code_SetErrorPending(true);
+        Code_SetLastErrorText(message);
         if (context != nullptr) {
             context->pc = context->codeSize;
             context->stopped = true;
         }
         return;
     }
-    char message[CODE_ERROR_MESSAGE_MAX];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(message, sizeof message, format, args);
-    va_end(args);
     VM_UpdateLine(context);
     Error_ShowWithCallstack(message, true, false);
     // A reporter that returns (no throw) still stops this run.

@@ -1,22 +1,149 @@
 #include "Files/Extension/Extension_DLL.h"
 
+#include <dlfcn.h>
+#include <limits.h>
+#include <stdlib.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_String.h"
+#include "Files/Extension/Extension_CallbackSet.h"
+#include "Files/Extension/Extension_Callbacks.h"
+#include "Files/Extension/Extension_DLLShapes.h"
+#include "Files/IO/IO_LoadSave.h"
+#include "Files/Option/Option_CommandLine.h"
+#include "Files/Support/Support_Console.h"
 
 namespace {
 
+constexpr size_t kDLLPathCapacity = 1024;
+
 struct DLLEntry {
+    std::string path;
+    void* module = nullptr;
     std::string name;
-    int32_t argCount;
-    DLLNativeRoutine routine;
+    void* address = nullptr;
+    int32_t convention = 0;
+    int32_t argCount = 0;
+    bool stringArgs[kDLLFlagPositions] = {};
+    bool returnsText = false;
+    DLLNativeRoutine native = nullptr;  // entries registered without a library
 };
-std::vector<DLLEntry> g_Entries;
+
+std::vector<DLLEntry> g_DLLEntries;
+
+// The table key of a library name: joined to the program folder and folded ("" when unusable).
+std::string DLLPath_Resolve(const char* path) {
+    if (path == nullptr || *path == '\0') return "";
+    const std::string program = LoadSave_ProgramFolder();
+    if (program.empty()) return "";
+    std::string full = Path_FoldFull(path, program);
+    return full.size() < kDLLPathCapacity ? full : std::string();
+}
+
+// The real path of a folder with a trailing '/', or "" when it does not exist.
+std::string DLLPath_RealFolder(const std::string& folder) {
+    if (folder.empty()) return "";
+    char buffer[PATH_MAX];
+    if (realpath(folder.c_str(), buffer) == nullptr) return "";
+    std::string real = buffer;
+    if (real.back() != '/') real += '/';
+    return real;
+}
+
+// True when candidate, with every symlink and ".." resolved, is a file inside the program
+// folder and outside the save folder; real receives that path.
+bool DLLPath_IsAllowed(const std::string& candidate, std::string& real) {
+    char buffer[PATH_MAX];
+    if (realpath(candidate.c_str(), buffer) == nullptr) return false;
+    const std::string program = DLLPath_RealFolder(LoadSave_ProgramFolder());
+    const std::string save = DLLPath_RealFolder(LoadSave_SaveFolder());
+    std::string rest;
+    if (!Path_RestInFolder(buffer, program, rest) || rest.empty()) return false;
+    if (!save.empty() && Path_RestInFolder(buffer, save, rest)) return false;
+    real = buffer;
+    return true;
+}
+
+void* DLLLibrary_OpenChecked(const std::string& candidate, int& error) {
+    std::string real;
+    if (!DLLPath_IsAllowed(candidate, real)) {
+        error = errno != 0 ? errno : EACCES;
+        return nullptr;
+    }
+    void* module = dlopen(real.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        error = ENOEXEC;
+        Console_Debug().Output("%s\n", dlerror());
+    }
+    return module;
+}
+
+// Opens the library at path, else the first of its name variants in the same folder.
+void* DLLLibrary_Open(const std::string& path, int& error) {
+    errno = 0;
+    void* module = DLLLibrary_OpenChecked(path, error);
+    if (module != nullptr) return module;
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = file.find('.');
+    if (dot == std::string::npos) return nullptr;
+    const std::string stem = file.substr(0, dot);
+    static const char* const kVariants[] = {"lib%s.so",     "%s_x64.so",     "lib%s_x64.so",  "%s_arm.so",
+                                            "lib%s_arm.so", "%s_arm64.so",   "lib%s_arm64.so"};
+    for (const char* variant : kVariants) {
+        std::string name(stem.size() + 16, '\0');
+        name.resize(static_cast<size_t>(std::snprintf(name.data(), name.size(), variant, stem.c_str())));
+        module = DLLLibrary_OpenChecked(folder + name, error);
+        if (module != nullptr) return module;
+    }
+    return nullptr;
+}
+
+// The module of an entry with this path whose library is loaded, or null: one load serves
+// every function of a library, so DLL_Free closes it once.
+void* DLLTable_LoadedModule(const std::string& path) {
+    for (const DLLEntry& entry : g_DLLEntries) {
+        if (entry.native == nullptr && entry.module != nullptr && entry.path == path) return entry.module;
+    }
+    return nullptr;
+}
+
+int32_t DLLTable_FindEntry(const std::string& path, const char* name) {
+    int32_t index = -1;
+    for (size_t i = 0; i < g_DLLEntries.size(); ++i) {
+        const DLLEntry& entry = g_DLLEntries[i];
+        if (entry.native == nullptr && entry.path == path && entry.name == name) index = static_cast<int32_t>(i);
+    }
+    return index;
+}
+
+// Grows the table's capacity in steps of five, as the entries are appended.
+DLLEntry& DLLTable_Append() {
+    if (g_DLLEntries.size() == g_DLLEntries.capacity()) g_DLLEntries.reserve(g_DLLEntries.capacity() + 5);
+    return g_DLLEntries.emplace_back();
+}
+
+// The address of name (convention 0), else of its decorated form "_name@bytes" (convention 1).
+void* DLLSymbol_Find(void* module, const char* name, int32_t argCount, const bool* stringArgs, int32_t& convention) {
+    void* address = dlsym(module, name);
+    convention = 0;
+    if (address != nullptr) return address;
+    int32_t bytes = 0;
+    for (int32_t i = 0; i < argCount; ++i) bytes += stringArgs != nullptr && stringArgs[i] ? 4 : 8;
+    const std::string decorated = "_" + std::string(name) + "@" + std::to_string(bytes);
+    convention = 1;
+    return dlsym(module, decorated.c_str());
+}
 
 // Numbers, integers and bools pass as doubles; strings and pointers as they are.
-RValue ConvertArgument(const RValue& value) {
+RValue DLLArgument_Convert(const RValue& value) {
     RValue converted = value;
     switch (RValue_KindOf(&value)) {
         case KIND_NUMBER:
@@ -33,25 +160,164 @@ RValue ConvertArgument(const RValue& value) {
     return converted;
 }
 
+void DLLCall_Native(const DLLEntry& entry, int32_t argc, RValue* args, RValue* result) {
+    std::vector<RValue> converted;
+    converted.reserve(static_cast<size_t>(argc));
+    for (int32_t i = 0; i < argc; ++i) converted.push_back(DLLArgument_Convert(args[i]));
+    entry.native(argc, converted.data(), result);
+}
+
+void DLLCall_Library(const DLLEntry& entry, RValue* args, RValue* result) {
+    // Only the first argCount slots are read by the call; each is cleared as it is filled (a
+    // whole-array clear costs more than the call itself).
+    double numbers[kDLLFlagPositions];
+    const char* texts[kDLLFlagPositions];
+    unsigned textMask = 0;
+    for (int32_t i = 0; i < entry.argCount; ++i) {
+        const RValue& value = args[i];
+        numbers[i] = 0.0;
+        texts[i] = nullptr;
+        switch (RValue_KindOf(&value)) {
+            case KIND_NUMBER:
+                numbers[i] = value.real;
+                break;
+            case KIND_INT32:
+            case KIND_INT64:
+            case KIND_BOOL:
+                numbers[i] = RValue_ToReal(&value);
+                break;
+            case KIND_PTR:
+                texts[i] = static_cast<const char*>(value.ptr);
+                break;
+            case KIND_STRING:
+                texts[i] = RValue_GetCString(&value);
+                break;
+            default:
+                break;
+        }
+        if (entry.stringArgs[i]) textMask |= 1u << i;
+    }
+    const DLLShapeCall call = DLL_FindShape(entry.argCount, textMask, entry.returnsText);
+    if (call == nullptr) return;
+    const DLLCallResult returned = call(entry.address, numbers, texts);
+    if (!entry.returnsText) {
+        result->real = returned.real;
+        return;
+    }
+    if (returned.text != nullptr) {
+        RValue_SetString(result, returned.text);
+        return;
+    }
+    // A string without text stands for a null result.
+    result->kind = KIND_STRING;
+    result->flags = 0;
+    result->str = nullptr;
+}
+
 }  // namespace
 
 int32_t DLL_AddNative(const char* name, int32_t argCount, DLLNativeRoutine routine) {
-    g_Entries.push_back({name != nullptr ? name : "", argCount, routine});
-    return static_cast<int32_t>(g_Entries.size()) - 1;
+    DLLEntry& entry = DLLTable_Append();
+    entry.name = name != nullptr ? name : "";
+    entry.argCount = argCount;
+    entry.native = routine;
+    return static_cast<int32_t>(g_DLLEntries.size()) - 1;
 }
 
-void DLL_Call(int32_t id, int32_t argc, RValue* args, RValue* result) {
-    RValue_Free(result);
-    result->kind = KIND_NUMBER;
-    result->flags = 0;
-    result->real = 0.0;
-    if (id < 0 || id >= static_cast<int32_t>(g_Entries.size())) return;
-    const DLLEntry& entry = g_Entries[static_cast<size_t>(id)];
-    if (argc != entry.argCount || entry.routine == nullptr) return;
-    std::vector<RValue> converted;
-    converted.reserve(static_cast<size_t>(argc));
-    for (int32_t i = 0; i < argc; ++i) converted.push_back(ConvertArgument(args[i]));
-    entry.routine(argc, converted.data(), result);
+int32_t DLL_Define(const char* path, const char* functionName, int32_t /*kind*/, int32_t argCount,
+                   const bool* stringArgs, bool returnsText) {
+    const char* name = functionName != nullptr ? functionName : "";
+    if (argCount > kDLLMaxArguments) {
+        Console_Debug().Output("ERROR :: DLL_Define :: function %s has too many parameters (limit 16) - has %d\n", name,
+                               argCount);
+        return -1;
+    }
+    bool anyText = false;
+    for (int32_t i = 0; stringArgs != nullptr && i < argCount; ++i) anyText = anyText || stringArgs[i];
+    if (argCount > 4 && anyText) {
+        Console_Debug().Output(
+            "ERROR :: DLL_Define :: function %s has more than 4 parameters and they are not all numbers\n", name);
+        return -1;
+    }
+    if (argCount < 0 || *name == '\0') return -1;
+    const std::string resolved = DLLPath_Resolve(path);
+    void* module = resolved.empty() ? nullptr : DLLTable_LoadedModule(resolved);
+    if (module == nullptr) {
+        int error = ENOENT;
+        if (!resolved.empty()) module = DLLLibrary_Open(resolved, error);
+        if (module == nullptr) {
+            Console_Debug().Output("LoadLibraryW %s failed with error code %d\n", path != nullptr ? path : "", error);
+            return -1;
+        }
+    }
+    int32_t index = DLLTable_FindEntry(resolved, name);
+    if (index >= 0) {
+        g_DLLEntries[static_cast<size_t>(index)].module = module;
+    } else {
+        int32_t convention = 0;
+        void* address = DLLSymbol_Find(module, name, argCount, stringArgs, convention);
+        if (address == nullptr) {
+            // Nothing of the table refers to the library yet: give back this load.
+            if (DLLTable_LoadedModule(resolved) != module) dlclose(module);
+            return -1;
+        }
+        DLLEntry& entry = DLLTable_Append();
+        entry.path = resolved;
+        entry.module = module;
+        entry.name = name;
+        entry.address = address;
+        entry.convention = convention;
+        index = static_cast<int32_t>(g_DLLEntries.size()) - 1;
+    }
+    DLLEntry& entry = g_DLLEntries[static_cast<size_t>(index)];
+    entry.argCount = argCount;
+    for (int32_t i = 0; i < kDLLFlagPositions; ++i) entry.stringArgs[i] = stringArgs != nullptr && stringArgs[i];
+    entry.returnsText = returnsText;
+    if (std::strstr(name, "RegisterCallbacks") != nullptr) {
+        reinterpret_cast<ExtensionRegisterCallbacksFn>(entry.address)(
+            ExtensionCallback_PostMapEvent, ExtensionCallback_MapCreate, ExtensionCallback_MapAddDouble,
+            ExtensionCallback_MapAddString);
+    }
+    return index;
 }
 
-void DLL_FreeAll() { g_Entries.clear(); }
+void DLL_Call(int32_t index, int32_t argc, RValue* args, RValue* result) {
+    RValue_SetReal(result, 0.0);
+    if (index < 0 || index >= static_cast<int32_t>(g_DLLEntries.size())) return;
+    const DLLEntry& entry = g_DLLEntries[static_cast<size_t>(index)];
+    if (argc != entry.argCount) return;
+    if (entry.native != nullptr) {
+        DLLCall_Native(entry, argc, args, result);
+        return;
+    }
+    if (entry.module == nullptr || entry.address == nullptr) return;
+    if (!Options_Get().externalCalls) return;
+    DLLCall_Library(entry, args, result);
+}
+
+void DLL_Free(const char* path) {
+    const std::string resolved = DLLPath_Resolve(path);
+    if (resolved.empty()) return;
+    void* module = nullptr;
+    for (DLLEntry& entry : g_DLLEntries) {
+        if (entry.native != nullptr || entry.path != resolved || entry.module == nullptr) continue;
+        module = entry.module;
+        entry.module = nullptr;
+    }
+    if (module != nullptr) dlclose(module);
+}
+
+void DLL_FreeAll() {
+    std::vector<void*> closed;
+    for (DLLEntry& entry : g_DLLEntries) {
+        if (entry.module == nullptr) continue;
+        bool seen = false;
+        for (void* module : closed) seen = seen || module == entry.module;
+        if (!seen) {
+            closed.push_back(entry.module);
+            dlclose(entry.module);
+        }
+    }
+    g_DLLEntries.clear();
+    g_DLLEntries.shrink_to_fit();
+}

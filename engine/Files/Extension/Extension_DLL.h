@@ -1,19 +1,37 @@
-// The external-function table behind extension calls: each entry is a native function with a
-// fixed argument count. The library loader (external_define and the extension loader) adds
-// the entries it resolves; DLL_Call is the one way the runtime calls them.
+// The table of native library functions behind external_define / external_call and the
+// extension packages. Libraries load only from the program folder (the game-data file's
+// folder): a name is joined to that folder, symlinks and ".." are resolved, and the result must
+// still lie inside it (and outside the save folder) before it is opened by its absolute path, so
+// no search path is ever consulted. A library's own dependencies are found through its runpath.
+//
+// Calls follow the platform's C calling convention; every shape the table allows (up to four
+// arguments of either kind, five to sixteen numbers, a number or text result) is one typed call.
 #pragma once
 
 #include <cstdint>
 
 #include "Files/Code/Code_Value.h"
 
-// A resolved native function, called with the converted arguments (numbers as doubles,
-// strings as their text values) and the result value to fill.
+constexpr int32_t kDLLMaxArguments = 16;
+constexpr int32_t kDLLFlagPositions = 17;
+
+// A native routine registered directly (engine-internal functions and tests), called with the
+// converted arguments (numbers as doubles, texts as they are) and the result value to fill.
 using DLLNativeRoutine = void (*)(int32_t argc, const RValue* args, RValue* result);
 
-// Adds an entry; returns its id (its index in the table).
+// Adds an entry for a routine; returns its index.
 int32_t DLL_AddNative(const char* name, int32_t argCount, DLLNativeRoutine routine);
-// Sets result to the number 0, then calls entry id when the id is in the table and argc equals
-// its defined count (else nothing more happens).
-void DLL_Call(int32_t id, int32_t argc, RValue* args, RValue* result);
+
+// Defines (or redefines) a library function: the index of its entry, or -1 with a line on the
+// debug console. stringArgs has kDLLFlagPositions flags (may be null: all numbers). kind is
+// accepted and ignored. A function whose name contains "RegisterCallbacks" is called at once with
+// the engine's callback set.
+int32_t DLL_Define(const char* path, const char* functionName, int32_t kind, int32_t argCount,
+                   const bool* stringArgs, bool returnsText);
+// Sets result to the number 0, then calls entry index when the index is in the table, argc equals
+// its defined count and its library is loaded (and external calls are on).
+void DLL_Call(int32_t index, int32_t argc, RValue* args, RValue* result);
+// Closes the library of every entry with this path once and detaches those entries.
+void DLL_Free(const char* path);
+// Closes every library and forgets every entry.
 void DLL_FreeAll();

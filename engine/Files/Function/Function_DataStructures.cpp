@@ -1,6 +1,7 @@
 // Registration of the data-structure builtins, and the general ones: the ds precision and
 // ds_exists.
 #include "Files/Function/Function_DataStructures.h"
+#include "Files/Function/Function_DataStructuresSecure.h"
 
 #include "Files/Code/Code_Compare.h"
 #include "Files/Code/Code_Convert.h"
@@ -11,8 +12,7 @@
 
 namespace {
 
-// The block in registration order; the secure map files are not built yet and answer "not
-// available in this build".
+// The block in registration order.
 const BuiltinTableEntry kDataStructureBuiltins[] = {
     {"ds_set_precision", F_ds_set_precision, 1},
     {"ds_exists", F_ds_exists, 2},
@@ -90,10 +90,10 @@ const BuiltinTableEntry kDataStructureBuiltins[] = {
     {"ds_map_find_last", F_ds_map_find_last, 1},
     {"ds_map_write", F_ds_map_write, 1},
     {"ds_map_read", F_ds_map_read, 2},
-    {"ds_map_secure_save", F_NotAvailable, 2},
-    {"ds_map_secure_load", F_NotAvailable, 1},
-    {"ds_map_secure_load_buffer", F_NotAvailable, 1},
-    {"ds_map_secure_save_buffer", F_NotAvailable, 2},
+    {"ds_map_secure_save", F_ds_map_secure_save, 2},
+    {"ds_map_secure_load", F_ds_map_secure_load, 1},
+    {"ds_map_secure_load_buffer", F_ds_map_secure_load_buffer, 1},
+    {"ds_map_secure_save_buffer", F_ds_map_secure_save_buffer, 2},
     {"ds_priority_create", F_ds_priority_create, 0},
     {"ds_priority_destroy", F_ds_priority_destroy, 1},
     {"ds_priority_clear", F_ds_priority_clear, 1},

@@ -14,8 +14,10 @@
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Window.h"
 #include "Files/Function/Function_Math.h"
+#include "Files/Function/Function_Physics.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Resource.h"
+#include "Files/Function/Function_Text.h"
 #include "Files/Function/Function_Sound.h"
 #include "Files/Function/Function_Vantor.h"
 #include "Files/Graphics/Graphics_MatrixBuiltins.h"
@@ -48,12 +50,14 @@ void InitTSLFunctions() {
     Window_RegisterBuiltins();
     Matrix_RegisterBuiltins();
     Function_Colour_Init();
+    Text_RegisterBuiltins();
     console.Output("Action..");
     console.Output("File..");
     File_RegisterBuiltins();
     HTTP_InstallBuiltins();
     console.Output("Resource..");
     Resource_RegisterFunctions();
+    Font_InstallBuiltins();
     console.Output("Interaction..");
     Function_Interaction_Init();
     console.Output("3D..");
@@ -66,6 +70,7 @@ void InitTSLFunctions() {
     console.Output("Sound..");
     Sound_RegisterBuiltins();
     console.Output("Physics..");
+    Physics_RegisterBuiltins();
     console.Output("Gamepad..");
     Gamepad_Register();
     console.Output("Buffers..");

@@ -11,6 +11,7 @@
 #include "Files/Function/Function_Date.h"
 #include "Files/Function/Function_Debug.h"
 #include "Files/Function/Function_Event.h"
+#include "Files/Function/Function_External.h"
 #include "Files/Function/Function_GameSpeed.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Variable.h"
@@ -28,9 +29,9 @@ constexpr MiscBuiltin kBeforeDates[] = {
     {"event_perform", F_event_perform, 2},
     {"event_user", F_event_user, 1},
     {"event_perform_object", F_event_perform_object, 3},
-    {"external_define", F_NotAvailable, -1},
-    {"external_call", F_NotAvailable, -1},
-    {"external_free", F_NotAvailable, 1},
+    {"external_define", F_external_define, -1},
+    {"external_call", F_external_call, -1},
+    {"external_free", F_external_free, 1},
     {"window_handle", F_window_handle, 0},
     {"window_device", F_window_device, 0},
     {"show_debug_message", F_show_debug_message, 1},
@@ -76,7 +77,7 @@ constexpr MiscBuiltin kAfterDates[] = {
     // Both registered with two arguments; game_get_speed reads one.
     {"game_set_speed", F_game_set_speed, 2},
     {"game_get_speed", F_game_get_speed, 2},
-    {"extension_get_string", F_NotAvailable, 2},
+    {"extension_get_string", F_extension_get_string, 2},
 };
 
 void Register(const MiscBuiltin* builtins, size_t count) {

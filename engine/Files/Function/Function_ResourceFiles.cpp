@@ -8,6 +8,7 @@
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_String.h"
 #include "Files/Function/Function_Resource.h"
+#include "Files/Graphics/Graphics_Bitmap32.h"
 #include "Files/Graphics/Graphics_BuiltinImage.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics_API/Graphics_BatchM.h"
@@ -21,12 +22,11 @@ namespace {
 
 bool ResourceFileFlag(const RValue* args, int32_t index) { return QKGetInt32(args, index) > 0; }
 
-// Words 0xAARRGGBB as bytes red, green, blue, alpha.
-void ResourceFileAppendRGBA(std::vector<uint8_t>& bytes, uint32_t pixel) {
-    bytes.push_back(static_cast<uint8_t>(pixel >> 16));
-    bytes.push_back(static_cast<uint8_t>(pixel >> 8));
-    bytes.push_back(static_cast<uint8_t>(pixel));
-    bytes.push_back(static_cast<uint8_t>(pixel >> 24));
+// Writes words 0xAARRGGBB as a PNG of bytes red, green, blue, alpha in the save folder.
+void ResourceFileWritePng(const char* name, const uint32_t* pixels, int32_t width, int32_t height) {
+    std::vector<uint32_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height));
+    Bitmap32_SwapRedBlue(pixels, rgba.data(), static_cast<uint32_t>(rgba.size()));
+    write_png_file(name, reinterpret_cast<const uint8_t*>(rgba.data()), width, height);
 }
 
 // The device texture a sprite frame's handle refers to, or null.
@@ -205,11 +205,7 @@ QK_BUILTIN(F_sprite_save) {
         Console_Debug().Output("sprite_save() failed - no bitmap data available\n");
         return;
     }
-    std::vector<uint8_t> bytes;
-    const size_t count = static_cast<size_t>(sprite->m_width) * static_cast<size_t>(sprite->m_height);
-    bytes.reserve(count * 4);
-    for (size_t i = 0; i < count; ++i) ResourceFileAppendRGBA(bytes, pixels[i]);
-    write_png_file(QKGetString(a.Values(), 2), bytes.data(), sprite->m_width, sprite->m_height);
+    ResourceFileWritePng(QKGetString(a.Values(), 2), pixels, sprite->m_width, sprite->m_height);
 }
 
 QK_BUILTIN(F_sprite_save_strip) {
@@ -235,10 +231,7 @@ QK_BUILTIN(F_sprite_save_strip) {
                       strip.begin() + static_cast<ptrdiff_t>(y * stripWidth + int64_t{frame} * sprite->m_width));
         }
     }
-    std::vector<uint8_t> bytes;
-    bytes.reserve(strip.size() * 4);
-    for (uint32_t pixel : strip) ResourceFileAppendRGBA(bytes, pixel);
-    write_png_file(QKGetString(a.Values(), 1), bytes.data(), static_cast<int32_t>(stripWidth), sprite->m_height);
+    ResourceFileWritePng(QKGetString(a.Values(), 1), strip.data(), static_cast<int32_t>(stripWidth), sprite->m_height);
 }
 
 QK_BUILTIN(F_sprite_prefetch) {

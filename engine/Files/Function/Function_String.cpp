@@ -2,6 +2,7 @@
 // string clamp or give the empty or not-found results instead of errors. Arguments are read
 // with the string reader, so a number passed for a string is used in its text form.
 #include "Files/Function/Function_String.h"
+#include "Files/Function/Function_Text.h"
 
 #include <wctype.h>
 
@@ -54,24 +55,8 @@ bool MatchesAt(const char* p, const char* needle, int32_t needleLength) {
     return UTF8_StrNCmp(p, needle, needleLength) == 0;
 }
 
-// A render block of the memory manager, freed on every way out.
-struct RenderBlock {
-    ~RenderBlock() { QK_FREE(start); }
-    char* start = nullptr;
-};
-
 // The text rendering of a value, as string() shows it, built in a 256-byte block that grows.
-std::string RenderValueInString(const RValue* value) {
-    constexpr int32_t kStartCapacity = 256;
-    RenderBlock block;
-    block.start = static_cast<char*>(QK_ALLOC(kStartCapacity));
-    if (block.start == nullptr) return std::string();
-    block.start[0] = '\0';
-    char* cursor = block.start;
-    int32_t capacity = kStartCapacity;
-    RValue_AppendText(&cursor, &block.start, &capacity, value);
-    return std::string(block.start, static_cast<size_t>(cursor - block.start));
-}
+std::string RenderValueInString(const RValue* value) { return RValue_ToNewText(value, 256); }
 
 // Largest text a string value may hold, as for every other text block.
 constexpr int64_t kTextMax = INT32_MAX;

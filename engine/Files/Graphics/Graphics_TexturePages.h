@@ -28,5 +28,10 @@ void GR_Texture_SetPageExtra(int32_t id, uint32_t extra);
 // The texture set-up after every page of TXTR exists.
 void Textures_Finish();
 
+class GameFileImage;
+// The file offsets of the game-data file's texture-page items (TPAG), sorted: the only offsets a
+// sprite frame or a font may name as its page entry.
+std::vector<uint32_t> TexturePages_ItemOffsets(const GameFileImage& file);
+
 const std::vector<GameTexturePage>& GR_Texture_Pages();
 void GR_Texture_ClearPages();

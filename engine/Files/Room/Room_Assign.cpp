@@ -1,7 +1,5 @@
 // Making a room a copy of another: the running room from its table room, and the rooms that
 // room_duplicate and room_assign make.
-#include <box2d/b2_world.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -88,12 +86,8 @@ void CRoom::Assign(CRoom* source, bool clearFirst, bool createInstances) {
     m_physicsPixelsToMetres = source->m_physicsPixelsToMetres;
     delete m_physicsWorld;
     m_physicsWorld = nullptr;
-    if (const CPhysicsWorld* world = source->m_physicsWorld) {
-        m_physicsWorld = new CPhysicsWorld(world->m_pixelsToMetres, world->m_updateSpeed);
-        m_physicsWorld->m_world->SetGravity(world->m_world->GetGravity());
-        m_physicsWorld->m_iterations = world->m_iterations;
-        m_physicsWorld->m_paused = world->m_paused;
-    }
+    // A new empty world with the source's scale, update speed, iterations and gravity.
+    if (const CPhysicsWorld* world = source->m_physicsWorld) m_physicsWorld = new CPhysicsWorld(*world);
     for (int32_t i = 0; i < ROOM_BACKGROUND_SLOTS; ++i) *m_backgrounds[i] = *source->m_backgrounds[i];
     m_enableViews = source->m_enableViews;
     m_clearViewBackground = source->m_clearViewBackground;

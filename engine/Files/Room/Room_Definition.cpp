@@ -4,6 +4,8 @@
 
 #include <box2d/b2_world.h>
 
+#include <cmath>
+
 #include "Files/Code/Code_Entry.h"
 #include "Files/Code/Code_String.h"
 #include "Files/IO/IO_GameData.h"
@@ -158,6 +160,12 @@ bool CRoom::LoadFromDefinition(RoomFileRecords& records, uint32_t recordOffset) 
         m_physicsGravityX = static_cast<float>(Real_TruncateToInt32(record->gravityX));
         m_physicsGravityY = static_cast<float>(Real_TruncateToInt32(record->gravityY));
         m_physicsPixelsToMetres = record->pixelsToMetres;
+        // Every step divides by the scale: a physics room needs a positive finite one.
+        if (m_physicsWorldEnabled &&
+            !(std::isfinite(m_physicsPixelsToMetres) && m_physicsPixelsToMetres > 0.0f)) {
+            records.Fail<void>("a physics room's pixels-to-metres scale is not a positive number");
+            return false;
+        }
         if (m_physicsWorldEnabled) {
             const GameHeader& header = g_GameData.header;
             const int32_t rate = header.version2 ? Real_TruncateToInt32(header.gameSpeed) : m_speed;

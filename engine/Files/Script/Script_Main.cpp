@@ -57,8 +57,10 @@ QKObjectBase* NewMethodStruct(QKBuiltinRoutine toString) {
 bool RunExtensionFunctions(bool initialise) {
     for (int32_t p = 0; p < Extension_PackageCount(); ++p) {
         const CExtensionPackage* package = Extension_GetPackage(p);
-        for (const CExtensionFile& file : package->files) {
-            const std::string& function = initialise ? file.initFunction : file.finalFunction;
+        if (package == nullptr) continue;
+        for (int32_t f = 0; f < package->GetFileCount(); ++f) {
+            const CExtensionFile* file = package->GetFile(f);
+            const std::string function = initialise ? file->GetInitFunction() : file->GetFinalFunction();
             if (function.empty()) continue;
             auto* temporary = new CInstance(0);
             RValue argumentValues[16];
@@ -67,7 +69,8 @@ bool RunExtensionFunctions(bool initialise) {
             ScopedRValue result;
             bool handled = true;
             const int32_t script = Script_FindByName((kScriptCodePrefix + function).c_str());
-            const int32_t extension = package->FindFunction(function.c_str());
+            const CExtensionFunction* found = package->FindFunction(function.c_str());
+            const int32_t extension = found != nullptr ? found->GetId() : -1;
             if (script >= 0) {
                 if (!Script_Perform(script, temporary, temporary, 0, &result.value, &arguments)) {
                     const std::string text = Code_LastErrorText();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Files/Code/Code_Error.h"
+#include "Files/Graphics/Graphics_Bitmap32.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics_API/TexturesM.h"
 #include "Files/Sprite/Sprite_Class.h"
@@ -23,17 +24,11 @@ uint32_t* SpriteEdit_CopyPixels(const uint32_t* pixels, size_t count) {
     return copy;
 }
 
-// 0xAARRGGBB words as bytes red, green, blue, alpha.
-std::vector<uint8_t> SpriteEdit_ToTextureBytes(const uint32_t* pixels, size_t count) {
-    std::vector<uint8_t> bytes(count * 4);
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t pixel = pixels[i];
-        bytes[i * 4] = static_cast<uint8_t>(pixel >> 16);
-        bytes[i * 4 + 1] = static_cast<uint8_t>(pixel >> 8);
-        bytes[i * 4 + 2] = static_cast<uint8_t>(pixel);
-        bytes[i * 4 + 3] = static_cast<uint8_t>(pixel >> 24);
-    }
-    return bytes;
+// 0xAARRGGBB words as the texture's bytes red, green, blue, alpha.
+std::vector<uint32_t> SpriteEdit_ToTextureWords(const uint32_t* pixels, size_t count) {
+    std::vector<uint32_t> words(count);
+    Bitmap32_SwapRedBlue(pixels, words.data(), static_cast<uint32_t>(count));
+    return words;
 }
 
 }  // namespace
@@ -48,9 +43,9 @@ void CSprite::CreateTextures() {
     m_textureIds = static_cast<int32_t*>(QK_ALLOC(sizeof(int32_t) * m_bitmapCount));
     m_textureCount = m_bitmapCount;
     for (int32_t frame = 0; frame < m_bitmapCount; ++frame) {
-        const std::vector<uint8_t> bytes = SpriteEdit_ToTextureBytes(m_bitmaps[frame], pixels);
-        m_textureIds[frame] = GR_Texture_CreateFromPixels(m_width, m_height, bytes.data(),
-                                                          static_cast<uint32_t>(bytes.size()));
+        const std::vector<uint32_t> words = SpriteEdit_ToTextureWords(m_bitmaps[frame], pixels);
+        m_textureIds[frame] = GR_Texture_CreateFromPixels(m_width, m_height, reinterpret_cast<const uint8_t*>(words.data()),
+                                                          static_cast<uint32_t>(words.size() * 4));
     }
 }
 
@@ -126,20 +121,31 @@ void CSprite::Assign(const CSprite& source) {
 
 namespace {
 
+// In-memory frames in and out of the working bitmap, whose operations they share.
+void SpriteEdit_ToBitmap(CBitmap32& bitmap, const uint32_t* pixels, int32_t width, int32_t height) {
+    CBitmap32 made(width, height, 0);
+    std::memcpy(made.GetBits(nullptr), pixels, sizeof(uint32_t) * static_cast<size_t>(width) * height);
+    bitmap.Assign(made);
+}
+
+uint32_t* SpriteEdit_FromBitmap(const CBitmap32& bitmap) {
+    uint32_t bytes = 0;
+    const uint32_t* pixels = bitmap.GetBits(&bytes);
+    auto* copy = static_cast<uint32_t*>(QK_ALLOC(bytes > 0 ? bytes : 4));
+    std::memcpy(copy, pixels, bytes);
+    return copy;
+}
+
 // A width x height copy of a frame by nearest pixel.
 uint32_t* SpriteEdit_ResizeNearest(const uint32_t* pixels, int32_t fromWidth, int32_t fromHeight, int32_t width,
                                    int32_t height) {
-    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    auto* resized = static_cast<uint32_t*>(QK_ALLOC_ZERO(sizeof(uint32_t) * (count > 0 ? count : 1)));
-    if (fromWidth <= 0 || fromHeight <= 0) return resized;
-    for (int32_t y = 0; y < height; ++y) {
-        const int64_t sourceY = static_cast<int64_t>(y) * fromHeight / height;
-        for (int32_t x = 0; x < width; ++x) {
-            const int64_t sourceX = static_cast<int64_t>(x) * fromWidth / width;
-            resized[static_cast<size_t>(y) * width + x] = pixels[sourceY * fromWidth + sourceX];
-        }
+    if (fromWidth <= 0 || fromHeight <= 0 || width <= 0 || height <= 0) {
+        return static_cast<uint32_t*>(QK_ALLOC_ZERO(sizeof(uint32_t) * std::max<size_t>(size_t(std::max(width, 0)) * std::max(height, 0), 1)));
     }
-    return resized;
+    CBitmap32 bitmap;
+    SpriteEdit_ToBitmap(bitmap, pixels, fromWidth, fromHeight);
+    bitmap.Resize(width, height);
+    return SpriteEdit_FromBitmap(bitmap);
 }
 
 }  // namespace
@@ -182,20 +188,13 @@ void CSprite::SetAlphaFromSprite(const CSprite& source) {
         Code_Error("sprite_set_alpha_from_sprite() requires the source sprite to have been duplicated");
         return;
     }
-    const int32_t width = std::min(m_width, source.m_width);
-    const int32_t height = std::min(m_height, source.m_height);
     for (int32_t frame = 0; frame < m_bitmapCount; ++frame) {
-        uint32_t* target = m_bitmaps[frame];
-        const uint32_t* from = source.m_bitmaps[frame % source.m_bitmapCount];
-        for (int32_t y = 0; y < height; ++y) {
-            for (int32_t x = 0; x < width; ++x) {
-                const uint32_t pixel = from[static_cast<size_t>(y) * source.m_width + x];
-                const uint32_t mean = (((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF)) / 3;
-                uint32_t& out = target[static_cast<size_t>(y) * m_width + x];
-                const uint32_t alpha = std::min(out >> 24, mean);
-                out = (out & 0x00FFFFFFu) | (alpha << 24);
-            }
-        }
+        CBitmap32 target;
+        CBitmap32 from;
+        SpriteEdit_ToBitmap(target, m_bitmaps[frame], m_width, m_height);
+        SpriteEdit_ToBitmap(from, source.m_bitmaps[frame % source.m_bitmapCount], source.m_width, source.m_height);
+        target.AlphaFromBitmap(from);
+        std::memcpy(m_bitmaps[frame], target.GetBits(nullptr), sizeof(uint32_t) * static_cast<size_t>(m_width) * m_height);
     }
     CreateTextures();
     CreateTexturePageEntries();
@@ -224,13 +223,12 @@ bool CSprite::ReadFramesFromTexturePages() {
         auto* out = static_cast<uint32_t*>(QK_ALLOC_ZERO(sizeof(uint32_t) * pixels));
         const int32_t left = entry->xOffset / scale;
         const int32_t top = entry->yOffset / scale;
+        Bitmap32_SwapRedBlue(read, read, static_cast<uint32_t>(entry->width) * static_cast<uint32_t>(entry->height));
         for (int32_t y = 0; y < entry->height; ++y) {
             if (top + y < 0 || top + y >= m_height) continue;
             for (int32_t x = 0; x < entry->width; ++x) {
                 if (left + x < 0 || left + x >= m_width) continue;
-                const auto* rgba = reinterpret_cast<const uint8_t*>(&read[static_cast<size_t>(y) * entry->width + x]);
-                out[static_cast<size_t>(top + y) * m_width + left + x] =
-                    uint32_t{rgba[3]} << 24 | uint32_t{rgba[0]} << 16 | uint32_t{rgba[1]} << 8 | rgba[2];
+                out[static_cast<size_t>(top + y) * m_width + left + x] = read[static_cast<size_t>(y) * entry->width + x];
             }
         }
         QK_FREE(read);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "Files/Graphics/Graphics_Bitmap32.h"
 #include "Files/Graphics_API/Image_Codecs.h"
 #include "Files/IO/IO_LoadSave.h"
 #include "Files/Sprite/Sprite_Class.h"
@@ -12,11 +13,6 @@
 namespace {
 
 constexpr uint8_t kSpriteFileJpegSignature[3] = {0xFF, 0xD8, 0xFF};
-
-// Bytes red, green, blue, alpha into words 0xAARRGGBB.
-uint32_t SpriteFile_Word(const uint8_t* pixel) {
-    return uint32_t{pixel[3]} << 24 | uint32_t{pixel[0]} << 16 | uint32_t{pixel[1]} << 8 | pixel[2];
-}
 
 }  // namespace
 
@@ -47,15 +43,24 @@ bool CSprite::LoadFromImageBytes(const uint8_t* bytes, uint32_t size, const Spri
     return loaded;
 }
 
-// The strip: frame i is the image's part (i x frame width, 0, frame width, height).
+// The strip: the whole image becomes one working bitmap (its background removed and its edges
+// smoothed as asked, unless it is copied as is); frame i is its part (i x frame width, 0, frame
+// width, height).
 bool CSprite::LoadFromPixels(const uint8_t* pixels, int32_t width, int32_t height, const SpriteLoadRequest& request) {
     Clear();
     m_removeBackground = request.removeBackground;
     m_smooth = request.smooth;
-    if (pixels == nullptr || !Image_SizeAcceptable(width, height)) {
+    CBitmap32 image;
+    Bitmap32_FromRGBA(image, pixels, width, height);
+    if (!image.IsValid()) {
         Console_Debug().Output("CSprite::LoadStrip :: Unable to load sprite data\n");
         return false;
     }
+    if (!request.copyAsIs && request.removeBackground) {
+        image.RemoveBackground();
+        if (request.smooth) image.SmoothEdges();
+    }
+    const uint32_t* words = image.GetBits(nullptr);
     const int32_t frames = request.frameCount > 0 ? request.frameCount : 1;
     const int32_t frameWidth = width / frames;
     m_width = frameWidth;
@@ -66,8 +71,8 @@ bool CSprite::LoadFromPixels(const uint8_t* pixels, int32_t width, int32_t heigh
         for (int32_t frame = 0; frame < frames; ++frame) {
             auto* out = static_cast<uint32_t*>(QK_ALLOC(sizeof(uint32_t) * static_cast<size_t>(frameWidth) * height));
             for (int32_t y = 0; y < height; ++y) {
-                const uint8_t* row = pixels + (static_cast<size_t>(y) * width + static_cast<size_t>(frame) * frameWidth) * 4;
-                for (int32_t x = 0; x < frameWidth; ++x) out[static_cast<size_t>(y) * frameWidth + x] = SpriteFile_Word(row + x * 4);
+                const uint32_t* row = words + static_cast<size_t>(y) * width + static_cast<size_t>(frame) * frameWidth;
+                std::memcpy(out + static_cast<size_t>(y) * frameWidth, row, sizeof(uint32_t) * frameWidth);
             }
             m_bitmaps[frame] = out;
         }

@@ -10,6 +10,7 @@
 
 #include "Files/Code/Code_Constants_Assets.h"
 #include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics/Graphics_TexturePages.h"
 #include "Files/IO/IO_Chunks.h"
 #include "Files/IO/IO_FileHelpers.h"
 #include "Files/IO/IO_GameData.h"
@@ -95,24 +96,6 @@ void SpriteFreeTable(bool freeTextures) {
     g_spriteNames = nullptr;
     g_spriteCount = 0;
     g_spriteNameMap.Init(0);
-}
-
-// The file offsets of the texture-page items, which frame entries must name.
-std::vector<uint32_t> SpritePageItemOffsets(const GameFileImage& file) {
-    std::vector<uint32_t> offsets;
-    for (const GameChunk& chunk : g_GameData.chunks) {
-        if (chunk.tag != GameFile_Tag("TPAG")) continue;
-        ChunkReader reader(file, chunk);
-        uint32_t count = 0;
-        if (!reader.CountedList(0, count)) break;
-        for (uint32_t i = 0; i < count; ++i) {
-            const uint32_t at = file.U32(reader.At(4 + i * 4));
-            if (at != 0 && chunk.Holds(at, kTexturePageItemSize)) offsets.push_back(at);
-        }
-        break;
-    }
-    std::sort(offsets.begin(), offsets.end());
-    return offsets;
 }
 
 // A copy of the game data's frames gets textures and entries of its own from the frames read
@@ -275,7 +258,7 @@ bool Sprite_Load(const GameFileImage& file, const GameChunk& chunk) {
         return false;
     }
     SpriteFreeTable(false);
-    const std::vector<uint32_t> pageItems = SpritePageItemOffsets(file);
+    const std::vector<uint32_t> pageItems = TexturePages_ItemOffsets(file);
     const SpriteChunkContext context = {&file, g_GameData.header.version2, pageItems.data(), pageItems.size()};
     SpriteResize(static_cast<int32_t>(count));
     for (uint32_t i = 0; i < count; ++i) {

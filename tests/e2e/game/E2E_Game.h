@@ -38,10 +38,19 @@ constexpr int32_t oAudioPlayer = 16;
 constexpr int32_t oTableBuilder = 17;
 // Sets a property of a unit type that has no record: the game's fatal error.
 constexpr int32_t oUndefinedUnitSetter = 18;
+// In a physics room: oFloor moves down to kFloorY and binds a static box; oBall binds a dynamic
+// circle, writes its first collision with the floor and, kRestSteps steps later, where it rests,
+// then ends the game.
+constexpr int32_t oBall = 19;
+constexpr int32_t oFloor = 20;
+// Calls extension function kExtensionAddId with 2.5 and 4 in its Create event, logs the result
+// and ends the game.
+constexpr int32_t oExtensionCaller = 21;
+constexpr int32_t kExtensionAddId = 3;
 // Writes a line for each keyboard and mouse event it receives (with the step count so far);
 // presses key kInputWatcherKey with keyboard_key_press at its step 1 and releases it at step 2;
 // game_end at its step kInputEndStep.
-constexpr int32_t oInputWatcher = 19;
+constexpr int32_t oInputWatcher = 22;
 
 struct GameObject {
     int32_t index;
@@ -65,6 +74,9 @@ inline constexpr GameObject kObjects[] = {
     {oAudioPlayer, "oAudioPlayer", false},
     {oTableBuilder, "oTableBuilder", false},
     {oUndefinedUnitSetter, "oUndefinedUnitSetter", false},
+    {oBall, "oBall", false},
+    {oFloor, "oFloor", false},
+    {oExtensionCaller, "oExtensionCaller", false},
     {oInputWatcher, "oInputWatcher", false},
 };
 
@@ -91,6 +103,11 @@ struct SpriteProbe {
 inline constexpr SpriteProbe kSpriteProbes[] = {{2, 2}, {10, 2}, {14, 14}, {17, 2}, {-1, 4}, {34, 2}, {37, 6}};
 // oAudioPlayer's step at which it stops waiting.
 constexpr int32_t kAudioGiveUpStep = 20000;
+// The physics room: the floor's y, the ball's steps between landing and its report, and the
+// step at which it gives up waiting to land.
+constexpr int32_t kFloorY = 200;
+constexpr int32_t kRestSteps = 60;
+constexpr int32_t kBallGiveUpStep = 3000;
 
 // Every line the game writes to the debug console starts with this.
 constexpr const char* kLinePrefix = "@ ";

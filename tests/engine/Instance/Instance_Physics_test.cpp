@@ -4,13 +4,15 @@
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_world.h>
 
+#include <limits>
+
 #include "Files/Code/Code_Error.h"
 #include "Files/Physics/Physics_Fixture.h"
 #include "Files/Physics/Physics_World.h"
 #include "Instance_TestSupport.h"
 
 class InstancePhysics : public InstanceTest {
-protected:
+  protected:
     void SetUp() override {
         MakeSprite(16, 16, 8, 8);
         m_world = new CPhysicsWorld(0.1f, 60);
@@ -145,4 +147,33 @@ TEST_F(InstancePhysics, FixtureIdsAreNeverReusedAndPolygonsMustBeClockwise) {
     EXPECT_THROW(third->AddPoint(10, 0), QKTSLException);  // anticlockwise on screen
     PhysicsFixture_Delete(second->m_id);
     PhysicsFixture_Delete(third->m_id);
+}
+
+// Object shapes from a damaged data file reach the library only as finite numbers: anything
+// else is the object's runtime error and the instance gets no body.
+TEST_F(InstancePhysics, ObjectShapesWithValuesTheLibraryRejectsGiveNoBody) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct HostileObject {
+        const char* what;
+        int32_t shape;
+        std::vector<float> points;
+        float density;
+    };
+    const HostileObject cases[] = {
+        {"NaN polygon point", 2, {0, 0, nan, 0, 10, 10}, 0.5f},
+        {"NaN radius", 0, {0, 0, nan, 0}, 0.5f},
+        {"infinite centre", 0, {inf, 0, 4, 0}, 0.5f},
+        {"negative density", 0, {0, 0, 4, 0}, -1.0f},
+        {"NaN density", 1, {0, 0, 10, 0, 10, 10, 0, 10}, nan},
+    };
+    for (const HostileObject& test : cases) {
+        CObjectTS* object = PhysicsObject(0, test.shape, test.points);
+        object->m_physicsDensity = test.density;
+        CInstance* instance = Make(10, 10, 0, true);
+        EXPECT_THROW(instance->CreatePhysicsFixture(&m_room), QKTSLException) << test.what;
+        EXPECT_EQ(instance->m_physicsBody, nullptr) << test.what;
+        Object_Delete(0);
+    }
+    EXPECT_EQ(m_world->m_world->GetBodyCount(), 0);
 }

@@ -1,5 +1,7 @@
 // Rooms written by the game-data writer and read back by the ROOM chunk's loader, their copies,
 // and damaged room records.
+#include <limits>
+
 #include "engine/Files/IO/IO_TestSupport.h"
 #include "engine/Room/Room_TestSupport.h"
 
@@ -427,5 +429,22 @@ INSTANTIATE_TEST_SUITE_P(
                     DamageCase{"TilemapNegative", TilemapWidth, 0xFFFFFFFF, "a tilemap layer has a negative size"},
                     DamageCase{"LayerListOffset", LayerListOffset, 3, "the room's layer list lies outside the file"}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+// Every physics step divides by the room's scale: a physics room whose scale is not a positive
+// finite number is a load error; a room without physics never reads it.
+TEST(RoomPhysics, AScaleThatIsNotAPositiveNumberIsALoadError) {
+    for (float scale : {0.0f, -0.1f, std::numeric_limits<float>::quiet_NaN(),
+                        std::numeric_limits<float>::infinity()}) {
+        RoomDesc room;
+        room.physicsWorld = 1;
+        room.pixelsToMetres = scale;
+        EXPECT_FALSE(LoadRooms(DataFile_Build(GameWithRooms({room}))).loaded) << scale;
+        EXPECT_NE(GameData_FailureText().find("pixels-to-metres scale is not a positive number"),
+                  std::string::npos)
+            << GameData_FailureText();
+        room.physicsWorld = 0;
+        EXPECT_TRUE(LoadRooms(DataFile_Build(GameWithRooms({room}))).loaded) << scale;
+    }
+}
 
 }  // namespace

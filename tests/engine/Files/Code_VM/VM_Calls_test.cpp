@@ -3,6 +3,8 @@
 #include "Files/Code/Code_VariableAccess.h"
 #include "Files/Option/Option_CommandLine.h"
 #include "Files/Variable/Variable_Names.h"
+#include "Files/ScriptObjects/JS_Object.h"
+#include "Files/ScriptObjects/JS_Runtime.h"
 #include "Platform/QKObjectBase.h"
 #include "VM_TestSupport.h"
 
@@ -333,6 +335,23 @@ TEST(VMCalls, VariablesOfATargetValueOnTheStack) {
     EXPECT_EQ(VMText(result), "real 5");
     EXPECT_NE(game.RunError(undefinedTarget).find("Variable <unknown_object>.hp("), std::string::npos)
         << game.RunError(undefinedTarget);
+}
+
+TEST(VMCalls, InAsksAnObjectForAProperty) {
+    VMGame game;
+    const int32_t has = game.Code("has", "push.s \"hp\"\nconv.s.v\ncall.i @@This@@ 0\nset.v.v 11\nconv.b.v\nret.v");
+    const int32_t lacks = game.Code("lacks", "push.s \"mp\"\nconv.s.v\ncall.i @@This@@ 0\nset.v.v 11\nconv.b.v\nret.v");
+    game.Load();
+    JS_Runtime_InstallHooks();
+    QKObjectBase* self = QKObjectBase_Alloc(0, KIND_UNSET, OBJECT_KIND_STRUCT, false);
+    JS_SetStandardHooks(self);
+    RValue one;
+    one.real = 1;
+    one.flags = 0;
+    one.kind = KIND_NUMBER;
+    *self->GetOrAddVarByName("hp") = one;
+    EXPECT_EQ(VMText(game.Run(has, Object_AsSelf(self))), "bool 1");
+    EXPECT_EQ(VMText(game.Run(lacks, Object_AsSelf(self))), "bool 0");
 }
 
 TEST(VMCalls, WithOnNooneSkipsItsBodyAndOnSelfRunsOnce) {

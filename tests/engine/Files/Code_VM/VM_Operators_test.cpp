@@ -50,6 +50,17 @@ const VMOperatorCase kVMOperatorCases[] = {
     {"push.f 2.7\nconv.f.d\nconv.d.v", "real 2"},
     {"push.f 2.7\nconv.f.v", "real 2.7000000476837158"},
     {"push.i 42\nconv.i.s\nconv.s.v", "string 42"},
+    {"push.s \"12.5\"\nconv.s.v\nconv.v.v mode=2", "real 12.5"},
+    // Script-object modes: values converted by the script-object rules, results as variables.
+    {"push.s \"a\"\nconv.s.v\npush.d 1\nconv.d.v\nadd.v.v mode=1", "string a1"},
+    {"push.d 1\nconv.d.v\npush.d 2\nconv.d.v\nadd.v.v mode=1", "real 3"},
+    {"push.s \"5\"\nconv.s.v\npush.d 2\nconv.d.v\nsub.v.v mode=1", "real 3"},
+    {"push.d 5.7\nconv.d.v\npush.d 2\nconv.d.v\nor.v.v mode=1", "real 7"},
+    {"push.d -8\nconv.d.v\npush.d 1\nconv.d.v\nshr.v.v mode=1", "real -4"},
+    {"push.d 1\nconv.d.v\npush.d 33\nconv.d.v\nshl.v.v mode=2", "real 2"},
+    {"push.s \"3\"\nconv.s.v\nneg.v mode=1", "real -3"},
+    {"push.d 0\nconv.d.v\nnot.v mode=1", "bool 1"},
+    {"push.d 5\nconv.d.v\nnot.v mode=2", "real -6"},
     // dup copies the top values; the swap form rotates them.
     {"push.i 5\ndup.i 0\nadd.i.i\nconv.i.v", "real 10"},
     {"push.i 1\npush.i 2\npush.i 3\ndup.i swap 1 2\nconv.i.v\npopz.v\npopz.i\nconv.i.v", "real 3"},
@@ -107,6 +118,22 @@ TEST(VMOperators, RefusedPairsAndMalformedProgramsRaiseTheirErrors) {
         const std::string message = game.RunError(entries[i]);
         EXPECT_EQ(message.rfind(kVMErrorCases[i].message, 0), 0u) << kVMErrorCases[i].listing << "\n got: " << message;
     }
+}
+
+TEST(VMOperators, WithErrorsSuppressedAFailedRunStopsAndReportsItsText) {
+    VMGame game;
+    const int32_t entry = game.Code("bad", "push.i 1\npush.i 0\ndiv.i.i\nconv.i.v\nret.v");
+    game.Load();
+    RValue result;
+    RValue_InitUndefined(&result);
+    {
+        ErrorSuppressScope suppressed;
+        EXPECT_FALSE(Code_Execute(nullptr, nullptr, game.Entry(entry), &result, 0));
+        EXPECT_TRUE(suppressed.Pending());
+    }
+    EXPECT_STREQ(Code_LastErrorText(), "DoDiv :: Divide by zero");
+    EXPECT_EQ(VMText(result), "undefined");
+    Code_SetLastErrorFlag(false);
 }
 
 TEST(VMOperators, ChkindexAcceptsTheLastIndexBelowTheLimit) {

@@ -56,6 +56,18 @@ TEST_F(SpriteFiles, AStripIsCutIntoFramesOfWidthOverCount) {
     }
 }
 
+TEST_F(SpriteFiles, RemovingTheBackgroundClearsTheBottomLeftColour) {
+    folders.WriteProgram("strip.png", SpriteFilePng(4, 2));  // column 0 is black, like (0, 1)
+    const int32_t kept = Sprite_Add("strip.png", 1, false, false, false, false, 0, 0);
+    const int32_t removed = Sprite_Add("strip.png", 1, false, true, false, false, 0, 0);
+    ASSERT_GE(kept, 0);
+    ASSERT_GE(removed, 0);
+    EXPECT_EQ(Sprite_Get(kept)->GetFrameBitmap(0)[0] >> 24, 0xFFu);
+    EXPECT_EQ(Sprite_Get(removed)->GetFrameBitmap(0)[0] >> 24, 0u);
+    EXPECT_EQ(Sprite_Get(removed)->GetFrameBitmap(0)[1] >> 24, 0xFFu);
+    EXPECT_EQ(Sprite_Get(removed)->m_bboxLeft, 1);  // the box follows the cleared pixels
+}
+
 TEST_F(SpriteFiles, FailedAddsGiveTheirSlotBack) {
     folders.WriteProgram("broken.jpg", std::string("\xFF\xD8\xFF\xE0 not a jpeg", 15));
     folders.WriteSave("good.png", SpriteFilePng(8, 8));
