@@ -423,7 +423,7 @@ TEST_F(GameEndToEnd, AnExtensionFunctionIsCalledByIdFromTheLibraryBesideTheGame)
 // profile goes into the save folder at the end.
 TEST_F(GameEndToEnd, BytecodeEventsCallCompiledScriptsAndBuiltinsUnderTheProfiler) {
     const int32_t oBytecode = static_cast<int32_t>(std::size(kObjects));
-    const auto addBytecodeObject = [oBytecode](datafile::GameDataDescription& game) {
+    const auto addBytecodeObject = [](datafile::GameDataDescription& game) {
         game.header.debuggerDisabled = 0;
         const auto create = static_cast<int32_t>(game.code.size());
         game.code.push_back(datafile::DataFile_AssembleEntry("tsl_Object_oBytecode_Create_0", R"(
