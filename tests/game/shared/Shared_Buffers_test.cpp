@@ -43,7 +43,9 @@ TEST_F(SharedBuffers, AReadPastTheEndIsRefusedWithItsDefault) {
         const Value result = fn::buffer_read_safe(buffer, c.type, "default");
         const bool refused = GameText(result) == "default";
         EXPECT_EQ(refused, !c.reads) << c.type << " with " << c.remaining;
-        if (refused) EXPECT_EQ(fn::buffer_tell(buffer).Real(), 16 - c.remaining);
+        if (refused) {
+            EXPECT_EQ(fn::buffer_tell(buffer).Real(), 16 - c.remaining);
+        }
     }
     // A type of no size, or one that is no number (which never compares), is never refused: the
     // buffer's own read then reports it.

@@ -137,7 +137,9 @@ TEST_F(SharedUnits, SharedArtFollowsTheRelations) {
     for (const auto& [a, b] : std::vector<std::pair<int, int>>{
              {6, 8}, {24, 25}, {29, 154}, {109, 110}, {109, 111}, {109, 112}, {118, 119}, {120, 121}}) {
         EXPECT_EQ(portraits(a), portraits(b)) << a;
-        if (!((a == 109 && b == 111))) EXPECT_NE(sprite(a), sprite(b)) << a << " " << b;
+        if (!(a == 109 && b == 111)) {
+            EXPECT_NE(sprite(a), sprite(b)) << a << " " << b;
+        }
     }
     EXPECT_EQ(sprite(109), sprite(111));
     EXPECT_EQ(sprite(110), sprite(112));

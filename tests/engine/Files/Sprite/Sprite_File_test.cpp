@@ -51,7 +51,9 @@ TEST_F(SpriteFiles, AStripIsCutIntoFramesOfWidthOverCount) {
         EXPECT_EQ(sprite->m_xOrigin, 4);
         EXPECT_STREQ(Sprite_GetName(index), ("__newsprite" + std::to_string(index)).c_str());
         // Frame 1 starts at column width: its first pixel's red is the width.
-        if (test.frames > 1) EXPECT_EQ(sprite->GetFrameBitmap(1)[0], 0xFF000000u | uint32_t(test.width) << 16);
+        if (test.frames > 1) {
+            EXPECT_EQ(sprite->GetFrameBitmap(1)[0], 0xFF000000u | uint32_t(test.width) << 16);
+        }
         EXPECT_TRUE(sprite->m_ownsEntries);
     }
 }
