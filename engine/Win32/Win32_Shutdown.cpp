@@ -4,6 +4,8 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Debug/Debug_Profiler.h"
+#include "Files/Extension/Extension_DLL.h"
+#include "Files/Extension/Extension_Main.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics/Graphics_Texture.h"
@@ -66,6 +68,9 @@ void Runner_Shutdown() {
         GR_Texture_FreeAll();
         BuiltinVar_FreeAll();
         Script_Free();
+        // The extension packages and the native libraries they and game code opened.
+        Extension_FreeAll();
+        DLL_FreeAll();
         SoundHardware_Free();
         // Open files are written back while the save folder is still known.
         File_CloseAllHandles();
