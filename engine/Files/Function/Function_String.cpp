@@ -55,9 +55,6 @@ bool MatchesAt(const char* p, const char* needle, int32_t needleLength) {
     return UTF8_StrNCmp(p, needle, needleLength) == 0;
 }
 
-// The text rendering of a value, as string() shows it, built in a 256-byte block that grows.
-std::string RenderValueInString(const RValue* value) { return RValue_ToNewText(value, 256); }
-
 // Largest text a string value may hold, as for every other text block.
 constexpr int64_t kTextMax = INT32_MAX;
 
@@ -122,7 +119,8 @@ std::string MapCase(const char* text, bool toUpper) {
 
 }  // namespace
 
-std::string String_RenderValue(const RValue* value) { return RenderValueInString(value); }
+// The text rendering of a value, as string() shows it, built in a 256-byte block that grows.
+std::string String_RenderValue(const RValue* value) { return RValue_ToNewText(value, 256); }
 
 double String_ByteAtDirect(const char* text, int position) {
     const size_t length = std::strlen(text);
