@@ -19,6 +19,7 @@
 #include "Files/IO/IO_Header.h"
 #include "Files/Run/Run_GlobalObject.h"
 #include "Files/Script/Script_Main.h"
+#include "Platform/MemoryManager.h"
 #include "Files/ScriptObjects/JS_Exception.h"
 #include "tools/datafile/DataFile.h"
 #include "tools/datafile/DataFile_Assembler.h"
@@ -39,6 +40,11 @@ bool BytecodeFuzzLoadGame() {
     if (!Header_ReadEarly(image, static_cast<uint32_t>(bytes.size()), {})) return false;
     if (!LoadGameData({})) return false;
     VM_Init();
+    // Programs may ask for gigabytes (a write at a huge array index grows the array), as game
+    // code may: such requests meet the engine's failure path, raised as a runtime error, rather
+    // than exhausting the machine running the fuzzer.
+    MemoryManager_SetFailureHandler([](const char* text) { Code_Error("%s", text); });
+    MemoryManager_SetBlockLimit(64u << 20);
     // The game lives for the whole run and goes with it.
     std::atexit([] {
         Script_Free();

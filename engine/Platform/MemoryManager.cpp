@@ -50,6 +50,7 @@ constinit bool g_poolsEnabled = false;
 constinit bool g_poolsSetUp = false;
 
 constinit std::atomic<QKAllocFailureHandler> g_failureHandler{nullptr};
+constinit std::atomic<uint32_t> g_blockLimit{0};
 constinit uint64_t g_frameCount = 0;
 
 // The engine's output consoles write to the standard output while no debugger is attached;
@@ -86,6 +87,8 @@ void* AllocFromPools(uint32_t size, bool zero) {
 
 // A pool element or else a tagged heap block; no failure report.
 void* AllocLocked(uint32_t size, bool zero) {
+    const uint32_t limit = g_blockLimit.load(std::memory_order_relaxed);
+    if (limit != 0 && size > limit) return nullptr;
     CAllocatorLock lock;
     if (void* element = AllocFromPools(size, zero)) return element;
     return MemoryManager_AllocTaggedBlock(size);
@@ -209,6 +212,8 @@ void MemoryManager_Init() {
 void MemoryManager_SetFailureHandler(QKAllocFailureHandler handler) {
     g_failureHandler = handler;
 }
+
+void MemoryManager_SetBlockLimit(uint32_t bytes) { g_blockLimit = bytes; }
 
 uint64_t MemoryManager_PoolFreeBytes() {
     CAllocatorLock lock;

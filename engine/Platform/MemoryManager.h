@@ -55,6 +55,11 @@ uint64_t ValuePool_FreeBytes();
 using QKAllocFailureHandler = void (*)(const char* text);
 void MemoryManager_SetFailureHandler(QKAllocFailureHandler handler);
 
+// The largest block one request may have (0: no limit, the default). A larger request fails as
+// when the system has no memory left. Test harnesses use it so that programs asking for
+// gigabytes, as game code may, meet the failure path instead of exhausting the machine.
+void MemoryManager_SetBlockLimit(uint32_t bytes);
+
 // The memory-event log. No event-log writer is attached, so nothing is recorded.
 void MemoryManager_LogEvent(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

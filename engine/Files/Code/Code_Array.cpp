@@ -216,7 +216,11 @@ bool Array_Resize(RefDynamicArrayOfRValue* array, int32_t length) {
         return false;
     }
     // The memory manager's resize zero-fills what it adds: new elements are the number 0.
-    array->items = static_cast<RValue*>(QK_REALLOC(array->items, sizeof(RValue) * size_t(length)));
+    auto* items = static_cast<RValue*>(QK_REALLOC(array->items, sizeof(RValue) * size_t(length)));
+    // A failed resize (its failure already reported) keeps the old block and length, so the
+    // array stays usable.
+    if (items == nullptr && length > 0) return false;
+    array->items = items;
     array->length = length;
     return true;
 }

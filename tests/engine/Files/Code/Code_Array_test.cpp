@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Code_TestSupport.h"
+#include "Platform/MemoryManager.h"
 #include "Files/Code/Code_Property.h"
 #include "engine/Files/Code_GC/GC_TestSupport.h"
 
@@ -176,6 +177,20 @@ TEST_F(Arrays, WritesBeyondTheLargestArrayRaiseTheIndexErrorAndLeaveItAlone) {
     EXPECT_EQ(ErrorOf([&] { Array_WriteElement(&a, 300000000); }), expected);
     EXPECT_EQ(ErrorOf([&] { Array_SetElement(&a, &two, nullptr, 300000000); }), expected);
     EXPECT_EQ(a.array->length, 2);
+    EXPECT_EQ(a.array->items[1].real, 2.0);
+    RValue_Free(&a);
+}
+
+TEST_F(Arrays, GrowthTheMemoryCannotHoldLeavesTheArrayUsable) {
+    // No failure handler: the failed resize returns instead of raising.
+    RValue a = NumbersArray({1, 2});
+    MemoryManager_SetBlockLimit(1 << 20);
+    EXPECT_FALSE(Array_Resize(a.array, 10000000));
+    MemoryManager_SetBlockLimit(0);
+    ASSERT_EQ(a.array->length, 2);
+    ASSERT_NE(a.array->items, nullptr);
+    EXPECT_EQ(a.array->items[1].real, 2.0);
+    EXPECT_TRUE(Array_Resize(a.array, 3));
     EXPECT_EQ(a.array->items[1].real, 2.0);
     RValue_Free(&a);
 }
