@@ -91,8 +91,12 @@ void SurfaceRestoreView(const SurfaceStackLevel& level) {
         return;
     }
     CCamera* camera = Camera_Manager().GetActiveCamera();
+    if (camera == nullptr) {
+        GR_SetViewProjection(a[0], a[1], a[2], a[3], a[4]);
+        return;
+    }
     View_SetCamera(a[0], a[1], a[2], a[3], a[4], camera);
-    if (camera != nullptr && level.cameraSaved) {
+    if (level.cameraSaved) {
         camera->SetViewMat(level.cameraView);
         camera->SetProjMat(level.cameraProjection);
         camera->Begin();
@@ -121,7 +125,8 @@ bool SurfaceBindMainTarget(const SurfaceRecord& record, DeviceTexture* texture) 
     if (!GR_D3D_SetRenderTarget(0, texture)) return false;
     GR_SetViewport(0, 0, record.width, record.height);
     const float w = float(record.width), h = float(record.height);
-    if (GR_IsVersion2Game()) {
+    // Without a default camera the view is set directly, as in older games.
+    if (GR_IsVersion2Game() && Camera_Manager().GetCamera(Camera_DefaultId()) != nullptr) {
         View_SetDefaultCameraRect(0, 0, w, h, 0);
     } else {
         GR_SetViewProjection(0, 0, w, h, 0);

@@ -8,6 +8,7 @@
 #include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics_API/Graphics_SceneM.h"
+#include "Files/IO/IO_GameData.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "engine/Files/Function/Function_TestSupport.h"
@@ -15,7 +16,9 @@
 
 namespace {
 
+// An older game, with the surface builtins and the two sprite ones registered.
 void SurfaceTestRegister() {
+    g_GameData.header.version2 = false;
     Surface_RegisterBuiltins();
     static const BuiltinTableEntry kSpriteRows[] = {
         {"sprite_create_from_surface", F_sprite_create_from_surface, 9},
