@@ -8,6 +8,7 @@
 #include "Files/Code/VM_Exec.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Debug/Debug_Remote.h"
+#include "Files/Graphics/Graphics_AppSurface.h"
 #include "Files/Graphics/Graphics_BuiltinImage.h"
 #include "Files/Graphics/Graphics_Main.h"
 #include "Files/Graphics/Graphics_Primitive.h"
@@ -223,6 +224,7 @@ bool Runner_InitModules() {
         IO_InstallInputStage();
         Async_Install();
         Window_InstallMouseSources();
+        AppSurface_InstallHooks();
         Collision_InstallEventPass();
         Event_InstallOutsideViewPass();
         Script_RegisterLoader();

@@ -46,6 +46,7 @@ struct DrawState {
     float portScaleY = 1.0f;
     bool drawingGUI = false;
     bool noCulling = false;  // sprites draw without being culled against the visible rectangle
+    float cursorImageIndex = 0.0f;  // the frame of the cursor sprite
     int32_t currentLayer = -1;                // the layer whose script runs
     CInstance* instanceBeingDrawn = nullptr;  // set around an instance's draw event
     int64_t gpuWaitMicroseconds = 0;          // spent in clears, for the frame-rate overlay

@@ -82,16 +82,15 @@ void RunScriptAsLayerInstance(int32_t script, CLayer* layer) {
     self->m_instanceFlags &= ~INSTANCE_FLAG_ON_LAYER;
 }
 
-// One layer's elements between its scripts. Deactivated instances' elements close the list:
-// nothing after the first of them is drawn.
+// One layer's elements between its scripts. A deactivated instance's element is stepped over;
+// the elements after it are still drawn.
 void DrawLayer(const DrawRect& rect, CLayer* layer) {
     Draw_SetLayerDepth(layer);
     Layer_RunScript(layer, &layer->m_beginScript, EVENT_DRAW, DRAW_EVENT_DRAW);
     for (CLayerElement* element = layer->m_elements.first; element != nullptr;) {
         CLayerElement* next = element->m_next;
         const CInstance* instance = InstanceElement_Instance(element);
-        if (instance != nullptr && Instance_IsDeactivated(instance)) break;
-        DrawElement(rect, layer, element);
+        if (instance == nullptr || !Instance_IsDeactivated(instance)) DrawElement(rect, layer, element);
         element = next;
     }
     Layer_RunScript(layer, &layer->m_endScript, EVENT_DRAW, DRAW_EVENT_DRAW);
