@@ -8,6 +8,7 @@
 #include "Files/Code/VM_Exec.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Debug/Debug_Remote.h"
+#include "Files/Background/Background_Main.h"
 #include "Files/Graphics/Graphics_AppSurface.h"
 #include "Files/Graphics/Graphics_BuiltinImage.h"
 #include "Files/Graphics/Graphics_Main.h"
@@ -134,6 +135,7 @@ bool InitGraphics() {
         return false;
     }
     Startup_RegisterBuiltinImages();
+    Background_PrepareTextures();
     // The display mode the game asks for: the device's window must exist to take it.
     if (g_GameOptions.Has(kOptionSetDisplayMode)) {
         int width = 0;
@@ -233,6 +235,7 @@ bool Runner_InitModules() {
         Path_RegisterLoader();
         Extension_RegisterLoader();
         Sprite_RegisterLoader();
+        Background_RegisterLoader();
         Font_RegisterLoader();
         RoomSwitchServices textServices;
         textServices.resetDrawState = GR_Text_ResetState;  // the game restarts with the start's text state

@@ -82,6 +82,17 @@ void Draw_Instances(CRoom* room, const DrawRect& rect);
 // (eventType, eventNumber) of the layer.
 void Layer_RunScript(CLayer* layer, const RValue* script, int32_t eventType, int32_t eventNumber);
 
+// A layer's shader around its drawing and its draw-event walks: the shader table installs
+// shader_set and shader_reset here; without them layers draw unshaded.
+struct LayerShaderHooks {
+    void (*set)(int32_t shader) = nullptr;
+    void (*reset)() = nullptr;
+};
+void Draw_SetLayerShaderHooks(const LayerShaderHooks& hooks);
+// Nothing for a layer without a shader (-1).
+void Draw_SetLayerShader(const CLayer* layer);
+void Draw_ResetLayerShader(const CLayer* layer);
+
 // The draw depth of a layer's contents: the forced depth while forcing is on.
 void Draw_SetLayerDepth(const CLayer* layer);
 // Clears the target with the window colour, opaque.

@@ -42,6 +42,7 @@ struct DrawEventWalk {
 
 // The layer's run of instance elements between its scripts.
 void WalkLayer(CLayer* layer, DrawEventWalk& walk) {
+    Draw_SetLayerShader(layer);
     Layer_RunScript(layer, &layer->m_beginScript, walk.type, walk.number);
     Draw_SetLayerDepth(layer);
     for (CLayerElement* element = layer->m_elements.first;
@@ -52,6 +53,7 @@ void WalkLayer(CLayer* layer, DrawEventWalk& walk) {
         element = next;
     }
     Layer_RunScript(layer, &layer->m_endScript, walk.type, walk.number);
+    Draw_ResetLayerShader(layer);
 }
 
 void WalkAllLayers(CRoom* room, DrawEventWalk& walk) {
@@ -66,12 +68,14 @@ void WalkAllLayers(CRoom* room, DrawEventWalk& walk) {
 void WalkSingleInstanceLayer(CRoom* room, CInstance* instance, DrawEventWalk& walk) {
     CLayer* layer = Layer_GetById(room, instance->m_layer);
     if (layer == nullptr || !layer->m_visible) return;
+    Draw_SetLayerShader(layer);
     Layer_RunScript(layer, &layer->m_beginScript, walk.type, walk.number);
     if (!Instance_IsDeactivated(instance)) {
         Draw_SetLayerDepth(layer);
         walk.Perform(instance);
     }
     Layer_RunScript(layer, &layer->m_endScript, walk.type, walk.number);
+    Draw_ResetLayerShader(layer);
 }
 
 enum class Shortcut { Nothing, SingleInstance, FullWalk };
