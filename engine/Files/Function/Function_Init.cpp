@@ -19,6 +19,7 @@
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_Text.h"
 #include "Files/Function/Function_Sound.h"
+#include "Files/Function/Function_Surface.h"
 #include "Files/Function/Function_Vantor.h"
 #include "Files/Graphics/Graphics_MatrixBuiltins.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
@@ -49,6 +50,7 @@ void InitTSLFunctions() {
     console.Output("Graphic..");
     Window_RegisterBuiltins();
     Matrix_RegisterBuiltins();
+    Surface_RegisterBuiltins();
     Function_Colour_Init();
     Text_RegisterBuiltins();
     console.Output("Action..");
