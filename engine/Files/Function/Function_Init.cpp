@@ -22,6 +22,7 @@
 #include "Files/Function/Function_Surface.h"
 #include "Files/Function/Function_Vantor.h"
 #include "Files/Graphics/Graphics_MatrixBuiltins.h"
+#include "Files/Graphics/Graphics_ShaderBuiltins.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/Networking/Network_Builtins.h"
 #include "Files/ScriptObjects/JS_Runtime.h"
@@ -81,6 +82,7 @@ void InitTSLFunctions() {
     console.Output("Networking..");
     Network_RegisterBuiltins();
     console.Output("Shaders..");
+    Shader_RegisterBuiltins();
     console.Output("Vantor..");
     VantorFunctions_Register();
     console.Output("Fini\n");
