@@ -23,6 +23,7 @@
 #include "Files/Graphics/Graphics_MatrixBuiltins.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/Networking/Network_Builtins.h"
+#include "Files/Room/Room_LayerBuiltins.h"
 #include "Files/ScriptObjects/JS_Runtime.h"
 #include "Files/Support/Support_Console.h"
 
@@ -81,5 +82,6 @@ void InitTSLFunctions() {
     console.Output("Shaders..");
     console.Output("Vantor..");
     VantorFunctions_Register();
+    Layer_RegisterBuiltins();
     console.Output("Fini\n");
 }
