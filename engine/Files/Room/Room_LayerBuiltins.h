@@ -2,5 +2,44 @@
 // layers. Each routine checks its own argument count and works on the target room.
 #pragma once
 
+#include "Files/Function/Function_Args.h"
+
 // Registers every layer-area builtin with its registered argument count.
 void Layer_RegisterBuiltins();
+
+// ---- routines ----
+QK_BUILTIN(F_layer_create);
+QK_BUILTIN(F_layer_depth);
+QK_BUILTIN(F_layer_destroy);
+QK_BUILTIN(F_layer_element_move);
+QK_BUILTIN(F_layer_exists);
+QK_BUILTIN(F_layer_force_draw_depth);
+QK_BUILTIN(F_layer_get_all);
+QK_BUILTIN(F_layer_get_all_elements);
+QK_BUILTIN(F_layer_get_depth);
+QK_BUILTIN(F_layer_get_element_layer);
+QK_BUILTIN(F_layer_get_element_type);
+QK_BUILTIN(F_layer_get_forced_depth);
+QK_BUILTIN(F_layer_get_hspeed);
+QK_BUILTIN(F_layer_get_id);
+QK_BUILTIN(F_layer_get_id_at_depth);
+QK_BUILTIN(F_layer_get_name);
+QK_BUILTIN(F_layer_get_script_begin);
+QK_BUILTIN(F_layer_get_script_end);
+QK_BUILTIN(F_layer_get_shader);
+QK_BUILTIN(F_layer_get_target_room);
+QK_BUILTIN(F_layer_get_visible);
+QK_BUILTIN(F_layer_get_vspeed);
+QK_BUILTIN(F_layer_get_x);
+QK_BUILTIN(F_layer_get_y);
+QK_BUILTIN(F_layer_hspeed);
+QK_BUILTIN(F_layer_is_draw_depth_forced);
+QK_BUILTIN(F_layer_reset_target_room);
+QK_BUILTIN(F_layer_script_begin);
+QK_BUILTIN(F_layer_script_end);
+QK_BUILTIN(F_layer_set_target_room);
+QK_BUILTIN(F_layer_set_visible);
+QK_BUILTIN(F_layer_shader);
+QK_BUILTIN(F_layer_vspeed);
+QK_BUILTIN(F_layer_x);
+QK_BUILTIN(F_layer_y);
