@@ -9,6 +9,7 @@
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Function/Function_Args.h"
+#include "Files/Room/Room_LayerOps.h"
 #include "Files/Room/Room_Layers.h"
 
 // False, after raising "<name>() - wrong number of arguments", when the count differs.
@@ -54,3 +55,18 @@ inline void LayerBuiltin_ReturnIds(RValue* result, const std::vector<double>& id
 inline void LayerBuiltin_ReturnUnsigned(RValue* result, uint32_t value) {
     Builtin_ReturnReal(result, static_cast<double>(value));
 }
+
+// The tile set of a background asset; false when there is none.
+inline bool LayerBuiltin_FindTileset(int32_t index, RoomTileset* out) {
+    const RoomServices& services = Room_Services();
+    return services.tileset != nullptr && services.tileset(index, out);
+}
+
+// Elements made by builtins are bound at once in the running room, later in any other.
+inline int32_t LayerBuiltin_AddElement(CRoom* room, CLayer* layer, CLayerElement* element) {
+    return Layer_AddElement(room, layer, element, room == g_RunRoom);
+}
+
+// The removal of the element destroy builtins: any kind of element with that id, and an
+// automatic layer left empty goes with it. Unknown ids are ignored.
+void LayerBuiltin_RemoveElement(CRoom* room, int32_t elementId);
