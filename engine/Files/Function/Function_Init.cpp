@@ -25,6 +25,7 @@
 #include "Files/Graphics/Graphics_ShaderBuiltins.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/Networking/Network_Builtins.h"
+#include "Files/Room/Room_LayerBuiltins.h"
 #include "Files/ScriptObjects/JS_Runtime.h"
 #include "Files/Support/Support_Console.h"
 
@@ -85,5 +86,6 @@ void InitTSLFunctions() {
     Shader_RegisterBuiltins();
     console.Output("Vantor..");
     VantorFunctions_Register();
+    Layer_RegisterBuiltins();
     console.Output("Fini\n");
 }
