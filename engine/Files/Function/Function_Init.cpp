@@ -22,8 +22,10 @@
 #include "Files/Function/Function_Surface.h"
 #include "Files/Function/Function_Vantor.h"
 #include "Files/Graphics/Graphics_MatrixBuiltins.h"
+#include "Files/Graphics/Graphics_ShaderBuiltins.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/Networking/Network_Builtins.h"
+#include "Files/Room/Room_LayerBuiltins.h"
 #include "Files/ScriptObjects/JS_Runtime.h"
 #include "Files/Support/Support_Console.h"
 
@@ -81,7 +83,9 @@ void InitTSLFunctions() {
     console.Output("Networking..");
     Network_RegisterBuiltins();
     console.Output("Shaders..");
+    Shader_RegisterBuiltins();
     console.Output("Vantor..");
     VantorFunctions_Register();
+    Layer_RegisterBuiltins();
     console.Output("Fini\n");
 }
