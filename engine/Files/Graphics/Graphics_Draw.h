@@ -82,14 +82,8 @@ void Draw_Instances(CRoom* room, const DrawRect& rect);
 // (eventType, eventNumber) of the layer.
 void Layer_RunScript(CLayer* layer, const RValue* script, int32_t eventType, int32_t eventNumber);
 
-// A layer's shader around its drawing and its draw-event walks: the shader table installs
-// shader_set and shader_reset here; without them layers draw unshaded.
-struct LayerShaderHooks {
-    void (*set)(int32_t shader) = nullptr;
-    void (*reset)() = nullptr;
-};
-void Draw_SetLayerShaderHooks(const LayerShaderHooks& hooks);
-// Nothing for a layer without a shader (-1).
+// A layer's shader around its drawing and its draw-event walks; nothing for a layer without a
+// shader (-1) or with an id that names none.
 void Draw_SetLayerShader(const CLayer* layer);
 void Draw_ResetLayerShader(const CLayer* layer);
 

@@ -1,8 +1,8 @@
 // The room's layers, deepest first, with their elements, and the layers' begin and end scripts.
 //
 // Particle systems and sequences are drawn by their own areas, which this build does not have:
-// those elements draw nothing. A layer's shader is applied through the hooks the shader table
-// installs; without them layers draw unshaded.
+// those elements draw nothing. A layer with a shader draws through it; a shader id that names
+// no shader draws unshaded.
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Graphics/Graphics_Draw.h"
@@ -24,8 +24,6 @@
 #include "Platform/CInstance.h"
 
 namespace {
-
-LayerShaderHooks g_layerShaderHooks;
 
 // A sprite element at its place plus the layer's offset.
 void DrawSpriteElement(CLayer* layer, CLayerElement* element) {
@@ -126,14 +124,12 @@ void DrawLayer(const DrawRect& rect, CLayer* layer) {
 
 }  // namespace
 
-void Draw_SetLayerShaderHooks(const LayerShaderHooks& hooks) { g_layerShaderHooks = hooks; }
-
 void Draw_SetLayerShader(const CLayer* layer) {
-    if (layer->m_shader != -1 && g_layerShaderHooks.set != nullptr) g_layerShaderHooks.set(layer->m_shader);
+    if (layer->m_shader != -1 && Shader_Get(layer->m_shader) != nullptr) Shader_SetDirect(layer->m_shader);
 }
 
 void Draw_ResetLayerShader(const CLayer* layer) {
-    if (layer->m_shader != -1 && g_layerShaderHooks.reset != nullptr) g_layerShaderHooks.reset();
+    if (layer->m_shader != -1 && Shader_Get(layer->m_shader) != nullptr) Shader_ResetDirect();
 }
 
 void Draw_SetLayerDepth(const CLayer* layer) {

@@ -6,9 +6,11 @@
 
 #include "Files/Graphics/Graphics_AppSurface.h"
 #include "Files/Graphics/Graphics_Matrix.h"
+#include "Files/Graphics/Graphics_Shader.h"
 #include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics/Graphics_View.h"
 #include "Files/Graphics_API/Graphics_BatchM.h"
+#include "Files/Graphics_API/ShaderM.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Sprite/Sprite_Class.h"
@@ -16,6 +18,7 @@
 #include "Graphics_DrawTestSupport.h"
 #include "Win32/Win32_Window.h"
 #include "engine/Files/Code/Code_TestSupport.h"
+#include "support/Shader_TestPrograms.h"
 
 namespace {
 
@@ -189,6 +192,44 @@ TEST_F(DrawSurfaces, TheCursorSpriteIsDrawnAtTheMouseEvenOutsideTheView) {
     const std::vector<uint32_t> screen = Screen();
     EXPECT_TRUE(Block(screen, 29, 20, 31, 22, kFrameRed));
     EXPECT_TRUE(Block(screen, 27, 18, 29, 20, kFrameBlue));
+}
+
+TEST_F(DrawSurfaces, ALayerWithAShaderDrawsItsInstancesThroughItWithItsUniform) {
+    const std::vector<uint8_t> vertex = gpu::ShaderBlob_Write(shader_test::TintVertexProgram());
+    const std::vector<uint8_t> pixel = gpu::ShaderBlob_Write(shader_test::TintPixelProgram());
+    ShaderEntry entry;
+    entry.name = "shTint";
+    entry.vertex[3] = ShaderProgramRef{vertex.data(), uint32_t(vertex.size())};
+    entry.fragment[3] = ShaderProgramRef{pixel.data(), uint32_t(pixel.size())};
+    const int32_t shader = Shader_Add(entry);
+    ASSERT_FALSE(Shader_Get(shader)->hasError) << Shader_Get(shader)->errorText;
+    Shader_SetDirect(shader);
+    const float green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    Shader_PrepareUniformUpload();
+    ASSERT_TRUE(GR_D3D_SetUniformF(GR_D3D_GetUniformIndex(*Shader_Get(shader), "u_tint"), 4, green));
+    Shader_ResetDirect();
+
+    AddDrawObject(0, {DRAW_EVENT_DRAW});
+    PrepareObjects();
+    CLayer* shaded = AddLayer(10);
+    shaded->m_shader = shader;
+    CLayer* missing = AddLayer(5);
+    missing->m_shader = shader + 40;  // names no shader: drawn plainly
+    AddOnLayer(0, shaded);
+    AddOnLayer(0, missing);
+    AddOnLayer(0, AddLayer(0));
+    objtest::Behaviours()[1] = [shaded, missing](CInstance* self, CInstance*) {
+        const float x = self->m_layer == shaded->m_id ? 0.0f : self->m_layer == missing->m_id ? 10.0f : 20.0f;
+        graphics_test::DrawColourRect(x, 0, x + 8, 6, 0xFFFFFFFFu);
+    };
+    Graphics_Draw(&m_room);
+    const std::vector<uint32_t> screen = Screen();
+    EXPECT_TRUE(Block(screen, 0, 0, 8, 6, kFrameGreen));
+    EXPECT_TRUE(Block(screen, 10, 0, 18, 6, 0xFFFFFFFFu));
+    EXPECT_TRUE(Block(screen, 20, 0, 28, 6, 0xFFFFFFFFu));
+    EXPECT_TRUE(Block(screen, 0, 8, kFrameWidth, kFrameHeight, kFrameRed));
+    EXPECT_EQ(Shader_GetRequested(), nullptr);
+    Shader_Clear();
 }
 
 TEST_F(DrawSurfaces, ARoomAsksForTheSizeOfItsPortsOrItselfWithinTheWindow) {
