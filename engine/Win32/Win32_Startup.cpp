@@ -24,6 +24,7 @@
 #include "Files/Object/Object_Lookup.h"
 #include "Files/Option/Option_CommandLine.h"
 #include "Files/Option/Option_Main.h"
+#include "Files/Room/Room_CameraBuiltins.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Room/Room_Table.h"
 #include "Files/Extension/Extension_Main.h"
@@ -243,6 +244,7 @@ bool Runner_InitModules() {
         Run_InstallRoomSwitching();
         Instance_InstallCommands();
         Script_SetGameEndingQuery(GameEndPending);
+        Camera_RegisterFunctions();
         Win32_ProcessMessages();
     });
 }
