@@ -20,6 +20,7 @@
 #include "Files/Path/Path_Main.h"
 #include "Files/Font/Font_Main.h"
 #include "Files/Graphics/Graphics_Text.h"
+#include "Files/Run/Run_Score.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Script/Script_Main.h"
@@ -50,6 +51,7 @@ void Runner_EndInput() {
 
 void Runner_Shutdown() {
     Runner_RunGuarded([] {
+        HighScore_SaveIfChanged();
         Network_FreeAll();
         Function_FreeTable();
         Code_Constant_Free();
