@@ -32,6 +32,7 @@
 #include "Files/Font/Font_Main.h"
 #include "Files/Graphics/Graphics_Text.h"
 #include "Files/Physics/Physics_Install.h"
+#include "Files/Run/Run_GameSave.h"
 #include "Files/Run/Run_Score.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Run/Run_Collision.h"
@@ -246,6 +247,7 @@ bool Runner_InitModules() {
         Instance_InstallCommands();
         Script_SetGameEndingQuery(GameEndPending);
         HighScore_Init();
+        Game_InstallSaveLoad();
         Camera_RegisterFunctions();
         Win32_ProcessMessages();
     });
