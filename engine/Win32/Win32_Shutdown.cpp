@@ -21,6 +21,7 @@
 #include "Files/Path/Path_Main.h"
 #include "Files/Font/Font_Main.h"
 #include "Files/Graphics/Graphics_Text.h"
+#include "Files/Run/Run_Score.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Script/Script_Main.h"
@@ -51,6 +52,7 @@ void Runner_EndInput() {
 
 void Runner_Shutdown() {
     Runner_RunGuarded([] {
+        HighScore_SaveIfChanged();
         Network_FreeAll();
         Function_FreeTable();
         Code_Constant_Free();

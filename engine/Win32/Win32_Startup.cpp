@@ -25,6 +25,7 @@
 #include "Files/Object/Object_Lookup.h"
 #include "Files/Option/Option_CommandLine.h"
 #include "Files/Option/Option_Main.h"
+#include "Files/Room/Room_CameraBuiltins.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Room/Room_Table.h"
 #include "Files/Extension/Extension_Main.h"
@@ -32,6 +33,8 @@
 #include "Files/Font/Font_Main.h"
 #include "Files/Graphics/Graphics_Text.h"
 #include "Files/Physics/Physics_Install.h"
+#include "Files/Run/Run_GameSave.h"
+#include "Files/Run/Run_Score.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Run/Run_Collision.h"
 #include "Files/Run/Run_Frame.h"
@@ -245,6 +248,9 @@ bool Runner_InitModules() {
         Run_InstallRoomSwitching();
         Instance_InstallCommands();
         Script_SetGameEndingQuery(GameEndPending);
+        HighScore_Init();
+        Game_InstallSaveLoad();
+        Camera_RegisterFunctions();
         Win32_ProcessMessages();
     });
 }
@@ -274,6 +280,7 @@ bool Runner_DoTheWork() {
         Console_Debug().Output("Failed to load the game\n");
         return false;
     }
+    HighScore_Load();  // the save folder is known once the game data named the game
     Console_Startup().Output("PrepareGame()\n");
     if (!PrepareGame()) return false;
     Console_Startup().Output("Run_Start\n");
