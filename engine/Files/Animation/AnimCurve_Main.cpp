@@ -141,10 +141,10 @@ void CAnimCurveChannel::BuildCatmullRom() {
 }
 
 float CAnimCurveChannel::Evaluate(float position) {
-    if (NeedsResample()) {
-        BuildSamples();
-        m_modified = Sequence_ChangeCounter();
-    }
+    // BuildSamples leaves the channel's stamp at its newest point's, so a point changed later
+    // (whose stamp is then newer) is seen; a stamp set to the counter itself would equal the
+    // next change's stamp and hide it.
+    if (NeedsResample()) BuildSamples();
     const int32_t count = static_cast<int32_t>(m_samples.size());
     if (count == 0) return 0.0f;
     if (count == 1) return m_samples[0].y;
@@ -178,10 +178,7 @@ void CAnimCurve::AppendChannelSamples(int32_t channel, std::vector<CurveSample>&
                                       float yScale) {
     if (channel < 0 || channel >= static_cast<int32_t>(m_channels.size())) return;
     CAnimCurveChannel& source = *m_channels[static_cast<size_t>(channel)];
-    if (source.NeedsResample()) {
-        source.BuildSamples();
-        source.m_modified = Sequence_ChangeCounter();
-    }
+    if (source.NeedsResample()) source.BuildSamples();
     for (const CurveSample& sample : source.m_samples) {
         out.push_back({sample.x * xScale + xOffset, sample.y * yScale});
     }

@@ -5,31 +5,17 @@
 #include <cmath>
 #include <cstring>
 
+#include "Files/Graphics/Graphics_Matrix.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Support/Support_SinglePi.h"
 
 // ---- Matrices ----
 
-void Matrix_SetIdentity(float* m) {
-    std::memset(m, 0, sizeof(float) * 16);
-    m[0] = m[5] = m[10] = m[15] = 1.0f;
-}
-
-void Matrix_Multiply(const float* a, const float* b, float* out) {
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            out[r * 4 + c] = a[r * 4] * b[c] + a[r * 4 + 1] * b[4 + c] + a[r * 4 + 2] * b[8 + c] + a[r * 4 + 3] * b[12 + c];
-        }
-    }
-}
-
 namespace {
 
 void SequenceMatrixApply(float* matrix, const float* by) {
-    float out[16];
-    Matrix_Multiply(matrix, by, out);
-    std::memcpy(matrix, out, sizeof(out));
+    Matrix_MultiplyInPlace(matrix, matrix, by);
 }
 
 void SequenceMatrixTranslate(float* matrix, float x, float y) {
@@ -42,7 +28,7 @@ void SequenceMatrixTranslate(float* matrix, float x, float y) {
 
 }  // namespace
 
-void Matrix_BuildTransform(float* matrix, float x, float y, float xScale, float yScale, float rotation, float xOrigin,
+void TrackEvalNode_BuildTransform(float* matrix, float x, float y, float xScale, float yScale, float rotation, float xOrigin,
                            float yOrigin) {
     if (xOrigin != 0.0f || yOrigin != 0.0f) SequenceMatrixTranslate(matrix, -xOrigin, -yOrigin);
     float s[16];
@@ -425,7 +411,7 @@ void SequenceInstance_EvaluateTracks(const SequenceEvalContext& context,
         }
         if (reevaluated) {
             Matrix_SetIdentity(node->m_matrix);
-            Matrix_BuildTransform(node->m_matrix, node->m_x, node->m_y, node->m_xScale, node->m_yScale,
+            TrackEvalNode_BuildTransform(node->m_matrix, node->m_x, node->m_y, node->m_xScale, node->m_yScale,
                                   node->m_rotation, node->m_xOrigin, node->m_yOrigin);
             if (parentNode != nullptr) {
                 if (!(track->m_traits & 1)) {
@@ -436,7 +422,7 @@ void SequenceInstance_EvaluateTracks(const SequenceEvalContext& context,
         }
         float parentMatrix[16];
         std::memcpy(parentMatrix, matrix, sizeof(parentMatrix));
-        Matrix_Multiply(node->m_matrix, parentMatrix, matrix);
+        Matrix_Multiply(matrix, node->m_matrix, parentMatrix);
         if (track->m_type == TRACK_TYPE_AUDIO) {
             // No sound is played for audio tracks: the node reports no emitter and no voice.
             node->m_emitterIndex = node->m_soundIndex = -1;

@@ -22,12 +22,9 @@ constexpr uint8_t NODE_FRAME_IMAGE_INDEX = 0x8;
 constexpr uint8_t NODE_FRAME_WIDTH = 0x10;
 constexpr uint8_t NODE_FRAME_HEIGHT = 0x20;
 
-void Matrix_SetIdentity(float* m);
-// out = a x b (out may alias neither).
-void Matrix_Multiply(const float* a, const float* b, float* out);
 // matrix := matrix x T(-origin) x S(scale) x R(rotation degrees about z) x T(x, y); the origin
 // translation is skipped when both origins are 0.
-void Matrix_BuildTransform(float* matrix, float x, float y, float xScale, float yScale, float rotation, float xOrigin,
+void TrackEvalNode_BuildTransform(float* matrix, float x, float y, float xScale, float yScale, float rotation, float xOrigin,
                            float yOrigin);
 
 // Applies a sequence's playback mode to a head position.

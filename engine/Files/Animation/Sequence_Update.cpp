@@ -9,6 +9,7 @@
 #include "Files/Animation/Sequence_Load.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_GC.h"
+#include "Files/Graphics/Graphics_Matrix.h"
 #include "Files/Object/Object_Events.h"
 #include "Files/Object/Object_Passes.h"
 #include "Files/Room/Room_Layers.h"
@@ -43,7 +44,7 @@ void ElementRootMatrix(const CSequence& sequence, const CLayerSequenceElement& e
         layerY == 0.0f) {
         return;
     }
-    Matrix_BuildTransform(matrix, layerX + element.m_x, layerY + element.m_y, element.m_xscale, element.m_yscale,
+    TrackEvalNode_BuildTransform(matrix, layerX + element.m_x, layerY + element.m_y, element.m_xscale, element.m_yscale,
                           element.m_angle, sequence.m_xOrigin, sequence.m_yOrigin);
 }
 
