@@ -55,6 +55,8 @@ void TrackEvalNode_BuildTransform(float* matrix, float x, float y, float xScale,
 void Sequence_WrapHeadPosition(const CSequence* sequence, float& head, float& direction, bool& finished, bool& wrapped) {
     finished = false;
     if (sequence == nullptr) return;
+    // A head set to NaN by game code would stay NaN under every mode.
+    if (std::isnan(head)) head = 0.0f;
     const float length = sequence->m_length;
     switch (sequence->m_playbackMode) {
         case 0:
