@@ -7,6 +7,7 @@
 #include "Files/Extension/Extension_DLL.h"
 #include "Files/Extension/Extension_Main.h"
 #include "Files/Function/Function_File.h"
+#include "Files/Graphics/Graphics_Shader.h"
 #include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
@@ -64,6 +65,7 @@ void Runner_Shutdown() {
         GR_Text_Shutdown();
         Font_FreeAll();
         Sprite_Free();  // before the texture table: the sprites give their textures back
+        Shader_Clear();
         VertexFormat_DeleteAll();
         GR_Texture_FreeAll();
         BuiltinVar_FreeAll();
