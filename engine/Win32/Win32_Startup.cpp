@@ -30,6 +30,7 @@
 #include "Files/Room/Room_Table.h"
 #include "Files/Extension/Extension_Main.h"
 #include "Files/Path/Path_Main.h"
+#include "Files/Animation/Sequence_Update.h"
 #include "Files/Font/Font_Main.h"
 #include "Files/Graphics/Graphics_Text.h"
 #include "Files/Physics/Physics_Install.h"
@@ -233,6 +234,7 @@ bool Runner_InitModules() {
         Object_RegisterLoader();
         TimeLine_RegisterLoader();
         Path_RegisterLoader();
+        Sequence_Install();
         Extension_RegisterLoader();
         Sprite_RegisterLoader();
         Font_RegisterLoader();
