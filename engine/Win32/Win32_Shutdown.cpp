@@ -17,6 +17,7 @@
 #include "Files/Motion/Motion_Grid.h"
 #include "Files/Networking/Network_Table.h"
 #include "Files/Object/Object_Lookup.h"
+#include "Files/Particle/Particle_Main.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Font/Font_Main.h"
 #include "Files/Graphics/Graphics_Text.h"
@@ -61,6 +62,7 @@ void Runner_Shutdown() {
         TimeLine_Free();
         MPGrid_DestroyAll();
         Path_FreeAll();
+        Particles_Shutdown();  // before the texture table: it frees the shape textures
         GR_Text_Shutdown();
         Font_FreeAll();
         Sprite_Free();  // before the texture table: the sprites give their textures back

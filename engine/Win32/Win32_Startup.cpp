@@ -27,6 +27,7 @@
 #include "Files/Room/Room_Main.h"
 #include "Files/Room/Room_Table.h"
 #include "Files/Extension/Extension_Main.h"
+#include "Files/Particle/Particle_Main.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Font/Font_Main.h"
 #include "Files/Graphics/Graphics_Text.h"
@@ -183,6 +184,8 @@ bool StartUpSteps() {
     console.Output("Start Frame\n");
     GR_StartFrame();
     console.Output("Part Create Textures\n");
+    Particles_FreeAll();
+    Particles_CreateTextures();
     console.Output("Debug Init Remote Interface\n");
     Debug_InitRemoteInterface();
     console.Output("VM Init\n");
@@ -240,6 +243,7 @@ bool Runner_InitModules() {
         Error_SetNameSources({Event_GetName, TimeLine_GetName, Run_CurrentRoomName});
         Room_RegisterLoader();
         Room_InstallFrameHooks();
+        Particles_Install();
         Run_InstallRoomSwitching();
         Instance_InstallCommands();
         Script_SetGameEndingQuery(GameEndPending);
