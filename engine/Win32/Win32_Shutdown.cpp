@@ -7,6 +7,7 @@
 #include "Files/Extension/Extension_DLL.h"
 #include "Files/Extension/Extension_Main.h"
 #include "Files/Function/Function_File.h"
+#include "Files/Function/Function_Gif.h"
 #include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
@@ -83,6 +84,7 @@ void Runner_Shutdown() {
         // Requests still waiting are dropped undelivered; their maps and buffers go before the
         // map and buffer tables.
         Async_FreeAll();
+        Gif_CloseAll();  // the writers' buffers go with them
         Buffer_FreeAll();
         DS_FreeAll();
         GC_ReleaseGlobalRoots();

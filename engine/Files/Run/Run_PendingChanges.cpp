@@ -1,8 +1,8 @@
 // Carrying out the pending object, depth and particle-system depth changes in one place, after
 // the walks over instance and layer lists that recorded them have finished.
+#include "Files/Particle/Particle_Main.h"
 #include "Files/Room/Room_LayerOps.h"
 #include "Files/Room/Room_Main.h"
-#include "Files/Particle/Particle_Main.h"
 #include "Files/Run/Run_PendingLists.h"
 #include "Platform/CInstance.h"
 
