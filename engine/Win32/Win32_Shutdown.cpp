@@ -56,6 +56,9 @@ void Runner_Shutdown() {
         Function_FreeTable();
         Code_Constant_Free();
         Object_FreeTable();
+        // While the room still runs: systems leave their layers; the shape textures go before the
+        // texture table.
+        Particles_Shutdown();
         // Rooms still kept or running (a headless run ends no game) and the instances carried
         // for the next room; with no object records left their events no longer run.
         Run_ResetRoomState();
@@ -63,7 +66,6 @@ void Runner_Shutdown() {
         TimeLine_Free();
         MPGrid_DestroyAll();
         Path_FreeAll();
-        Particles_Shutdown();  // before the texture table: it frees the shape textures
         GR_Text_Shutdown();
         Font_FreeAll();
         Sprite_Free();  // before the texture table: the sprites give their textures back
