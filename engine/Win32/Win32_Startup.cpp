@@ -29,6 +29,7 @@
 #include "Files/Room/Room_Main.h"
 #include "Files/Room/Room_Table.h"
 #include "Files/Extension/Extension_Main.h"
+#include "Files/Particle/Particle_Main.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Animation/Sequence_Update.h"
 #include "Files/Font/Font_Main.h"
@@ -188,6 +189,8 @@ bool StartUpSteps() {
     console.Output("Start Frame\n");
     GR_StartFrame();
     console.Output("Part Create Textures\n");
+    Particles_FreeAll();
+    Particles_CreateTextures();
     console.Output("Debug Init Remote Interface\n");
     Debug_InitRemoteInterface();
     console.Output("VM Init\n");
@@ -247,6 +250,7 @@ bool Runner_InitModules() {
         Error_SetNameSources({Event_GetName, TimeLine_GetName, Run_CurrentRoomName});
         Room_RegisterLoader();
         Room_InstallFrameHooks();
+        Particles_Install();
         Run_InstallRoomSwitching();
         Instance_InstallCommands();
         Script_SetGameEndingQuery(GameEndPending);

@@ -25,6 +25,7 @@
 #include "Files/Graphics/Graphics_ShaderBuiltins.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/Networking/Network_Builtins.h"
+#include "Files/Particle/Particle_Builtins.h"
 #include "Files/Room/Room_LayerBuiltins.h"
 #include "Files/ScriptObjects/JS_Runtime.h"
 #include "Files/Support/Support_Console.h"
@@ -66,6 +67,7 @@ void InitTSLFunctions() {
     Function_Interaction_Init();
     console.Output("3D..");
     console.Output("Particle..");
+    Particle_RegisterBuiltins();
     console.Output("Misc..");
     Function_Misc_Init();
     JS_Runtime_Install();
