@@ -122,6 +122,7 @@ void Font_RegisterLoader() {
     Chunks_SetLoader(GameFile_Tag("FONT"), Font_Load);
     Chunks_SetReset(GameFile_Tag("FONT"), Font_Init);
     Asset_SetNameFinder(ASSET_FONT, Font_Find);
+    Asset_SetNameSource(ASSET_FONT, Font_Exists, Font_GetName);
 }
 
 int32_t Font_AddSprite(int32_t sprite, int32_t first, bool proportional, int32_t separation) {

@@ -2,6 +2,8 @@
 // objects, rooms, assets, sequences and tags, registered together in one fixed order.
 #pragma once
 
+#include <vector>
+
 #include "Files/Function/Function_Args.h"
 
 // Registers every resource builtin in its order; the newer ones only for version-2 games. Rows
@@ -53,3 +55,18 @@ QK_BUILTIN(F_texturegroup_get_sprites);
 QK_BUILTIN(F_texturegroup_get_fonts);
 QK_BUILTIN(F_texturegroup_get_tilesets);
 QK_BUILTIN(F_texture_debug_messages);
+
+// Asset tags (Function_ResourceTags.cpp).
+// The tag names of argument `argument`: a string gives one, an array its string elements in
+// order. Anything else prints "%s: parameter %d should be string or array of strings\n" (an
+// array without element storage "%s: array parameter %d invalid\n") and gives false. The names
+// are the argument's own texts.
+bool Tags_ReadNames(const RValue* args, int32_t argument, const char* builtin, std::vector<const char*>& names);
+QK_BUILTIN(F_asset_add_tags);
+QK_BUILTIN(F_asset_remove_tags);
+QK_BUILTIN(F_asset_has_tags);
+QK_BUILTIN(F_asset_has_any_tag);
+QK_BUILTIN(F_asset_clear_tags);
+QK_BUILTIN(F_asset_get_tags);
+QK_BUILTIN(F_tag_get_asset_ids);
+QK_BUILTIN(F_tag_get_assets);

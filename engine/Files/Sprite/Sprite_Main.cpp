@@ -294,4 +294,5 @@ void Sprite_RegisterLoader() {
     Chunks_SetLoader(GameFile_Tag("SPRT"), Sprite_Load);
     Chunks_SetReset(GameFile_Tag("SPRT"), Sprite_Init);
     Asset_SetNameFinder(ASSET_SPRITE, Sprite_Find);
+    Asset_SetNameSource(ASSET_SPRITE, Sprite_Exists, Sprite_GetName);
 }
