@@ -70,3 +70,9 @@ QK_BUILTIN(F_asset_clear_tags);
 QK_BUILTIN(F_asset_get_tags);
 QK_BUILTIN(F_tag_get_asset_ids);
 QK_BUILTIN(F_tag_get_assets);
+
+// Scripts (Function_ResourceScripts.cpp).
+QK_BUILTIN(F_script_exists);
+QK_BUILTIN(F_script_get_name);
+QK_BUILTIN(F_script_execute);
+QK_BUILTIN(F_script_execute_ext);
