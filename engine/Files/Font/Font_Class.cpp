@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdio>
 
+#include "Files/Font/Font_BuiltinData.h"
 #include "Files/Font/Font_GlyphCache.h"
 #include "Files/Function/Function_UTF8.h"
 #include "Files/Graphics/Graphics_Texture.h"
@@ -153,6 +154,25 @@ bool CFontTS::LoadFromChunk(const FontChunkContext& context, uint32_t record, st
     }
     m_valid = true;
     return true;
+}
+
+CFontTS::CFontTS(const FontBuiltinImage& image) {
+    Reset();
+    m_faceName = image.faceName;
+    m_size = image.size;
+    m_bold = image.bold;
+    m_first = image.first;
+    m_last = image.last;
+    m_antialias = image.antialias;
+    m_edgeExpansion = image.edgeExpansion;
+    m_ownedGlyphs.assign(image.glyphs, image.glyphs + image.glyphCount);
+    for (const FontGlyph& glyph : m_ownedGlyphs) {
+        m_glyphs.push_back(&glyph);
+        m_maxGlyphHeight = std::max<int32_t>(m_maxGlyphHeight, glyph.height);
+    }
+    m_ownTexture = GR_Texture_CreateFromAlpha(image.width, image.height, image.coverage);
+    m_textureWidth = image.width;
+    m_textureHeight = image.height;
 }
 
 CFontTS::CFontTS(int32_t sprite, const char* map, bool proportional, int32_t separation) {

@@ -15,6 +15,7 @@
 
 struct TexturePageEntry;
 struct FontRaster;
+struct FontBuiltinImage;
 
 // A glyph record: 16-bit little-endian fields, followed by `kerningCount` pairs.
 #pragma pack(push, 1)
@@ -57,6 +58,8 @@ public:
     // they are only reported: the glyph table holds every character of the face below U+10000.
     CFontTS(const char* fileName, float size, bool bold, bool italic, int32_t first, int32_t last,
             bool antialias);
+    // A built-in font over its program-held image (own texture) and glyph boxes.
+    explicit CFontTS(const FontBuiltinImage& image);
     virtual ~CFontTS();
     CFontTS(const CFontTS&) = delete;
     CFontTS& operator=(const CFontTS&) = delete;

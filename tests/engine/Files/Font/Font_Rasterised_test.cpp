@@ -3,6 +3,7 @@
 // glyphs, and the pixels of rasterised text on the GL device whatever the cache size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics_API/Graphics_BatchM.h"
 #include "Files/Graphics_API/TexturesM.h"
+#include "Files/IO/IO_GameData.h"
 #include "Files/Variable/Variable_GlobalState.h"
 #include "support/Graphics_TestSupport.h"
 #include "support/Test_Files.h"
@@ -211,4 +213,33 @@ TEST_F(RasterFontPixelTest, TextDrawsTheSameFromACacheSmallerThanTheText) {
     const std::vector<uint32_t> cramped = Drawn(24, text);
     ASSERT_LT(Font_Get(Font_Count() - 1)->GlyphCacheSlots(), 5) << "the cache must be smaller than the text";
     EXPECT_EQ(cramped, roomy);
+}
+
+TEST_F(RasterFontPixelTest, TheBuiltInDefaultFontsDraw) {
+    for (bool version2 : {false, true}) {
+        g_GameData.header.version2 = version2;
+        GR_Text_Shutdown();  // the default font is made again for this version
+        GR_Text_SetFont(-1);
+        const CFontTS* font = GR_Text_CurrentFont();
+        EXPECT_EQ(font->GetFaceName(), version2 ? "Roboto Mono" : "debug");
+        EXPECT_EQ(font->GetLast(), version2 ? 127 : 136);
+        GR_D3D_Clear(0xFF000000u, 1.0f, 0, kClearColour | kClearDepth);
+        GR_Text_Draw(2, 2, "H", -1, -1);
+        GR_Batch_Flush();
+        const std::vector<uint32_t> screen = Screen();
+        ASSERT_FALSE(screen.empty());
+        int32_t lit = 0, right = 0, bottom = 0;
+        for (int32_t y = 0; y < kHeight; ++y) {
+            for (int32_t x = 0; x < kWidth; ++x) {
+                if ((screen[size_t(y) * kWidth + x] & 0xFF) < 0x80) continue;
+                ++lit;
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+        }
+        EXPECT_GT(lit, 10) << "an H drew, version2 " << version2;
+        EXPECT_LT(right, 2 + font->GetGlyphShift('H')) << "inside its box";
+        EXPECT_LT(bottom, 2 + font->TextHeight(nullptr));
+    }
+    g_GameData.header.version2 = false;
 }
