@@ -23,6 +23,13 @@ int32_t AssetFindObject(const char* name) {
     return -1;
 }
 
+// Scripts are named without the compiled code's prefix, as Script_GetName shows them; the full
+// stored name is found too.
+int32_t AssetFindScript(const char* name) {
+    const int32_t id = Script_FindIdByName(name);
+    return id >= 0 ? id - SCRIPT_ID_BASE : -1;
+}
+
 struct AssetLookups {
     AssetNameFinder find;
     AssetExistsQuery exists;
@@ -36,7 +43,7 @@ AssetLookups g_assetLookups[ASSET_KIND_COUNT] = {
     {},                                                   // 3 rooms
     {},                                                   // 4 tilesets
     {},                                                   // 5 paths
-    {Script_FindByName, Script_Exists, Script_GetName},  // 6 scripts
+    {AssetFindScript, Script_Exists, Script_GetName},    // 6 scripts
     {},                                                   // 7 fonts
     {},                                                   // 8 timelines
     {},                                                   // 9 unused

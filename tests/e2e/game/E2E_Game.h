@@ -51,6 +51,9 @@ constexpr int32_t kExtensionAddId = 3;
 // presses key kInputWatcherKey with keyboard_key_press at its step 1 and releases it at step 2;
 // game_end at its step kInputEndStep.
 constexpr int32_t oInputWatcher = 22;
+// In its Create event: adds a font from "e2e_font.ttf" beside the data file, reads and changes
+// its own tags, runs e2e_say through script_execute, then ends the game.
+constexpr int32_t oResourceUser = 23;
 
 struct GameObject {
     int32_t index;
@@ -78,6 +81,7 @@ inline constexpr GameObject kObjects[] = {
     {oFloor, "oFloor", false},
     {oExtensionCaller, "oExtensionCaller", false},
     {oInputWatcher, "oInputWatcher", false},
+    {oResourceUser, "oResourceUser", false},
 };
 
 constexpr int32_t kTravelStep = 2;
