@@ -33,11 +33,13 @@
 #include "Files/Path/Path_Main.h"
 #include "Files/Animation/Sequence_Update.h"
 #include "Files/Font/Font_Main.h"
+#include "Files/Language/Language_Manager.h"
 #include "Files/Graphics/Graphics_Text.h"
 #include "Files/Physics/Physics_Install.h"
 #include "Files/Run/Run_GameSave.h"
 #include "Files/Run/Run_Score.h"
 #include "Files/Sprite/Sprite_Main.h"
+#include "Files/Tags/Tag_Manager.h"
 #include "Files/Run/Run_Collision.h"
 #include "Files/Run/Run_Frame.h"
 #include "Files/Run/Run_GlobalObject.h"
@@ -241,6 +243,8 @@ bool Runner_InitModules() {
         Extension_RegisterLoader();
         Sprite_RegisterLoader();
         Font_RegisterLoader();
+        Tag_RegisterLoader();
+        Language_RegisterLoader();
         RoomSwitchServices textServices;
         textServices.resetDrawState = GR_Text_ResetState;  // the game restarts with the start's text state
         Run_SetRoomSwitchServices(textServices);

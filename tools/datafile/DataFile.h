@@ -71,6 +71,7 @@
 #include "tools/datafile/DataFile_TextureGroup.h"
 #include "tools/datafile/DataFile_Sprite.h"
 #include "tools/datafile/DataFile_Sound.h"
+#include "tools/datafile/DataFile_Tags.h"
 
 namespace datafile {
 
@@ -224,6 +225,8 @@ struct GameDataDescription {
     std::vector<SoundDesc> sounds;        // SOND, when not empty (see DataFile_Sound.h)
     std::vector<std::string> audioGroups; // AGRP, when not empty
     std::vector<AudioEntry> audio;        // AUDO, when not empty
+    std::optional<TagsDesc> tags;                 // TAGS, when set (see DataFile_Tags.h)
+    std::optional<LanguageTableDesc> languages;   // LANG, when set
     std::vector<RawChunk> extraChunks;
     std::vector<std::string> chunkOrder;  // empty: the default order
 };

@@ -16,7 +16,7 @@ namespace {
 const std::vector<std::string> kDefaultOrder = {"GEN8", "GEN7", "GENL", "OPTN", "SPRT", "SCPT", "FONT", "GLOB",
                                                 "GMEN", "TPAG", "CODE", "VARI", "FUNC", "PATH", "EXTN", "TMLN",
                                                 "OBJT", "SEQN", "ACRV", "ROOM", "SOND", "AGRP", "AUDO", "STRG",
-                                                "TXTR", "TGIN", "EMBI", "SHDR"};
+                                                "TXTR", "TGIN", "EMBI", "SHDR", "LANG", "TAGS"};
 
 constexpr uint32_t kMinimumHeaderWords = 25;
 constexpr uint32_t kZeroWordsBeforeGameSpeed = 10;
@@ -481,6 +481,8 @@ std::vector<uint8_t> DataFile_Build(const GameDataDescription& description) {
                                                     description.texturePageItems.size(), pool));
     }
     if (!description.shaders.empty()) built.push_back(detail::BuildShaders(description.shaders, pool));
+    if (description.tags) built.push_back(detail::BuildTags(*description.tags, pool));
+    if (description.languages) built.push_back(detail::BuildLanguages(*description.languages, pool));
     std::vector<uint32_t> textOffsets;
     built.push_back(BuildStrings(description.strings, pool, textOffsets));
 

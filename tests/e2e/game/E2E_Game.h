@@ -55,6 +55,9 @@ constexpr int32_t oInputWatcher = 22;
 // the next room at its step kTravelStep, reports the system at the next Room Start and ends the
 // game kParticleEndSteps steps later.
 constexpr int32_t oParticleKeeper = 23;
+// In its Create event: adds a font from "e2e_font.ttf" beside the data file, reads and changes
+// its own tags, runs e2e_say through script_execute, then ends the game.
+constexpr int32_t oResourceUser = 24;
 
 struct GameObject {
     int32_t index;
@@ -83,6 +86,7 @@ inline constexpr GameObject kObjects[] = {
     {oExtensionCaller, "oExtensionCaller", false},
     {oInputWatcher, "oInputWatcher", false},
     {oParticleKeeper, "oParticleKeeper", true},
+    {oResourceUser, "oResourceUser", false},
 };
 
 constexpr int32_t kTravelStep = 2;
