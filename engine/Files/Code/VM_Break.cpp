@@ -3,18 +3,24 @@
 // of code words with the break word.
 #include "Files/Code/VM_Break.h"
 
+#include <cstdlib>
+
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Entry.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Code/VM_Internal.h"
+#include "Files/Debug/Debug_Info.h"
 #include "Files/Debug/Debug_Profiler.h"
 #include "Files/Script/Script_Main.h"
+#include "Files/Support/Support_Timing.h"
 #include "Platform/QKObjectBase.h"
 
 namespace {
 
 VMBreakpoint g_Breakpoints[kVMBreakpointCount];
 bool g_BreakpointsSuspended = false;
+bool g_BreakpointsApplied = false;  // break words are in the code
+VMDebuggerState g_VMDebugger;
 RefDynamicArrayOfRValue* g_SavedContainer = nullptr;
 // Runs a breakpoint's condition code (the debugger link installs it); null: no conditions.
 VMConditionRunner g_ConditionRunner = nullptr;
@@ -131,6 +137,7 @@ void VM_ClearBreakpoints() {
         if (entry.condition != nullptr) delete[] entry.condition;
         entry = VMBreakpoint{};
     }
+    g_BreakpointsApplied = false;
 }
 
 bool VM_IsInstructionStart(const uint8_t* address) {
@@ -185,7 +192,9 @@ const VMBreakpoint* VM_FindBreakpoint(const uint8_t* address) {
 void VM_ApplyBreakpoints() {
     if (g_BreakpointsSuspended) return;
     for (const VMBreakpoint& entry : g_Breakpoints) {
-        if (entry.address != nullptr) BreakWriteWord(entry.address, kVMBreakWord);
+        if (entry.address == nullptr) continue;
+        BreakWriteWord(entry.address, kVMBreakWord);
+        g_BreakpointsApplied = true;
     }
 }
 
@@ -193,8 +202,61 @@ void VM_RemoveBreakpoints() {
     for (const VMBreakpoint& entry : g_Breakpoints) {
         if (entry.address != nullptr) BreakWriteWord(entry.address, entry.savedWord);
     }
+    g_BreakpointsApplied = false;
 }
 
 void VM_SetBreakpointsSuspended(bool suspended) { g_BreakpointsSuspended = suspended; }
 void VM_SetConditionRunner(VMConditionRunner runner) { g_ConditionRunner = runner; }
 void VM_SetPauseLoop(void (*pause)()) { g_PauseLoop = pause; }
+
+VMDebuggerState& VM_Debugger() { return g_VMDebugger; }
+
+bool VM_DebugLoopWanted() { return g_VMDebugger.attached || g_BreakpointsApplied; }
+
+int32_t VM_CallDepth() {
+    int32_t depth = 0;
+    for (const VMContext* context = VM_CurrentContext(); context != nullptr; context = context->previous) {
+        depth += context->nestedCalls + 1;
+    }
+    return depth;
+}
+
+int32_t VM_SourceLineAt(const VMContext* context, int32_t offset, const char** source) {
+    *source = context != nullptr ? context->source : nullptr;
+    if (context == nullptr || context->code == nullptr || context->source == nullptr) return -1;
+    const uint8_t* pair = Debug_FindPair(context->code->m_debugBytecode, offset);
+    if (pair == nullptr) return -1;
+    char* name = nullptr;
+    const int32_t line = Debug_GetLineOf(pair, context->source, &name);
+    std::free(name);
+    return line;
+}
+
+void VM_ServeDebugger(const VMContext*) {
+    VMDebuggerState& debugger = g_VMDebugger;
+    if (!debugger.attached || !debugger.timing || ++debugger.instructionCounter <= 20000) return;
+    debugger.instructionCounter = 0;
+    if (Timing_GetMicroseconds() - debugger.lastService > 500000 && debugger.serve != nullptr) debugger.serve();
+}
+
+bool VM_StepBreaksAt(const VMContext* context) {
+    VMDebuggerState& debugger = g_VMDebugger;
+    if (debugger.breakRequested) {
+        debugger.breakRequested = false;
+        debugger.stepMode = -1;
+        return true;
+    }
+    if (debugger.stepMode < 0) return false;
+    const char* source = nullptr;
+    const int32_t line = VM_SourceLineAt(context, context->pc, &source);
+    if (line == debugger.stepLine && source == debugger.stepSource) return false;
+    const int32_t depth = VM_CallDepth();
+    bool breaks = false;
+    switch (debugger.stepMode) {
+        case 0: breaks = true; break;
+        case 1: breaks = depth <= debugger.stepDepth; break;
+        default: breaks = depth <= debugger.stepDepth && source != debugger.stepSource; break;
+    }
+    if (breaks) debugger.stepMode = -1;
+    return breaks;
+}

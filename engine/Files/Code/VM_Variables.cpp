@@ -12,6 +12,7 @@
 #include "Files/Code/Code_VariableAccess.h"
 #include "Files/Code/Code_VariableTargets.h"
 #include "Files/Code/Code_With.h"
+#include "Files/Code/VM_FastPaths.h"
 #include "Files/Code/VM_Internal.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/Object/Object_Lookup.h"
@@ -361,14 +362,7 @@ uint8_t* VM_DoPush(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext
 }
 
 uint8_t* VM_DoPushDouble(uint32_t, uint8_t* sp, const uint8_t* operand, VMContext* context) {
-    if (sp - context->base < 8) {
-        VM_Error(context, "%s", "Stack overflow: the value stack of the running code is full");
-        return sp;
-    }
-    sp -= 8;
-    std::memcpy(sp, operand, 8);
-    VM_MarkRaw(sp);
-    return sp;
+    return VM_FastPushDouble(sp, operand, context);
 }
 
 uint8_t* VM_DoPushImmediate(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* context) {
@@ -379,6 +373,10 @@ uint8_t* VM_DoPushImmediate(uint32_t word, uint8_t* sp, const uint8_t*, VMContex
 }
 
 uint8_t* VM_DoPushLocal(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context) {
+    return VM_FastPushLocal(word, sp, operand, context);
+}
+
+uint8_t* VM_DoPushLocalGeneral(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context) {
     if (operand == nullptr) return VarPushVariable(word, sp, operand, context);
     const int32_t id = static_cast<int32_t>(VM_ReadU32(operand) & 0x7FFFFFFu);
     const RValue* cell = VarLocalCell(context, id, false);
@@ -522,6 +520,10 @@ uint8_t* VM_DoPop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext*
 // pop.v.v into a local with an immediate instance: the value is taken off the stack and stored
 // into the Locals slot.
 uint8_t* VM_DoPopLocalFast(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context) {
+    return VM_FastPopLocal(word, sp, operand, context);
+}
+
+uint8_t* VM_DoPopLocalGeneral(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context) {
     const uint32_t variable = VM_ReadU32(operand);
     if ((variable & 0xB0000000u) != 0xA0000000u) return VM_DoPop(word, sp, operand, context);
     uint8_t* popped = VM_Pop(context, sp, 16);
