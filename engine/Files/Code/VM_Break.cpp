@@ -8,6 +8,7 @@
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Entry.h"
 #include "Files/Code/Code_GC.h"
+#include "Files/Code/Code_VariableAccess.h"
 #include "Files/Code/VM_Internal.h"
 #include "Files/Debug/Debug_Info.h"
 #include "Files/Debug/Debug_Profiler.h"
@@ -94,6 +95,88 @@ uint8_t* BreakPushElement(uint8_t* sp, VMContext* context) {
     return slot;
 }
 
+// The array variable a ptr value on the stack addresses: only an element of the current
+// container (the array the last element access went through) is accepted, so a stale or
+// foreign pointer is refused rather than followed.
+RValue* BreakPointedElement(const RValue* pointer) {
+    RefDynamicArrayOfRValue* container = g_LastWrittenArray;
+    if (RValue_KindOf(pointer) != KIND_PTR || container == nullptr || container->items == nullptr) return nullptr;
+    const auto* element = static_cast<const RValue*>(pointer->ptr);
+    if (element < container->items || element >= container->items + container->length) return nullptr;
+    return const_cast<RValue*>(element);
+}
+
+// popaf: an index, a ptr addressing an array variable and the value; the value is stored at the
+// index.
+uint8_t* BreakPopElement(uint8_t* sp, VMContext* context) {
+    if (VM_Pop(context, sp, 40) == nullptr || !VM_RequireSlot(context, sp, VM_TYPE_INT32) ||
+        !VM_RequireSlot(context, sp + 8, VM_TYPE_VARIABLE) || !VM_RequireSlot(context, sp + 24, VM_TYPE_VARIABLE)) {
+        return sp;
+    }
+    const int32_t index = VM_GetInt32(sp);
+    RValue* value = VM_Variable(sp + 24);
+    RValue* target = BreakPointedElement(VM_Variable(sp + 8));
+    RValue_InitUndefined(VM_Variable(sp + 8));
+    if (target == nullptr) {
+        RValue_Free(value);
+        RValue_InitUndefined(value);
+        Code_Error("%s", "Array setup incorrect");
+        return sp + 40;
+    }
+    g_ArrayIndexError.pending = false;
+    {
+        GCContextScope scope(g_LastWrittenArray);
+        Array_SetElement(target, value, context->self, index);
+    }
+    g_LastWrittenArray = nullptr;
+    RValue_Free(value);
+    RValue_InitUndefined(value);
+    if (g_ArrayIndexError.pending) {
+        Code_Error("Variable Index [%d] out of range [%d]", g_ArrayIndexError.index, g_ArrayIndexError.length);
+    }
+    return sp + 40;
+}
+
+// pushac: an index and the array variable below it (or a ptr to one); the array grows to hold
+// the index, a non-array element becomes a new array, and the variable's slot becomes a ptr
+// to the element.
+uint8_t* BreakPushElementContainer(uint8_t* sp, VMContext* context) {
+    if (VM_Pop(context, sp, 24) == nullptr || !VM_RequireSlot(context, sp, VM_TYPE_INT32) ||
+        !VM_RequireSlot(context, sp + 8, VM_TYPE_VARIABLE)) {
+        return sp;
+    }
+    const int32_t index = VM_GetInt32(sp);
+    RValue* slot = VM_Variable(sp + 8);
+    RValue* variable = RValue_KindOf(slot) == KIND_PTR ? BreakPointedElement(slot) : slot;
+    if (variable == nullptr || RValue_KindOf(variable) != KIND_ARRAY || variable->array == nullptr) {
+        Code_Error("%s", "variable is not an array");
+        return sp;
+    }
+    RefDynamicArrayOfRValue* array = variable->array;
+    if (index < 0) {
+        Code_Error("Variable Index [%d] out of range [%d]", index, array->length);
+        return sp;
+    }
+    Array_ClaimOwner(array);
+    if (index >= array->length && !Array_Resize(array, index + 1)) return sp;
+    RValue* element = Array_ElementAt(array, index);
+    if (RValue_KindOf(element) != KIND_ARRAY) {
+        RValue_Free(element);
+        element->array = Array_New();
+        element->flags = 0;
+        element->kind = KIND_ARRAY;
+        GC_WriteBarrier(array, element->array);
+    }
+    // The slot gives up what it held (the collector, not the count, frees the array) and
+    // becomes the ptr to the element.
+    if (slot == variable) RValue_Free(slot);
+    slot->ptr = element;
+    slot->flags = 0;
+    slot->kind = KIND_PTR;
+    g_LastWrittenArray = array;
+    return sp + 8;
+}
+
 uint8_t* BreakSetOwner(uint8_t* sp, VMContext* context) {
     if (VM_Pop(context, sp, 8) == nullptr || !VM_RequireSlot(context, sp, VM_TYPE_INT32)) return sp;
     g_CopyOnWriteOwner = VM_GetInt32(sp);
@@ -121,6 +204,8 @@ uint8_t* VM_DoBreak(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* conte
         case 0: return BreakPoint(word, sp, context);
         case -1: return BreakCheckIndex(sp, context);
         case -2: return BreakPushElement(sp, context);
+        case -3: return BreakPopElement(sp, context);
+        case -4: return BreakPushElementContainer(sp, context);
         case -5: return BreakSetOwner(sp, context);
         case -6: return BreakIsStaticOk(sp, context);
         case -7: return BreakSetStatic(sp, context);
