@@ -296,6 +296,8 @@ void VM_SetPauseLoop(void (*pause)()) { g_PauseLoop = pause; }
 
 VMDebuggerState& VM_Debugger() { return g_VMDebugger; }
 
+bool VM_BreakpointsApplied() { return g_BreakpointsApplied; }
+
 bool VM_DebugLoopWanted() { return g_VMDebugger.attached || g_BreakpointsApplied; }
 
 int32_t VM_CallDepth() {
@@ -315,6 +317,12 @@ int32_t VM_SourceLineAt(const VMContext* context, int32_t offset, const char** s
     const int32_t line = Debug_GetLineOf(pair, context->source, &name);
     std::free(name);
     return line;
+}
+
+int32_t VM_CurrentSourceLine() {
+    const VMContext* context = VM_CurrentContext();
+    const char* source = nullptr;
+    return context != nullptr ? VM_SourceLineAt(context, context->pc, &source) : -1;
 }
 
 void VM_ServeDebugger(const VMContext*) {

@@ -29,6 +29,8 @@ const VMBreakpoint* VM_FindBreakpoint(const uint8_t* address);
 void VM_ApplyBreakpoints();
 void VM_RemoveBreakpoints();
 void VM_SetBreakpointsSuspended(bool suspended);
+// Break words are in the code (applied and not removed since).
+bool VM_BreakpointsApplied();
 // Whether an address is the start of an instruction of a code entry in the code list.
 bool VM_IsInstructionStart(const uint8_t* address);
 
@@ -67,6 +69,8 @@ int32_t VM_CallDepth();
 // The source line of the instruction at the context's program counter, or -1; *source receives
 // the code's source text (null without one).
 int32_t VM_SourceLineAt(const VMContext* context, int32_t offset, const char** source);
+// The source line of the running code's program counter, or -1 when no code runs.
+int32_t VM_CurrentSourceLine();
 // Before each instruction of the debugger's loop: serves the debugger every 20,000 instructions
 // once 500,000 microseconds have passed since it was last served.
 void VM_ServeDebugger(const VMContext* context);

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "Files/Code/Code_Entry.h"
+#include "Files/Code/VM_Break.h"
 #include "Files/Code/VM_Exec.h"
 #include "Files/Code/VM_FastPaths.h"
 
@@ -26,7 +27,12 @@ std::unordered_map<const uint8_t*, PreparedArrays>& PreparedCache() {
     return cache;
 }
 
+// The word as the code has it: under a break word written by a breakpoint, the word it replaced
+// (preparing while breakpoints are applied must not take the break word's size).
 uint32_t PrepareReadWord(const uint8_t* code, int32_t offset) {
+    if (VM_BreakpointsApplied()) {
+        if (const VMBreakpoint* entry = VM_FindBreakpoint(code + offset)) return entry->savedWord;
+    }
     return static_cast<uint32_t>(code[offset]) | static_cast<uint32_t>(code[offset + 1]) << 8 |
            static_cast<uint32_t>(code[offset + 2]) << 16 | static_cast<uint32_t>(code[offset + 3]) << 24;
 }
