@@ -22,7 +22,6 @@ VMBreakpoint g_Breakpoints[kVMBreakpointCount];
 bool g_BreakpointsSuspended = false;
 bool g_BreakpointsApplied = false;  // break words are in the code
 VMDebuggerState g_VMDebugger;
-RefDynamicArrayOfRValue* g_SavedContainer = nullptr;
 // Runs a breakpoint's condition code (the debugger link installs it); null: no conditions.
 VMConditionRunner g_ConditionRunner = nullptr;
 // Pauses until the debugger resumes (the debugger link installs it); null: no debugger.
@@ -209,8 +208,8 @@ uint8_t* VM_DoBreak(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* conte
         case -5: return BreakSetOwner(sp, context);
         case -6: return BreakIsStaticOk(sp, context);
         case -7: return BreakSetStatic(sp, context);
-        case -8: g_SavedContainer = g_LastWrittenArray; return sp;
-        case -9: g_LastWrittenArray = g_SavedContainer; g_SavedContainer = nullptr; return sp;
+        case -8: g_SavedWrittenArray = g_LastWrittenArray; return sp;
+        case -9: g_LastWrittenArray = g_SavedWrittenArray; g_SavedWrittenArray = nullptr; return sp;
         default:
             VM_Error(context, "Unhandled break instruction %08x", static_cast<unsigned>(word & 0xFFFFu));
             return sp;
