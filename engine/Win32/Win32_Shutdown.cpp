@@ -6,6 +6,7 @@
 #include "Files/Debug/Debug_Profiler.h"
 #include "Files/Extension/Extension_DLL.h"
 #include "Files/Extension/Extension_Main.h"
+#include "Files/Function/Function_Achievements.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics/Graphics_Texture.h"
@@ -50,6 +51,7 @@ void Runner_EndInput() {
 
 void Runner_Shutdown() {
     Runner_RunGuarded([] {
+        AchievementCache_Flush();
         Network_FreeAll();
         Function_FreeTable();
         Code_Constant_Free();

@@ -79,7 +79,9 @@ void InitTSLFunctions() {
     console.Output("Networking..");
     Network_RegisterBuiltins();
     console.Output("Shaders..");
+    PushFunctions_Register();
     console.Output("Vantor..");
     VantorFunctions_Register();
+    LiveTiles_Register();
     console.Output("Fini\n");
 }
