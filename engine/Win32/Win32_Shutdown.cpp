@@ -9,6 +9,7 @@
 #include "Files/Function/Function_Achievements.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Graphics/Graphics_Surface.h"
+#include "Files/IO/IO_Gesture.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/Graphics_API/Graphics_DisplayM.h"
@@ -83,6 +84,7 @@ void Runner_Shutdown() {
         // Requests still waiting are dropped undelivered; their maps and buffers go before the
         // map and buffer tables.
         Async_FreeAll();
+        Gesture_Reset();
         Buffer_FreeAll();
         DS_FreeAll();
         GC_ReleaseGlobalRoots();
