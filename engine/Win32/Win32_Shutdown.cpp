@@ -3,6 +3,7 @@
 #include "Files/Code/Code_Constants.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_GC.h"
+#include "Files/Debug/Debug_InputQuery.h"
 #include "Files/Debug/Debug_Profiler.h"
 #include "Files/Extension/Extension_DLL.h"
 #include "Files/Extension/Extension_Main.h"
@@ -84,6 +85,7 @@ void Runner_Shutdown() {
         // Requests still waiting are dropped undelivered; their maps and buffers go before the
         // map and buffer tables.
         Async_FreeAll();
+        DialogQueue_Reset();
         Gesture_Reset();
         Buffer_FreeAll();
         DS_FreeAll();
