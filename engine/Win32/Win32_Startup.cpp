@@ -8,6 +8,8 @@
 #include "Files/Code/VM_Exec.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Debug/Debug_Remote.h"
+#include "Files/Function/Function_Vantor.h"
+#include "Files/Variable/Variable_Register.h"
 #include "Files/Graphics/Graphics_BuiltinImage.h"
 #include "Files/Graphics/Graphics_Main.h"
 #include "Files/Graphics/Graphics_Primitive.h"
@@ -213,6 +215,13 @@ void UseConstantPreparation() {
 
 }  // namespace
 
+// os_type and the other platform variables follow the global block.
+static void VariableBlocks_InstallPlatform() {
+    BuiltinVariableBlocks blocks;
+    blocks.registerOSVariables = PlatformVariables_Register;
+    Variable_SetBuiltinBlocks(blocks);
+}
+
 bool Runner_InitModules() {
     return Runner_RunGuarded([] {
         Error_InstallReporter();
@@ -222,6 +231,7 @@ bool Runner_InitModules() {
         Platform_InitTempDir();
         Runner_InitGlobals();
         Variable_InstallInstanceBlock();
+        VariableBlocks_InstallPlatform();
         Physics_Install();
         Variable_BuiltIn_Init();
         Run_InstallGlobalObjectHook();
