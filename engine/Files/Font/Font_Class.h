@@ -87,6 +87,11 @@ public:
     float GetSize() const { return m_size; }
     bool IsValid() const { return m_valid; }
     bool IsSpriteFont() const { return m_spriteIndex >= 0; }
+    int32_t GetSpriteIndex() const { return m_spriteIndex; }
+    // The font's texture page entry, else its own texture id (-1 when it has neither).
+    const TexturePageEntry* GetTexturePageEntry() const { return m_entry; }
+    int32_t GetOwnTexture() const { return m_ownTexture; }
+    const std::vector<const FontGlyph*>& GetGlyphs() const { return m_glyphs; }
 
     float m_scaleX = 1.0f;
     float m_scaleY = 1.0f;

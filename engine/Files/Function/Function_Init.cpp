@@ -5,14 +5,13 @@
 
 #include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_Function.h"
-#include "Files/Function/Function_Colour.h"
 #include "Files/Function/Function_DataStructures.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Gamepad.h"
 #include "Files/Function/Function_Http.h"
 #include "Files/Function/Function_Interaction.h"
-#include "Files/Function/Function_Window.h"
+#include "Files/Function/Function_Graphics.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Physics.h"
 #include "Files/Function/Function_Misc.h"
@@ -48,10 +47,8 @@ void InitTSLFunctions() {
     console.Output("Math..");
     Function_Math_Init();
     console.Output("Graphic..");
-    Window_RegisterBuiltins();
+    Graphics_RegisterBuiltins();
     Matrix_RegisterBuiltins();
-    Function_Colour_Init();
-    Text_RegisterBuiltins();
     console.Output("Action..");
     console.Output("File..");
     File_RegisterBuiltins();
