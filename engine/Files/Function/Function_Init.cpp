@@ -19,7 +19,7 @@
 #include "Files/Function/Function_Text.h"
 #include "Files/Function/Function_Sound.h"
 #include "Files/Function/Function_Vantor.h"
-#include "Files/Graphics/Graphics_MatrixBuiltins.h"
+#include "Files/Graphics/Graphics_GPUStateBuiltins.h"
 #include "Files/Graphics/Graphics_ShaderBuiltins.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/Networking/Network_Builtins.h"
@@ -48,7 +48,7 @@ void InitTSLFunctions() {
     Function_Math_Init();
     console.Output("Graphic..");
     Graphics_RegisterBuiltins();
-    Matrix_RegisterBuiltins();
+    GPUState_RegisterBuiltins();
     console.Output("Action..");
     console.Output("File..");
     File_RegisterBuiltins();
