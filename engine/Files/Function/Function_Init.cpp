@@ -21,6 +21,7 @@
 #include "Files/Function/Function_Vantor.h"
 #include "Files/Graphics/Graphics_GPUStateBuiltins.h"
 #include "Files/Graphics/Graphics_ShaderBuiltins.h"
+#include "Files/Graphics/Graphics_VertexBuffer.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/Networking/Network_Builtins.h"
 #include "Files/ScriptObjects/JS_Runtime.h"
@@ -74,6 +75,7 @@ void InitTSLFunctions() {
     console.Output("Buffers..");
     Buffer_RegisterBuiltins();
     VertexFormat_RegisterBuiltins();
+    VertexBuffer_RegisterBuiltins();
     console.Output("Networking..");
     Network_RegisterBuiltins();
     console.Output("Shaders..");
