@@ -7,6 +7,7 @@
 #include "Files/Extension/Extension_DLL.h"
 #include "Files/Extension/Extension_Main.h"
 #include "Files/Function/Function_File.h"
+#include "Files/Function/Function_Gif.h"
 #include "Files/Graphics/Graphics_Shader.h"
 #include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics/Graphics_VertexBuffer.h"
@@ -19,9 +20,11 @@
 #include "Files/Motion/Motion_Grid.h"
 #include "Files/Networking/Network_Table.h"
 #include "Files/Object/Object_Lookup.h"
+#include "Files/Particle/Particle_Main.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Font/Font_Main.h"
 #include "Files/Graphics/Graphics_Text.h"
+#include "Files/Run/Run_Score.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Script/Script_Main.h"
@@ -52,10 +55,14 @@ void Runner_EndInput() {
 
 void Runner_Shutdown() {
     Runner_RunGuarded([] {
+        HighScore_SaveIfChanged();
         Network_FreeAll();
         Function_FreeTable();
         Code_Constant_Free();
         Object_FreeTable();
+        // While the room still runs: systems leave their layers; the shape textures go before the
+        // texture table.
+        Particles_Shutdown();
         // Rooms still kept or running (a headless run ends no game) and the instances carried
         // for the next room; with no object records left their events no longer run.
         Run_ResetRoomState();
@@ -85,6 +92,7 @@ void Runner_Shutdown() {
         // Requests still waiting are dropped undelivered; their maps and buffers go before the
         // map and buffer tables.
         Async_FreeAll();
+        Gif_CloseAll();  // the writers' buffers go with them
         Buffer_FreeAll();
         DS_FreeAll();
         GC_ReleaseGlobalRoots();

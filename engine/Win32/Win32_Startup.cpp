@@ -25,13 +25,18 @@
 #include "Files/Object/Object_Lookup.h"
 #include "Files/Option/Option_CommandLine.h"
 #include "Files/Option/Option_Main.h"
+#include "Files/Room/Room_CameraBuiltins.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Room/Room_Table.h"
 #include "Files/Extension/Extension_Main.h"
+#include "Files/Particle/Particle_Main.h"
 #include "Files/Path/Path_Main.h"
+#include "Files/Animation/Sequence_Update.h"
 #include "Files/Font/Font_Main.h"
 #include "Files/Graphics/Graphics_Text.h"
 #include "Files/Physics/Physics_Install.h"
+#include "Files/Run/Run_GameSave.h"
+#include "Files/Run/Run_Score.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Run/Run_Collision.h"
 #include "Files/Run/Run_Frame.h"
@@ -184,6 +189,8 @@ bool StartUpSteps() {
     console.Output("Start Frame\n");
     GR_StartFrame();
     console.Output("Part Create Textures\n");
+    Particles_FreeAll();
+    Particles_CreateTextures();
     console.Output("Debug Init Remote Interface\n");
     Debug_InitRemoteInterface();
     console.Output("VM Init\n");
@@ -230,6 +237,7 @@ bool Runner_InitModules() {
         Object_RegisterLoader();
         TimeLine_RegisterLoader();
         Path_RegisterLoader();
+        Sequence_Install();
         Extension_RegisterLoader();
         Sprite_RegisterLoader();
         Font_RegisterLoader();
@@ -242,9 +250,13 @@ bool Runner_InitModules() {
         Error_SetNameSources({Event_GetName, TimeLine_GetName, Run_CurrentRoomName});
         Room_RegisterLoader();
         Room_InstallFrameHooks();
+        Particles_Install();
         Run_InstallRoomSwitching();
         Instance_InstallCommands();
         Script_SetGameEndingQuery(GameEndPending);
+        HighScore_Init();
+        Game_InstallSaveLoad();
+        Camera_RegisterFunctions();
         Win32_ProcessMessages();
     });
 }
@@ -274,6 +286,7 @@ bool Runner_DoTheWork() {
         Console_Debug().Output("Failed to load the game\n");
         return false;
     }
+    HighScore_Load();  // the save folder is known once the game data named the game
     Console_Startup().Output("PrepareGame()\n");
     if (!PrepareGame()) return false;
     Console_Startup().Output("Run_Start\n");

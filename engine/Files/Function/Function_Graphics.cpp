@@ -6,6 +6,7 @@
 #include "Files/Function/Function_DrawShapes.h"
 #include "Files/Function/Function_DrawSprite.h"
 #include "Files/Function/Function_GraphicsInfo.h"
+#include "Files/Function/Function_Surface.h"
 #include "Files/Function/Function_Text.h"
 #include "Files/Function/Function_Window.h"
 
@@ -65,8 +66,7 @@ void Graphics_RegisterBuiltins() {
     Function_AddRows(Text_DrawingBuiltinRows());
     Function_AddRows(DrawShape_BuiltinRows());
     Function_AddRows(DrawState_BuiltinRows());
-    // The surface builtins (surface_* and draw_surface*) take their place here, through the
-    // surface area's own registration routine.
+    Surface_RegisterBuiltins();
     Function_AddRows(Display_BuiltinRows());
     Function_AddRows(Window_BuiltinRows());
     Function_AddRows(Screen_BuiltinRows());

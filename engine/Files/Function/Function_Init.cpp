@@ -16,14 +16,16 @@
 #include "Files/Function/Function_Physics.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Resource.h"
-#include "Files/Function/Function_Text.h"
 #include "Files/Function/Function_Sound.h"
+#include "Files/Function/Function_Text.h"
 #include "Files/Function/Function_Vantor.h"
 #include "Files/Graphics/Graphics_GPUStateBuiltins.h"
 #include "Files/Graphics/Graphics_ShaderBuiltins.h"
 #include "Files/Graphics/Graphics_VertexBuffer.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/Networking/Network_Builtins.h"
+#include "Files/Particle/Particle_Builtins.h"
+#include "Files/Room/Room_LayerBuiltins.h"
 #include "Files/ScriptObjects/JS_Runtime.h"
 #include "Files/Support/Support_Console.h"
 
@@ -61,6 +63,7 @@ void InitTSLFunctions() {
     Function_Interaction_Init();
     console.Output("3D..");
     console.Output("Particle..");
+    Particle_RegisterBuiltins();
     console.Output("Misc..");
     Function_Misc_Init();
     JS_Runtime_Install();
@@ -82,5 +85,6 @@ void InitTSLFunctions() {
     Shader_RegisterBuiltins();
     console.Output("Vantor..");
     VantorFunctions_Register();
+    Layer_RegisterBuiltins();
     console.Output("Fini\n");
 }

@@ -1,7 +1,7 @@
 // The room's layers, deepest first, with their elements, and the layers' begin and end scripts.
 //
 // Elements whose drawing belongs to parts this build does not have draw nothing: sprites,
-// legacy tile blocks, tiles, tilemaps, particle systems and sequences, and backgrounds that
+// legacy tile blocks, tiles, tilemaps and sequences, and backgrounds that
 // show a sprite. Layer shaders are not applied: there is no shader table.
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_GC.h"
@@ -13,6 +13,7 @@
 #include "Files/Graphics_API/Graphics_BatchM.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/Object/Object_Events.h"
+#include "Files/Particle/Particle_Main.h"
 #include "Files/Room/Room_Camera.h"
 #include "Files/Room/Room_LayerLists.h"
 #include "Files/Script/Script_Main.h"
@@ -29,6 +30,9 @@ void DrawElement(const DrawRect& rect, CLayer* layer, CLayerElement* element) {
             break;
         case LAYER_ELEMENT_INSTANCE:
             Draw_InstanceElement(rect, layer, element);
+            break;
+        case LAYER_ELEMENT_PARTICLES:
+            ParticleSystem_DrawIfAutomatic(static_cast<CLayerParticleElement*>(element)->m_system);
             break;
         default:
             break;
