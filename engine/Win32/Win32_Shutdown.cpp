@@ -12,6 +12,7 @@
 #include "Files/Function/Function_Gif.h"
 #include "Files/Graphics/Graphics_Shader.h"
 #include "Files/Graphics/Graphics_Surface.h"
+#include "Files/Graphics/Graphics_VertexBuffer.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/Graphics_API/Graphics_DisplayM.h"
@@ -77,6 +78,7 @@ void Runner_Shutdown() {
         Font_FreeAll();
         Sprite_Free();  // before the texture table: the sprites give their textures back
         Shader_Clear();
+        VertexBuffer_FreeAll();
         VertexFormat_DeleteAll();
         GR_Texture_FreeAll();
         BuiltinVar_FreeAll();

@@ -5,24 +5,23 @@
 
 #include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_Function.h"
-#include "Files/Function/Function_Colour.h"
 #include "Files/Function/Function_DataStructures.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Gamepad.h"
 #include "Files/Function/Function_Http.h"
 #include "Files/Function/Function_Interaction.h"
-#include "Files/Function/Function_Window.h"
+#include "Files/Function/Function_Graphics.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Physics.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Resource.h"
-#include "Files/Function/Function_Text.h"
 #include "Files/Function/Function_Sound.h"
-#include "Files/Function/Function_Surface.h"
+#include "Files/Function/Function_Text.h"
 #include "Files/Function/Function_Vantor.h"
-#include "Files/Graphics/Graphics_MatrixBuiltins.h"
+#include "Files/Graphics/Graphics_GPUStateBuiltins.h"
 #include "Files/Graphics/Graphics_ShaderBuiltins.h"
+#include "Files/Graphics/Graphics_VertexBuffer.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/Networking/Network_Builtins.h"
 #include "Files/Particle/Particle_Builtins.h"
@@ -51,11 +50,8 @@ void InitTSLFunctions() {
     console.Output("Math..");
     Function_Math_Init();
     console.Output("Graphic..");
-    Window_RegisterBuiltins();
-    Matrix_RegisterBuiltins();
-    Surface_RegisterBuiltins();
-    Function_Colour_Init();
-    Text_RegisterBuiltins();
+    Graphics_RegisterBuiltins();
+    GPUState_RegisterBuiltins();
     console.Output("Action..");
     console.Output("File..");
     File_RegisterBuiltins();
@@ -82,6 +78,7 @@ void InitTSLFunctions() {
     console.Output("Buffers..");
     Buffer_RegisterBuiltins();
     VertexFormat_RegisterBuiltins();
+    VertexBuffer_RegisterBuiltins();
     console.Output("Networking..");
     Network_RegisterBuiltins();
     console.Output("Shaders..");
