@@ -1,4 +1,5 @@
 // The end of a run: the input closed, then every subsystem freed in the reverse of its set-up.
+#include "Files/Background/Background_Main.h"
 #include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_Constants.h"
 #include "Files/Code/Code_Function.h"
@@ -77,6 +78,7 @@ void Runner_Shutdown() {
         GR_Text_Shutdown();
         Font_FreeAll();
         Sprite_Free();  // before the texture table: the sprites give their textures back
+        Background_Shutdown();
         Shader_Clear();
         VertexBuffer_FreeAll();
         VertexFormat_DeleteAll();

@@ -8,7 +8,9 @@
 #include "Files/Code/VM_Exec.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Debug/Debug_Remote.h"
+#include "Files/Background/Background_Main.h"
 #include "Files/Function/Function_Vantor.h"
+#include "Files/Graphics/Graphics_AppSurface.h"
 #include "Files/Variable/Variable_Register.h"
 #include "Files/Graphics/Graphics_BuiltinImage.h"
 #include "Files/Graphics/Graphics_Main.h"
@@ -143,6 +145,7 @@ bool InitGraphics() {
         return false;
     }
     Startup_RegisterBuiltinImages();
+    Background_PrepareTextures();
     // The display mode the game asks for: the device's window must exist to take it.
     if (g_GameOptions.Has(kOptionSetDisplayMode)) {
         int width = 0;
@@ -243,6 +246,7 @@ bool Runner_InitModules() {
         IO_InstallInputStage();
         Async_Install();
         Window_InstallMouseSources();
+        AppSurface_InstallHooks();
         Collision_InstallEventPass();
         Event_InstallOutsideViewPass();
         Script_RegisterLoader();
@@ -252,6 +256,7 @@ bool Runner_InitModules() {
         Sequence_Install();
         Extension_RegisterLoader();
         Sprite_RegisterLoader();
+        Background_RegisterLoader();
         Font_RegisterLoader();
         Tag_RegisterLoader();
         Language_RegisterLoader();

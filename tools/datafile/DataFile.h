@@ -61,6 +61,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/datafile/DataFile_Background.h"
 #include "tools/datafile/DataFile_Font.h"
 #include "tools/datafile/DataFile_ObjectDesc.h"
 #include "tools/datafile/DataFile_Extension.h"
@@ -209,6 +210,7 @@ struct GameDataDescription {
     std::vector<TexturePageDesc> texturePages;
     bool writeTextures = true;         // TPAG and TXTR are written
     std::vector<SpriteDesc> sprites;      // SPRT, when not empty (see DataFile_Sprite.h)
+    std::vector<BackgroundDesc> backgrounds;  // BGND, when not empty (see DataFile_Background.h)
     std::vector<FontDesc> fonts;          // FONT, when not empty (see DataFile_Font.h)
     std::vector<PathDesc> paths;          // PATH, when not empty (see DataFile_Path.h)
     std::vector<ExtensionPackageDesc> extensions;  // EXTN, when not empty (see DataFile_Extension.h)

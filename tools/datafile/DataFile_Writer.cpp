@@ -13,7 +13,7 @@ using detail::StringPool;
 
 namespace {
 
-const std::vector<std::string> kDefaultOrder = {"GEN8", "GEN7", "GENL", "OPTN", "SPRT", "SCPT", "FONT", "GLOB",
+const std::vector<std::string> kDefaultOrder = {"GEN8", "GEN7", "GENL", "OPTN", "SPRT", "BGND", "SCPT", "FONT", "GLOB",
                                                 "GMEN", "TPAG", "CODE", "VARI", "FUNC", "PATH", "EXTN", "TMLN",
                                                 "OBJT", "SEQN", "ACRV", "ROOM", "SOND", "AGRP", "AUDO", "STRG",
                                                 "TXTR", "TGIN", "EMBI", "SHDR", "LANG", "TAGS"};
@@ -453,6 +453,9 @@ std::vector<uint8_t> DataFile_Build(const GameDataDescription& description) {
     }
     if (!description.sprites.empty()) {
         built.push_back(detail::BuildSprites(description.sprites, version2, description.texturePageItems.size(), pool));
+    }
+    if (!description.backgrounds.empty()) {
+        built.push_back(detail::BuildBackgrounds(description.backgrounds, description.texturePageItems.size(), pool));
     }
     if (!description.fonts.empty()) {
         built.push_back(detail::BuildFonts(description.fonts, description.header.bytecodeVersion,
