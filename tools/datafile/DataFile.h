@@ -6,7 +6,8 @@
 //
 // Layout decisions this writer makes (the loader reads the same):
 // - Container: "FORM", the size of the rest, then chunks {tag, size, data}. Chunk order is
-//   GEN8, OPTN, SPRT, SCPT, FONT, GLOB, GMEN, TPAG, CODE, VARI, FUNC, PATH, TMLN, OBJT, ROOM, SOND, AGRP,
+//   GEN8, OPTN, SPRT, SCPT, FONT, GLOB, GMEN, TPAG, CODE, VARI, FUNC, PATH, TMLN, OBJT, SEQN, ACRV, ROOM,
+//   SOND, AGRP,
 //   AUDO, STRG, TXTR, TGIN, EMBI (the header first, the texture-page items before the texture
 //   pages, the code before what names it and the sounds and groups before their audio data; the
 //   rest follows the engine's asset tools),
@@ -66,10 +67,12 @@
 #include "tools/datafile/DataFile_Extension.h"
 #include "tools/datafile/DataFile_Path.h"
 #include "tools/datafile/DataFile_Room.h"
+#include "tools/datafile/DataFile_Sequence.h"
 #include "tools/datafile/DataFile_Shader.h"
 #include "tools/datafile/DataFile_TextureGroup.h"
 #include "tools/datafile/DataFile_Sprite.h"
 #include "tools/datafile/DataFile_Sound.h"
+#include "tools/datafile/DataFile_Tags.h"
 
 namespace datafile {
 
@@ -213,6 +216,8 @@ struct GameDataDescription {
     std::vector<ExtensionPackageDesc> extensions;  // EXTN, when not empty (see DataFile_Extension.h)
     std::vector<TimeLineDesc> timeLines;  // TMLN, when not empty
     std::vector<ObjectDesc> objects;      // OBJT, when not empty
+    std::vector<SequenceDesc> sequences;  // SEQN, when not empty (see DataFile_Sequence.h)
+    std::vector<CurveDesc> animCurves;    // ACRV, when not empty
     std::vector<RoomDesc> rooms;          // ROOM, when not empty (see DataFile_Room.h)
     std::vector<TextureGroupDesc> textureGroups;  // TGIN, when not empty (see DataFile_TextureGroup.h)
     uint32_t textureGroupVersion = 1;
@@ -222,6 +227,8 @@ struct GameDataDescription {
     std::vector<SoundDesc> sounds;        // SOND, when not empty (see DataFile_Sound.h)
     std::vector<std::string> audioGroups; // AGRP, when not empty
     std::vector<AudioEntry> audio;        // AUDO, when not empty
+    std::optional<TagsDesc> tags;                 // TAGS, when set (see DataFile_Tags.h)
+    std::optional<LanguageTableDesc> languages;   // LANG, when set
     std::vector<RawChunk> extraChunks;
     std::vector<std::string> chunkOrder;  // empty: the default order
 };

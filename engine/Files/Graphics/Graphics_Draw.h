@@ -74,8 +74,10 @@ void Draw_BackgroundElement(const DrawRect& rect, CLayer* layer, CLayerElement* 
 // An instance with its draw event, when its object has one.
 void Draw_Instance(CInstance* instance);
 
-// Rooms without layers: instances and legacy tiles by depth, or instances alone.
+// Rooms without layers: instances, legacy tiles and particle systems by depth, instances and
+// particle systems, or instances alone.
 void Draw_InstancesTilesParticles(CRoom* room, const DrawRect& rect);
+void Draw_InstancesParticles(CRoom* room, const DrawRect& rect);
 void Draw_Instances(CRoom* room, const DrawRect& rect);
 
 // Runs a layer's begin or end script (a method, a script index, or -1 for none) as the event

@@ -1,8 +1,7 @@
 // The room's layers, deepest first, with their elements, and the layers' begin and end scripts.
 //
-// Particle systems and sequences are drawn by their own areas, which this build does not have:
-// those elements draw nothing. A layer with a shader draws through it; a shader id that names
-// no shader draws unshaded.
+// Sequence elements are drawn by their own area. A layer with a shader draws through it; a
+// shader id that names no shader draws unshaded.
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Graphics/Graphics_Draw.h"
@@ -14,6 +13,7 @@
 #include "Files/Graphics_API/Graphics_BatchM.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/Object/Object_Events.h"
+#include "Files/Particle/Particle_Main.h"
 #include "Files/Room/Room_Camera.h"
 #include "Files/Room/Room_LayerLists.h"
 #include "Files/Room/Room_Main.h"
@@ -41,6 +41,9 @@ void DrawElement(const DrawRect& rect, CLayer* layer, CLayerElement* element) {
             break;
         case LAYER_ELEMENT_INSTANCE:
             Draw_InstanceElement(rect, layer, element);
+            break;
+        case LAYER_ELEMENT_PARTICLES:
+            ParticleSystem_DrawIfAutomatic(static_cast<CLayerParticleElement*>(element)->m_system);
             break;
         case LAYER_ELEMENT_OLD_TILES:
             Draw_TileListElement(rect, layer, element);
