@@ -8,6 +8,7 @@
 #include "Files/Extension/Extension_Main.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Gif.h"
+#include "Files/Graphics/Graphics_Shader.h"
 #include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
@@ -69,6 +70,7 @@ void Runner_Shutdown() {
         GR_Text_Shutdown();
         Font_FreeAll();
         Sprite_Free();  // before the texture table: the sprites give their textures back
+        Shader_Clear();
         VertexFormat_DeleteAll();
         GR_Texture_FreeAll();
         BuiltinVar_FreeAll();

@@ -11,6 +11,7 @@
 #include "Files/Graphics/Graphics_BuiltinImage.h"
 #include "Files/Graphics/Graphics_Main.h"
 #include "Files/Graphics/Graphics_Primitive.h"
+#include "Files/Graphics/Graphics_Shader.h"
 #include "Files/Graphics/Graphics_WindowM.h"
 #include "Files/Graphics_API/Graphics_DisplayM.h"
 #include "Files/IO/IO_AsyncRequests.h"
@@ -240,6 +241,7 @@ bool Runner_InitModules() {
         Run_SetRoomSwitchServices(textServices);
         Audio_RegisterLoaders();
         TextureGroup_RegisterLoaders();
+        Shader_RegisterLoader();
         Error_SetNameSources({Event_GetName, TimeLine_GetName, Run_CurrentRoomName});
         Room_RegisterLoader();
         Room_InstallFrameHooks();

@@ -47,6 +47,7 @@
 //   DataFile_TextureGroup.h.
 // - OBJT and TMLN (written when the description has objects or timelines, after FUNC so that
 //   their handlers find the code entries): see DataFile_ObjectDesc.h.
+// - SHDR (written when the description has shaders): see DataFile_Shader.h.
 // - SOND, AGRP and AUDO (written when the description has sounds, groups or audio entries):
 //   see DataFile_Sound.h. The engine reads AGRP only when the options carry flag 0x4.
 #pragma once
@@ -64,6 +65,7 @@
 #include "tools/datafile/DataFile_Extension.h"
 #include "tools/datafile/DataFile_Path.h"
 #include "tools/datafile/DataFile_Room.h"
+#include "tools/datafile/DataFile_Shader.h"
 #include "tools/datafile/DataFile_TextureGroup.h"
 #include "tools/datafile/DataFile_Sprite.h"
 #include "tools/datafile/DataFile_Sound.h"
@@ -214,6 +216,7 @@ struct GameDataDescription {
     uint32_t textureGroupVersion = 1;
     std::vector<EmbeddedImageDesc> embeddedImages;  // EMBI, when not empty
     uint32_t embeddedImageVersion = 1;
+    std::vector<ShaderDesc> shaders;      // SHDR, when not empty (see DataFile_Shader.h)
     std::vector<SoundDesc> sounds;        // SOND, when not empty (see DataFile_Sound.h)
     std::vector<std::string> audioGroups; // AGRP, when not empty
     std::vector<AudioEntry> audio;        // AUDO, when not empty

@@ -16,7 +16,7 @@ namespace {
 const std::vector<std::string> kDefaultOrder = {"GEN8", "GEN7", "GENL", "OPTN", "SPRT", "SCPT", "FONT", "GLOB",
                                                 "GMEN", "TPAG", "CODE", "VARI", "FUNC", "PATH", "EXTN", "TMLN",
                                                 "OBJT", "ROOM", "SOND", "AGRP", "AUDO", "STRG", "TXTR", "TGIN",
-                                                "EMBI"};
+                                                "EMBI", "SHDR"};
 
 constexpr uint32_t kMinimumHeaderWords = 25;
 constexpr uint32_t kZeroWordsBeforeGameSpeed = 10;
@@ -478,6 +478,7 @@ std::vector<uint8_t> DataFile_Build(const GameDataDescription& description) {
         built.push_back(detail::BuildEmbeddedImages(description.embeddedImages, description.embeddedImageVersion,
                                                     description.texturePageItems.size(), pool));
     }
+    if (!description.shaders.empty()) built.push_back(detail::BuildShaders(description.shaders, pool));
     std::vector<uint32_t> textOffsets;
     built.push_back(BuildStrings(description.strings, pool, textOffsets));
 

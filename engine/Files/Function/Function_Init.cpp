@@ -19,11 +19,14 @@
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_Text.h"
 #include "Files/Function/Function_Sound.h"
+#include "Files/Function/Function_Surface.h"
 #include "Files/Function/Function_Vantor.h"
 #include "Files/Graphics/Graphics_MatrixBuiltins.h"
+#include "Files/Graphics/Graphics_ShaderBuiltins.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/Networking/Network_Builtins.h"
 #include "Files/Particle/Particle_Builtins.h"
+#include "Files/Room/Room_LayerBuiltins.h"
 #include "Files/ScriptObjects/JS_Runtime.h"
 #include "Files/Support/Support_Console.h"
 
@@ -50,6 +53,7 @@ void InitTSLFunctions() {
     console.Output("Graphic..");
     Window_RegisterBuiltins();
     Matrix_RegisterBuiltins();
+    Surface_RegisterBuiltins();
     Function_Colour_Init();
     Text_RegisterBuiltins();
     console.Output("Action..");
@@ -81,7 +85,9 @@ void InitTSLFunctions() {
     console.Output("Networking..");
     Network_RegisterBuiltins();
     console.Output("Shaders..");
+    Shader_RegisterBuiltins();
     console.Output("Vantor..");
     VantorFunctions_Register();
+    Layer_RegisterBuiltins();
     console.Output("Fini\n");
 }

@@ -1,5 +1,6 @@
 // The sprite builtins of the resource group and the registration of every resource builtin.
 #include "Files/Function/Function_Resource.h"
+#include "Files/Function/Function_Surface.h"
 
 #include "Files/Code/Code_Constants_Assets.h"
 #include "Files/Code/Code_Convert.h"
@@ -295,8 +296,8 @@ const ResourceBuiltinRow kResourceBuiltins[] = {
     {"sprite_set_bbox", F_sprite_set_bbox, 5, false},
     {"sprite_set_alpha_from_sprite", F_sprite_set_alpha_from_sprite, 2, false},
     {"sprite_add", F_sprite_add, 6, false},
-    {"sprite_create_from_surface", F_NotAvailable, 9, false},
-    {"sprite_add_from_surface", F_NotAvailable, 8, false},
+    {"sprite_create_from_surface", F_sprite_create_from_surface, 9, false},
+    {"sprite_add_from_surface", F_sprite_add_from_surface, 8, false},
     {"sprite_replace", F_sprite_replace, 7, false},
     {"sprite_save_strip", F_sprite_save_strip, 2, false},
     {"sprite_delete", F_sprite_delete, 1, false},

@@ -45,6 +45,7 @@ struct DrawState {
     float portScaleX = 1.0f;  // view ports scaled onto the drawing surface
     float portScaleY = 1.0f;
     bool drawingGUI = false;
+    bool noCulling = false;  // sprites draw without being culled against the visible rectangle
     int32_t currentLayer = -1;                // the layer whose script runs
     CInstance* instanceBeingDrawn = nullptr;  // set around an instance's draw event
     int64_t gpuWaitMicroseconds = 0;          // spent in clears, for the frame-rate overlay

@@ -252,11 +252,21 @@ extern int32_t g_RoomPendingDeletions;
 extern std::vector<CInstance*> g_RoomCarriedInstances;
 
 // Services of other areas that rooms call. Each may stay unset: its step then does nothing.
+// A tile set (a background asset that tilemaps and tiles draw from): the size of one tile and
+// the number of tiles.
+struct RoomTileset {
+    int32_t tileWidth = 0;
+    int32_t tileHeight = 0;
+    int32_t tileCount = 0;
+};
+
 struct RoomServices {
     // Destroys an instance with its destroy and clean-up events.
     void (*destroyInstance)(CInstance* instance) = nullptr;
     // The size of a background asset; false when it does not exist.
     bool (*backgroundSize)(int32_t index, int32_t* width, int32_t* height) = nullptr;
+    // The tile set of a background asset; false when it does not exist.
+    bool (*tileset)(int32_t index, RoomTileset* out) = nullptr;
     // Sequence instances of sequence elements: a new one for the element (its sequence, head
     // position and speed scale given), or -1; one of its event methods; freeing it.
     int32_t (*createSequenceInstance)(CLayerSequenceElement* element) = nullptr;
