@@ -1,8 +1,9 @@
 // The room's layers, deepest first, with their elements, and the layers' begin and end scripts.
 //
 // Elements whose drawing belongs to parts this build does not have draw nothing: sprites,
-// legacy tile blocks, tiles, tilemaps, particle systems and sequences, and backgrounds that
+// legacy tile blocks, tiles, tilemaps and particle systems, and backgrounds that
 // show a sprite. Layer shaders are not applied: there is no shader table.
+#include "Files/Animation/Sequence_Draw.h"
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Graphics/Graphics_Draw.h"
@@ -29,6 +30,9 @@ void DrawElement(const DrawRect& rect, CLayer* layer, CLayerElement* element) {
             break;
         case LAYER_ELEMENT_INSTANCE:
             Draw_InstanceElement(rect, layer, element);
+            break;
+        case LAYER_ELEMENT_SEQUENCE:
+            Draw_SequenceElement(rect, layer, element);
             break;
         default:
             break;
