@@ -51,6 +51,9 @@ constexpr int32_t kExtensionAddId = 3;
 // presses key kInputWatcherKey with keyboard_key_press at its step 1 and releases it at step 2;
 // game_end at its step kInputEndStep.
 constexpr int32_t oInputWatcher = 22;
+// Writes the message and event type of every broadcast message it receives; game_end after the
+// message "last", or at its step kSequenceGiveUpStep.
+constexpr int32_t oSequenceListener = 23;
 
 struct GameObject {
     int32_t index;
@@ -78,6 +81,7 @@ inline constexpr GameObject kObjects[] = {
     {oFloor, "oFloor", false},
     {oExtensionCaller, "oExtensionCaller", false},
     {oInputWatcher, "oInputWatcher", false},
+    {oSequenceListener, "oSequenceListener", false},
 };
 
 constexpr int32_t kTravelStep = 2;
@@ -101,6 +105,8 @@ struct SpriteProbe {
     int32_t dx, dy;
 };
 inline constexpr SpriteProbe kSpriteProbes[] = {{2, 2}, {10, 2}, {14, 14}, {17, 2}, {-1, 4}, {34, 2}, {37, 6}};
+// oSequenceListener's step at which it stops waiting.
+constexpr int32_t kSequenceGiveUpStep = 200;
 // oAudioPlayer's step at which it stops waiting.
 constexpr int32_t kAudioGiveUpStep = 20000;
 // The physics room: the floor's y, the ball's steps between landing and its report, and the
