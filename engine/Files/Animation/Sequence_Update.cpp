@@ -239,6 +239,7 @@ void Sequence_Install() {
     step.sequenceEvents = SequenceStepEvents;
     step.sequenceMessages = SequenceStepSpriteMessages;
     step.updateLayers = Room_UpdateLayers;
+    step.sequenceImage = Sequence_InstanceImage;
     Run_SetStepHooks(step);
     RoomServices services = Room_Services();
     services.createSequenceInstance = SequenceInstance_CreateForElement;
