@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Files/Animation/Sequence_Instances.h"
 #include "Files/Graphics/Graphics_Matrix.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Main.h"
@@ -432,6 +433,7 @@ void SequenceInstance_EvaluateTracks(const SequenceEvalContext& context,
             NestedSequenceEvaluate(context, node, matrix, track, head, previousHead, direction, kNestedEvaluationPass,
                                    force);
         }
+        if (track->m_type == TRACK_TYPE_INSTANCE) InstanceTrack_Evaluate(context, node, matrix, track, head);
         if (!track->m_children.empty()) {
             SequenceInstance_EvaluateTracks(context, track->m_children, node->m_firstChild, node, matrix, head,
                                             previousHead, direction, reevaluated);
