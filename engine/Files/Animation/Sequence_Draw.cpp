@@ -158,44 +158,22 @@ void DrawGraphicTrack(const SequenceDrawContext& context, const TrackEvalNode* n
 
 void DrawNestedSequenceTrack(const SequenceDrawContext& context, TrackEvalNode* node, CSequenceBaseTrack* track,
                              float head, float previousHead, float direction, const CSequence* sequence) {
-    KeyframeRanges ranges;
-    if (!SequenceTrack_GetCrossedKeyframes(head, previousHead, direction, 1.0f, track, sequence, ranges)) return;
-    auto* store = static_cast<CSequenceSequenceTrack*>(track)->TypedStore();
-    for (int r = 0; r < 2; ++r) {
-        if (ranges.first[r] < 0) continue;
-        for (int32_t i = ranges.first[r]; i <= ranges.last[r]; ++i) {
-            Keyframe<CSequenceTrackKey>* keyframe = store->At(i);
-            const CSequenceTrackKey* key = keyframe->FirstKey();
-            const CSequence* nested = key == nullptr ? nullptr : SequenceManager::GetSequence(key->m_sequence);
-            if (nested == nullptr || nested == sequence || SequenceStack_Contains(nested)) continue;
-            const float start = keyframe->m_frame;
-            float length = keyframe->m_length;
-            if (keyframe->m_stretch) {
-                length = (i + 1 < store->GetKeyframeCount() ? store->At(i + 1)->m_frame : sequence->m_length) - start;
-            }
-            const float truncated = std::trunc(head);
-            if (!(truncated >= start && truncated < start + length)) continue;
-            double factor = 1.0;
-            if (sequence->m_playbackSpeed != 0.0f) {
-                factor = nested->m_playbackSpeed;
-                if (sequence->m_playbackSpeedType == 0) factor /= sequence->m_playbackSpeed;
-            }
-            if (node->m_frameFlags & NODE_FRAME_IMAGE_SPEED) factor *= node->m_imageSpeed;
-            const float last = start + length - 1.0f;
-            float localHead = static_cast<float>((std::fmin(std::fmax(head, start), last) - start) * factor);
-            const float localPrevious = static_cast<float>((std::fmin(std::fmax(previousHead, start), last) - start) * factor);
-            float localDirection = head < previousHead ? -1.0f : 1.0f;
-            bool finished = false, wrapped = false;
-            Sequence_WrapHeadPosition(nested, localHead, localDirection, finished, wrapped);
-            SequenceStack_Push(keyframe);
-            SequenceStack_Push(key);
-            SequenceStack_Push(nested);
-            DrawSequence(context, node->m_firstChild.get(), localHead, localPrevious, localDirection, nested, true);
-            SequenceStack_Pop();
-            SequenceStack_Pop();
-            SequenceStack_Pop();
+    SequenceTrack_ForActiveNested(track, sequence, head, previousHead, direction,
+                                  [&](const CSequence* nested, float start, float length) {
+        double factor = 1.0;
+        if (sequence->m_playbackSpeed != 0.0f) {
+            factor = nested->m_playbackSpeed;
+            if (sequence->m_playbackSpeedType == 0) factor /= sequence->m_playbackSpeed;
         }
-    }
+        if (node->m_frameFlags & NODE_FRAME_IMAGE_SPEED) factor *= node->m_imageSpeed;
+        const float last = start + length - 1.0f;
+        float localHead = static_cast<float>((std::fmin(std::fmax(head, start), last) - start) * factor);
+        const float localPrevious = static_cast<float>((std::fmin(std::fmax(previousHead, start), last) - start) * factor);
+        float localDirection = head < previousHead ? -1.0f : 1.0f;
+        bool finished = false, wrapped = false;
+        Sequence_WrapHeadPosition(nested, localHead, localDirection, finished, wrapped);
+        DrawSequence(context, node->m_firstChild.get(), localHead, localPrevious, localDirection, nested, true);
+    });
 }
 
 // The first sub-track of a type with its node (children and nodes walked in step).

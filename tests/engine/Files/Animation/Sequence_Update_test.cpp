@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "Files/Support/Support_DataStructures.h"
 #include "Files/Support/Support_DataStructures_Map.h"
 #include "Files/Variable/Variable_InstanceEngine.h"
+#include "Sequence_TestSupport.h"
 #include "engine/Files/Object/Object_TestSupport.h"
 
 namespace {
@@ -26,17 +28,13 @@ constexpr int32_t kBroadcastCode = 1;
 constexpr int32_t kMomentCode = 2;
 constexpr int32_t kStepMethodCode = 3;
 
-// A value of the map being broadcast, as text.
+// A value of the map being broadcast, as text (numbers as whole numbers).
 std::string SequenceEventDataValue(const char* name) {
-    CDS_Map* map = DS_MapGetById(SequenceEvents_EventData());
-    if (map == nullptr) return "<no map>";
-    RValue key{};
-    RValue_SetString(&key, name);
-    const DS_MapEntry* entry = map->Find(&key);
-    RValue_Free(&key);
-    if (entry == nullptr) return "<none>";
-    if ((entry->value.kind & 0xFFFFFF) == KIND_STRING) return RValue_GetCStringOrEmpty(&entry->value);
-    return std::to_string(static_cast<int>(RValue_ToReal(&entry->value)));
+    const std::string text = SequenceTestMapValue(SequenceEvents_EventData(), name);
+    const size_t point = text.find('.');
+    return std::isdigit(static_cast<unsigned char>(text.empty() ? 'x' : text[0])) && point != std::string::npos
+               ? text.substr(0, point)
+               : text;
 }
 
 void AddMessageKeyframe(CSequence* sequence, float frame, std::vector<std::string> messages) {
