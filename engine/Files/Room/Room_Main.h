@@ -25,6 +25,8 @@ struct RoomDefinitionRecord;
 struct RoomInstanceDefinition;
 struct RoomTileDefinition;
 class CPhysicsWorld;
+class IBuffer;
+class SaveStreamReader;
 
 // A room's instances in ascending sort depth, linked through CInstance::m_next / m_previous.
 struct InstanceList {
@@ -166,6 +168,13 @@ public:
     void InitEmptyDefinition();
     void Assign(CRoom* source, bool clearFirst, bool createInstances);
 
+    // The room's part of a saved game (Room_SaveState.cpp); raises for a room with a physics
+    // world before anything is written.
+    void SaveState(IBuffer* buffer);
+    // Reads a saved state into this fresh room: false when the stream is damaged. The instances
+    // it makes are in the room's lists only (no id table, object list or layer yet).
+    bool LoadState(SaveStreamReader& in);
+
     int32_t m_lastTile = -1;
     char* m_caption = nullptr;
     int32_t m_speed = 30;
@@ -236,6 +245,7 @@ bool Room_UsesLayers();
 void Room_SetLastInstanceId(int32_t id);
 void Room_SetLastTileId(int32_t id);
 int32_t Room_LastInstanceId();
+int32_t Room_LastTileId();
 int32_t Room_NextInstanceId();
 int32_t Room_NextTileId();
 
