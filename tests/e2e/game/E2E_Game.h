@@ -62,6 +62,9 @@ constexpr int32_t oResourceUser = 24;
 // draws a white rectangle over kFrameRect in its Draw event, and in the Draw GUI End event of
 // frame kFrameReadFrame writes the screen pixels at the kFrameProbes points and ends the game.
 constexpr int32_t oFrameReader = 25;
+// Writes the message and event type of every broadcast message it receives; game_end after the
+// message "last", or at its step kSequenceGiveUpStep.
+constexpr int32_t oSequenceListener = 26;
 
 struct GameObject {
     int32_t index;
@@ -92,6 +95,7 @@ inline constexpr GameObject kObjects[] = {
     {oParticleKeeper, "oParticleKeeper", true},
     {oResourceUser, "oResourceUser", false},
     {oFrameReader, "oFrameReader", false},
+    {oSequenceListener, "oSequenceListener", false},
 };
 
 constexpr int32_t kTravelStep = 2;
@@ -127,6 +131,8 @@ struct FrameProbe {
 };
 inline constexpr FrameProbe kFrameProbes[] = {{1, 1},   {5, 1},  {1, 5},   {5, 5},   {9, 1},  {13, 1}, {9, 5},
                                              {13, 5},  {18, 14}, {22, 18}, {30, 22}, {26, 8}, {2, 14}};
+// oSequenceListener's step at which it stops waiting.
+constexpr int32_t kSequenceGiveUpStep = 200;
 // oAudioPlayer's step at which it stops waiting.
 constexpr int32_t kAudioGiveUpStep = 20000;
 // The physics room: the floor's y, the ball's steps between landing and its report, and the
