@@ -13,6 +13,7 @@
 #include "Files/Debug/Debug_Overlay.h"
 #include "Files/Debug/Debug_Packet.h"
 #include "Files/Debug/Debug_Profiler.h"
+#include "Files/Debug/Debug_State.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/Support/Support_Console.h"
@@ -32,6 +33,7 @@ enum DebugCommand : uint32_t {
     DEBUG_CMD_RESUME = 4,
     DEBUG_CMD_STEP = 6,
     DEBUG_CMD_STRUCTS = 8,
+    DEBUG_CMD_STATE = 11,
     DEBUG_CMD_BREAKPOINTS = 9,
     DEBUG_CMD_ARRAYS = 12,
     DEBUG_CMD_STRUCTURES = 13,
@@ -198,11 +200,24 @@ void DebugSetStructureValue(DebugPacketReader& reader, DebugPacketWriter& writer
     writer.WriteU32(stored ? 1 : 0);
 }
 
+// u32 paused; paused: the memory figures and the full state; running: the short state.
+void DebugWriteStateReply(DebugPacketReader& reader, DebugPacketWriter& writer) {
+    const int32_t flags = reader.ReadS32();
+    writer.WriteU32(g_DebugLink.paused ? 1 : 0);
+    if (g_DebugLink.paused) {
+        DebugWriteMemoryUse(writer);
+        Debug_WriteState(writer, flags);
+    } else {
+        Debug_WriteStateShort(writer, flags);
+    }
+}
+
 // The data of a read command; false for a command that has none.
 bool DebugReadCommand(uint32_t command, DebugPacketReader& reader, DebugPacketWriter& writer) {
     switch (command) {
         case DEBUG_CMD_STATUS: DebugWriteStatus(reader, writer); return true;
         case DEBUG_CMD_STRUCTS: DebugWriteStructs(reader, writer); return true;
+        case DEBUG_CMD_STATE: DebugWriteStateReply(reader, writer); return true;
         case DEBUG_CMD_ARRAYS: DebugWriteArrays(reader, writer); return true;
         case DEBUG_CMD_STRUCTURES: DebugWriteStructures(reader, writer); return true;
         case DEBUG_CMD_PICKED: writer.WriteU32(static_cast<uint32_t>(g_DebugLink.pickedInstance)); return true;
@@ -302,6 +317,7 @@ bool ProcessDebugPacket(const uint8_t* data, size_t size, std::vector<uint8_t>* 
     switch (command) {
         case DEBUG_CMD_STATUS:
         case DEBUG_CMD_STRUCTS:
+        case DEBUG_CMD_STATE:
         case DEBUG_CMD_ARRAYS:
         case DEBUG_CMD_STRUCTURES:
         case DEBUG_CMD_PICKED:

@@ -328,3 +328,53 @@ TEST_F(DebugStepping, AStepIntoStopsAtTheFirstInstructionOfAnotherLine) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<uint8_t> g_DebugStateReply;
+
+void DebugTestStateAtPause() {
+    Debug_Link().paused = true;
+    DebugTestPacket state(11);
+    state.U32(64);  // with the call stack
+    g_DebugStateReply = DebugTestSend(state);
+    Debug_Link().paused = false;
+}
+
+TEST(DebugState, APausedStateNamesTheRunningCodeAndTheCallerFrame) {
+    VMGame game;
+    const int32_t callee = game.Code("tsl_Script_inner", "push.d 4\nconv.d.v\nret.v");
+    game.Script("inner", callee);
+    const int32_t caller = game.Code("outer", "call.i inner 0\nret.v");
+    game.Load();
+    uint8_t* calleeCode = game.Entry(callee)->m_bytecode->code;
+    uint8_t* callerCode = game.Entry(caller)->m_bytecode->code;
+    ASSERT_TRUE(VM_AddBreakpoint(calleeCode, nullptr, 0));
+    VM_ApplyBreakpoints();
+    VM_SetPauseLoop(DebugTestStateAtPause);
+    RValue result = game.Run(caller);
+    EXPECT_EQ(VMText(result), "real 4");
+    VM_RemoveBreakpoints();
+    VM_ClearBreakpoints();
+    VM_SetPauseLoop(nullptr);
+
+    DebugPacketReader reader(g_DebugStateReply.data(), g_DebugStateReply.size());
+    EXPECT_EQ(reader.ReadU32(), 1u);  // paused
+    reader.ReadU32();
+    reader.ReadU64();  // memory figures
+    EXPECT_EQ(reader.ReadU64(), reinterpret_cast<uintptr_t>(calleeCode));
+    EXPECT_EQ(reader.ReadU32(), 0u);  // at the breakpoint
+    for (int i = 0; i < 2; ++i) {     // no self, no other
+        EXPECT_EQ(reader.ReadU32(), 0xFFFFFFFFu);
+        EXPECT_EQ(reader.ReadU32(), static_cast<uint32_t>(KIND_UNSET));
+    }
+    EXPECT_EQ(reader.ReadU32(), 0u);  // locals not asked for
+    EXPECT_EQ(reader.ReadU32(), 0u);  // no instance record
+    EXPECT_EQ(reader.ReadU32(), 0u);  // the callee's arguments
+    EXPECT_EQ(reader.ReadU32(), 1u);  // one open call: the caller's frame
+    EXPECT_EQ(reader.ReadU64(), reinterpret_cast<uintptr_t>(callerCode));
+    EXPECT_FALSE(reader.Failed());
+    Debug_ResetLink();
+}
+
+}  // namespace
