@@ -9,6 +9,7 @@
 #include "Files/Code/Code_String.h"
 #include "Files/Code/VM_Break.h"
 #include "Files/Code/VM_Internal.h"
+#include "Files/Debug/Debug_CodeBlock.h"
 #include "Files/Debug/Debug_Messages.h"
 #include "Files/Debug/Debug_Overlay.h"
 #include "Files/Debug/Debug_Packet.h"
@@ -35,6 +36,7 @@ enum DebugCommand : uint32_t {
     DEBUG_CMD_STRUCTS = 8,
     DEBUG_CMD_STATE = 11,
     DEBUG_CMD_BREAKPOINTS = 9,
+    DEBUG_CMD_WATCHES = 10,
     DEBUG_CMD_ARRAYS = 12,
     DEBUG_CMD_STRUCTURES = 13,
     DEBUG_CMD_RESTART = 14,
@@ -200,6 +202,26 @@ void DebugSetStructureValue(DebugPacketReader& reader, DebugPacketWriter& writer
     writer.WriteU32(stored ? 1 : 0);
 }
 
+// u32 count, then per watch its id and its value ("Unable to evaluate" when it failed).
+void DebugWriteWatches(DebugPacketReader& reader, DebugPacketWriter& writer) {
+    const uint32_t requested = reader.ReadU32();
+    const size_t count = writer.BeginCount();
+    uint32_t written = 0;
+    for (uint32_t i = 0; i < requested; ++i) {
+        const uint32_t id = reader.ReadU32();
+        if (reader.Failed()) break;
+        RValue value;
+        RValue_InitUndefined(&value);
+        Debug_EvaluateCodeBlock(reader, true, &value);
+        writer.WriteU32(id);
+        DebugBuffer_WriteRValue(&value, writer);
+        RValue_Free(&value);
+        ++written;
+        if (reader.Failed()) break;  // the rest of a malformed packet is not read
+    }
+    writer.PatchU32(count, written);
+}
+
 // u32 paused; paused: the memory figures and the full state; running: the short state.
 void DebugWriteStateReply(DebugPacketReader& reader, DebugPacketWriter& writer) {
     const int32_t flags = reader.ReadS32();
@@ -218,6 +240,7 @@ bool DebugReadCommand(uint32_t command, DebugPacketReader& reader, DebugPacketWr
         case DEBUG_CMD_STATUS: DebugWriteStatus(reader, writer); return true;
         case DEBUG_CMD_STRUCTS: DebugWriteStructs(reader, writer); return true;
         case DEBUG_CMD_STATE: DebugWriteStateReply(reader, writer); return true;
+        case DEBUG_CMD_WATCHES: DebugWriteWatches(reader, writer); return true;
         case DEBUG_CMD_ARRAYS: DebugWriteArrays(reader, writer); return true;
         case DEBUG_CMD_STRUCTURES: DebugWriteStructures(reader, writer); return true;
         case DEBUG_CMD_PICKED: writer.WriteU32(static_cast<uint32_t>(g_DebugLink.pickedInstance)); return true;
@@ -266,6 +289,7 @@ void DebugSetBreakpoints(DebugPacketReader& reader) {
         if (reader.Failed()) break;
         auto* at = reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(address));
         if (set != 0) {
+            if (!condition.empty()) VM_SetConditionRunner(Debug_RunCondition);
             VM_AddBreakpoint(at, condition.empty() ? nullptr : condition.data(), static_cast<int32_t>(condition.size()));
         } else {
             VM_RemoveBreakpoint(at);
@@ -318,6 +342,7 @@ bool ProcessDebugPacket(const uint8_t* data, size_t size, std::vector<uint8_t>* 
         case DEBUG_CMD_STATUS:
         case DEBUG_CMD_STRUCTS:
         case DEBUG_CMD_STATE:
+        case DEBUG_CMD_WATCHES:
         case DEBUG_CMD_ARRAYS:
         case DEBUG_CMD_STRUCTURES:
         case DEBUG_CMD_PICKED:

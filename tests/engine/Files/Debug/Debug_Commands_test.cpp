@@ -378,3 +378,107 @@ TEST(DebugState, APausedStateNamesTheRunningCodeAndTheCallerFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A code block of the debugger: name, code from a listing, no names to resolve, the strings,
+// and the offsets whose preceding word becomes a debugger-string push.
+std::vector<uint8_t> DebugTestBlock(const std::string& listing, const std::vector<std::string>& strings = {},
+                                    const std::vector<uint32_t>& stringPushes = {}, uint32_t codeSizeWord = 0) {
+    datafile::GameDataDescription scratch;
+    const std::vector<uint8_t> code = datafile::DataFile_Assemble(listing, scratch).bytecode;
+    DebugPacketWriter writer;
+    writer.WriteText("watch");
+    writer.WriteU32(codeSizeWord != 0 ? codeSizeWord : static_cast<uint32_t>(code.size()));
+    writer.WriteBytes(code.data(), code.size());
+    writer.WriteU32(0);
+    writer.WriteU32(0);
+    writer.WriteU32(static_cast<uint32_t>(strings.size()));
+    for (const std::string& text : strings) writer.WriteText(text.c_str());
+    writer.WriteU32(static_cast<uint32_t>(stringPushes.size()));
+    for (uint32_t offset : stringPushes) writer.WriteU32(offset);
+    return writer.Bytes();
+}
+
+std::string DebugTestValueText(DebugPacketReader& reader) {
+    const uint32_t kind = reader.ReadU32();
+    if (kind == KIND_NUMBER) return "real " + std::to_string(static_cast<int>(reader.ReadF64()));
+    if (kind == KIND_STRING) return "string " + reader.ReadString();
+    return "kind " + std::to_string(kind);
+}
+
+TEST(DebugWatches, WatchesEvaluateAndAMalformedOneAnswersUnableToEvaluate) {
+    VMGame game;
+    game.Load();
+    DebugTestPacket watches(10);
+    watches.U32(4);
+    const std::vector<std::vector<uint8_t>> blocks = {
+        DebugTestBlock("push.d 2\nconv.d.v\npush.d 3\nconv.d.v\nadd.v.v\nret.v"),
+        DebugTestBlock("push.i 0\nconv.s.v\nret.v", {"hello"}, {4}),
+        DebugTestBlock("push.d 1\nconv.d.v\nret.v", {}, {40}),  // a patch outside the code
+        DebugTestBlock("push.i 32000\nbreak.e -1\nconv.i.v\nret.v"),  // raises an error
+    };
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        watches.U32(static_cast<uint32_t>(10 + i));
+        watches.Raw(blocks[i].data(), blocks[i].size());
+    }
+    std::vector<uint8_t> reply = DebugTestSend(watches);
+    DebugPacketReader reader(reply.data(), reply.size());
+    EXPECT_EQ(reader.ReadU32(), 4u);
+    const char* expected[] = {"real 5", "string hello", "string Unable to evaluate", "string Unable to evaluate"};
+    for (uint32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(reader.ReadU32(), 10 + i);
+        EXPECT_EQ(DebugTestValueText(reader), expected[i]) << i;
+    }
+    EXPECT_FALSE(reader.Failed());
+
+    // A block whose code size runs past the packet ends the list there.
+    DebugTestPacket truncated(10);
+    const std::vector<uint8_t> longBlock = DebugTestBlock("push.d 1\nconv.d.v\nret.v", {}, {}, 100000);
+    truncated.U32(2).U32(1).Raw(longBlock.data(), longBlock.size());
+    reply = DebugTestSend(truncated);
+    DebugPacketReader cut(reply.data(), reply.size());
+    EXPECT_EQ(cut.ReadU32(), 1u);
+    EXPECT_EQ(cut.ReadU32(), 1u);
+    EXPECT_EQ(DebugTestValueText(cut), "string Unable to evaluate");
+}
+
+std::vector<int32_t> g_DebugConditionPauses;
+void DebugTestCountPause() { g_DebugConditionPauses.push_back(VM_CurrentSourceLine()); }
+
+TEST(DebugWatches, AConditionBreaksOnlyAboveOneHalfAndNeverWhenItFails) {
+    VMGame game;
+    const int32_t entry = game.Code("guarded", "push.d 1\nconv.d.v\nret.v");
+    game.Load();
+    ASSERT_TRUE(g_GameData.header.version2);  // breakpoints carry conditions
+    uint8_t* code = game.Entry(entry)->m_bytecode->code;
+    VM_SetPauseLoop(DebugTestCountPause);
+    const struct {
+        const char* condition;
+        size_t pauses;
+    } cases[] = {
+        {"push.d 0.5\nconv.d.v\nret.v", 0},
+        {"push.d 0.51\nconv.d.v\nret.v", 1},
+        {"push.i 32000\nbreak.e -1\nconv.i.v\nret.v", 0},
+        {"push.v global.#999999\nret.v", 0},  // undefined: no number
+    };
+    for (const auto& entry_case : cases) {
+        g_DebugConditionPauses.clear();
+        const std::vector<uint8_t> condition = DebugTestBlock(entry_case.condition);
+        DebugTestPacket set(9);
+        set.U32(1).U64(reinterpret_cast<uintptr_t>(code)).U32(1).U32(static_cast<uint32_t>(condition.size()));
+        set.Raw(condition.data(), condition.size());
+        DebugTestSend(set);
+        VM_ApplyBreakpoints();
+        RValue result = game.Run(entry);
+        EXPECT_EQ(VMText(result), "real 1") << entry_case.condition;
+        EXPECT_EQ(g_DebugConditionPauses.size(), entry_case.pauses) << entry_case.condition;
+        VM_RemoveBreakpoints();
+        VM_ClearBreakpoints();
+    }
+    VM_SetPauseLoop(nullptr);
+    VM_SetConditionRunner(nullptr);
+    Debug_ResetLink();
+}
+
+}  // namespace
