@@ -15,6 +15,9 @@
 #include "Files/Debug/Debug_Packet.h"
 #include "Files/Debug/Debug_Profiler.h"
 #include "Files/Debug/Debug_State.h"
+#include "Files/Buffer/Buffer_IBuffer.h"
+#include "Files/Buffer/Buffer_Manager.h"
+#include "Files/IO/IO_DebugFile.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/Support/Support_Console.h"
@@ -41,9 +44,11 @@ enum DebugCommand : uint32_t {
     DEBUG_CMD_STRUCTURES = 13,
     DEBUG_CMD_RESTART = 14,
     DEBUG_CMD_PICKED = 15,
+    DEBUG_CMD_BUFFERS = 16,
     DEBUG_CMD_SET_STRUCTURE_VALUE = 17,
     DEBUG_CMD_BATCH = 19,
     DEBUG_CMD_QUIT = 20,
+    DEBUG_CMD_DEBUG_FILE = 21,
 };
 
 bool DebugGameHasLayers() { return g_GameData.header.version2; }
@@ -222,6 +227,39 @@ void DebugWriteWatches(DebugPacketReader& reader, DebugPacketWriter& writer) {
     writer.PatchU32(count, written);
 }
 
+// Per buffer: its size, type, alignment and position, then one kilobyte page of its bytes (the
+// last kilobyte when the page lies past the end); 0xFFFFFFFF for no buffer.
+void DebugWriteBuffers(DebugPacketReader& reader, DebugPacketWriter& writer) {
+    constexpr int64_t kPage = 1024;
+    const int32_t requested = reader.ReadS32();
+    const size_t count = writer.BeginCount();
+    uint32_t written = 0;
+    for (int32_t i = 0; i < requested; ++i) {
+        const int32_t index = reader.ReadS32();
+        const uint32_t page = reader.ReadU32();
+        if (reader.Failed()) break;
+        writer.WriteU32(static_cast<uint32_t>(index));
+        ++written;
+        const IBuffer* buffer = Buffer_Get(index);
+        if (buffer == nullptr) {
+            writer.WriteU32(0xFFFFFFFFu);
+            continue;
+        }
+        const int64_t size = buffer->Size();
+        int64_t offset = int64_t{page} * kPage;
+        if (offset >= size) offset = size > 0 ? (size - 1) / kPage * kPage : 0;
+        const int64_t length = size - offset < kPage ? size - offset : kPage;
+        writer.WriteU32(static_cast<uint32_t>(size));
+        writer.WriteU32(static_cast<uint32_t>(buffer->m_type));
+        writer.WriteU32(static_cast<uint32_t>(buffer->m_alignment));
+        writer.WriteU32(static_cast<uint32_t>(buffer->m_position));
+        writer.WriteU32(static_cast<uint32_t>(offset));
+        writer.WriteU32(static_cast<uint32_t>(length));
+        if (length > 0) writer.WriteBytes(buffer->m_data + offset, static_cast<size_t>(length));
+    }
+    writer.PatchU32(count, written);
+}
+
 // u32 paused; paused: the memory figures and the full state; running: the short state.
 void DebugWriteStateReply(DebugPacketReader& reader, DebugPacketWriter& writer) {
     const int32_t flags = reader.ReadS32();
@@ -245,6 +283,7 @@ bool DebugReadCommand(uint32_t command, DebugPacketReader& reader, DebugPacketWr
         case DEBUG_CMD_STRUCTURES: DebugWriteStructures(reader, writer); return true;
         case DEBUG_CMD_PICKED: writer.WriteU32(static_cast<uint32_t>(g_DebugLink.pickedInstance)); return true;
         case DEBUG_CMD_SET_STRUCTURE_VALUE: DebugSetStructureValue(reader, writer); return true;
+        case DEBUG_CMD_BUFFERS: DebugWriteBuffers(reader, writer); return true;
         default:
             Console_Debug().Output("Debug_ReadCommand: unknown command %d\n", static_cast<int32_t>(command));
             return false;
@@ -346,6 +385,7 @@ bool ProcessDebugPacket(const uint8_t* data, size_t size, std::vector<uint8_t>* 
         case DEBUG_CMD_ARRAYS:
         case DEBUG_CMD_STRUCTURES:
         case DEBUG_CMD_PICKED:
+        case DEBUG_CMD_BUFFERS:
         case DEBUG_CMD_SET_STRUCTURE_VALUE:
             DebugBeginReply(writer, command);
             DebugReadCommand(command, reader, writer);
@@ -387,6 +427,18 @@ bool ProcessDebugPacket(const uint8_t* data, size_t size, std::vector<uint8_t>* 
             if (Debug_GameQueuesMessages()) Debug_QueueMessage(2, "%s", "Game restarted");
             if (link.paused) DebugResume();
             return true;
+        case DEBUG_CMD_DEBUG_FILE: {
+            DebugBeginReply(writer, command);
+            uint32_t size = 0;
+            const uint8_t* bytes = Debug_GetFileBytes(&size);
+            if (bytes != nullptr) {
+                writer.WriteBytes(bytes, size);
+            } else {
+                writer.WriteU32(0);
+            }
+            Console_Debug().Output("Debug_SendQKDebug: packet size %d\n", static_cast<int32_t>(writer.Size()));
+            break;
+        }
         case DEBUG_CMD_QUIT:
             Console_Message().Output("%s", "Got Debugger quit command\n");
             link.quitRequested = true;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Files/Buffer/Buffer_IBuffer.h"
+#include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Code/VM_Break.h"
@@ -479,6 +481,41 @@ TEST(DebugWatches, AConditionBreaksOnlyAboveOneHalfAndNeverWhenItFails) {
     VM_SetPauseLoop(nullptr);
     VM_SetConditionRunner(nullptr);
     Debug_ResetLink();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DebugBuffers, APageOfABufferAndTheMarkerForNone) {
+    const int32_t handle = Buffer_Create(3000, BUFFER_FIXED, 1);
+    ASSERT_GE(handle, 0);
+    Buffer_Get(handle)->m_data[2048] = 0xAB;
+    const struct {
+        uint32_t page;
+        uint32_t offset, length;
+    } cases[] = {{0, 0, 1024}, {2, 2048, 952}, {9, 2048, 952}};  // past the end: the last kilobyte
+    for (const auto& entry : cases) {
+        DebugTestPacket packet(16);
+        packet.U32(2).U32(static_cast<uint32_t>(handle)).U32(entry.page).U32(999).U32(0);
+        std::vector<uint8_t> reply = DebugTestSend(packet);
+        DebugPacketReader reader(reply.data(), reply.size());
+        EXPECT_EQ(reader.ReadU32(), 2u);
+        EXPECT_EQ(reader.ReadU32(), static_cast<uint32_t>(handle));
+        EXPECT_EQ(reader.ReadU32(), 3000u);
+        reader.ReadU32();
+        reader.ReadU32();
+        reader.ReadU32();
+        EXPECT_EQ(reader.ReadU32(), entry.offset) << entry.page;
+        EXPECT_EQ(reader.ReadU32(), entry.length) << entry.page;
+        const uint8_t* bytes = nullptr;
+        ASSERT_TRUE(reader.ReadBlock(entry.length, &bytes));
+        if (entry.offset == 2048) EXPECT_EQ(bytes[0], 0xAB);
+        EXPECT_EQ(reader.ReadU32(), 999u);
+        EXPECT_EQ(reader.ReadU32(), 0xFFFFFFFFu);
+        EXPECT_EQ(reader.Remaining(), 0u);
+    }
+    Buffer_Free(handle);
 }
 
 }  // namespace
