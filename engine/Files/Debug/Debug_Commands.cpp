@@ -19,6 +19,7 @@
 #include "Files/Buffer/Buffer_Manager.h"
 #include "Files/IO/IO_DebugFile.h"
 #include "Files/IO/IO_GameData.h"
+#include "Files/Object/Object_Lookup.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/Support/Support_Console.h"
 #include "Files/Variable/Variable_Names.h"
@@ -34,6 +35,7 @@ constexpr size_t kDebugFrameRateSamples = 128;
 enum DebugCommand : uint32_t {
     DEBUG_CMD_STATUS = 1,
     DEBUG_CMD_PAUSE = 3,
+    DEBUG_CMD_INSTANCES = 7,
     DEBUG_CMD_RESUME = 4,
     DEBUG_CMD_STEP = 6,
     DEBUG_CMD_STRUCTS = 8,
@@ -260,6 +262,23 @@ void DebugWriteBuffers(DebugPacketReader& reader, DebugPacketWriter& writer) {
     writer.PatchU32(count, written);
 }
 
+// Per requested id: the id, then 1 and the instance's record, or 0 when no instance has it.
+void DebugWriteInstances(DebugPacketReader& reader, DebugPacketWriter& writer) {
+    const uint32_t requested = reader.ReadU32();
+    const size_t count = writer.BeginCount();
+    uint32_t written = 0;
+    for (uint32_t i = 0; i < requested; ++i) {
+        const uint32_t id = reader.ReadU32();
+        if (reader.Failed()) break;
+        writer.WriteU32(id);
+        CInstance* instance = Instance_FindByID(static_cast<int32_t>(id));
+        writer.WriteU32(instance != nullptr ? 1 : 0);
+        if (instance != nullptr) Debug_WriteInstance(writer, instance);
+        ++written;
+    }
+    writer.PatchU32(count, written);
+}
+
 // u32 paused; paused: the memory figures and the full state; running: the short state.
 void DebugWriteStateReply(DebugPacketReader& reader, DebugPacketWriter& writer) {
     const int32_t flags = reader.ReadS32();
@@ -277,6 +296,7 @@ bool DebugReadCommand(uint32_t command, DebugPacketReader& reader, DebugPacketWr
     switch (command) {
         case DEBUG_CMD_STATUS: DebugWriteStatus(reader, writer); return true;
         case DEBUG_CMD_STRUCTS: DebugWriteStructs(reader, writer); return true;
+        case DEBUG_CMD_INSTANCES: DebugWriteInstances(reader, writer); return true;
         case DEBUG_CMD_STATE: DebugWriteStateReply(reader, writer); return true;
         case DEBUG_CMD_WATCHES: DebugWriteWatches(reader, writer); return true;
         case DEBUG_CMD_ARRAYS: DebugWriteArrays(reader, writer); return true;
@@ -380,6 +400,7 @@ bool ProcessDebugPacket(const uint8_t* data, size_t size, std::vector<uint8_t>* 
     switch (command) {
         case DEBUG_CMD_STATUS:
         case DEBUG_CMD_STRUCTS:
+        case DEBUG_CMD_INSTANCES:
         case DEBUG_CMD_STATE:
         case DEBUG_CMD_WATCHES:
         case DEBUG_CMD_ARRAYS:

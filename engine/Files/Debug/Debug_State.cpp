@@ -5,6 +5,9 @@
 #include "Files/Code/VM_Internal.h"
 #include "Files/Debug/Debug_Commands.h"
 #include "Files/Debug/Debug_Packet.h"
+#include "Files/IO/IO_GameData.h"
+#include "Files/Sprite/Sprite_Class.h"
+#include "Files/Sprite/Sprite_Main.h"
 #include "Platform/CInstance.h"
 #include "Platform/QKObjectBase.h"
 
@@ -150,7 +153,12 @@ void Debug_WriteState(DebugPacketWriter& writer, int32_t flags) {
         writer.WriteU32(static_cast<uint32_t>(context->currentOffset));
         DebugStateWriteSelfOther(writer, context->self, context->other);
         DebugStateWriteLocals(writer, context->locals, (flags & 16) != 0);
-        writer.WriteU32(0);  // the instance record of self is not sent
+        if ((flags & 32) != 0 && Self_IsInstance(context->self)) {
+            writer.WriteU32(1);
+            Debug_WriteInstance(writer, context->self);
+        } else {
+            writer.WriteU32(0);
+        }
         DebugStateWriteCallStack(writer, context, (flags & 64) != 0);
     } else {
         writer.WriteU64(~uint64_t{0});
@@ -171,4 +179,66 @@ void Debug_WriteStateShort(DebugPacketWriter& writer, int32_t flags) {
     DebugStateWriteGlobals(writer, (flags & 8) != 0);
     Debug_WriteDsCounts(writer);
     DebugStateWriteInstanceList(writer, (flags & 1) != 0);
+}
+
+void Debug_WriteInstance(DebugPacketWriter& writer, CInstance* instance) {
+    const uint32_t flags = instance->m_instanceFlags;
+    writer.WriteU32(static_cast<uint32_t>(instance->m_id));
+    writer.WriteU32(static_cast<uint32_t>(instance->m_objectIndex));
+    for (float value : {instance->m_x, instance->m_y, instance->m_direction, instance->m_friction, instance->m_gravity,
+                        instance->m_gravityDirection, instance->m_hspeed, instance->m_vspeed, instance->m_speed,
+                        instance->m_xPrevious, instance->m_yPrevious}) {
+        writer.WriteF32(value);
+    }
+    const CSprite* sprite = Sprite_Get(instance->m_spriteIndex);
+    writer.WriteU32(static_cast<uint32_t>(instance->m_spriteIndex));
+    writer.WriteF32(instance->m_imageAlpha);
+    writer.WriteF32(instance->m_imageAngle);
+    writer.WriteU32(instance->m_imageBlend);
+    writer.WriteF32(instance->m_imageIndex);
+    writer.WriteU32(static_cast<uint32_t>(sprite != nullptr ? sprite->m_frameCount : 0));
+    writer.WriteF32(instance->m_imageSpeed);
+    writer.WriteF32(instance->m_imageXScale);
+    writer.WriteF32(instance->m_imageYScale);
+    for (int32_t alarm : instance->m_alarms) writer.WriteU32(static_cast<uint32_t>(alarm));
+    const CPathAndTimeline* record = instance->m_pathAndTimeline;
+    writer.WriteU32(static_cast<uint32_t>(record != nullptr ? record->pathIndex : -1));
+    writer.WriteF32(record != nullptr ? record->pathPosition : 0.0f);
+    writer.WriteF32(record != nullptr ? record->pathPositionPrevious : 0.0f);
+    writer.WriteU32(static_cast<uint32_t>(record != nullptr ? record->pathEndAction : 0));
+    writer.WriteF32(record != nullptr ? record->pathScale : 0.0f);
+    writer.WriteF32(record != nullptr ? record->pathSpeed : 0.0f);
+    writer.WriteF32(record != nullptr ? record->pathOrientation : 0.0f);
+    writer.WriteF32(instance->m_xStart);
+    writer.WriteF32(instance->m_yStart);
+    writer.WriteU32((flags & INSTANCE_FLAG_PERSISTENT) != 0 ? 1 : 0);
+    writer.WriteF32(instance->m_depth);
+    writer.WriteU32((flags & INSTANCE_FLAG_VISIBLE) != 0 ? 1 : 0);
+    writer.WriteS32(instance->m_maskIndex);
+    writer.WriteU32((flags & INSTANCE_FLAG_SOLID) != 0 ? 1 : 0);
+    if (flags & INSTANCE_FLAG_BBOX_DIRTY) instance->ComputeBoundingBox(false);
+    writer.WriteS32(instance->m_bboxTop);
+    writer.WriteS32(instance->m_bboxBottom);
+    writer.WriteS32(instance->m_bboxLeft);
+    writer.WriteS32(instance->m_bboxRight);
+    writer.WriteF32(sprite != nullptr ? static_cast<float>(sprite->m_width) * instance->m_imageXScale : 0.0f);
+    writer.WriteF32(sprite != nullptr ? static_cast<float>(sprite->m_height) * instance->m_imageYScale : 0.0f);
+    writer.WriteF32(sprite != nullptr ? static_cast<float>(sprite->m_xOrigin) * instance->m_imageXScale : 0.0f);
+    writer.WriteF32(sprite != nullptr ? static_cast<float>(sprite->m_yOrigin) * instance->m_imageYScale : 0.0f);
+    // The physics body's figures are not read here: eighteen zeros, as for an instance without one.
+    for (int i = 0; i < 2; ++i) writer.WriteU32(0);
+    for (int i = 0; i < 8; ++i) writer.WriteF32(0.0f);
+    writer.WriteU32(0);
+    for (int i = 0; i < 2; ++i) writer.WriteF32(0.0f);
+    for (int i = 0; i < 2; ++i) writer.WriteU32(0);
+    for (int i = 0; i < 2; ++i) writer.WriteF32(0.0f);
+    writer.WriteU32(0);
+    writer.WriteU32(static_cast<uint32_t>(record != nullptr ? record->timelineIndex : -1));
+    writer.WriteU32((flags & INSTANCE_FLAG_TIMELINE_RUNNING) != 0 ? 1 : 0);
+    writer.WriteF32(record != nullptr ? record->timelineSpeed : -1.0f);
+    writer.WriteF32(record != nullptr ? record->timelinePosition : -1.0f);
+    writer.WriteU32((flags & INSTANCE_FLAG_TIMELINE_LOOPS) != 0 ? 1 : 0);
+    if (g_GameData.header.version2) writer.WriteF32(static_cast<float>(instance->m_layer));
+    DebugStateWriteMap(writer, Self_AsObject(instance), 0,
+                       [](int32_t, const RValue* value) { return RValue_KindOf(value) != KIND_UNSET; });
 }

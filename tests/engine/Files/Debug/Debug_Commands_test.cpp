@@ -519,3 +519,43 @@ TEST(DebugBuffers, APageOfABufferAndTheMarkerForNone) {
 }
 
 }  // namespace
+
+#include "engine/Run_Commands/Commands_TestSupport.h"
+
+namespace {
+
+class DebugInstances : public cmdtest::Commands {};
+
+TEST_F(DebugInstances, AnInstanceRecordAndTheMarkerForAMissingId) {
+    AddObject(0, "oThing");
+    CInstance* instance = Create(0, 12.5f, -3.0f);
+    ASSERT_NE(instance, nullptr);
+    instance->m_alarms[11] = 7;
+    DebugTestPacket packet(7);
+    packet.U32(2).U32(static_cast<uint32_t>(instance->m_id)).U32(12345678);
+    std::vector<uint8_t> reply = DebugTestSend(packet);
+    DebugPacketReader reader(reply.data(), reply.size());
+    EXPECT_EQ(reader.ReadU32(), 2u);
+    EXPECT_EQ(reader.ReadU32(), static_cast<uint32_t>(instance->m_id));
+    EXPECT_EQ(reader.ReadU32(), 1u);
+    EXPECT_EQ(reader.ReadU32(), static_cast<uint32_t>(instance->m_id));
+    EXPECT_EQ(reader.ReadU32(), 0u);  // object index
+    const uint8_t* at = nullptr;
+    ASSERT_TRUE(reader.ReadBlock(4, &at));
+    float x;
+    std::memcpy(&x, at, 4);
+    EXPECT_EQ(x, 12.5f);
+    // y, ten motion figures, sprite, alpha, angle, blend, image index, number, speed, scales.
+    ASSERT_TRUE(reader.ReadBlock(4 * 19, &at));
+    ASSERT_TRUE(reader.ReadBlock(4 * 11, &at));  // alarms 0 to 10
+    EXPECT_EQ(reader.ReadU32(), 7u);             // alarm 11
+    EXPECT_EQ(reader.ReadU32(), 0xFFFFFFFFu);    // no path
+    // The rest of the record: 44 words and the layer in games with layers; then no variables.
+    ASSERT_TRUE(reader.ReadBlock(4 * (44 + (g_GameData.header.version2 ? 1 : 0)), &at));
+    EXPECT_EQ(reader.ReadU32(), 0u);
+    EXPECT_EQ(reader.ReadU32(), 12345678u);
+    EXPECT_EQ(reader.ReadU32(), 0u);  // no such instance
+    EXPECT_EQ(reader.Remaining(), 0u);
+}
+
+}  // namespace
