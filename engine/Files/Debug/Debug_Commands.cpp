@@ -30,7 +30,6 @@ namespace {
 DebugLinkState g_DebugLink;
 
 constexpr size_t kDebugOutputLimit = 32766;
-constexpr size_t kDebugFrameRateSamples = 128;
 
 enum DebugCommand : uint32_t {
     DEBUG_CMD_STATUS = 1,
