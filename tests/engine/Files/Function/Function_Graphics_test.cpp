@@ -255,3 +255,29 @@ TEST_F(GraphicsInfoTest, SpriteInfoDescribesTheSpriteAndItsFrames) {
 }
 
 }  // namespace
+
+#include "Files/Function/Function_Init.h"
+
+namespace {
+
+// Across every group of the start-up registration no graphics name comes twice.
+TEST(GraphicsBuiltinStartup, NoNameIsRegisteredTwice) {
+    InitTSLFunctions();
+    std::set<std::string> names;
+    std::vector<std::string> twice;
+    for (int32_t i = 0; i < Function_Count(); ++i) {
+        QKBuiltinEntry* entry = nullptr;
+        QKBuiltinRoutine routine = nullptr;
+        int32_t argCount = 0;
+        ASSERT_TRUE(Function_GetEntry(i, &entry, &routine, &argCount));
+        if (!names.insert(entry->name).second) twice.push_back(entry->name);
+    }
+    Function_FreeTable();
+    std::vector<std::string> graphicsTwice;
+    for (const std::string& name : twice) {
+        if (name.rfind("http_", 0) != 0) graphicsTwice.push_back(name);
+    }
+    EXPECT_EQ(graphicsTwice, std::vector<std::string>{});
+}
+
+}  // namespace
