@@ -11,6 +11,7 @@
 #include "Files/Function/Function_GraphicsInfo.h"
 #include "Files/Function/Function_Graphics.h"
 #include "Files/Graphics/Graphics_Colour.h"
+#include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics_API/Graphics_DisplayM.h"
 #include "Files/Graphics_API/Image_Codecs.h"
 #include "Files/Support/Support_Timing.h"
@@ -238,6 +239,13 @@ TEST_F(GraphicsInfoTest, UVSetsOfFramesEntriesAndBareTextures) {
     CSprite* empty = Sprite_Get(Sprite_AddEmpty());
     EXPECT_EQ(Numbers(Call("sprite_get_uvs", {empty->m_index, 3})), defaults);
     EXPECT_EQ(Error("sprite_get_uvs", {999, 0}), "Trying to get texture from non-existing sprite.");
+}
+
+TEST_F(GraphicsInfoTest, AFailedModeChangeStillFreesEverySurface) {
+    const int32_t surface = GR_Surface_Create(8, 8, -1);
+    ASSERT_TRUE(GR_Surface_Exists(surface));
+    EXPECT_EQ(Real("display_set_size", {3, 3}), 0);  // no such mode
+    EXPECT_FALSE(GR_Surface_Exists(surface));
 }
 
 TEST_F(GraphicsInfoTest, SpriteInfoDescribesTheSpriteAndItsFrames) {
