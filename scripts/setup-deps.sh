@@ -12,6 +12,8 @@ packages=(
   zlib1g-dev libpng-dev libfreetype-dev libjpeg-dev libgif-dev libvorbisidec-dev
   libpcre3-dev libjson-c-dev libzip-dev libutf8proc-dev libbox2d-dev libcurl4-openssl-dev
   libmd-dev
+  # the dialogs beyond message boxes
+  libgtk-3-dev
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri
   # the test-tone Ogg encoder (a program of its own: it must not share a binary with Tremor)
   libvorbis-dev

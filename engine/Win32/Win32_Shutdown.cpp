@@ -1,11 +1,14 @@
 // The end of a run: the input closed, then every subsystem freed in the reverse of its set-up.
+#include "Files/Background/Background_Main.h"
 #include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_Constants.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_GC.h"
+#include "Files/Debug/Debug_InputQuery.h"
 #include "Files/Debug/Debug_Profiler.h"
 #include "Files/Extension/Extension_DLL.h"
 #include "Files/Extension/Extension_Main.h"
+#include "Files/Function/Function_Achievements.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Gif.h"
 #include "Files/Graphics/Graphics_Shader.h"
@@ -16,6 +19,7 @@
 #include "Files/Graphics_API/Graphics_DisplayM.h"
 #include "Files/IO/IO_AsyncRequests.h"
 #include "Files/IO/IO_GameData.h"
+#include "Files/IO/IO_Gesture.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/Motion/Motion_Grid.h"
 #include "Files/Networking/Network_Table.h"
@@ -56,6 +60,7 @@ void Runner_EndInput() {
 void Runner_Shutdown() {
     Runner_RunGuarded([] {
         HighScore_SaveIfChanged();
+        AchievementCache_Flush();
         Network_FreeAll();
         Function_FreeTable();
         Code_Constant_Free();
@@ -73,6 +78,7 @@ void Runner_Shutdown() {
         GR_Text_Shutdown();
         Font_FreeAll();
         Sprite_Free();  // before the texture table: the sprites give their textures back
+        Background_Shutdown();
         Shader_Clear();
         VertexBuffer_FreeAll();
         VertexFormat_DeleteAll();
@@ -93,6 +99,8 @@ void Runner_Shutdown() {
         // map and buffer tables.
         Async_FreeAll();
         Gif_CloseAll();  // the writers' buffers go with them
+        DialogQueue_Reset();
+        Gesture_Reset();
         Buffer_FreeAll();
         DS_FreeAll();
         GC_ReleaseGlobalRoots();

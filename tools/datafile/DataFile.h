@@ -61,6 +61,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/datafile/DataFile_Background.h"
 #include "tools/datafile/DataFile_Font.h"
 #include "tools/datafile/DataFile_ObjectDesc.h"
 #include "tools/datafile/DataFile_Extension.h"
@@ -71,6 +72,7 @@
 #include "tools/datafile/DataFile_TextureGroup.h"
 #include "tools/datafile/DataFile_Sprite.h"
 #include "tools/datafile/DataFile_Sound.h"
+#include "tools/datafile/DataFile_Tags.h"
 
 namespace datafile {
 
@@ -208,6 +210,7 @@ struct GameDataDescription {
     std::vector<TexturePageDesc> texturePages;
     bool writeTextures = true;         // TPAG and TXTR are written
     std::vector<SpriteDesc> sprites;      // SPRT, when not empty (see DataFile_Sprite.h)
+    std::vector<BackgroundDesc> backgrounds;  // BGND, when not empty (see DataFile_Background.h)
     std::vector<FontDesc> fonts;          // FONT, when not empty (see DataFile_Font.h)
     std::vector<PathDesc> paths;          // PATH, when not empty (see DataFile_Path.h)
     std::vector<ExtensionPackageDesc> extensions;  // EXTN, when not empty (see DataFile_Extension.h)
@@ -224,6 +227,8 @@ struct GameDataDescription {
     std::vector<SoundDesc> sounds;        // SOND, when not empty (see DataFile_Sound.h)
     std::vector<std::string> audioGroups; // AGRP, when not empty
     std::vector<AudioEntry> audio;        // AUDO, when not empty
+    std::optional<TagsDesc> tags;                 // TAGS, when set (see DataFile_Tags.h)
+    std::optional<LanguageTableDesc> languages;   // LANG, when set
     std::vector<RawChunk> extraChunks;
     std::vector<std::string> chunkOrder;  // empty: the default order
 };

@@ -217,7 +217,7 @@ QK_BUILTIN(F_font_get_info) {
     info->AddInt("ascenderOffset", font->m_ascenderOffset, kInfoMemberAttributes);
     info->AddReal("size", font->GetSize(), kInfoMemberAttributes);
     info->AddInt("spriteIndex", font->GetSpriteIndex(), kInfoMemberAttributes);
-    info->AddInt("texture", entry != nullptr ? entry->textureId : font->GetOwnTexture(), kInfoMemberAttributes);
+    info->AddInt("texture", entry != nullptr ? entry->textureId : font->TextureId(), kInfoMemberAttributes);
     info->AddString("name", font->GetFaceName().c_str(), kInfoMemberAttributes);
     info->AddBool("bold", font->GetBold(), kInfoMemberAttributes);
     info->AddBool("italic", font->GetItalic(), kInfoMemberAttributes);
@@ -243,7 +243,7 @@ QK_BUILTIN(F_font_get_texture) {
     const CFontTS* font = Info_TextureFont(a.Values());
     if (font == nullptr) return;
     const TexturePageEntry* entry = font->GetTexturePageEntry();
-    Info_PointerResult(result, entry != nullptr ? reinterpret_cast<intptr_t>(entry) : font->GetOwnTexture());
+    Info_PointerResult(result, entry != nullptr ? reinterpret_cast<intptr_t>(entry) : font->TextureId());
 }
 
 QK_BUILTIN(F_font_cache_glyph) {

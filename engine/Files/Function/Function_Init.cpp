@@ -83,8 +83,10 @@ void InitTSLFunctions() {
     Network_RegisterBuiltins();
     console.Output("Shaders..");
     Shader_RegisterBuiltins();
+    PushFunctions_Register();
     console.Output("Vantor..");
     VantorFunctions_Register();
+    LiveTiles_Register();
     Layer_RegisterBuiltins();
     console.Output("Fini\n");
 }

@@ -2,6 +2,8 @@
 // of rooms without layers) and the draw-end events.
 #include <algorithm>
 
+#include "Files/Background/Background_Class.h"
+#include "Files/Background/Background_Main.h"
 #include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_RenderState.h"
 #include "Files/Graphics/Graphics_Texture.h"
@@ -49,10 +51,22 @@ CInstance* NextShallower(const CInstance* instance) {
     return instance->m_previous;
 }
 
-// Legacy background and foreground slots are drawn by the background code, which this build
-// does not have: no background asset exists, so every slot draws nothing.
+// The visible background slots of one kind (behind or in front of the instances), tiled over
+// the rectangle.
+void DrawLegacyBackgrounds(const CRoom* room, const DrawRect& rect, bool foreground) {
+    for (const RoomBackground* slot : room->m_backgrounds) {
+        if (slot == nullptr || !slot->visible || slot->foreground != foreground) continue;
+        const CBackground* background = Background_Get(slot->background);
+        if (background == nullptr) continue;
+        background->DrawTiled(slot->x, slot->y, slot->xscale, slot->yscale, slot->htiled, slot->vtiled,
+                              float(rect.left), float(rect.top), float(rect.right - rect.left),
+                              float(rect.bottom - rect.top), uint32_t(slot->blend) & 0xFFFFFF, slot->alpha);
+    }
+}
+
 void DrawLegacyWalk(CRoom* room, const DrawRect& rect) {
     GR_SetDrawDepth(kLegacyBackgroundDepth);
+    DrawLegacyBackgrounds(room, rect, false);
     if (room->m_tileCount > 0 || room->m_active.first == nullptr) {
         Draw_InstancesTilesParticles(room, rect);
     } else if (ParticleSystem_MaxDepth() > kParticleNoDepth) {
@@ -61,6 +75,7 @@ void DrawLegacyWalk(CRoom* room, const DrawRect& rect) {
         Draw_Instances(room, rect);
     }
     GR_SetDrawDepth(kLegacyForegroundDepth);
+    DrawLegacyBackgrounds(room, rect, true);
     GR_SetDrawDepth(kLegacyAfterForegroundDepth);
 }
 
@@ -96,6 +111,19 @@ struct LegacyDepthWalk {
     float particleDepth;
 };
 
+// A legacy tile from its background when its box meets the rectangle (edges included).
+void DrawLegacyTile(const RoomTile& tile, const DrawRect& rect) {
+    const CBackground* background = Background_Get(tile.background);
+    if (background == nullptr) return;
+    const float x2 = tile.x + float(tile.width) * tile.xscale, y2 = tile.y + float(tile.height) * tile.yscale;
+    if (std::max(tile.x, x2) < float(rect.left) || std::min(tile.x, x2) > float(rect.right) ||
+        std::max(tile.y, y2) < float(rect.top) || std::min(tile.y, y2) > float(rect.bottom)) {
+        return;
+    }
+    background->DrawPart(float(tile.sourceLeft), float(tile.sourceTop), float(tile.width), float(tile.height), tile.x,
+                         tile.y, tile.xscale, tile.yscale, uint32_t(tile.blend) & 0xFFFFFF, tile.alpha);
+}
+
 }  // namespace
 
 void Draw_View(CRoom* room, const DrawRect& rect) {
@@ -130,9 +158,9 @@ void Draw_Instance(CInstance* instance) {
     state.instanceBeingDrawn = nullptr;
 }
 
-// Instances, tiles and particle systems merged by depth, deepest first. A tile is drawn from its
-// background asset; with none in this build a tile only takes its turn.
-void Draw_InstancesTilesParticles(CRoom* room, const DrawRect&) {
+// Instances, tiles and particle systems merged by depth, deepest first; each tile is drawn from
+// its background asset.
+void Draw_InstancesTilesParticles(CRoom* room, const DrawRect& rect) {
     LegacyDepthWalk walk(room);
     for (;;) {
         walk.SkipHidden();
@@ -147,6 +175,7 @@ void Draw_InstancesTilesParticles(CRoom* room, const DrawRect&) {
             walk.DrawInstance();
         } else {
             GR_SetDrawDepth(std::min(tileDepth, kLegacyDeepestInstanceDepth));
+            DrawLegacyTile(room->m_tiles[walk.tile], rect);
             ++walk.tile;
         }
     }

@@ -237,6 +237,13 @@ void GR_Surface_FreeAll() {
     m.app.id = kNoApplicationSurface;
 }
 
+void GR_Surface_Forget() {
+    SurfaceModule& m = Surfaces();
+    m.table.clear();
+    GR_Surface_ForgetStack();
+    m.app = ApplicationSurfaceState{};
+}
+
 bool GR_Surface_InStack(int32_t id) {
     const SurfaceModule& m = Surfaces();
     if (SurfaceSlotsHold(id)) return true;

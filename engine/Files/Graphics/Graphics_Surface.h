@@ -56,6 +56,9 @@ bool GR_Surface_Resize(int32_t id, int32_t width, int32_t height);
 // Frees every surface with its texture (display reset, device rebuild or shutdown): every id
 // becomes invalid and there is no application surface any more.
 void GR_Surface_FreeAll();
+// At start-up: forgets every record, the stack and the application surface without touching
+// textures (the texture table is forgotten alongside).
+void GR_Surface_Forget();
 // The id is in a slot or in a slot saved by a stack level.
 bool GR_Surface_InStack(int32_t id);
 // The depth-buffer switch of surfaces created afterwards.
