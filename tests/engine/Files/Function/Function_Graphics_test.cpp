@@ -241,6 +241,16 @@ TEST_F(GraphicsInfoTest, UVSetsOfFramesEntriesAndBareTextures) {
     EXPECT_EQ(Error("sprite_get_uvs", {999, 0}), "Trying to get texture from non-existing sprite.");
 }
 
+TEST_F(GraphicsInfoTest, TilesetBuiltinsNeedATileset) {
+    RValue result = Undefined();
+    RValue missing = Number(999);
+    EXPECT_EQ(ErrorOf([&] { F_tileset_get_uvs(&result, nullptr, nullptr, 1, &missing); }),
+              "Trying to get texture from non-existing background.");
+    EXPECT_EQ(ErrorOf([&] { F_tileset_get_texture(&result, nullptr, nullptr, 1, &missing); }),
+              "Trying to get texture from non-existing background.");
+    RValue_Free(&result);
+}
+
 TEST_F(GraphicsInfoTest, AFailedModeChangeStillFreesEverySurface) {
     const int32_t surface = GR_Surface_Create(8, 8, -1);
     ASSERT_TRUE(GR_Surface_Exists(surface));

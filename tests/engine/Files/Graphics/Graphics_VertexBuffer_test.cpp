@@ -141,7 +141,7 @@ TEST_F(VertexBufferTest, ElementsWrittenOutOfOrderLandAtTheirFormatOffsets) {
 TEST_F(VertexBufferTest, ReleaseModeWritesInCallOrderAndIgnoresBadHandles) {
     const uint32_t format = ColouredFormat();
     const int32_t buffer = int32_t(Real("vertex_create_buffer", {}));
-    Call("tsl_release_mode", {1});
+    VertexBuffer_SetReleaseMode(true);
     Call("vertex_begin", {buffer, double(format)});
     Call("vertex_texcoord", {buffer, 7, 8});  // lands first: no format offsets here
     Call("vertex_position", {buffer, 1, 2});
@@ -149,7 +149,7 @@ TEST_F(VertexBufferTest, ReleaseModeWritesInCallOrderAndIgnoresBadHandles) {
     Call("vertex_position", {123456, 1, 2});  // no such buffer: nothing happens
     Vertex_PositionDirect(-5, 1, 2);
     Call("vertex_end", {buffer});
-    Call("tsl_release_mode", {0});
+    VertexBuffer_SetReleaseMode(false);
     EXPECT_EQ(Real("vertex_get_number", {buffer}), 1);
     float first;
     std::memcpy(&first, VertexBuffer_Get(buffer)->data, 4);
