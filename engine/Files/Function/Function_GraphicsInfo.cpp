@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "Files/Background/Background_Class.h"
+#include "Files/Background/Background_Main.h"
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_Error.h"
@@ -297,6 +299,14 @@ QK_BUILTIN(F_texture_global_scale) {
     Image_SetTextureGlobalScale(scale);
 }
 
+// The background of argument 0 for the tileset builtins; null after the error.
+const CBackground* Info_Tileset(int32_t argc, RValue* args) {
+    CBuiltinArgs<1> a(argc, args);
+    const CBackground* background = Background_Get(QKGetInt32(a.Values(), 0));
+    if (background == nullptr) Code_Error("Trying to get texture from non-existing background.");
+    return background;
+}
+
 const BuiltinTableEntry kGraphicsInfoBuiltins[] = {
     {"sprite_get_info", F_sprite_get_info, 1},
     {"sprite_get_uvs", F_sprite_get_uvs, 2},
@@ -330,6 +340,19 @@ void Texture_UVSet(const TexturePageEntry* entry, double out[8]) {
     out[5] = entry->yOffset;
     out[6] = entry->frameWidth != 0 ? double(entry->width) / double(entry->frameWidth) : 1.0;
     out[7] = entry->frameHeight != 0 ? double(entry->height) / double(entry->frameHeight) : 1.0;
+}
+
+QK_BUILTIN(F_tileset_get_uvs) {
+    const CBackground* background = Info_Tileset(argc, args);
+    if (background == nullptr) return;
+    Info_ReturnUVSet(result, background->m_entry, 8);
+}
+
+QK_BUILTIN(F_tileset_get_texture) {
+    const CBackground* background = Info_Tileset(argc, args);
+    if (background == nullptr) return;
+    Info_PointerResult(result, background->m_entry != nullptr ? reinterpret_cast<intptr_t>(background->m_entry)
+                                                              : background->m_textureId);
 }
 
 std::span<const BuiltinTableEntry> GraphicsInfo_BuiltinRows() { return kGraphicsInfoBuiltins; }

@@ -14,3 +14,7 @@ struct TexturePageEntry;
 void Texture_UVSet(const TexturePageEntry* entry, double out[8]);
 
 std::span<const BuiltinTableEntry> GraphicsInfo_BuiltinRows();
+
+// tileset_get_uvs and tileset_get_texture: registered with the layer builtins.
+QK_BUILTIN(F_tileset_get_uvs);
+QK_BUILTIN(F_tileset_get_texture);

@@ -15,6 +15,7 @@
 #include "Files/Function/Function_Args.h"
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Vantor.h"
+#include "Files/Graphics/Graphics_VertexBuffer.h"
 #include "Files/Graphics/Graphics_View.h"
 #include "Files/Graphics/Graphics_WindowM.h"
 #include "Files/IO/IO_GameData.h"
@@ -126,6 +127,8 @@ QK_BUILTIN(F_application_get_position) {
 QK_BUILTIN(F_tsl_release_mode) {
     CBuiltinArgs<1> a(argc, args);
     Vantor_State().debugChecks = QKGetReal(a.Values(), 0) < 0.5;
+    // Release mode swaps in the vertex writers that skip their checks.
+    VertexBuffer_SetReleaseMode(!Vantor_State().debugChecks);
 }
 
 QK_BUILTIN(F_virtual_key_add) {

@@ -466,11 +466,6 @@ QK_BUILTIN(F_vertex_get_buffer_size) {
     if (const VertexBuffer* buffer = g_vertexBuffers[size_t(handle)]) Builtin_ReturnReal(result, buffer->capacity);
 }
 
-QK_BUILTIN(F_tsl_release_mode) {
-    CBuiltinArgs<1> a(argc, args);
-    VertexBuffer_SetReleaseMode(QKGetReal(a.Values(), 0) >= 0.5);
-}
-
 struct VertexBufferSwap {
     const char* name;
     QKBuiltinRoutine checked;
@@ -505,7 +500,6 @@ const BuiltinTableEntry kVertexBufferRows[] = {
     {"vertex_end", F_vertex_end, 1},
     {"vertex_get_number", F_vertex_get_number, 1},
     {"vertex_get_buffer_size", F_vertex_get_buffer_size, 1},
-    {"tsl_release_mode", F_tsl_release_mode, 1},
 };
 
 // Copies `count` vertices from `first` into one batch allocation, fans led by vertex 0.

@@ -45,9 +45,9 @@ void VertexBuffer_FreeAll();
 void VertexBuffer_SubmitToBatch(const VertexBuffer& buffer, const VertexFormat& format, int32_t type,
                                 struct DeviceTexture* texture);
 
-// Registers the vertex buffer builtins (checked writers) and tsl_release_mode.
+// Registers the vertex buffer builtins with the checked writers.
 void VertexBuffer_RegisterBuiltins();
-// true: the unchecked writers, vertex_submit and vertex_freeze under the same names.
+// true: the unchecked writers, vertex_submit and vertex_freeze under the same names (tsl_release_mode).
 void VertexBuffer_SetReleaseMode(bool release);
 
 // Direct routines of compiled code.

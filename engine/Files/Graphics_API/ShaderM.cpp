@@ -154,6 +154,9 @@ void GR_D3D_FreeDeviceShaders() {
 
 namespace {
 
+// A device constant buffer holds at most 4,096 registers of 16 bytes.
+constexpr uint32_t kDeviceShaderLargestConstantBuffer = 65536;
+
 const char* const kShaderBuiltinUniformNames[kShaderBuiltinUniformCount] = {
     "ts_Matrices", "ts_Lights_Direction", "ts_Lights_PosRange", "ts_Lights_Colour", "ts_AmbientColour",
     "ts_LightingEnabled",
@@ -174,6 +177,13 @@ bool DeviceShader_ReadProgram(const ShaderProgramRef& program, gpu::ShaderStage 
     if (!gpu::ShaderBlob_Parse(program.data, program.available, &blob, &problem)) {
         Console_Debug().Output("Shader \"%s\": %s\n", shaderName, problem.c_str());
         return false;
+    }
+    for (const gpu::ShaderConstantBuffer& buffer : blob.constantBuffers) {
+        if (buffer.size > kDeviceShaderLargestConstantBuffer) {
+            Console_Debug().Output("Shader \"%s\": constant buffer %s of %u bytes is larger than a device allows\n",
+                                   shaderName, buffer.name.c_str(), buffer.size);
+            return false;
+        }
     }
     if (blob.stage != stage) {
         Console_Debug().Output("Shader \"%s\": a %s program stands where the %s program belongs\n", shaderName,

@@ -4,6 +4,7 @@
 
 #include "Files/Animation/Sequence_ElementBuiltins.h"
 #include "Files/Function/Function_Args.h"
+#include "Files/Function/Function_GraphicsInfo.h"
 
 namespace {
 
@@ -131,8 +132,8 @@ constexpr BuiltinTableEntry kLayerBuiltins[] = {
     {"tilemap_get_mask", F_tilemap_get_mask, 1},
     {"tilemap_get_frame", F_tilemap_get_frame, 1},
     // tileset_
-    {"tileset_get_texture", F_NotAvailable, 1},
-    {"tileset_get_uvs", F_NotAvailable, 1},
+    {"tileset_get_texture", F_tileset_get_texture, 1},
+    {"tileset_get_uvs", F_tileset_get_uvs, 1},
     {"tileset_get_name", F_NotAvailable, 1},
     // tile_
     {"tile_set_empty", F_tile_set_empty, 1},

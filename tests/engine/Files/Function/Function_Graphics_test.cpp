@@ -11,6 +11,7 @@
 #include "Files/Function/Function_GraphicsInfo.h"
 #include "Files/Function/Function_Graphics.h"
 #include "Files/Graphics/Graphics_Colour.h"
+#include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics_API/Graphics_DisplayM.h"
 #include "Files/Graphics_API/Image_Codecs.h"
 #include "Files/Support/Support_Timing.h"
@@ -240,6 +241,23 @@ TEST_F(GraphicsInfoTest, UVSetsOfFramesEntriesAndBareTextures) {
     EXPECT_EQ(Error("sprite_get_uvs", {999, 0}), "Trying to get texture from non-existing sprite.");
 }
 
+TEST_F(GraphicsInfoTest, TilesetBuiltinsNeedATileset) {
+    RValue result = Undefined();
+    RValue missing = Number(999);
+    EXPECT_EQ(ErrorOf([&] { F_tileset_get_uvs(&result, nullptr, nullptr, 1, &missing); }),
+              "Trying to get texture from non-existing background.");
+    EXPECT_EQ(ErrorOf([&] { F_tileset_get_texture(&result, nullptr, nullptr, 1, &missing); }),
+              "Trying to get texture from non-existing background.");
+    RValue_Free(&result);
+}
+
+TEST_F(GraphicsInfoTest, AFailedModeChangeStillFreesEverySurface) {
+    const int32_t surface = GR_Surface_Create(8, 8, -1);
+    ASSERT_TRUE(GR_Surface_Exists(surface));
+    EXPECT_EQ(Real("display_set_size", {3, 3}), 0);  // no such mode
+    EXPECT_FALSE(GR_Surface_Exists(surface));
+}
+
 TEST_F(GraphicsInfoTest, SpriteInfoDescribesTheSpriteAndItsFrames) {
     CSprite* sprite = SpriteTestMake({{"##", "##"}, {"#.", ".#"}});
     const RValue& info = Call("sprite_get_info", {sprite->m_index});
@@ -252,6 +270,32 @@ TEST_F(GraphicsInfoTest, SpriteInfoDescribesTheSpriteAndItsFrames) {
     ASSERT_EQ(RValue_KindOf(frames), KIND_ARRAY);
     EXPECT_EQ(frames->array->length, 2);
     EXPECT_EQ(RValue_KindOf(&Call("sprite_get_info", {999})), KIND_UNDEFINED);
+}
+
+}  // namespace
+
+#include "Files/Function/Function_Init.h"
+
+namespace {
+
+// Across every group of the start-up registration no graphics name comes twice.
+TEST(GraphicsBuiltinStartup, NoNameIsRegisteredTwice) {
+    InitTSLFunctions();
+    std::set<std::string> names;
+    std::vector<std::string> twice;
+    for (int32_t i = 0; i < Function_Count(); ++i) {
+        QKBuiltinEntry* entry = nullptr;
+        QKBuiltinRoutine routine = nullptr;
+        int32_t argCount = 0;
+        ASSERT_TRUE(Function_GetEntry(i, &entry, &routine, &argCount));
+        if (!names.insert(entry->name).second) twice.push_back(entry->name);
+    }
+    Function_FreeTable();
+    std::vector<std::string> graphicsTwice;
+    for (const std::string& name : twice) {
+        if (name.rfind("http_", 0) != 0) graphicsTwice.push_back(name);
+    }
+    EXPECT_EQ(graphicsTwice, std::vector<std::string>{});
 }
 
 }  // namespace

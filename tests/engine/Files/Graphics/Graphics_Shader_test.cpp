@@ -89,14 +89,16 @@ TEST_F(ShaderTableTest, RecordsLoadInOrderWithFailuresKeptAndEmptyOffsetsSkipped
     datafile::ShaderDesc damaged = TintShader("shDamaged");
     damaged.pixel.reset();
     damaged.pixelBytes = std::vector<uint8_t>{'Q', 'K', 'G', 'P', 9, 9};
+    datafile::ShaderDesc huge = TintShader("shHuge");
+    huge.vertex->constantBuffers[0].size = 0xFFFFFFF0u;
 
-    const LoadResult result = LoadGame(GameWith({TintShader("shTint"), onlyVertex, skipped, neither, extended, damaged}));
+    const LoadResult result = LoadGame(GameWith({TintShader("shTint"), onlyVertex, skipped, neither, extended, damaged, huge}));
     ASSERT_TRUE(result.loaded) << GameData_FailureText();
-    ASSERT_EQ(Shader_Count(), 5);
+    ASSERT_EQ(Shader_Count(), 6);
     EXPECT_EQ(Shader_Find("shExtended"), 3);
     EXPECT_EQ(Shader_Get(3)->type, 2);
     EXPECT_EQ(Shader_Get(0)->attributes.size(), 2u);
-    EXPECT_EQ(Shader_GetName(5), std::string("<undefined>"));
+    EXPECT_EQ(Shader_GetName(6), std::string("<undefined>"));
 
     struct Case {
         int32_t id;
@@ -110,6 +112,7 @@ TEST_F(ShaderTableTest, RecordsLoadInOrderWithFailuresKeptAndEmptyOffsetsSkipped
         {2, false, "Invalid shader", 0},
         {3, true, "", 0},
         {4, false, "Pixel shader not compatible with this device", 1},
+        {5, false, "Vertex shader not compatible with this device", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

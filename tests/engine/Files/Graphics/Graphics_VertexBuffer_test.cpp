@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Files/Buffer/Buffer_IBuffer.h"
+#include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Graphics/Graphics_VertexBuffer.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
 #include "engine/Files/Function/Function_TestSupport.h"
@@ -139,7 +141,7 @@ TEST_F(VertexBufferTest, ElementsWrittenOutOfOrderLandAtTheirFormatOffsets) {
 TEST_F(VertexBufferTest, ReleaseModeWritesInCallOrderAndIgnoresBadHandles) {
     const uint32_t format = ColouredFormat();
     const int32_t buffer = int32_t(Real("vertex_create_buffer", {}));
-    Call("tsl_release_mode", {1});
+    VertexBuffer_SetReleaseMode(true);
     Call("vertex_begin", {buffer, double(format)});
     Call("vertex_texcoord", {buffer, 7, 8});  // lands first: no format offsets here
     Call("vertex_position", {buffer, 1, 2});
@@ -147,7 +149,7 @@ TEST_F(VertexBufferTest, ReleaseModeWritesInCallOrderAndIgnoresBadHandles) {
     Call("vertex_position", {123456, 1, 2});  // no such buffer: nothing happens
     Vertex_PositionDirect(-5, 1, 2);
     Call("vertex_end", {buffer});
-    Call("tsl_release_mode", {0});
+    VertexBuffer_SetReleaseMode(false);
     EXPECT_EQ(Real("vertex_get_number", {buffer}), 1);
     float first;
     std::memcpy(&first, VertexBuffer_Get(buffer)->data, 4);
@@ -206,6 +208,31 @@ TEST_F(VertexBufferTest, FrozenBuffersDrawWholeAndSurviveADeviceRebuild) {
     Call("vertex_submit", {buffer, 4, -1});
     EXPECT_EQ(Draws(), std::vector<std::string>{"6 0"});
     EXPECT_NE(VertexBuffer_Get(buffer)->device, nullptr);
+}
+
+TEST_F(VertexBufferTest, BuffersFromByteBuffersCopyWithinTheirBytesOrWrap) {
+    const uint32_t format = ColouredFormat();  // 20 bytes a vertex
+    const int32_t fixed = Buffer_Create(60, BUFFER_FIXED, 1);
+    const int32_t wrap = Buffer_Create(40, BUFFER_WRAP, 1);
+    for (int32_t i = 0; i < 40; ++i) Buffer_Get(wrap)->m_data[i] = uint8_t(i);
+
+    const int32_t copied = int32_t(Real("vertex_create_buffer_from_buffer_ext", {wrap, double(format), 30, 2}));
+    ASSERT_GE(copied, 0);
+    const VertexBuffer* made = VertexBuffer_Get(copied);
+    EXPECT_EQ(made->capacity, 40u);
+    EXPECT_EQ(made->vertexCount, 2);
+    EXPECT_EQ(made->data[9], 39);
+    EXPECT_EQ(made->data[10], 0);  // continued at the start
+
+    const char* refused = "vertex_create_buffer_from_buffer_ext: could not create vertex buffer";
+    EXPECT_EQ(Error("vertex_create_buffer_from_buffer_ext", {fixed, double(format), 30, 2}), refused);
+    EXPECT_EQ(Error("vertex_create_buffer_from_buffer_ext", {fixed, double(format), -4, 1}), refused);
+    EXPECT_EQ(Error("vertex_create_buffer_from_buffer_ext", {99, double(format), 0, 1}),
+              "vertex_create_buffer_from_buffer_ext: specified buffer doesn't exists");
+    EXPECT_EQ(Error("vertex_create_buffer_from_buffer", {fixed, 3}),
+              "vertex_create_buffer_from_buffer: specified vertex format doesn't exist");
+    Buffer_Free(fixed);
+    Buffer_Free(wrap);
 }
 
 TEST_F(VertexBufferTest, SubmitsNeedPositionAndColourWithoutAShader) {
