@@ -51,6 +51,10 @@ constexpr int32_t kExtensionAddId = 3;
 // presses key kInputWatcherKey with keyboard_key_press at its step 1 and releases it at step 2;
 // game_end at its step kInputEndStep.
 constexpr int32_t oInputWatcher = 22;
+// Saves the game into kGameSaverFile and ends; in a run that finds the file, loads it and
+// reports the restored instance's mark at the next step (see E2E_GameSaver.cpp).
+constexpr int32_t oGameSaver = 23;
+constexpr const char* kGameSaverFile = "game.sav";
 
 struct GameObject {
     int32_t index;
@@ -78,6 +82,7 @@ inline constexpr GameObject kObjects[] = {
     {oFloor, "oFloor", false},
     {oExtensionCaller, "oExtensionCaller", false},
     {oInputWatcher, "oInputWatcher", false},
+    {oGameSaver, "oGameSaver", false},
 };
 
 constexpr int32_t kTravelStep = 2;
