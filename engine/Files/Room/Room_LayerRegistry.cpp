@@ -2,6 +2,7 @@
 // and layer-instance builtins in a fixed order, which fixes their indices in the builtin table.
 #include "Files/Room/Room_LayerBuiltins.h"
 
+#include "Files/Animation/Sequence_ElementBuiltins.h"
 #include "Files/Function/Function_Args.h"
 
 namespace {
@@ -169,34 +170,34 @@ constexpr BuiltinTableEntry kLayerBuiltins[] = {
     // layer_instance_
     {"layer_instance_get_instance", F_layer_instance_get_instance, 1},
     // layer_sequence_
-    {"layer_sequence_create", F_NotAvailable, 4},
-    {"layer_sequence_destroy", F_NotAvailable, 1},
-    {"layer_sequence_exists", F_NotAvailable, 2},
-    {"layer_sequence_x", F_NotAvailable, 2},
-    {"layer_sequence_y", F_NotAvailable, 2},
-    {"layer_sequence_angle", F_NotAvailable, 2},
-    {"layer_sequence_xscale", F_NotAvailable, 2},
-    {"layer_sequence_yscale", F_NotAvailable, 2},
-    {"layer_sequence_headpos", F_NotAvailable, 2},
-    {"layer_sequence_headdir", F_NotAvailable, 2},
-    {"layer_sequence_pause", F_NotAvailable, 1},
-    {"layer_sequence_play", F_NotAvailable, 1},
-    {"layer_sequence_speedscale", F_NotAvailable, 2},
-    {"layer_sequence_get_x", F_NotAvailable, 1},
-    {"layer_sequence_get_y", F_NotAvailable, 1},
-    {"layer_sequence_get_angle", F_NotAvailable, 1},
-    {"layer_sequence_get_xscale", F_NotAvailable, 1},
-    {"layer_sequence_get_yscale", F_NotAvailable, 1},
-    {"layer_sequence_get_headpos", F_NotAvailable, 1},
-    {"layer_sequence_get_headdir", F_NotAvailable, 1},
+    {"layer_sequence_create", F_layer_sequence_create, 4},
+    {"layer_sequence_destroy", F_layer_sequence_destroy, 1},
+    {"layer_sequence_exists", F_layer_sequence_exists, 2},
+    {"layer_sequence_x", F_layer_sequence_x, 2},
+    {"layer_sequence_y", F_layer_sequence_y, 2},
+    {"layer_sequence_angle", F_layer_sequence_angle, 2},
+    {"layer_sequence_xscale", F_layer_sequence_xscale, 2},
+    {"layer_sequence_yscale", F_layer_sequence_yscale, 2},
+    {"layer_sequence_headpos", F_layer_sequence_headpos, 2},
+    {"layer_sequence_headdir", F_layer_sequence_headdir, 2},
+    {"layer_sequence_pause", F_layer_sequence_pause, 1},
+    {"layer_sequence_play", F_layer_sequence_play, 1},
+    {"layer_sequence_speedscale", F_layer_sequence_speedscale, 2},
+    {"layer_sequence_get_x", F_layer_sequence_get_x, 1},
+    {"layer_sequence_get_y", F_layer_sequence_get_y, 1},
+    {"layer_sequence_get_angle", F_layer_sequence_get_angle, 1},
+    {"layer_sequence_get_xscale", F_layer_sequence_get_xscale, 1},
+    {"layer_sequence_get_yscale", F_layer_sequence_get_yscale, 1},
+    {"layer_sequence_get_headpos", F_layer_sequence_get_headpos, 1},
+    {"layer_sequence_get_headdir", F_layer_sequence_get_headdir, 1},
     {"layer_sequence_get_sequence", F_NotAvailable, 1},
     {"layer_sequence_get_instance", F_NotAvailable, 1},
-    {"layer_sequence_is_paused", F_NotAvailable, 1},
-    {"layer_sequence_is_finished", F_NotAvailable, 1},
-    {"layer_sequence_get_speedscale", F_NotAvailable, 1},
-    {"layer_sequence_get_length", F_NotAvailable, 1},
+    {"layer_sequence_is_paused", F_layer_sequence_is_paused, 1},
+    {"layer_sequence_is_finished", F_layer_sequence_is_finished, 1},
+    {"layer_sequence_get_speedscale", F_layer_sequence_get_speedscale, 1},
+    {"layer_sequence_get_length", F_layer_sequence_get_length, 1},
     // sequence_
-    {"sequence_instance_exists", F_NotAvailable, 1},
+    {"sequence_instance_exists", F_sequence_instance_exists, 1},
     // instance_
     {"instance_activate_layer", F_instance_activate_layer, 1},
     {"instance_deactivate_layer", F_instance_deactivate_layer, 1},
