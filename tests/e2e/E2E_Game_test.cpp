@@ -378,6 +378,21 @@ TEST_F(GameEndToEnd, AnAsynchronousSaveGroupWritesItsFileAndDeliversItsEvent) {
     EXPECT_EQ(Read(".data/e2e/slot1/progress.sav"), std::string("progress", 9));
 }
 
+// One run saves the game and a high score and ends; the next loads the save and the instance
+// restored at the next step reports its saved mark, with the high score read back at start.
+TEST_F(GameEndToEnd, ASavedGameIsRestoredByTheNextRunAndHighScoresSurvive) {
+    const RunnerResult first = RunGame({{"rFirst", {oGameSaver}}});
+    EXPECT_EQ(first.exitCode, 0) << Report(first);
+    EXPECT_EQ(GameLines("oGameSaver"), Trace{"oGameSaver saved"}) << Report(first);
+    EXPECT_EQ(Read(".data/e2e/hiscore.dat").size(), 8u + 16 + 9 * 16) << Report(first);
+    const RunnerResult second = RunGame({{"rFirst", {oGameSaver}}});
+    EXPECT_EQ(second.exitCode, 0) << Report(second);
+    // The debug log goes on from the first run.
+    EXPECT_EQ(GameLines("oGameSaver"), (Trace{"oGameSaver saved", "oGameSaver load queued, best first 300",
+                                              "oGameSaver restored mark=77"}))
+        << Report(second);
+}
+
 // A sound of the data file plays and ends under SDL's dummy driver, while audio group 1 loads
 // from its file; the status notice and the group's load event reach the game.
 TEST_F(GameEndToEnd, ASoundPlaysAndEndsWhileAGroupLoads) {

@@ -56,11 +56,9 @@ inline void LayerBuiltin_ReturnUnsigned(RValue* result, uint32_t value) {
     Builtin_ReturnReal(result, static_cast<double>(value));
 }
 
-// The tile set of a background asset; false when there is none.
-inline bool LayerBuiltin_FindTileset(int32_t index, RoomTileset* out) {
-    const RoomServices& services = Room_Services();
-    return services.tileset != nullptr && services.tileset(index, out);
-}
+// The tile set of a background asset (through the rooms' tile-set service when one is set, else
+// the background table); false when there is none.
+bool LayerBuiltin_FindTileset(int32_t index, RoomTileset* out);
 
 // Elements made by builtins are bound at once in the running room, later in any other.
 inline int32_t LayerBuiltin_AddElement(CRoom* room, CLayer* layer, CLayerElement* element) {

@@ -158,3 +158,4 @@ QK_BUILTIN(F_tilemap_set_width);
 QK_BUILTIN(F_tilemap_tileset);
 QK_BUILTIN(F_tilemap_x);
 QK_BUILTIN(F_tilemap_y);
+QK_BUILTIN(F_tileset_get_name);

@@ -134,7 +134,7 @@ constexpr BuiltinTableEntry kLayerBuiltins[] = {
     // tileset_
     {"tileset_get_texture", F_tileset_get_texture, 1},
     {"tileset_get_uvs", F_tileset_get_uvs, 1},
-    {"tileset_get_name", F_NotAvailable, 1},
+    {"tileset_get_name", F_tileset_get_name, 1},
     // tile_
     {"tile_set_empty", F_tile_set_empty, 1},
     {"tile_set_index", F_tile_set_index, 2},

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Files/Background/Background_Class.h"
+#include "Files/Background/Background_Main.h"
+#include "Files/Code/Code_String.h"
 #include "Files/Room/Room_BuiltinSupport.h"
 #include "Files/Room/Room_LayerBuiltins.h"
 #include "Files/Support/Support_Console.h"
@@ -133,6 +136,17 @@ void TilemapBuiltins_SetFloat(RValue* result, int32_t argc, RValue* args, const 
 }
 
 }  // namespace
+
+bool LayerBuiltin_FindTileset(int32_t index, RoomTileset* out) {
+    const RoomServices& services = Room_Services();
+    if (services.tileset != nullptr) return services.tileset(index, out);
+    const CBackground* background = Background_Get(index);
+    if (background == nullptr) return false;
+    out->tileWidth = background->m_tileWidth;
+    out->tileHeight = background->m_tileHeight;
+    out->tileCount = background->m_tileCount;
+    return true;
+}
 
 void LayerBuiltin_RemoveElement(CRoom* room, int32_t elementId) {
     CLayer* layer = nullptr;
@@ -344,6 +358,12 @@ QK_BUILTIN(F_tilemap_get_cell_y_at_pixel) {
     if (TilemapBuiltins_CellAtPixel(args, "tilemap_get_cell_y_at_pixel", false, 1, &cell) && cell.inside) {
         Builtin_ReturnReal(result, cell.row);
     }
+}
+
+QK_BUILTIN(F_tileset_get_name) {
+    RValue_SetReal(result, -1.0);
+    if (!LayerBuiltin_CountIs(argc, 1, "tileset_get_name")) return;
+    RValue_SetString(result, Background_GetName(QKGetInt32(args, 0)));
 }
 
 QK_BUILTIN(F_tilemap_clear) {

@@ -65,6 +65,10 @@ constexpr int32_t oFrameReader = 25;
 // Writes the message and event type of every broadcast message it receives; game_end after the
 // message "last", or at its step kSequenceGiveUpStep.
 constexpr int32_t oSequenceListener = 26;
+// Saves the game into kGameSaverFile and ends; in a run that finds the file, loads it and
+// reports the restored instance's mark at the next step (see E2E_GameSaver.cpp).
+constexpr int32_t oGameSaver = 27;
+constexpr const char* kGameSaverFile = "game.sav";
 
 struct GameObject {
     int32_t index;
@@ -96,6 +100,7 @@ inline constexpr GameObject kObjects[] = {
     {oResourceUser, "oResourceUser", false},
     {oFrameReader, "oFrameReader", false},
     {oSequenceListener, "oSequenceListener", false},
+    {oGameSaver, "oGameSaver", false},
 };
 
 constexpr int32_t kTravelStep = 2;

@@ -113,6 +113,7 @@ TEST_F(TilemapBuiltins, RoomPositionsMapToCellsThroughTheLayerOffset) {
     EXPECT_EQ(Error("tilemap_get_tile_width", {map}), "tilemap_get_tile_width() - could not find tileset for this map");
     Call("tilemap_tileset", {map, 3});
     EXPECT_EQ(Real("tilemap_get_tile_height", {map}), 16);
+    EXPECT_EQ(Text("tileset_get_name", {3}), "<undefined>");  // no background table here
 }
 
 TEST_F(TilemapBuiltins, SizesKeepOverlappingCellsAndRefuseWhatCannotBeHeld) {

@@ -112,4 +112,11 @@ TEST_F(RoomCommands, GameEndSetsTheExitCodeAndRunsTheEndScriptsOnce) {
     EXPECT_EQ(Run_GetPendingRoom(), kRoomEndGame);
 }
 
+TEST_F(RoomCommands, LoadingABufferThatDoesNotExistQueuesNothing) {
+    testing::internal::CaptureStdout();
+    Call(nullptr, "game_load_buffer", {999});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "WARNING: No buffer available for 999\n");
+    EXPECT_EQ(ErrorOf([this] { Call(nullptr, "game_save", {}); }), "game_save() - wrong number of arguments");
+}
+
 }  // namespace

@@ -12,7 +12,10 @@
 #include "Files/Room/Room_Camera.h"
 #include "Files/Room/Room_Layers.h"
 #include "Files/Run/Run_GameSave.h"
+#include "Win32/Win32_Platform.h"
 #include "engine/Files/Code/Code_TestSupport.h"
+#include "engine/Files/IO/IO_TempFolder.h"
+#include "support/Test_Files.h"
 
 namespace roomtest {
 namespace {
@@ -216,6 +219,37 @@ TEST_F(GameSave, QueueingFollowsTheBuffersByIndex) {
     EXPECT_FALSE(Game_RunQueuedLoad());
     EXPECT_NE(Buffer_Get(a), nullptr);
     EXPECT_NE(Buffer_Get(b), nullptr);
+}
+
+// Save files live in the save folder; a file's load runs at the next step and frees the buffer
+// it was read into; a second file load in the same step is ignored.
+TEST_F(GameSave, FilesAreSavedInTheSaveFolderAndTheirLoadsQueuedOnce) {
+    TempFolder temp;
+    setenv("XDG_DATA_HOME", temp.File("data").c_str(), 1);
+    g_GameData.header.gameName = "SaveGame";
+    Platform_ResetGamePaths();
+    const Bytes saved = Digest();
+    ASSERT_TRUE(Game_SaveToFile("slot.sav"));
+    const std::string file = Test_ReadFile(temp.File("data/SaveGame/slot.sav"));
+    EXPECT_EQ(Bytes(file.begin(), file.end()), saved);
+    EXPECT_FALSE(Game_SaveToFile("../outside.sav"));  // names leaving the save folder are refused
+
+    g_RunRoom->m_active.first->m_y = 55.0f;
+    const int32_t buffersBefore = Buffer_CountUsed();
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(Game_LoadFromFile("slot.sav"));
+    EXPECT_FALSE(Game_LoadFromFile("slot.sav"));
+    EXPECT_FALSE(Game_LoadFromFile("missing.sav"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "WARNING: Load game being ignored due to load game already queued\n"
+              "WARNING: Game load failed,  not found\n");
+    EXPECT_TRUE(Game_RunQueuedLoad());
+    EXPECT_EQ(Buffer_CountUsed(), buffersBefore);
+    EXPECT_EQ(Digest(), saved);
+
+    g_GameData.header.gameName.clear();
+    Platform_ResetGamePaths();
+    unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(GameSave, ARoomWithPhysicsIsRefusedBeforeAnythingIsWritten) {
