@@ -16,6 +16,8 @@ pkg_check_modules(QKDEP_UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
 pkg_check_modules(QKDEP_BOX2D REQUIRED IMPORTED_TARGET box2d)
 pkg_check_modules(QKDEP_CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(QKDEP_MD REQUIRED IMPORTED_TARGET libmd)
+# The dialogs beyond message boxes (text input, login, file choice); layers/os only.
+pkg_check_modules(QKDEP_GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
 find_library(QKDEP_GIF_LIB gif REQUIRED)
 
 add_library(qk_engine_deps INTERFACE)

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "Files/Support/Support_Thread.h"
+#include "layers/os/Os_Dialog.h"
 #include "layers/os/Os_Window.h"
 
 namespace {
@@ -23,6 +24,8 @@ void Win32_ProcessMessages() {
         }
         Os_DispatchMessage(message);
     }
+    // The open asynchronous dialogs run on the same loop.
+    Os_PumpDialogs();
 }
 
 bool Runner_IsRunning() { return g_running.load(); }

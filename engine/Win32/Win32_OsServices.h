@@ -38,3 +38,7 @@ void OpenURL_SetOpener(const char* opener);
 // The machine's identifier, or "NOT SUPPORTED".
 std::string Platform_GetMachineGuid();
 const char* Platform_GetDefaultUserName();
+
+// A new map describing the graphics adapter: its renderer text, the numbers GL has not (0),
+// and the device, context and swap-chain pointers. The result is the map's index.
+int32_t Platform_GetVideoInfo();

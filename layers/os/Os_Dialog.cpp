@@ -114,9 +114,3 @@ bool Os_ConsoleTextInput(std::FILE* input, std::FILE* output, const std::string&
     answer = line.empty() ? defaultText : line;
     return true;
 }
-
-bool Os_TextInputDialog(const std::string& title, const std::string& prompt, const std::string& defaultText,
-                        std::string& answer) {
-    std::FILE* input = isatty(STDIN_FILENO) ? stdin : nullptr;
-    return Os_ConsoleTextInput(input, stderr, title, prompt, defaultText, answer);
-}

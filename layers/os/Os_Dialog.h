@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,3 +36,35 @@ bool Os_TextInputDialog(const std::string& title, const std::string& prompt, con
 // reads one line. An empty line keeps the default; end of input (or no input stream) cancels.
 bool Os_ConsoleTextInput(std::FILE* input, std::FILE* output, const std::string& title, const std::string& prompt,
                          const std::string& defaultText, std::string& answer);
+
+// The asynchronous dialogs: shown modeless, owned by the game window, while the game runs on;
+// the message pump drives them (Os_PumpDialogs).
+enum class OsAsyncDialogKind { TextInput = 0, Question = 1, Message = 2, Login = 3 };
+struct OsAsyncDialog {
+    OsAsyncDialogKind kind = OsAsyncDialogKind::Message;
+    std::string caption;
+    std::string prompt;    // the prompt, question or message
+    std::string text;      // the default text, or the login's user name
+    std::string password;  // the login's default password
+};
+struct OsAsyncDialogAnswer {
+    bool confirmed = false;  // OK or Yes
+    std::string text;        // the entered text, or the login's user name
+    std::string password;
+};
+using OsAsyncDialogDone = std::function<void(const OsAsyncDialogAnswer& answer)>;
+// Opens the dialog; done runs on the main thread when it is answered (later, from the pump).
+// Without a display the console form answers at once: a line read from a terminal, else
+// cancelled (the message is acknowledged).
+void Os_OpenAsyncDialog(const OsAsyncDialog& dialog, OsAsyncDialogDone done);
+// Runs the dialog toolkit's pending events; nothing when no dialog toolkit is running.
+void Os_PumpDialogs();
+// True when the dialogs use the desktop's toolkit (a display exists and it started).
+bool Os_GuiDialogsAvailable();
+
+// The open and save file choosers: filter is pairs of description and patterns, each part ended
+// by '|' (patterns separated by ';'); folder and title may be empty. True with the chosen path;
+// false when cancelled or when there is no display (the console form reads a path from a
+// terminal).
+bool Os_FileDialog(bool save, const std::string& filter, const std::string& name, const std::string& folder,
+                   const std::string& title, std::string& chosen);

@@ -103,6 +103,10 @@ public:
     // The glyph cache's slot count and texture (rasterised fonts; 0 and -1 otherwise).
     int32_t GlyphCacheSlots() const;
     int32_t TextureId() const { return m_ownTexture; }
+    int32_t GetSpriteIndex() const { return m_spriteIndex; }
+    // The font's texture page entry (null for a font drawing from its own texture).
+    const TexturePageEntry* GetTexturePageEntry() const { return m_entry; }
+    const std::vector<const FontGlyph*>& GetGlyphs() const { return m_glyphs; }
 
     float m_scaleX = 1.0f;
     float m_scaleY = 1.0f;

@@ -3,7 +3,9 @@
 #include "Files/Code/Code_Convert.h"
 #include "Files/Function/Function_Args.h"
 #include "Files/IO/IO_GameData.h"
+#include "Files/IO/IO_Gesture.h"
 #include "Files/IO/IO_Input.h"
+#include "Files/Run/Run_Score.h"
 #include "layers/os/Os_Keys.h"
 
 namespace {
@@ -92,5 +94,9 @@ void Function_Interaction_Init() {
     Function_InteractionInput_Init();
     Function_InteractionDialogs_Init();
     Function_AddTable(kInteractionBuiltins);
-    if (g_GameData.header.version2) Function_AddTable(kInteractionVirtualKeyboardBuiltins);
+    HighScore_RegisterBuiltins();
+    if (g_GameData.header.version2) {
+        Function_AddTable(kInteractionVirtualKeyboardBuiltins);
+        Gesture_Register();
+    }
 }

@@ -32,6 +32,11 @@ using InputQueryDialog = bool (*)(const std::string& caption, const std::string&
 // Replaces the platform's text query (tests answer it themselves); null restores the platform's.
 void InputQuery_SetDialog(InputQueryDialog dialog);
 
+// The open and save file choosers (tests answer them themselves); null restores the platform's.
+using FileChooserDialog = bool (*)(bool save, const std::string& filter, const std::string& name,
+                                   const std::string& folder, const std::string& title, std::string& chosen);
+void FileChooser_SetDialog(FileChooserDialog dialog);
+
 void Function_InteractionInput_Init();
 void Function_InteractionDialogs_Init();
 

@@ -1,17 +1,19 @@
 // The dialog and splash builtins of the interaction group: message and question boxes, the
-// modal text query behind get_string and get_integer, show_error and the splash settings,
-// which this platform stores and never shows.
+// modal text query behind get_string and get_integer, the asynchronous dialogs, the file
+// choosers, show_error and the splash settings, which this platform stores and never shows.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_String.h"
+#include "Files/Debug/Debug_InputQuery.h"
 #include "Files/Function/Function_Args.h"
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_String.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/IO/IO_Input.h"
+#include "Files/IO/IO_LoadSave.h"
 #include "Files/Support/Support_Console.h"
 #include "Win32/Win32_MessageBox.h"
 #include "Win32/Win32_Window.h"
@@ -23,13 +25,9 @@ namespace {
 constexpr size_t kInputQueryBufferBytes = 8194;
 
 InputQueryDialog g_inputQueryDialog = Os_TextInputDialog;
-
-// A text cut to what the query's buffer holds, at a character boundary.
-std::string CutToQueryBuffer(const std::string& text) {
-    size_t keep = std::min(text.size(), kInputQueryBufferBytes - 1);
-    while (keep > 0 && keep < text.size() && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
-    return text.substr(0, keep);
-}
+FileChooserDialog g_fileChooserDialog = Os_FileDialog;
+// The chosen path is kept in a 260-byte buffer with its terminator.
+constexpr size_t kFileDialogPathBytes = 259;
 
 // The title of every dialog: the window's caption.
 std::string DialogCaption() {
@@ -60,9 +58,66 @@ QK_BUILTIN(F_show_question) {
     const std::string text = DialogMessageText(&a[0]);
     Platform_BeforeDialog();
     const int chosen = Os_ShowDialog(nullptr, OsDialogKind::Information, DialogCaption(), text, {"Yes", "No"}, 0);
+    Console_Debug().Output(chosen == 0 ? "Finished dialog - IDOK\n" : "Finished dialog - IDCANCEL\n");
     Builtin_ReturnReal(result, chosen == 0 ? 1.0 : 0.0);
     IO_Clear();
 }
+
+QK_BUILTIN(F_show_message_async) {
+    CBuiltinArgs<1> a(argc, args);
+    Builtin_ReturnReal(result, MessageQuery_Async(DialogCaption(), DialogMessageText(&a[0])));
+}
+
+QK_BUILTIN(F_show_question_async) {
+    CBuiltinArgs<1> a(argc, args);
+    Builtin_ReturnReal(result, QuestionQuery_Async(DialogCaption(), DialogMessageText(&a[0])));
+}
+
+// get_string_async and get_integer_async: the prompt and the default rendered as text.
+QK_BUILTIN(F_get_string_async) {
+    CBuiltinArgs<2> a(argc, args);
+    Builtin_ReturnReal(result, InputQuery_Async(DialogCaption(), DialogArgumentText(&a[0]), DialogArgumentText(&a[1])));
+}
+
+QK_BUILTIN(F_get_login_async) {
+    CBuiltinArgs<2> a(argc, args);
+    Builtin_ReturnReal(result, LoginQuery_Async(DialogArgumentText(&a[0]), DialogArgumentText(&a[1])));
+}
+
+// A name without an extension gets the filter's default one (save dialogs).
+std::string FileDialogWithExtension(const std::string& path, const std::string& filter) {
+    const std::string extension = Dialog_DefaultExtension(filter);
+    if (extension.empty() || extension.find_first_of("*?") != std::string::npos) return path;
+    const size_t slash = path.find_last_of('/');
+    const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    return name.find('.') == std::string::npos ? path + "." + extension : path;
+}
+
+// The file choosers: the chosen path (cut to the result buffer) joins the whitelist of its
+// side; "" when cancelled.
+void FileDialogBuiltin(RValue* result, int32_t argc, RValue* args, bool save, bool extended) {
+    CBuiltinArgs<4> a(argc, args);
+    const std::string filter = DialogArgumentText(&a[0]);
+    const std::string name = Dialog_CutText(DialogArgumentText(&a[1]), kFileDialogPathBytes);
+    const std::string folder = extended ? DialogArgumentText(&a[2]) : "";
+    const std::string title = extended ? DialogArgumentText(&a[3]) : "";
+    std::string chosen;
+    Platform_BeforeDialog();
+    if (g_fileChooserDialog(save, filter, name, folder, title, chosen) && !chosen.empty()) {
+        if (save) chosen = FileDialogWithExtension(chosen, filter);
+        chosen = Dialog_CutText(chosen, kFileDialogPathBytes);
+        FileWhitelist_Add(save ? FileWhitelistSide::Save : FileWhitelistSide::Read, chosen.c_str(), false);
+    } else {
+        chosen.clear();
+    }
+    RValue_SetString(result, chosen.c_str());
+    IO_Clear();
+}
+
+QK_BUILTIN(F_get_open_filename) { FileDialogBuiltin(result, argc, args, false, false); }
+QK_BUILTIN(F_get_open_filename_ext) { FileDialogBuiltin(result, argc, args, false, true); }
+QK_BUILTIN(F_get_save_filename) { FileDialogBuiltin(result, argc, args, true, false); }
+QK_BUILTIN(F_get_save_filename_ext) { FileDialogBuiltin(result, argc, args, true, true); }
 
 // Runs the text query with the default text rendered; false when it was cancelled.
 bool RunTextQuery(int32_t argc, RValue* args, std::string& answer) {
@@ -173,22 +228,20 @@ QK_BUILTIN(F_show_text) {
 
 QK_BUILTIN(F_splash_show_nothing) { IO_Clear(); }
 
-// The asynchronous dialogs and the file-name dialogs answer through the platform dialogs and
-// the asynchronous event list, which this build does not have yet.
 const BuiltinTableEntry kInteractionDialogBuiltins[] = {
     {"show_message", F_show_message, 1},
     {"show_question", F_show_question, 1},
-    {"show_message_async", F_NotAvailable, 1},
-    {"show_question_async", F_NotAvailable, 1},
+    {"show_message_async", F_show_message_async, 1},
+    {"show_question_async", F_show_question_async, 1},
     {"get_string", F_get_string, 2},
     {"get_integer", F_get_integer, 2},
-    {"get_string_async", F_NotAvailable, 2},
-    {"get_integer_async", F_NotAvailable, 2},
-    {"get_login_async", F_NotAvailable, 2},
-    {"get_open_filename", F_NotAvailable, 2},
-    {"get_open_filename_ext", F_NotAvailable, 4},
-    {"get_save_filename", F_NotAvailable, 2},
-    {"get_save_filename_ext", F_NotAvailable, 4},
+    {"get_string_async", F_get_string_async, 2},
+    {"get_integer_async", F_get_string_async, 2},
+    {"get_login_async", F_get_login_async, 2},
+    {"get_open_filename", F_get_open_filename, 2},
+    {"get_open_filename_ext", F_get_open_filename_ext, 4},
+    {"get_save_filename", F_get_save_filename, 2},
+    {"get_save_filename_ext", F_get_save_filename_ext, 4},
     {"show_error", F_show_error, 2},
     {"show_info", F_show_info, 0},
     {"load_info", F_load_info, 1},
@@ -237,13 +290,15 @@ bool InputQuery_Modal(const std::string& caption, const std::string& prompt, con
     // The dialog edits a fixed buffer: longer texts are cut to it.
     std::string answer;
     Platform_BeforeDialog();
-    if (!g_inputQueryDialog(caption, prompt, CutToQueryBuffer(defaultText), answer)) return false;
-    result = CutToQueryBuffer(answer);
+    if (!g_inputQueryDialog(caption, prompt, Dialog_CutText(defaultText, kInputQueryBufferBytes - 1), answer)) return false;
+    result = Dialog_CutText(answer, kInputQueryBufferBytes - 1);
     return true;
 }
 
 void InputQuery_SetDialog(InputQueryDialog dialog) {
     g_inputQueryDialog = dialog != nullptr ? dialog : Os_TextInputDialog;
 }
+
+void FileChooser_SetDialog(FileChooserDialog dialog) { g_fileChooserDialog = dialog != nullptr ? dialog : Os_FileDialog; }
 
 void Function_InteractionDialogs_Init() { Function_AddTable(kInteractionDialogBuiltins); }

@@ -346,7 +346,7 @@ const FontBuiltinRoutine kFontBuiltins[] = {
 
 }  // namespace
 
-void Text_RegisterBuiltins() { Function_AddTable(kTextBuiltins); }
+std::span<const BuiltinTableEntry> Text_DrawingBuiltinRows() { return kTextBuiltins; }
 
 void Font_InstallBuiltins() {
     for (const FontBuiltinRoutine& row : kFontBuiltins) Function_Replace(row.name, row.routine);

@@ -1,6 +1,7 @@
 #include "Files/IO/IO_Events.h"
 
 #include "Files/Graphics/Graphics_WindowM.h"
+#include "Files/IO/IO_Gesture.h"
 #include "Files/IO/IO_Header.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/Object/Object_Class.h"
@@ -10,6 +11,7 @@
 #include "Files/Object/Object_Passes.h"
 #include "Files/Option/Option_CommandLine.h"
 #include "Files/Run/Run_Step.h"
+#include "Files/Variable/Variable_InstanceEngine.h"
 #include "Platform/CInstance.h"
 #include "layers/input/Input_LegacyJoystick.h"
 
@@ -180,6 +182,7 @@ void IO_MouseEvents() {
     g_mouseRoomPosition.y = static_cast<float>(Window_GetMouseRoomY(0));
     // New-format games see the held events after the press events.
     const bool newFormat = Header_LastReadVersion2();
+    Gesture_Frame();
     if (!newFormat) MouseEventsHeld();
     MouseEventsPressed();
     if (newFormat) MouseEventsHeld();
@@ -221,6 +224,7 @@ void IO_ResetEventState() {
     g_joystickEventsKnown = false;
     g_joystickEventsPresent = false;
     Input_LegacyJoystickClose();
+    Gesture_Reset();
 }
 
 void IO_InstallEventPasses() {
@@ -229,4 +233,7 @@ void IO_InstallEventPasses() {
     hooks.joystickEvents = IO_JoystickEvents;
     hooks.mouseEvents = IO_MouseEvents;
     Run_SetStepHooks(hooks);
+    EventMapSources maps;
+    maps.eventData = Gesture_CurrentEventData;
+    Variable_SetEventMapSources(maps);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Files/Function/Function_UTF8.h"
+#include "Files/Function/Function_Vantor.h"
 #include "Files/IO/IO_Events.h"
 #include "Files/IO/IO_Gamepad.h"
 #include "Files/IO/IO_InputInternal.h"
@@ -34,6 +35,7 @@ public:
     void OnMouseMove(int x, int y) override { IO_OnMouseMove(x, y); }
     void ClearKeyboard() override { IO_ClearKeyboard(); }
     void ResetMouseButtons() override { IO_ClearMouseDevice(0); }
+    void RegisterPause() override { PauseEvent_Register(); }
     void DevicesChanged(bool includeDirectInput) override {
         if (includeDirectInput) IO_JoystickRequestDetect();
     }
@@ -219,9 +221,14 @@ void IO_StartFrame() {
     if (IO_IsRecording()) IO_RecordFrame();
 }
 
+void IO_InputStage() {
+    IO_StartFrame();
+    VantorFunctions_Tick();
+}
+
 void IO_InstallInputStage() {
     RunStepHooks hooks;
-    hooks.inputUpdate = IO_StartFrame;
+    hooks.inputUpdate = IO_InputStage;
     Run_SetStepHooks(hooks);
     IO_InstallEventPasses();
     RoomSwitchServices services;

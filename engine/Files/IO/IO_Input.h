@@ -105,7 +105,9 @@ void IO_ClearMouseButton(int button, int device);
 // The per-frame input stage: edges cleared, then the playback record or the pending half with
 // the virtual keys, then the record written.
 void IO_StartFrame();
-// Makes IO_StartFrame the frame step's input stage and clears the virtual keys at every room's end.
+// The frame step's input stage: IO_StartFrame, then the platform group's per-frame tick.
+void IO_InputStage();
+// Makes IO_InputStage the frame step's input stage and clears the virtual keys at every room's end.
 void IO_InstallInputStage();
 
 bool IO_KeyDown(int key);

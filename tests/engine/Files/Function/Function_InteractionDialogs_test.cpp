@@ -6,6 +6,7 @@
 #include "Files/Code/Code_Value.h"
 #include "Files/Function/Function_Interaction.h"
 #include "Files/IO/IO_GameData.h"
+#include "Files/IO/IO_LoadSave.h"
 #include "engine/Files/Function/Function_TestSupport.h"
 #include "layers/os/Os_Dialog.h"
 
@@ -144,3 +145,65 @@ TEST(InteractionConsoleQuery, ReadsALineKeepsTheDefaultOnEmptyAndCancelsAtTheEnd
     EXPECT_FALSE(Os_ConsoleTextInput(nullptr, nullptr, "Title", "Name", "Hero", answer));
     EXPECT_EQ(answer, "before");
 }
+
+namespace {
+
+struct ScriptedChooser {
+    bool confirm = true;
+    std::string path;
+    bool save = false;
+    std::string filter, name, folder, title;
+};
+ScriptedChooser g_dialogsChooser;
+
+bool AnswerDialogsChooser(bool save, const std::string& filter, const std::string& name, const std::string& folder,
+                          const std::string& title, std::string& chosen) {
+    g_dialogsChooser.save = save;
+    g_dialogsChooser.filter = filter;
+    g_dialogsChooser.name = name;
+    g_dialogsChooser.folder = folder;
+    g_dialogsChooser.title = title;
+    if (!g_dialogsChooser.confirm) return false;
+    chosen = g_dialogsChooser.path;
+    return true;
+}
+
+class FileChooserTest : public InteractionDialogTest {
+protected:
+    void SetUp() override {
+        InteractionDialogTest::SetUp();
+        FileChooser_SetDialog(AnswerDialogsChooser);
+        g_dialogsChooser = ScriptedChooser{};
+    }
+    void TearDown() override {
+        FileChooser_SetDialog(nullptr);
+        FileWhitelist_Reset();
+        InteractionDialogTest::TearDown();
+    }
+};
+
+TEST_F(FileChooserTest, ChosenFilesJoinTheirWhitelistAndSavesGetTheFiltersExtension) {
+    g_dialogsChooser.path = "/home/player/notes";
+    EXPECT_EQ(Text("get_save_filename", {"Text files|*.txt|", "notes"}), "/home/player/notes.txt");
+    EXPECT_TRUE(g_dialogsChooser.save);
+    EXPECT_TRUE(FileWhitelist_Allows(FileWhitelistSide::Save, "/home/player/notes.txt"));
+    EXPECT_FALSE(FileWhitelist_Allows(FileWhitelistSide::Read, "/home/player/notes.txt"));
+    g_dialogsChooser.path = "/home/player/map.dat";
+    EXPECT_EQ(Text("get_open_filename_ext", {"Maps|*.dat|", "", "/home/player", "Pick"}), "/home/player/map.dat");
+    EXPECT_EQ(g_dialogsChooser.folder, "/home/player");
+    EXPECT_EQ(g_dialogsChooser.title, "Pick");
+    EXPECT_TRUE(FileWhitelist_Allows(FileWhitelistSide::Read, "/home/player/map.dat"));
+    g_dialogsChooser.confirm = false;
+    EXPECT_EQ(Text("get_open_filename", {"", ""}), "");
+}
+
+TEST_F(FileChooserTest, ALongPathIsCutAtACharacter) {
+    g_dialogsChooser.path = "/x";
+    for (int i = 0; i < 200; ++i) g_dialogsChooser.path += "\xC3\xA9";
+    // Byte 259 would split a character: the path keeps the whole characters before it.
+    const std::string chosen = Text("get_open_filename", {"", ""});
+    EXPECT_EQ(chosen.size(), 258u);
+    EXPECT_EQ(chosen.back(), '\xA9');
+}
+
+}  // namespace

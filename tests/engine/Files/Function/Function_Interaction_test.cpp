@@ -162,12 +162,21 @@ TEST(InteractionRegistry, TheGroupInOrderWithTheOnScreenKeyboardOnlyInNewerGames
         // newer games only
         {"keyboard_virtual_show", 4}, {"keyboard_virtual_hide", 0}, {"keyboard_virtual_status", 0},
         {"keyboard_virtual_height", 0},
+        // and the gesture settings: setters, then getters
+        {"gesture_drag_time", 1}, {"gesture_drag_distance", 1}, {"gesture_flick_speed", 1},
+        {"gesture_double_tap_time", 1}, {"gesture_double_tap_distance", 1}, {"gesture_pinch_distance", 1},
+        {"gesture_pinch_angle_towards", 1}, {"gesture_pinch_angle_away", 1}, {"gesture_rotate_time", 1},
+        {"gesture_rotate_angle", 1}, {"gesture_tap_count", 1}, {"gesture_get_drag_time", 0},
+        {"gesture_get_drag_distance", 0}, {"gesture_get_flick_speed", 0}, {"gesture_get_double_tap_time", 0},
+        {"gesture_get_double_tap_distance", 0}, {"gesture_get_pinch_distance", 0},
+        {"gesture_get_pinch_angle_towards", 0}, {"gesture_get_pinch_angle_away", 0}, {"gesture_get_rotate_time", 0},
+        {"gesture_get_rotate_angle", 0}, {"gesture_get_tap_count", 0},
     };
     constexpr int32_t kRowsInEveryGame = 56;
     for (bool version2 : {false, true}) {
         g_GameData.header.version2 = version2;
         Function_Interaction_Init();
-        ASSERT_EQ(Function_Count(), version2 ? kRowsInEveryGame + 4 : kRowsInEveryGame);
+        ASSERT_EQ(Function_Count(), version2 ? kRowsInEveryGame + 4 + 22 : kRowsInEveryGame);
         for (int32_t i = 0; i < Function_Count(); ++i) {
             QKBuiltinEntry* entry = nullptr;
             QKBuiltinRoutine routine = nullptr;

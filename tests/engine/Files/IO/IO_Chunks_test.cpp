@@ -24,7 +24,7 @@ TEST(Chunks, FirstPassAnnouncesEachChunkInFileOrder) {
         "InitTSLFunctions",
         "HighScore..Game..Math..Graphic..Action..File..Resource..Interaction..3D..Particle..Misc..DS..Sound.."
         "Physics..Gamepad..SavePrePend = " + GetSavePrePend(),
-        "Buffers..Networking..Shaders..Vantor..Fini",
+        "Buffers..Networking..Shaders..InitPushFunctions...Vantor..Fini",
         "Code_Load()",
         "VARI_Load()",
         "got 2 global variables",
