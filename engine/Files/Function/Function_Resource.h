@@ -159,3 +159,6 @@ QK_BUILTIN(F_timeline_max_moment);
 QK_BUILTIN(F_timeline_moment_add);
 QK_BUILTIN(F_timeline_moment_add_script);
 QK_BUILTIN(F_timeline_moment_clear);
+
+// Registered by the layer builtins; "<undefined>" for a missing tileset.
+QK_BUILTIN(F_tileset_get_name);

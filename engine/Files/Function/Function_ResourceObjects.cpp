@@ -1,5 +1,6 @@
 // The object, room and timeline builtins of the resource group. A missing asset makes a getter
 // answer its default and a setter do nothing.
+#include "Files/Background/Background_Main.h"
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_Error.h"
@@ -257,6 +258,13 @@ QK_BUILTIN(F_room_instance_add) {
                                                : -1);
 }
 QK_BUILTIN(F_room_instance_clear) {}
+
+// ---- Tilesets (registered with the layer builtins) ----
+
+QK_BUILTIN(F_tileset_get_name) {
+    CBuiltinArgs<1> a(argc, args);
+    RValue_SetString(result, Background_GetName(QKGetInt32(a.Values(), 0)));
+}
 
 // ---- Timelines ----
 

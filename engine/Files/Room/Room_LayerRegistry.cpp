@@ -4,6 +4,7 @@
 
 #include "Files/Animation/Sequence_ElementBuiltins.h"
 #include "Files/Function/Function_Args.h"
+#include "Files/Function/Function_Resource.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ constexpr BuiltinTableEntry kLayerBuiltins[] = {
     // tileset_
     {"tileset_get_texture", F_NotAvailable, 1},
     {"tileset_get_uvs", F_NotAvailable, 1},
-    {"tileset_get_name", F_NotAvailable, 1},
+    {"tileset_get_name", F_tileset_get_name, 1},
     // tile_
     {"tile_set_empty", F_tile_set_empty, 1},
     {"tile_set_index", F_tile_set_index, 2},
