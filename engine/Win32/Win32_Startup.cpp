@@ -36,6 +36,9 @@
 #include "Files/Particle/Particle_Main.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Animation/Sequence_Update.h"
+#include "Files/Animation/AnimCurve_Main.h"
+#include "Files/Animation/Sequence_Object.h"
+#include "Files/Code/Code_Constants_Assets.h"
 #include "Files/Font/Font_Main.h"
 #include "Files/Language/Language_Manager.h"
 #include "Files/Graphics/Graphics_Text.h"
@@ -260,6 +263,11 @@ bool Runner_InitModules() {
         Font_RegisterLoader();
         Tag_RegisterLoader();
         Language_RegisterLoader();
+        // Sequences and animation curves by name for asset_get_index, asset_get_type and tags.
+        Asset_SetNameFinder(ASSET_SEQUENCE, Sequence_FindIndex);
+        Asset_SetNameSource(ASSET_SEQUENCE, Sequence_Exists, Sequence_GetName);
+        Asset_SetNameFinder(ASSET_ANIMATION_CURVE, AnimCurve_FindIndex);
+        Asset_SetNameSource(ASSET_ANIMATION_CURVE, AnimCurve_Exists, AnimCurve_GetName);
         RoomSwitchServices textServices;
         textServices.resetDrawState = GR_Text_ResetState;  // the game restarts with the start's text state
         Run_SetRoomSwitchServices(textServices);

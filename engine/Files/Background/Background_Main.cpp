@@ -183,6 +183,7 @@ void Background_RegisterLoader() {
     Chunks_SetLoader(GameFile_Tag("BGND"), Background_Load);
     Chunks_SetReset(GameFile_Tag("BGND"), Background_Init);
     Asset_SetNameFinder(ASSET_BACKGROUND, Background_Find);
+    Asset_SetNameSource(ASSET_BACKGROUND, Background_Exists, Background_GetName);
     RoomServices services = Room_Services();
     if (services.backgroundSize == nullptr) {
         services.backgroundSize = BackgroundSize;

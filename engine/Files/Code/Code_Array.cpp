@@ -404,3 +404,13 @@ void Array_SetElement(RValue* variable, const RValue* value, CInstance* self, in
     AssignSlot(&array->items[index], value, self, index);
     GCContext_PopOne();
 }
+
+RefDynamicArrayOfRValue* Array_NewResult(RValue* result) {
+    RefDynamicArrayOfRValue* array = Array_New();
+    Array_ClaimOwner(array);
+    RValue_Free(result);
+    result->array = array;
+    result->flags = 0;
+    result->kind = KIND_ARRAY;
+    return array;
+}

@@ -44,6 +44,9 @@ struct RefDynamicArrayOfRValue : public QKObjectBase {
 // A new empty array held by one value: count 1, owner 0.
 RefDynamicArrayOfRValue* Array_New();
 
+// Sets a builtin's result to a new empty array (claimed by the current copy-on-write owner) and
+// returns the array.
+RefDynamicArrayOfRValue* Array_NewResult(RValue* result);
 // Sets a builtin's result to a new array of n numbers.
 void Array_CreateOfReals(RValue* result, int32_t n, const double* values);
 // The array of a value holding exactly n numbers (number, int32, int64 or bool elements) read

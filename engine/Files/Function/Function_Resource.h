@@ -159,3 +159,4 @@ QK_BUILTIN(F_timeline_max_moment);
 QK_BUILTIN(F_timeline_moment_add);
 QK_BUILTIN(F_timeline_moment_add_script);
 QK_BUILTIN(F_timeline_moment_clear);
+

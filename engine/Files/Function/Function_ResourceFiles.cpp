@@ -128,12 +128,7 @@ void ResourceTextureBuiltin(RValue* result, int32_t argc, RValue* args, Resource
 enum class ResourceGroupList { Textures, Sprites, Fonts, Tilesets };
 
 void ResourceGroupListBuiltin(RValue* result, int32_t argc, RValue* args, ResourceGroupList list, const char* builtin) {
-    RefDynamicArrayOfRValue* ids = Array_New();
-    Array_ClaimOwner(ids);
-    RValue_Free(result);
-    result->array = ids;
-    result->flags = 0;
-    result->kind = KIND_ARRAY;
+    RefDynamicArrayOfRValue* ids = Array_NewResult(result);
     if (argc != 1) {
         Code_Error("%s() - needs the name of the texture group", builtin);
         return;

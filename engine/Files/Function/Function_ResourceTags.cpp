@@ -36,17 +36,6 @@ bool Tags_ReadNames(const RValue* args, int32_t argument, const char* builtin, s
 
 namespace {
 
-// The result of the listing builtins: a new empty array, set before any check.
-RefDynamicArrayOfRValue* ResourceTagsNewResultArray(RValue* result) {
-    RefDynamicArrayOfRValue* array = Array_New();
-    Array_ClaimOwner(array);
-    RValue_Free(result);
-    result->array = array;
-    result->flags = 0;
-    result->kind = KIND_ARRAY;
-    return array;
-}
-
 // The asset of a tag builtin: a name resolved across every asset type, or an index whose type
 // is the argument at `typeArgument`, which must then be present. False once the error is raised.
 bool ResourceTagsReadAsset(int32_t argc, const RValue* args, int32_t typeArgument, const char* builtin,
@@ -116,7 +105,7 @@ QK_BUILTIN(F_asset_clear_tags) {
 }
 
 QK_BUILTIN(F_asset_get_tags) {
-    RefDynamicArrayOfRValue* names = ResourceTagsNewResultArray(result);
+    RefDynamicArrayOfRValue* names = Array_NewResult(result);
     if (argc != 1 && argc != 2) {
         Code_Error("asset_get_tags() - wrong number of arguments");
         return;
@@ -133,7 +122,7 @@ QK_BUILTIN(F_asset_get_tags) {
 }
 
 QK_BUILTIN(F_tag_get_asset_ids) {
-    RefDynamicArrayOfRValue* ids = ResourceTagsNewResultArray(result);
+    RefDynamicArrayOfRValue* ids = Array_NewResult(result);
     if (argc != 2) {
         Code_Error("tag_get_asset_ids() - wrong number of arguments");
         return;
@@ -147,7 +136,7 @@ QK_BUILTIN(F_tag_get_asset_ids) {
 }
 
 QK_BUILTIN(F_tag_get_assets) {
-    RefDynamicArrayOfRValue* names = ResourceTagsNewResultArray(result);
+    RefDynamicArrayOfRValue* names = Array_NewResult(result);
     if (argc != 1) {
         Code_Error("tag_get_assets() - wrong number of arguments");
         return;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Files/Code/Code_Constants_Assets.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Graphics/Graphics_Matrix.h"
 #include "Files/Graphics/Graphics_RenderState.h"
@@ -143,6 +144,8 @@ bool Shader_Load(const GameFileImage& file, const GameChunk& chunk) {
 void Shader_RegisterLoader() {
     Chunks_SetLoader(GameFile_Tag("SHDR"), Shader_Load);
     Chunks_SetReset(GameFile_Tag("SHDR"), Shader_Clear);
+    Asset_SetNameFinder(ASSET_SHADER, Shader_Find);
+    Asset_SetNameSource(ASSET_SHADER, Shader_Exists, Shader_GetName);
 }
 
 int32_t Shader_Add(ShaderEntry entry) {

@@ -5,6 +5,7 @@
 #include "Files/Animation/Sequence_ElementBuiltins.h"
 #include "Files/Function/Function_Args.h"
 #include "Files/Function/Function_GraphicsInfo.h"
+#include "Files/Function/Function_Resource.h"
 
 namespace {
 

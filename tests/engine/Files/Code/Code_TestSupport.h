@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "Files/Code/Code_Array.h"
+#include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_String.h"
 #include "Files/Code/Code_Value.h"
+#include "Files/Function/Function_Args.h"
 #include "Platform/MemoryManager.h"
 
 inline RValue MakeValue(uint32_t kind, int64_t payload = 0) {
@@ -119,4 +121,26 @@ public:
 private:
     std::vector<RValue> m_strings;
     std::vector<RefDynamicArrayOfRValue*> m_arrays;
+};
+
+// Calls builtins with no self or other; the last call's result stays in `result` until the next
+// call or the end.
+class BuiltinCaller {
+public:
+    BuiltinCaller() { RValue_InitUndefined(&result); }
+    ~BuiltinCaller() { RValue_Free(&result); }
+    BuiltinCaller(const BuiltinCaller&) = delete;
+    BuiltinCaller& operator=(const BuiltinCaller&) = delete;
+
+    const RValue& Call(QKBuiltinRoutine routine, std::vector<RValue> arguments) {
+        RValue_Free(&result);
+        RValue_InitUndefined(&result);
+        routine(&result, nullptr, nullptr, static_cast<int32_t>(arguments.size()), arguments.data());
+        return result;
+    }
+    double Real(QKBuiltinRoutine routine, std::vector<RValue> arguments) {
+        return RValue_ToReal(&Call(routine, std::move(arguments)));
+    }
+
+    RValue result;
 };

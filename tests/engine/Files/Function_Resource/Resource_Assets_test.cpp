@@ -15,23 +15,11 @@
 
 namespace {
 
-struct AssetBuiltins : ::testing::Test {
-    void SetUp() override { RValue_InitUndefined(&result); }
+struct AssetBuiltins : ::testing::Test, BuiltinCaller {
     void TearDown() override {
-        RValue_Free(&result);
         Path_FreeAll();
         TimeLine_Free();
     }
-    const RValue& Call(QKBuiltinRoutine routine, std::vector<RValue> arguments) {
-        RValue_Free(&result);
-        RValue_InitUndefined(&result);
-        routine(&result, nullptr, nullptr, static_cast<int32_t>(arguments.size()), arguments.data());
-        return result;
-    }
-    double Real(QKBuiltinRoutine routine, std::vector<RValue> arguments) {
-        return RValue_ToReal(&Call(routine, std::move(arguments)));
-    }
-    RValue result;
 };
 
 }  // namespace

@@ -42,30 +42,19 @@ QK_BUILTIN(F_resource_scripts_count) {
 
 CompiledScriptEntry g_resourceScripts[] = {{"tsl_Script_sum", ResourceScriptsSum, nullptr}};
 
-struct ScriptBuiltins : ::testing::Test {
+struct ScriptBuiltins : ::testing::Test, BuiltinCaller {
     void SetUp() override {
         Function_Add("resource_scripts_count", F_resource_scripts_count, -1);
         builtin = Function_FindBuiltin("resource_scripts_count");
         const int32_t index = Script_Add("tsl_Script_sum", int32_t(0x80000000u));
         Script_GetByIndex(index)->m_compiled = &g_resourceScripts[0];
         script = FUNCTION_ID_SCRIPT_BASE + index;
-        RValue_InitUndefined(&result);
         g_scriptSeenCount = -1;
         g_scriptSeen.clear();
     }
     void TearDown() override {
-        RValue_Free(&result);
         Script_Free();
         Function_FreeTable();
-    }
-    const RValue& Call(QKBuiltinRoutine routine, std::vector<RValue> arguments) {
-        RValue_Free(&result);
-        RValue_InitUndefined(&result);
-        routine(&result, nullptr, nullptr, static_cast<int32_t>(arguments.size()), arguments.data());
-        return result;
-    }
-    double Real(QKBuiltinRoutine routine, std::vector<RValue> arguments) {
-        return RValue_ToReal(&Call(routine, std::move(arguments)));
     }
     std::string Text(QKBuiltinRoutine routine, std::vector<RValue> arguments) {
         return RValue_GetCStringOrEmpty(&Call(routine, std::move(arguments)));
@@ -73,7 +62,6 @@ struct ScriptBuiltins : ::testing::Test {
 
     int32_t builtin = -1;
     int32_t script = -1;
-    RValue result;
     TestValues values;
 };
 

@@ -13,6 +13,7 @@
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Platform/MemoryManager.h"
+#include "engine/Files/Code/Code_TestSupport.h"
 
 // '#' is an opaque pixel (0xFF000000 | colour), '+' a half-transparent one (alpha 0x80), any
 // other character a clear one.
@@ -60,22 +61,6 @@ inline std::vector<std::string> SpriteTestMaskRows(const CSprite* sprite, int32_
 
 // A fixture that calls builtins and frees the sprite table afterwards; the last result stays in
 // `result`.
-struct SpriteBuiltinTest : ::testing::Test {
-    SpriteBuiltinTest() { RValue_InitUndefined(&result); }
-    void TearDown() override {
-        Sprite_Free();
-        RValue_Free(&result);
-    }
-
-    const RValue& Call(QKBuiltinRoutine routine, std::vector<RValue> arguments) {
-        RValue_Free(&result);
-        RValue_InitUndefined(&result);
-        routine(&result, nullptr, nullptr, static_cast<int32_t>(arguments.size()), arguments.data());
-        return result;
-    }
-    double Real(QKBuiltinRoutine routine, std::vector<RValue> arguments) {
-        return RValue_ToReal(&Call(routine, std::move(arguments)));
-    }
-
-    RValue result;
+struct SpriteBuiltinTest : ::testing::Test, BuiltinCaller {
+    void TearDown() override { Sprite_Free(); }
 };

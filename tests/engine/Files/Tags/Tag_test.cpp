@@ -38,7 +38,7 @@ int32_t TagTestFindSprite(const char* name) {
 bool TagTestSpriteExists(int32_t index) { return index == 0 || index == 1; }
 const char* TagTestSpriteName(int32_t index) { return index == 0 ? "sprShared" : "sprHero"; }
 
-struct TagBuiltins : ::testing::Test {
+struct TagBuiltins : ::testing::Test, BuiltinCaller {
     void SetUp() override {
         Tag_Reset();
         Code_Constant_Init();
@@ -48,23 +48,12 @@ struct TagBuiltins : ::testing::Test {
         Object_SetLoadedCount(2);
         Asset_SetNameFinder(ASSET_SPRITE, TagTestFindSprite);
         Asset_SetNameSource(ASSET_SPRITE, TagTestSpriteExists, TagTestSpriteName);
-        RValue_InitUndefined(&result);
     }
     void TearDown() override {
-        RValue_Free(&result);
         Asset_SetNameFinder(ASSET_SPRITE, nullptr);
         Asset_SetNameSource(ASSET_SPRITE, nullptr, nullptr);
         Object_FreeTable();
         Tag_Reset();
-    }
-    const RValue& Call(QKBuiltinRoutine routine, std::vector<RValue> arguments) {
-        RValue_Free(&result);
-        RValue_InitUndefined(&result);
-        routine(&result, nullptr, nullptr, static_cast<int32_t>(arguments.size()), arguments.data());
-        return result;
-    }
-    double Real(QKBuiltinRoutine routine, std::vector<RValue> arguments) {
-        return RValue_ToReal(&Call(routine, std::move(arguments)));
     }
     // The elements of the array result as text (numbers printed as integers).
     std::vector<std::string> Listed(QKBuiltinRoutine routine, std::vector<RValue> arguments) {
@@ -79,20 +68,17 @@ struct TagBuiltins : ::testing::Test {
         }
         return items;
     }
+    // An array of up to two tag names.
     RValue Tags(std::initializer_list<const char*> names) {
-        std::vector<RValue> values;
-        for (const char* name : names) values.push_back(m_values.String(name));
-        RefDynamicArrayOfRValue* array = Array_New();
-        Array_Resize(array, static_cast<int32_t>(values.size()));
-        for (size_t i = 0; i < values.size(); ++i) RValue_CopyAssign(&array->items[i], &values[i]);
-        m_arrays.push_back(array);
-        return ArrayValue(array);
+        std::vector<RValue> texts;
+        for (const char* name : names) texts.push_back(m_values.String(name));
+        if (texts.empty()) return ArrayValue(m_values.Array({}));
+        if (texts.size() == 1) return ArrayValue(m_values.Array({texts[0]}));
+        return ArrayValue(m_values.Array({texts[0], texts[1]}));
     }
     RValue Text(const char* text) { return m_values.String(text); }
 
-    RValue result;
     TestValues m_values;
-    std::vector<RefDynamicArrayOfRValue*> m_arrays;
 };
 
 }  // namespace
