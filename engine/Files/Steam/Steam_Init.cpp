@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "Files/IO/IO_GameData.h"
+#include "Files/Steam/Steam_Callbacks.h"
+#include "Files/Steam/Steam_Services.h"
 #include "Files/Run/Run_Step.h"
 #include "Files/Support/Support_Console.h"
 #include "Files/Support/Support_Timing.h"
@@ -147,7 +149,9 @@ bool _steamInit() {
     SteamLog().Output("Steam - Steam_UserStats_Init()\n");
     SteamLog().Output("Steam - Steam_RemoteStorage_Init()\n");
     SteamLog().Output("Steam - Steam_Screenshots_Init()\n");
+    Steam_Screenshots_Init();
     SteamLog().Output("Steam - Steam_Friends_Init()\n");
+    Steam_Friends_Init();
     SteamLog().Output("Steam - Steam_UGC_Init()\n");
     g_steam.initialised = true;
     SteamLog().Output("g_bSteamInitialised being set to true");
@@ -222,10 +226,15 @@ void Steam_Shutdown() {
         SteamLog().Output("Not shutting down steam as it is not initialised\n");
         return;
     }
-    for (const char* line : {"Steam_Shutdown1\n", "Steam_Shutdown2\n", "Steam_Shutdown3\n",
-                             "Steam_Shutdown4\n", "Steam_Shutdown5\n", "Steam_Shutdown6\n"}) {
-        SteamLog().Output("%s", line);
-    }
+    SteamLog().Output("Steam_Shutdown1\n");
+    SteamLog().Output("Steam_Shutdown2\n");
+    Steam_RemoteStorage_Release();
+    SteamLog().Output("Steam_Shutdown3\n");
+    Steam_Screenshots_Release();
+    SteamLog().Output("Steam_Shutdown4\n");
+    Steam_Friends_Release();
+    SteamLog().Output("Steam_Shutdown5\n");
+    SteamLog().Output("Steam_Shutdown6\n");
     g_steam.exports.shutdown();
     SteamLog().Output("Steam_Shutdown7\n");
     g_steam.initialised = false;
@@ -240,9 +249,28 @@ void* Steam_Interface(SteamInterfaceIndex index) {
     return index >= 0 && index < kSteamInterfaceCount ? g_steam.interfaces[index] : nullptr;
 }
 
+void Steam_RegisterCallback(CCallbackBase* callback, int32_t callbackId) {
+    if (g_steam.exports.registerCallback != nullptr) g_steam.exports.registerCallback(callback, callbackId);
+}
+
+void Steam_UnregisterCallback(CCallbackBase* callback) {
+    if (g_steam.exports.unregisterCallback != nullptr) g_steam.exports.unregisterCallback(callback);
+}
+
+void Steam_RegisterCallResult(CCallbackBase* callback, uint64_t callHandle) {
+    if (g_steam.exports.registerCallResult != nullptr) g_steam.exports.registerCallResult(callback, callHandle);
+}
+
+void Steam_UnregisterCallResult(CCallbackBase* callback, uint64_t callHandle) {
+    if (g_steam.exports.unregisterCallResult != nullptr) g_steam.exports.unregisterCallResult(callback, callHandle);
+}
+
 const char* Steam_LastError() { return g_steam.lastError; }
 
 void Steam_ResetForTests() {
+    Steam_RemoteStorage_Release();
+    Steam_Screenshots_Release();
+    Steam_Friends_Release();
     Steam_FreeLibrary();
     g_steam = SteamState{};
 }

@@ -1,0 +1,68 @@
+// The interfaces of the store platform's client library the engine calls, by the methods it
+// uses. StoreClient::GetInterface returns, for each version text, a pointer to the class
+// below that serves it (or null).
+#pragma once
+
+#include <cstdint>
+
+class StoreUser {
+public:
+    virtual ~StoreUser() = default;
+    virtual bool BLoggedOn() = 0;
+    virtual uint64_t GetSteamID() = 0;
+};
+
+class StoreFriends {
+public:
+    virtual ~StoreFriends() = default;
+    virtual const char* GetPersonaName() = 0;
+    virtual void ActivateGameOverlay(const char* dialog) = 0;
+    virtual void ActivateGameOverlayToWebPage(const char* address) = 0;
+    virtual void ActivateGameOverlayToStore(uint32_t appId, int32_t flag) = 0;
+    virtual void ActivateGameOverlayToUser(const char* dialog, uint64_t userId) = 0;
+};
+
+class StoreUtils {
+public:
+    virtual ~StoreUtils() = default;
+    virtual uint32_t GetAppID() = 0;
+    virtual bool IsOverlayEnabled() = 0;
+};
+
+class StoreApps {
+public:
+    virtual ~StoreApps() = default;
+    virtual const char* GetCurrentGameLanguage() = 0;
+    virtual const char* GetAvailableGameLanguages() = 0;
+};
+
+class StoreRemoteStorage {
+public:
+    virtual ~StoreRemoteStorage() = default;
+    virtual bool FileWrite(const char* name, const void* data, int32_t length) = 0;
+    virtual int32_t FileRead(const char* name, void* data, int32_t capacity) = 0;
+    virtual bool FileForget(const char* name) = 0;
+    virtual bool FileDelete(const char* name) = 0;
+    // The call handle of the share request (0: none was issued).
+    virtual uint64_t FileShare(const char* name) = 0;
+    virtual bool SetSyncPlatforms(const char* name, int32_t platforms) = 0;
+    virtual bool FileExists(const char* name) = 0;
+    virtual bool FilePersisted(const char* name) = 0;
+    virtual int32_t GetFileSize(const char* name) = 0;
+    virtual bool GetQuota(int32_t& totalBytes, int32_t& availableBytes) = 0;
+    virtual bool IsCloudEnabledForAccount() = 0;
+    virtual bool IsCloudEnabledForApp() = 0;
+};
+
+class StoreScreenshots {
+public:
+    virtual ~StoreScreenshots() = default;
+    virtual uint32_t AddScreenshotToLibrary(const char* path, const char* thumbnail, int32_t width, int32_t height) = 0;
+    virtual void HookScreenshots(bool hook) = 0;
+};
+
+// Callback data the engine reads.
+struct GameOverlayActivated_t {
+    uint8_t active;
+};
+struct ScreenshotRequested_t {};
