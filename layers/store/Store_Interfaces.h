@@ -20,6 +20,9 @@ public:
     virtual void ActivateGameOverlayToWebPage(const char* address) = 0;
     virtual void ActivateGameOverlayToStore(uint32_t appId, int32_t flag) = 0;
     virtual void ActivateGameOverlayToUser(const char* dialog, uint64_t userId) = 0;
+    // True when the name must be fetched first (it is not known yet).
+    virtual bool RequestUserInformation(uint64_t userId, bool nameOnly) = 0;
+    virtual const char* GetFriendPersonaName(uint64_t userId) = 0;
 };
 
 class StoreUtils {

@@ -68,7 +68,7 @@ const BuiltinTableEntry kSteamBuiltins[] = {
     {"steam_activate_overlay_browser", F_SteamBuiltin<kSteamNotInitZero, SteamOverlay_ActivateBrowser>, 1},
     {"steam_activate_overlay_user", F_SteamBuiltin<kSteamNotInitZero, SteamOverlay_ActivateUser>, 2},
     {"steam_activate_overlay_store", F_SteamBuiltin<kSteamNotInitZero, SteamOverlay_ActivateStore>, 1},
-    {"steam_get_user_persona_name", F_SteamBuiltin<kSteamNotInitZero, Steam_NoOperation>, 1},
+    {"steam_get_user_persona_name", F_SteamBuiltin<kSteamNotInitZero, SteamFriends_UserPersonaName>, 1},
     {"steam_set_achievement", F_SteamBuiltin<kSteamNotInitMinusOne, Steam_NoOperation>, 1},
     {"steam_get_achievement", F_SteamBuiltin<kSteamNotInitMinusOne, Steam_NoOperation>, 1},
     {"steam_clear_achievement", F_SteamBuiltin<kSteamNotInitMinusOne, Steam_NoOperation>, 1},

@@ -3,7 +3,10 @@
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_String.h"
 #include "Files/Function/Function_Args.h"
+#include "Files/Function/Function_DataStructures.h"
+#include "Files/IO/IO_AsyncRequests.h"
 #include "Files/IO/IO_LoadSave.h"
+#include "Files/Support/Support_DataStructures_Map.h"
 #include "Files/Steam/Steam_Callbacks.h"
 #include "Files/Steam/Steam_Init.h"
 #include "Files/Steam/Steam_Services.h"
@@ -15,6 +18,7 @@ namespace {
 
 constexpr int32_t kSteamOverlayCallbackId = 331;
 constexpr int32_t kSteamScreenshotCallbackId = 2302;
+constexpr int32_t kSteamWebEvent = 69;  // ev_web_steam
 
 constexpr const char* kSteamOverlayDialogs[] = {"Friends",  "Community",         "Players",
                                                 "Settings", "OfficialGameGroup", "Achievements"};
@@ -174,5 +178,28 @@ bool SteamApps_AvailableLanguages(RValue* result, const RValue*) {
     StoreApps* apps = SteamFriends_Apps();
     if (apps == nullptr) return false;
     SteamFriends_ReturnText(result, apps->GetAvailableGameLanguages());
+    return true;
+}
+
+bool SteamFriends_UserPersonaName(RValue* result, const RValue* args) {
+    StoreFriends* friends = SteamFriends_Friends();
+    if (friends == nullptr) return false;
+    const uint64_t userId = static_cast<uint64_t>(QKGetInt64(args, 0));
+    // A name the platform still has to fetch gets an id and no event.
+    if (friends->RequestUserInformation(userId, true)) {
+        Builtin_ReturnReal(result, Async_TakeId());
+        return true;
+    }
+    const char* name = friends->GetFriendPersonaName(userId);
+    const int32_t id = Async_TakeId();
+    const DSMapPair pairs[] = {
+        {"id", static_cast<double>(id), nullptr},
+        {"event_type", 0, "user_persona_name"},
+        {"persona_name", 0, name != nullptr ? name : ""},
+    };
+    const int32_t map = DS_MapCreateFromPairs(3, pairs);
+    DS_MapAddInt64ByBuiltin(map, "steamid", static_cast<int64_t>(userId));
+    Async_PostMapEvent(map, kSteamWebEvent);
+    Builtin_ReturnReal(result, id);
     return true;
 }

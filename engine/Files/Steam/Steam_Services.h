@@ -31,6 +31,7 @@ bool SteamCloud_FileWriteFile(RValue* result, const RValue* args);
 bool SteamCloud_FileShare(RValue* result, const RValue* args);
 
 bool SteamFriends_PersonaName(RValue* result, const RValue* args);
+bool SteamFriends_UserPersonaName(RValue* result, const RValue* args);
 bool SteamUser_SteamId(RValue* result, const RValue* args);
 bool SteamUser_AccountId(RValue* result, const RValue* args);
 bool SteamUser_IsLoggedOn(RValue* result, const RValue* args);

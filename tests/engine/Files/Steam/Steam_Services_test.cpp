@@ -11,6 +11,7 @@
 #include "engine/Files/IO/IO_TempFolder.h"
 #include "layers/store/Store_Interfaces.h"
 #include "layers/store/Store_Library.h"
+#include "support/Test_AsyncMaps.h"
 
 namespace {
 
@@ -44,6 +45,8 @@ public:
     void ActivateGameOverlayToWebPage(const char*) override {}
     void ActivateGameOverlayToStore(uint32_t, int32_t) override {}
     void ActivateGameOverlayToUser(const char*, uint64_t) override {}
+    bool RequestUserInformation(uint64_t userId, bool) override { return userId != 5; }
+    const char* GetFriendPersonaName(uint64_t) override { return "Bob"; }
     // StoreUtils
     uint32_t GetAppID() override { return 480; }
     bool IsOverlayEnabled() override { return true; }
@@ -131,6 +134,7 @@ protected:
         ASSERT_TRUE(Steam_IsInitialised());
     }
     void TearDown() override {
+        Async_FreeAll();
         Steam_ResetForTests();
         StoreLib_SetLoader(nullptr);
         BuiltinTest::TearDown();
@@ -216,6 +220,23 @@ TEST_F(SteamServicesTest, IdentityAndLanguages) {
     EXPECT_EQ(Text("steam_current_game_language", {}), "english");
     EXPECT_EQ(Text("steam_current_game_language", {"ignored"}), "english");
     EXPECT_EQ(Real("steam_send_screenshot", {"nowhere.png", 4, 4}), -1.0);
+}
+
+TEST_F(SteamServicesTest, APersonaNameRequestPostsItsMapOnlyWhenTheNameIsKnown) {
+    const double fetching = Real("steam_get_user_persona_name", {7});
+    const double known = Real("steam_get_user_persona_name", {5});
+    EXPECT_EQ(known, fetching + 1);
+    EXPECT_GT(Async_PeekNextId(), known);
+    std::vector<std::string> posted;
+    for (int32_t map = 0; map < 64; ++map) {
+        if (asynctest::MapText(map, "event_type") != "user_persona_name") continue;
+        const RValue* steamId = asynctest::MapEntry(map, "steamid");
+        ASSERT_NE(steamId, nullptr);
+        EXPECT_EQ(RValue_KindOf(steamId), KIND_INT64);
+        posted.push_back(std::to_string(int(asynctest::MapReal(map, "id"))) + " " +
+                         asynctest::MapText(map, "persona_name") + " " + std::to_string(steamId->i64));
+    }
+    EXPECT_EQ(posted, std::vector<std::string>{std::to_string(int(known)) + " Bob 5"});
 }
 
 }  // namespace
