@@ -69,3 +69,32 @@ struct GameOverlayActivated_t {
     uint8_t active;
 };
 struct ScreenshotRequested_t {};
+
+class StoreUserStats {
+public:
+    virtual ~StoreUserStats() = default;
+    virtual bool RequestCurrentStats() = 0;
+    virtual bool SetAchievement(const char* name) = 0;
+    virtual bool ClearAchievement(const char* name) = 0;
+    virtual bool GetAchievement(const char* name, bool& achieved) = 0;
+    virtual bool SetStat(const char* name, int32_t value) = 0;
+    virtual bool SetStat(const char* name, float value) = 0;
+    virtual bool UpdateAvgRateStat(const char* name, float countThisSession, double sessionLength) = 0;
+    virtual bool GetStat(const char* name, int32_t& value) = 0;
+    virtual bool GetStat(const char* name, float& value) = 0;
+    virtual bool ResetAllStats(bool achievementsToo) = 0;
+    virtual bool StoreStats() = 0;
+};
+
+// The statistics callbacks carry the 64-bit game id they are for.
+struct UserStatsReceived_t {
+    uint64_t gameId;
+    int32_t result;
+};
+struct UserStatsStored_t {
+    uint64_t gameId;
+    int32_t result;
+};
+struct UserAchievementStored_t {
+    uint64_t gameId;
+};

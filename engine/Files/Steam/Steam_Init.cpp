@@ -147,6 +147,7 @@ bool _steamInit() {
     if (client != nullptr) client->SetWarningMessageHook(Steam_WarningHook);
     // The area start-ups, in their order; each area registers its callbacks as it is built.
     SteamLog().Output("Steam - Steam_UserStats_Init()\n");
+    Steam_UserStats_Init();
     SteamLog().Output("Steam - Steam_RemoteStorage_Init()\n");
     SteamLog().Output("Steam - Steam_Screenshots_Init()\n");
     Steam_Screenshots_Init();
@@ -219,6 +220,7 @@ bool Steam_IsInitialised() { return g_steam.initialised; }
 void Steam_Tick() {
     if (!g_steam.initialised) return;
     g_steam.exports.runCallbacks();
+    Steam_UserStats_Tick();
 }
 
 void Steam_Shutdown() {
@@ -227,6 +229,7 @@ void Steam_Shutdown() {
         return;
     }
     SteamLog().Output("Steam_Shutdown1\n");
+    Steam_UserStats_Shutdown();
     SteamLog().Output("Steam_Shutdown2\n");
     Steam_RemoteStorage_Release();
     SteamLog().Output("Steam_Shutdown3\n");
@@ -268,6 +271,7 @@ void Steam_UnregisterCallResult(CCallbackBase* callback, uint64_t callHandle) {
 const char* Steam_LastError() { return g_steam.lastError; }
 
 void Steam_ResetForTests() {
+    Steam_UserStats_Shutdown();
     Steam_RemoteStorage_Release();
     Steam_Screenshots_Release();
     Steam_Friends_Release();

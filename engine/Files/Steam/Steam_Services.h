@@ -16,6 +16,9 @@ void Steam_Screenshots_Release();
 void Steam_Friends_Init();
 void Steam_Friends_Release();
 void Steam_RemoteStorage_Release();
+void Steam_UserStats_Init();
+void Steam_UserStats_Tick();
+void Steam_UserStats_Shutdown();
 
 bool SteamCloud_IsEnabledForAccount(RValue* result, const RValue* args);
 bool SteamCloud_IsEnabledForApp(RValue* result, const RValue* args);
@@ -46,3 +49,15 @@ bool SteamScreenshot_IsRequested(RValue* result, const RValue* args);
 bool SteamScreenshot_Send(RValue* result, const RValue* args);
 bool SteamApps_CurrentLanguage(RValue* result, const RValue* args);
 bool SteamApps_AvailableLanguages(RValue* result, const RValue* args);
+
+bool SteamStats_SetAchievement(RValue* result, const RValue* args);
+bool SteamStats_ClearAchievement(RValue* result, const RValue* args);
+bool SteamStats_GetAchievement(RValue* result, const RValue* args);
+bool SteamStats_SetStatInt(RValue* result, const RValue* args);
+bool SteamStats_SetStatFloat(RValue* result, const RValue* args);
+bool SteamStats_SetStatAvgRate(RValue* result, const RValue* args);
+bool SteamStats_GetStatInt(RValue* result, const RValue* args);
+bool SteamStats_GetStatFloat(RValue* result, const RValue* args);
+bool SteamStats_ResetAll(RValue* result, const RValue* args);
+bool SteamStats_ResetAllWithAchievements(RValue* result, const RValue* args);
+bool SteamStats_Ready(RValue* result, const RValue* args);

@@ -22,7 +22,8 @@ class ScriptedStoreServices : public StoreClient,
                               public StoreUtils,
                               public StoreApps,
                               public StoreRemoteStorage,
-                              public StoreScreenshots {
+                              public StoreScreenshots,
+                              public StoreUserStats {
 public:
     // StoreClient
     void* GetInterface(int32_t, int32_t, const char* version) override {
@@ -33,6 +34,7 @@ public:
         if (v == "STEAMAPPS_INTERFACE_VERSION007") return static_cast<StoreApps*>(this);
         if (v == "STEAMREMOTESTORAGE_INTERFACE_VERSION013") return static_cast<StoreRemoteStorage*>(this);
         if (v == "STEAMSCREENSHOTS_INTERFACE_VERSION002") return static_cast<StoreScreenshots*>(this);
+        if (v == "STEAMUSERSTATS_INTERFACE_VERSION011") return static_cast<StoreUserStats*>(this);
         return this;  // the interfaces the services do not use
     }
     void SetWarningMessageHook(StoreWarningHook) override {}
@@ -82,6 +84,20 @@ public:
     uint32_t AddScreenshotToLibrary(const char*, const char*, int32_t, int32_t) override { return 77; }
     void HookScreenshots(bool) override {}
 
+    // StoreUserStats
+    bool RequestCurrentStats() override { return true; }
+    bool SetAchievement(const char* name) override { calls.push_back(std::string("achieve ") + name); return true; }
+    bool ClearAchievement(const char*) override { return true; }
+    bool GetAchievement(const char*, bool& achieved) override { achieved = true; return true; }
+    bool SetStat(const char*, int32_t) override { return true; }
+    bool SetStat(const char*, float) override { return true; }
+    bool UpdateAvgRateStat(const char*, float, double) override { return true; }
+    bool GetStat(const char*, int32_t& value) override { value = 12; return true; }
+    bool GetStat(const char*, float& value) override { value = 2.5f; return true; }
+    bool ResetAllStats(bool) override { return true; }
+    bool StoreStats() override { calls.push_back("store"); return storeAccepts; }
+
+    bool storeAccepts = false;
     bool loggedOn = true;
     uint64_t steamId = 0x0110000100000000ull | 0xFFFFFFFFull;
     int32_t readShortBy = 0;
@@ -220,6 +236,29 @@ TEST_F(SteamServicesTest, IdentityAndLanguages) {
     EXPECT_EQ(Text("steam_current_game_language", {}), "english");
     EXPECT_EQ(Text("steam_current_game_language", {"ignored"}), "english");
     EXPECT_EQ(Real("steam_send_screenshot", {"nowhere.png", 4, 4}), -1.0);
+}
+
+TEST_F(SteamServicesTest, StatisticsWaitForTheirDeliveryAndAPendingStoreIsRetriedEachFrame) {
+    EXPECT_EQ(Real("steam_set_achievement", {"WIN"}), 0.0);
+    EXPECT_EQ(Real("steam_get_stat_int", {"runs"}), 0.0);
+    EXPECT_EQ(Real("steam_stats_ready", {}), 0.0);
+    // Another game's statistics (high word set) are not this game's.
+    EXPECT_EQ(Logged([&] { Fire(1101, UserStatsReceived_t{(1ull << 32) | 480u, 1}); }), "");
+    EXPECT_EQ(Real("steam_stats_ready", {}), 0.0);
+    EXPECT_EQ(Logged([&] { Fire(1101, UserStatsReceived_t{480u, 1}); }), "Received stats and achievements from Steam\n");
+    EXPECT_EQ(Real("steam_stats_ready", {}), 1.0);
+    EXPECT_EQ(Real("steam_get_stat_int", {"runs"}), 12.0);
+    EXPECT_EQ(Real("steam_get_stat_avg_rate", {"rate"}), 2.5);
+
+    EXPECT_EQ(m_client.calls, std::vector<std::string>{});  // nothing reached the platform before
+    EXPECT_EQ(Real("steam_set_achievement", {"WIN"}), 1.0);
+    EXPECT_EQ(Logged([] { Steam_Tick(); }), "StoreStats called\n");
+    EXPECT_EQ(Logged([] { Steam_Tick(); }), "StoreStats called\n");
+    m_client.storeAccepts = true;
+    Steam_Tick();
+    EXPECT_EQ(Logged([] { Steam_Tick(); }), "");
+    EXPECT_EQ(m_client.calls, (std::vector<std::string>{"achieve WIN", "store", "store", "store"}));
+    EXPECT_EQ(Logged([&] { Fire(1102, UserStatsStored_t{480u, 8}); }), "StoreStats - some failed to validate\n");
 }
 
 TEST_F(SteamServicesTest, APersonaNameRequestPostsItsMapOnlyWhenTheNameIsKnown) {
