@@ -6,14 +6,14 @@
 #include <cstdint>
 
 class StoreUser {
-public:
+  public:
     virtual ~StoreUser() = default;
     virtual bool BLoggedOn() = 0;
     virtual uint64_t GetSteamID() = 0;
 };
 
 class StoreFriends {
-public:
+  public:
     virtual ~StoreFriends() = default;
     virtual const char* GetPersonaName() = 0;
     virtual void ActivateGameOverlay(const char* dialog) = 0;
@@ -26,21 +26,21 @@ public:
 };
 
 class StoreUtils {
-public:
+  public:
     virtual ~StoreUtils() = default;
     virtual uint32_t GetAppID() = 0;
     virtual bool IsOverlayEnabled() = 0;
 };
 
 class StoreApps {
-public:
+  public:
     virtual ~StoreApps() = default;
     virtual const char* GetCurrentGameLanguage() = 0;
     virtual const char* GetAvailableGameLanguages() = 0;
 };
 
 class StoreRemoteStorage {
-public:
+  public:
     virtual ~StoreRemoteStorage() = default;
     virtual bool FileWrite(const char* name, const void* data, int32_t length) = 0;
     virtual int32_t FileRead(const char* name, void* data, int32_t capacity) = 0;
@@ -58,9 +58,10 @@ public:
 };
 
 class StoreScreenshots {
-public:
+  public:
     virtual ~StoreScreenshots() = default;
-    virtual uint32_t AddScreenshotToLibrary(const char* path, const char* thumbnail, int32_t width, int32_t height) = 0;
+    virtual uint32_t AddScreenshotToLibrary(const char* path, const char* thumbnail, int32_t width,
+                                            int32_t height) = 0;
     virtual void HookScreenshots(bool hook) = 0;
 };
 
@@ -71,7 +72,7 @@ struct GameOverlayActivated_t {
 struct ScreenshotRequested_t {};
 
 class StoreUserStats {
-public:
+  public:
     virtual ~StoreUserStats() = default;
     virtual bool RequestCurrentStats() = 0;
     virtual bool SetAchievement(const char* name) = 0;
@@ -79,7 +80,8 @@ public:
     virtual bool GetAchievement(const char* name, bool& achieved) = 0;
     virtual bool SetStat(const char* name, int32_t value) = 0;
     virtual bool SetStat(const char* name, float value) = 0;
-    virtual bool UpdateAvgRateStat(const char* name, float countThisSession, double sessionLength) = 0;
+    virtual bool UpdateAvgRateStat(const char* name, float countThisSession,
+                                   double sessionLength) = 0;
     virtual bool GetStat(const char* name, int32_t& value) = 0;
     virtual bool GetStat(const char* name, float& value) = 0;
     virtual bool ResetAllStats(bool achievementsToo) = 0;

@@ -8,7 +8,7 @@
 
 // A persistent callback or a one-shot call result the library runs with its data.
 class CCallbackBase {
-public:
+  public:
     virtual ~CCallbackBase() = default;
     virtual void Run(void* data) = 0;
     virtual void Run(void* data, bool ioFailure, uint64_t callHandle) = 0;
@@ -20,7 +20,7 @@ using StoreWarningHook = void (*)(int32_t severity, const char* text);
 // The client object every interface is obtained from. An interface is asked for by its
 // version text; null when the library does not offer it.
 class StoreClient {
-public:
+  public:
     virtual ~StoreClient() = default;
     // The utilities interface is asked for with the pipe handle only (user handle 0).
     virtual void* GetInterface(int32_t user, int32_t pipe, const char* version) = 0;
@@ -38,13 +38,14 @@ using StoreExport_CallResult = void (*)(CCallbackBase* callback, uint64_t callHa
 
 // A loaded client library.
 class StoreLibrary {
-public:
+  public:
     virtual ~StoreLibrary() = default;
     // The export's address, or null with errorNumber set when the library has none.
     virtual void* FindExport(const char* name, int32_t& errorNumber) = 0;
 };
 
-using StoreLibraryLoader = std::unique_ptr<StoreLibrary> (*)(const char* fileName, int32_t& errorNumber);
+using StoreLibraryLoader = std::unique_ptr<StoreLibrary> (*)(const char* fileName,
+                                                             int32_t& errorNumber);
 
 // Loads the client library by file name. Null, with errorNumber set, when it cannot be
 // loaded; this build has no client library, so without a plugged-in loader it always fails.

@@ -8,7 +8,7 @@ namespace {
 
 // The runner copied into the test's folder, so that "steam_appid.txt" lands beside it there.
 class StorePlatformEndToEnd : public RunnerEndToEnd {
-protected:
+  protected:
     StorePlatformEndToEnd() {
         m_copiedRunner = m_folder.File("runner_copy");
         std::filesystem::copy_file(QK_RUNNER_PATH, m_copiedRunner);
@@ -21,7 +21,8 @@ TEST_F(StorePlatformEndToEnd, AGameWithAnAppIdRunsWithTheStorePlatformOff) {
     datafile::GameDataDescription game = QuietGame();
     game.header.storeAppId = 480;
     game.code[0] = datafile::DataFile_AssembleEntry(
-        "tsl_Script_sample0", "call.i steam_initialised 0\ncall.i show_debug_message 1\npopz.v", game);
+        "tsl_Script_sample0", "call.i steam_initialised 0\ncall.i show_debug_message 1\npopz.v",
+        game);
     game.globalInitCodes = std::vector<int32_t>{0};
     WriteGame("game.win", game);
     const RunnerResult result = Run({"-game", "game.win", "-headless", "-debugoutput", "log.txt"});
@@ -36,8 +37,9 @@ TEST_F(StorePlatformEndToEnd, AGameWithAnAppIdRunsWithTheStorePlatformOff) {
               std::string::npos)
         << log;
     // The global initialisation code printed what steam_initialised answered.
-    EXPECT_TRUE(LinesInOrder(Lines("log.txt"), {"Script_Prepare() ", "0", "Run_Start",
-                                                "Not shutting down steam as it is not initialised"}))
+    EXPECT_TRUE(
+        LinesInOrder(Lines("log.txt"), {"Script_Prepare() ", "0", "Run_Start",
+                                        "Not shutting down steam as it is not initialised"}))
         << log;
 }
 

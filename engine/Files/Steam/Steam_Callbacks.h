@@ -16,8 +16,9 @@ void Steam_UnregisterCallResult(CCallbackBase* callback, uint64_t callHandle);
 // Binds one callback id to a handler until destroyed.
 template <typename Data>
 class CCallback : public CCallbackBase {
-public:
-    CCallback(int32_t callbackId, std::function<void(const Data&)> handler) : m_handler(std::move(handler)) {
+  public:
+    CCallback(int32_t callbackId, std::function<void(const Data&)> handler)
+        : m_handler(std::move(handler)) {
         Steam_RegisterCallback(this, callbackId);
     }
     ~CCallback() override { Steam_UnregisterCallback(this); }
@@ -28,7 +29,7 @@ public:
     void Run(void* data, bool, uint64_t) override { Run(data); }
     int32_t GetCallbackSizeBytes() override { return static_cast<int32_t>(sizeof(Data)); }
 
-private:
+  private:
     std::function<void(const Data&)> m_handler;
 };
 
@@ -36,8 +37,9 @@ private:
 // of 0 arms nothing, so the handler never runs for it.
 template <typename Data>
 class CCallResult : public CCallbackBase {
-public:
-    explicit CCallResult(std::function<void(const Data&, bool ioFailure)> handler) : m_handler(std::move(handler)) {}
+  public:
+    explicit CCallResult(std::function<void(const Data&, bool ioFailure)> handler)
+        : m_handler(std::move(handler)) {}
     ~CCallResult() override { Disarm(); }
     CCallResult(const CCallResult&) = delete;
     CCallResult& operator=(const CCallResult&) = delete;
@@ -58,7 +60,7 @@ public:
     }
     int32_t GetCallbackSizeBytes() override { return static_cast<int32_t>(sizeof(Data)); }
 
-private:
+  private:
     void Disarm() {
         if (m_callHandle != 0) Steam_UnregisterCallResult(this, m_callHandle);
         m_callHandle = 0;

@@ -21,7 +21,9 @@ struct RemoteStorageFileShareResult_t {
     int32_t result;
 };
 
-StoreRemoteStorage* SteamCloud_Storage() { return static_cast<StoreRemoteStorage*>(Steam_Interface(kSteamRemoteStorage)); }
+StoreRemoteStorage* SteamCloud_Storage() {
+    return static_cast<StoreRemoteStorage*>(Steam_Interface(kSteamRemoteStorage));
+}
 
 // The share requests in flight; each logs its result once and is freed at shut-down.
 std::vector<std::unique_ptr<CCallResult<RemoteStorageFileShareResult_t>>> g_steamFileShares;
@@ -37,7 +39,8 @@ void SteamCloud_LogShareResult(const RemoteStorageFileShareResult_t& data, bool 
 }
 
 // Writes bytes of data under name; the length is clamped to the bytes there are.
-bool SteamCloud_Write(StoreRemoteStorage* storage, const char* name, const char* data, int32_t length) {
+bool SteamCloud_Write(StoreRemoteStorage* storage, const char* name, const char* data,
+                      int32_t length) {
     storage->FileForget(name);
     if (!storage->FileWrite(name, data, length)) return false;
     storage->SetSyncPlatforms(name, -1);
@@ -46,15 +49,17 @@ bool SteamCloud_Write(StoreRemoteStorage* storage, const char* name, const char*
 
 }  // namespace
 
-void Steam_RemoteStorage_Release() { g_steamFileShares.clear(); }
+void Steam_RemoteStorage_Release() {
+    g_steamFileShares.clear();
+}
 
-#define STEAM_CLOUD_FLAG(function, call)                                  \
-    bool function(RValue* result, const RValue* args) {                 \
-        StoreRemoteStorage* storage = SteamCloud_Storage();               \
-        if (storage == nullptr) return false;                             \
-        (void)args;                                                       \
-        Builtin_ReturnReal(result, (call) ? 1 : 0);                       \
-        return true;                                                      \
+#define STEAM_CLOUD_FLAG(function, call)                    \
+    bool function(RValue* result, const RValue* args) {     \
+        StoreRemoteStorage* storage = SteamCloud_Storage(); \
+        if (storage == nullptr) return false;               \
+        (void)args;                                         \
+        Builtin_ReturnReal(result, (call) ? 1 : 0);         \
+        return true;                                        \
     }
 STEAM_CLOUD_FLAG(SteamCloud_IsEnabledForAccount, storage->IsCloudEnabledForAccount())
 STEAM_CLOUD_FLAG(SteamCloud_IsEnabledForApp, storage->IsCloudEnabledForApp())
@@ -113,7 +118,8 @@ bool SteamCloud_FileWrite(RValue* result, const RValue* args) {
     const char* text = QKGetString(args, 1);
     // Never more bytes than the text holds, never a negative count.
     const int64_t textBytes = static_cast<int64_t>(std::char_traits<char>::length(text));
-    const int32_t length = static_cast<int32_t>(std::clamp<int64_t>(QKGetInt32(args, 2), 0, textBytes));
+    const int32_t length =
+        static_cast<int32_t>(std::clamp<int64_t>(QKGetInt32(args, 2), 0, textBytes));
     Builtin_ReturnReal(result, SteamCloud_Write(storage, name, text, length) ? 1 : 0);
     return true;
 }
@@ -134,7 +140,8 @@ bool SteamCloud_FileWriteFile(RValue* result, const RValue* args) {
         Console_Debug().Output("ERROR!!! :: Failed to open file: %s\n", path.c_str());
         return true;
     }
-    const bool written = SteamCloud_Write(storage, cloudName, bytes.data(), static_cast<int32_t>(bytes.size()));
+    const bool written =
+        SteamCloud_Write(storage, cloudName, bytes.data(), static_cast<int32_t>(bytes.size()));
     Builtin_ReturnReal(result, written ? 1 : 0);
     return true;
 }
@@ -150,11 +157,13 @@ bool SteamCloud_FileShare(RValue* result, const RValue* args) {
         return true;
     }
     if (!storage->FileExists(name)) {
-        Console_Debug().Output("File share failed: \"%s\" does not exist, must write first\n", name);
+        Console_Debug().Output("File share failed: \"%s\" does not exist, must write first\n",
+                               name);
         return true;
     }
     Console_Debug().Output("Uploading %s to cloud...\n", name);
-    auto share = std::make_unique<CCallResult<RemoteStorageFileShareResult_t>>(SteamCloud_LogShareResult);
+    auto share =
+        std::make_unique<CCallResult<RemoteStorageFileShareResult_t>>(SteamCloud_LogShareResult);
     share->Set(storage->FileShare(name));
     if (share->IsArmed()) g_steamFileShares.push_back(std::move(share));
     Builtin_ReturnReal(result, 1);

@@ -6,11 +6,11 @@
 #include "Files/Function/Function_DataStructures.h"
 #include "Files/IO/IO_AsyncRequests.h"
 #include "Files/IO/IO_LoadSave.h"
-#include "Files/Support/Support_DataStructures_Map.h"
 #include "Files/Steam/Steam_Callbacks.h"
 #include "Files/Steam/Steam_Init.h"
 #include "Files/Steam/Steam_Services.h"
 #include "Files/Support/Support_Console.h"
+#include "Files/Support/Support_DataStructures_Map.h"
 #include "Files/Variable/Variable_GlobalConventions.h"
 #include "layers/store/Store_Interfaces.h"
 
@@ -30,19 +30,30 @@ bool g_steamOverlayActive = false;
 std::unique_ptr<CCallback<ScreenshotRequested_t>> g_steamScreenshotCallback;
 std::unique_ptr<CCallback<GameOverlayActivated_t>> g_steamOverlayCallback;
 
-StoreUser* SteamFriends_User() { return static_cast<StoreUser*>(Steam_Interface(kSteamUser)); }
-StoreFriends* SteamFriends_Friends() { return static_cast<StoreFriends*>(Steam_Interface(kSteamFriends)); }
-StoreUtils* SteamFriends_Utils() { return static_cast<StoreUtils*>(Steam_Interface(kSteamUtils)); }
-StoreApps* SteamFriends_Apps() { return static_cast<StoreApps*>(Steam_Interface(kSteamApps)); }
+StoreUser* SteamFriends_User() {
+    return static_cast<StoreUser*>(Steam_Interface(kSteamUser));
+}
+StoreFriends* SteamFriends_Friends() {
+    return static_cast<StoreFriends*>(Steam_Interface(kSteamFriends));
+}
+StoreUtils* SteamFriends_Utils() {
+    return static_cast<StoreUtils*>(Steam_Interface(kSteamUtils));
+}
+StoreApps* SteamFriends_Apps() {
+    return static_cast<StoreApps*>(Steam_Interface(kSteamApps));
+}
 
-void SteamFriends_ReturnText(RValue* result, const char* text) { RValue_SetString(result, text != nullptr ? text : ""); }
+void SteamFriends_ReturnText(RValue* result, const char* text) {
+    RValue_SetString(result, text != nullptr ? text : "");
+}
 
 }  // namespace
 
 void Steam_Screenshots_Init() {
     g_steamScreenshotRequested = false;
     g_steamScreenshotCallback = std::make_unique<CCallback<ScreenshotRequested_t>>(
-        kSteamScreenshotCallbackId, [](const ScreenshotRequested_t&) { g_steamScreenshotRequested = true; });
+        kSteamScreenshotCallbackId,
+        [](const ScreenshotRequested_t&) { g_steamScreenshotRequested = true; });
     // The platform's screenshot key then only raises the flag.
     auto* screenshots = static_cast<StoreScreenshots*>(Steam_Interface(kSteamScreenshots));
     if (screenshots != nullptr) screenshots->HookScreenshots(true);
@@ -58,7 +69,8 @@ void Steam_Friends_Init() {
     g_steamOverlayCallback = std::make_unique<CCallback<GameOverlayActivated_t>>(
         kSteamOverlayCallbackId, [](const GameOverlayActivated_t& data) {
             g_steamOverlayActive = data.active != 0;
-            Console_Debug().Output(g_steamOverlayActive ? "Steam overlay now active\n" : "Steam overlay now inactive\n");
+            Console_Debug().Output(g_steamOverlayActive ? "Steam overlay now active\n"
+                                                        : "Steam overlay now inactive\n");
         });
 }
 
@@ -140,7 +152,8 @@ bool SteamOverlay_ActivateStore(RValue* result, const RValue* args) {
 bool SteamOverlay_ActivateUser(RValue* result, const RValue* args) {
     StoreFriends* friends = SteamFriends_Friends();
     if (friends == nullptr) return false;
-    friends->ActivateGameOverlayToUser(QKGetString(args, 0), static_cast<uint64_t>(QKGetInt64(args, 1)));
+    friends->ActivateGameOverlayToUser(QKGetString(args, 0),
+                                       static_cast<uint64_t>(QKGetInt64(args, 1)));
     Builtin_ReturnReal(result, 1);
     return true;
 }
@@ -163,7 +176,8 @@ bool SteamScreenshot_Send(RValue* result, const RValue* args) {
         Builtin_ReturnReal(result, -1);
         return true;
     }
-    Builtin_ReturnReal(result, screenshots->AddScreenshotToLibrary(path.c_str(), nullptr, width, height));
+    Builtin_ReturnReal(result,
+                       screenshots->AddScreenshotToLibrary(path.c_str(), nullptr, width, height));
     return true;
 }
 

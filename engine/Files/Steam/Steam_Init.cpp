@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "Files/IO/IO_GameData.h"
+#include "Files/Run/Run_Step.h"
 #include "Files/Steam/Steam_Callbacks.h"
 #include "Files/Steam/Steam_Services.h"
-#include "Files/Run/Run_Step.h"
 #include "Files/Support/Support_Console.h"
 #include "Files/Support/Support_Timing.h"
 #include "Win32/Win32_Platform.h"
@@ -69,7 +69,9 @@ struct SteamState {
 
 SteamState g_steam;
 
-tagIConsole& SteamLog() { return Console_Debug(); }
+tagIConsole& SteamLog() {
+    return Console_Debug();
+}
 
 // Looks one export up; a miss is logged and remembered, and the lookups go on.
 template <typename Pointer>
@@ -119,7 +121,9 @@ void Steam_FreeLibrary() {
 }
 
 // The library's warnings go to the debug console as plain text, never as a format.
-void Steam_WarningHook(int32_t, const char* text) { SteamLog().Output("%s", text != nullptr ? text : ""); }
+void Steam_WarningHook(int32_t, const char* text) {
+    SteamLog().Output("%s", text != nullptr ? text : "");
+}
 
 // Fills the interfaces in order, stopping at the first the library does not give.
 void Steam_ObtainInterfaces(StoreClient* client) {
@@ -166,7 +170,8 @@ void Steam_WriteAppIdFile(int32_t appId, const std::string& programFolder) {
     SteamLog().Output("steamfile:%s\n", path);
     if (appId < 0) {
         // The absolute value, computed wide so that the smallest id does not overflow.
-        SteamLog().Output("Steam being initialised with appId %lld\n", std::llabs(static_cast<long long>(appId)));
+        SteamLog().Output("Steam being initialised with appId %lld\n",
+                          std::llabs(static_cast<long long>(appId)));
         return;
     }
     FILE* file = std::fopen(path, "wb");
@@ -215,7 +220,9 @@ void Steam_Init() {
     Steam_InitFor(static_cast<int32_t>(g_GameData.header.storeAppId), Platform_GetExeFolder());
 }
 
-bool Steam_IsInitialised() { return g_steam.initialised; }
+bool Steam_IsInitialised() {
+    return g_steam.initialised;
+}
 
 void Steam_Tick() {
     if (!g_steam.initialised) return;
@@ -253,7 +260,8 @@ void* Steam_Interface(SteamInterfaceIndex index) {
 }
 
 void Steam_RegisterCallback(CCallbackBase* callback, int32_t callbackId) {
-    if (g_steam.exports.registerCallback != nullptr) g_steam.exports.registerCallback(callback, callbackId);
+    if (g_steam.exports.registerCallback != nullptr)
+        g_steam.exports.registerCallback(callback, callbackId);
 }
 
 void Steam_UnregisterCallback(CCallbackBase* callback) {
@@ -261,14 +269,18 @@ void Steam_UnregisterCallback(CCallbackBase* callback) {
 }
 
 void Steam_RegisterCallResult(CCallbackBase* callback, uint64_t callHandle) {
-    if (g_steam.exports.registerCallResult != nullptr) g_steam.exports.registerCallResult(callback, callHandle);
+    if (g_steam.exports.registerCallResult != nullptr)
+        g_steam.exports.registerCallResult(callback, callHandle);
 }
 
 void Steam_UnregisterCallResult(CCallbackBase* callback, uint64_t callHandle) {
-    if (g_steam.exports.unregisterCallResult != nullptr) g_steam.exports.unregisterCallResult(callback, callHandle);
+    if (g_steam.exports.unregisterCallResult != nullptr)
+        g_steam.exports.unregisterCallResult(callback, callHandle);
 }
 
-const char* Steam_LastError() { return g_steam.lastError; }
+const char* Steam_LastError() {
+    return g_steam.lastError;
+}
 
 void Steam_ResetForTests() {
     Steam_UserStats_Shutdown();

@@ -17,10 +17,27 @@ void Steam_Shutdown();
 // The interfaces obtained at start-up, in the order they are requested; each stays null when
 // the library did not give it (and so do all after it).
 enum SteamInterfaceIndex : int32_t {
-    kSteamUser, kSteamFriends, kSteamUtils, kSteamMatchmaking, kSteamMatchmakingServers,
-    kSteamUserStats, kSteamApps, kSteamNetworking, kSteamRemoteStorage, kSteamScreenshots,
-    kSteamHttp, kSteamUnifiedMessages, kSteamController, kSteamUgc, kSteamAppList, kSteamMusic,
-    kSteamMusicRemote, kSteamHtmlSurface, kSteamInventory, kSteamVideo, kSteamInterfaceCount
+    kSteamUser,
+    kSteamFriends,
+    kSteamUtils,
+    kSteamMatchmaking,
+    kSteamMatchmakingServers,
+    kSteamUserStats,
+    kSteamApps,
+    kSteamNetworking,
+    kSteamRemoteStorage,
+    kSteamScreenshots,
+    kSteamHttp,
+    kSteamUnifiedMessages,
+    kSteamController,
+    kSteamUgc,
+    kSteamAppList,
+    kSteamMusic,
+    kSteamMusicRemote,
+    kSteamHtmlSurface,
+    kSteamInventory,
+    kSteamVideo,
+    kSteamInterfaceCount
 };
 void* Steam_Interface(SteamInterfaceIndex index);
 

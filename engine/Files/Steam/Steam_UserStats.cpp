@@ -21,7 +21,9 @@ bool g_steamStatsReceived = false;
 // Set by every accepted change; cleared once a store request was accepted.
 bool g_steamStorePending = false;
 
-StoreUserStats* SteamStats_Interface() { return static_cast<StoreUserStats*>(Steam_Interface(kSteamUserStats)); }
+StoreUserStats* SteamStats_Interface() {
+    return static_cast<StoreUserStats*>(Steam_Interface(kSteamUserStats));
+}
 
 // Statistics callbacks act only for the running app: the game id's low 32 bits are the app id
 // and its high 32 bits are 0.
@@ -31,30 +33,33 @@ bool SteamStats_IsForThisGame(uint64_t gameId) {
 }
 
 class UserStatCallbacks {
-public:
-    CCallback<UserStatsStored_t> stored{kUserStatsStoredId, [](const UserStatsStored_t& data) {
-        if (!SteamStats_IsForThisGame(data.gameId)) return;
-        if (data.result == kUserStatsResultOk) {
-            Console_Debug().Output("StoreStats - success\n");
-        } else if (data.result == kUserStatsResultInvalidParam) {
-            Console_Debug().Output("StoreStats - some failed to validate\n");
-        } else {
-            Console_Debug().Output("Error storing stats\n");
-        }
-    }};
+  public:
+    CCallback<UserStatsStored_t> stored{
+        kUserStatsStoredId, [](const UserStatsStored_t& data) {
+            if (!SteamStats_IsForThisGame(data.gameId)) return;
+            if (data.result == kUserStatsResultOk) {
+                Console_Debug().Output("StoreStats - success\n");
+            } else if (data.result == kUserStatsResultInvalidParam) {
+                Console_Debug().Output("StoreStats - some failed to validate\n");
+            } else {
+                Console_Debug().Output("Error storing stats\n");
+            }
+        }};
     CCallback<UserAchievementStored_t> achievementStored{
         kUserAchievementStoredId, [](const UserAchievementStored_t& data) {
-            if (SteamStats_IsForThisGame(data.gameId)) Console_Debug().Output("achievement store SUCCESS\n");
+            if (SteamStats_IsForThisGame(data.gameId))
+                Console_Debug().Output("achievement store SUCCESS\n");
         }};
-    CCallback<UserStatsReceived_t> received{kUserStatsReceivedId, [](const UserStatsReceived_t& data) {
-        if (!SteamStats_IsForThisGame(data.gameId)) return;
-        if (data.result == kUserStatsResultOk) {
-            Console_Debug().Output("Received stats and achievements from Steam\n");
-            g_steamStatsReceived = true;
-        } else {
-            Console_Debug().Output("RequestStats - failed: %d\n", data.result);
-        }
-    }};
+    CCallback<UserStatsReceived_t> received{
+        kUserStatsReceivedId, [](const UserStatsReceived_t& data) {
+            if (!SteamStats_IsForThisGame(data.gameId)) return;
+            if (data.result == kUserStatsResultOk) {
+                Console_Debug().Output("Received stats and achievements from Steam\n");
+                g_steamStatsReceived = true;
+            } else {
+                Console_Debug().Output("RequestStats - failed: %d\n", data.result);
+            }
+        }};
 };
 
 std::unique_ptr<UserStatCallbacks> g_steamUserStatCallbacks;
@@ -105,7 +110,9 @@ void Steam_UserStats_Tick() {
     if (stats->StoreStats()) g_steamStorePending = false;
 }
 
-void Steam_UserStats_Shutdown() { g_steamUserStatCallbacks.reset(); }
+void Steam_UserStats_Shutdown() {
+    g_steamUserStatCallbacks.reset();
+}
 
 bool SteamStats_SetAchievement(RValue* result, const RValue* args) {
     const char* name = QKGetString(args, 0);
@@ -133,7 +140,8 @@ bool SteamStats_SetStatAvgRate(RValue* result, const RValue* args) {
     const char* name = QKGetString(args, 0);
     const float count = static_cast<float>(QKGetReal(args, 1));
     const double length = QKGetReal(args, 2);
-    return SteamStats_Change(result, [&](StoreUserStats& s) { return s.UpdateAvgRateStat(name, count, length); });
+    return SteamStats_Change(
+        result, [&](StoreUserStats& s) { return s.UpdateAvgRateStat(name, count, length); });
 }
 
 bool SteamStats_GetAchievement(RValue* result, const RValue* args) {

@@ -7,7 +7,13 @@
 
 namespace {
 
-enum SteamBuiltinAnswer { kAnswersMinusOne, kAnswersZero, kAnswersEmpty, kAnswersInt64MinusOne, kAnswersNothing };
+enum SteamBuiltinAnswer {
+    kAnswersMinusOne,
+    kAnswersZero,
+    kAnswersEmpty,
+    kAnswersInt64MinusOne,
+    kAnswersNothing
+};
 
 struct SteamBuiltinCase {
     const char* name;
@@ -102,7 +108,7 @@ const SteamBuiltinCase kSteamBuiltinCases[] = {
 };
 
 class SteamBuiltinTest : public BuiltinTest {
-protected:
+  protected:
     void SetUp() override {
         BuiltinTest::SetUp();
         Steam_ResetForTests();
@@ -138,7 +144,8 @@ protected:
     int32_t m_countBefore = 0;
 };
 
-TEST_F(SteamBuiltinTest, EveryBuiltinIsRegisteredInOrderAndAnswersItsOffValueWithOrWithoutArguments) {
+TEST_F(SteamBuiltinTest,
+       EveryBuiltinIsRegisteredInOrderAndAnswersItsOffValueWithOrWithoutArguments) {
     EXPECT_FALSE(Steam_IsInitialised());
     int32_t index = m_countBefore;
     for (const SteamBuiltinCase& c : kSteamBuiltinCases) {
@@ -146,7 +153,8 @@ TEST_F(SteamBuiltinTest, EveryBuiltinIsRegisteredInOrderAndAnswersItsOffValueWit
         QKBuiltinEntry* entry = nullptr;
         QKBuiltinRoutine routine = nullptr;
         int32_t argCount = -2;
-        ASSERT_TRUE(Function_GetEntry(Function_FindBuiltin(c.name), &entry, &routine, &argCount)) << c.name;
+        ASSERT_TRUE(Function_GetEntry(Function_FindBuiltin(c.name), &entry, &routine, &argCount))
+            << c.name;
         EXPECT_EQ(argCount, c.argCount) << c.name;
         ExpectAnswer(c, Call(c.name, {}));
         ExpectAnswer(c, Call(c.name, {"board", 3, 4, 5, 6, 7, 8}));

@@ -24,7 +24,7 @@ class ScriptedStoreServices : public StoreClient,
                               public StoreRemoteStorage,
                               public StoreScreenshots,
                               public StoreUserStats {
-public:
+  public:
     // StoreClient
     void* GetInterface(int32_t, int32_t, const char* version) override {
         const std::string v(version);
@@ -32,8 +32,10 @@ public:
         if (v == "SteamFriends015") return static_cast<StoreFriends*>(this);
         if (v == "SteamUtils007") return static_cast<StoreUtils*>(this);
         if (v == "STEAMAPPS_INTERFACE_VERSION007") return static_cast<StoreApps*>(this);
-        if (v == "STEAMREMOTESTORAGE_INTERFACE_VERSION013") return static_cast<StoreRemoteStorage*>(this);
-        if (v == "STEAMSCREENSHOTS_INTERFACE_VERSION002") return static_cast<StoreScreenshots*>(this);
+        if (v == "STEAMREMOTESTORAGE_INTERFACE_VERSION013")
+            return static_cast<StoreRemoteStorage*>(this);
+        if (v == "STEAMSCREENSHOTS_INTERFACE_VERSION002")
+            return static_cast<StoreScreenshots*>(this);
         if (v == "STEAMUSERSTATS_INTERFACE_VERSION011") return static_cast<StoreUserStats*>(this);
         return this;  // the interfaces the services do not use
     }
@@ -43,7 +45,9 @@ public:
     uint64_t GetSteamID() override { return steamId; }
     // StoreFriends
     const char* GetPersonaName() override { return "Ada"; }
-    void ActivateGameOverlay(const char* dialog) override { calls.push_back(std::string("overlay ") + dialog); }
+    void ActivateGameOverlay(const char* dialog) override {
+        calls.push_back(std::string("overlay ") + dialog);
+    }
     void ActivateGameOverlayToWebPage(const char*) override {}
     void ActivateGameOverlayToStore(uint32_t, int32_t) override {}
     void ActivateGameOverlayToUser(const char*, uint64_t) override {}
@@ -63,11 +67,15 @@ public:
     }
     int32_t FileRead(const char* name, void* data, int32_t capacity) override {
         const std::string& bytes = files[name];
-        const int32_t count = std::min<int32_t>(capacity, static_cast<int32_t>(bytes.size()) - readShortBy);
+        const int32_t count =
+            std::min<int32_t>(capacity, static_cast<int32_t>(bytes.size()) - readShortBy);
         std::memcpy(data, bytes.data(), static_cast<size_t>(count));
         return count;
     }
-    bool FileForget(const char* name) override { calls.push_back(std::string("forget ") + name); return true; }
+    bool FileForget(const char* name) override {
+        calls.push_back(std::string("forget ") + name);
+        return true;
+    }
     bool FileDelete(const char* name) override { return files.erase(name) != 0; }
     uint64_t FileShare(const char*) override { return 0; }
     bool SetSyncPlatforms(const char* name, int32_t platforms) override {
@@ -76,26 +84,49 @@ public:
     }
     bool FileExists(const char* name) override { return files.count(name) != 0; }
     bool FilePersisted(const char* name) override { return FileExists(name); }
-    int32_t GetFileSize(const char* name) override { return FileExists(name) ? static_cast<int32_t>(files[name].size()) : 0; }
-    bool GetQuota(int32_t& total, int32_t& available) override { total = 1000; available = 250; return true; }
+    int32_t GetFileSize(const char* name) override {
+        return FileExists(name) ? static_cast<int32_t>(files[name].size()) : 0;
+    }
+    bool GetQuota(int32_t& total, int32_t& available) override {
+        total = 1000;
+        available = 250;
+        return true;
+    }
     bool IsCloudEnabledForAccount() override { return true; }
     bool IsCloudEnabledForApp() override { return false; }
     // StoreScreenshots
-    uint32_t AddScreenshotToLibrary(const char*, const char*, int32_t, int32_t) override { return 77; }
+    uint32_t AddScreenshotToLibrary(const char*, const char*, int32_t, int32_t) override {
+        return 77;
+    }
     void HookScreenshots(bool) override {}
 
     // StoreUserStats
     bool RequestCurrentStats() override { return true; }
-    bool SetAchievement(const char* name) override { calls.push_back(std::string("achieve ") + name); return true; }
+    bool SetAchievement(const char* name) override {
+        calls.push_back(std::string("achieve ") + name);
+        return true;
+    }
     bool ClearAchievement(const char*) override { return true; }
-    bool GetAchievement(const char*, bool& achieved) override { achieved = true; return true; }
+    bool GetAchievement(const char*, bool& achieved) override {
+        achieved = true;
+        return true;
+    }
     bool SetStat(const char*, int32_t) override { return true; }
     bool SetStat(const char*, float) override { return true; }
     bool UpdateAvgRateStat(const char*, float, double) override { return true; }
-    bool GetStat(const char*, int32_t& value) override { value = 12; return true; }
-    bool GetStat(const char*, float& value) override { value = 2.5f; return true; }
+    bool GetStat(const char*, int32_t& value) override {
+        value = 12;
+        return true;
+    }
+    bool GetStat(const char*, float& value) override {
+        value = 2.5f;
+        return true;
+    }
     bool ResetAllStats(bool) override { return true; }
-    bool StoreStats() override { calls.push_back("store"); return storeAccepts; }
+    bool StoreStats() override {
+        calls.push_back("store");
+        return storeAccepts;
+    }
 
     bool storeAccepts = false;
     bool loggedOn = true;
@@ -108,26 +139,40 @@ public:
 
 ScriptedStoreServices* g_storeServices = nullptr;
 
-bool StoreServices_True() { return true; }
-StoreClient* StoreServices_Client() { return g_storeServices; }
+bool StoreServices_True() {
+    return true;
+}
+StoreClient* StoreServices_Client() {
+    return g_storeServices;
+}
 void StoreServices_Nothing() {}
-int32_t StoreServices_Handle() { return 1; }
-void StoreServices_Register(CCallbackBase* callback, int32_t id) { g_storeServices->callbacks[id] = callback; }
+int32_t StoreServices_Handle() {
+    return 1;
+}
+void StoreServices_Register(CCallbackBase* callback, int32_t id) {
+    g_storeServices->callbacks[id] = callback;
+}
 void StoreServices_Unregister(CCallbackBase* callback) {
-    std::erase_if(g_storeServices->callbacks, [&](const auto& entry) { return entry.second == callback; });
+    std::erase_if(g_storeServices->callbacks,
+                  [&](const auto& entry) { return entry.second == callback; });
 }
 void StoreServices_CallResult(CCallbackBase*, uint64_t) {}
 
 class ScriptedStoreServicesLibrary : public StoreLibrary {
-public:
+  public:
     void* FindExport(const char* name, int32_t&) override {
         const std::string n(name);
-        if (n == "SteamAPI_Init" || n == "SteamAPI_InitSafe") return reinterpret_cast<void*>(StoreServices_True);
+        if (n == "SteamAPI_Init" || n == "SteamAPI_InitSafe")
+            return reinterpret_cast<void*>(StoreServices_True);
         if (n == "SteamClient") return reinterpret_cast<void*>(StoreServices_Client);
-        if (n == "SteamAPI_RunCallbacks" || n == "SteamAPI_Shutdown") return reinterpret_cast<void*>(StoreServices_Nothing);
-        if (n == "SteamAPI_GetHSteamUser" || n == "SteamAPI_GetHSteamPipe") return reinterpret_cast<void*>(StoreServices_Handle);
-        if (n == "SteamAPI_RegisterCallback") return reinterpret_cast<void*>(StoreServices_Register);
-        if (n == "SteamAPI_UnregisterCallback") return reinterpret_cast<void*>(StoreServices_Unregister);
+        if (n == "SteamAPI_RunCallbacks" || n == "SteamAPI_Shutdown")
+            return reinterpret_cast<void*>(StoreServices_Nothing);
+        if (n == "SteamAPI_GetHSteamUser" || n == "SteamAPI_GetHSteamPipe")
+            return reinterpret_cast<void*>(StoreServices_Handle);
+        if (n == "SteamAPI_RegisterCallback")
+            return reinterpret_cast<void*>(StoreServices_Register);
+        if (n == "SteamAPI_UnregisterCallback")
+            return reinterpret_cast<void*>(StoreServices_Unregister);
         return reinterpret_cast<void*>(StoreServices_CallResult);
     }
 };
@@ -137,7 +182,7 @@ std::unique_ptr<StoreLibrary> StoreServices_Load(const char*, int32_t&) {
 }
 
 class SteamServicesTest : public BuiltinTest {
-protected:
+  protected:
     void SetUp() override {
         BuiltinTest::SetUp();
         g_storeServices = &m_client;
@@ -193,8 +238,10 @@ TEST_F(SteamServicesTest, CloudFileWritesClampTheLengthToTheText) {
         m_client.calls.clear();
         EXPECT_EQ(Real("steam_file_write", {"f", "hello", c.length}), 1.0);
         EXPECT_EQ(m_client.files["f"], c.stored) << c.length;
-        EXPECT_EQ(m_client.calls, (std::vector<std::string>{
-                                      "forget f", "write f " + std::to_string(std::strlen(c.stored)), "sync f -1"}));
+        EXPECT_EQ(
+            m_client.calls,
+            (std::vector<std::string>{
+                "forget f", "write f " + std::to_string(std::strlen(c.stored)), "sync f -1"}));
     }
     EXPECT_EQ(Real("steam_get_quota_total", {}), 1000.0);
     EXPECT_EQ(Real("steam_get_quota_free", {}), 250.0);
@@ -206,12 +253,15 @@ TEST_F(SteamServicesTest, OverlayTableAndScreenshotAndOverlayFlags) {
         double index;
         double result;
         const char* opened;  // null: nothing opened
-    } cases[] = {{0, 1, "overlay Friends"}, {5, 1, "overlay Achievements"}, {6, 0, nullptr}, {-1, 0, nullptr}};
+    } cases[] = {{0, 1, "overlay Friends"},
+                 {5, 1, "overlay Achievements"},
+                 {6, 0, nullptr},
+                 {-1, 0, nullptr}};
     for (const auto& c : cases) {
         m_client.calls.clear();
         EXPECT_EQ(Real("steam_activate_overlay", {c.index}), c.result) << c.index;
-        const std::vector<std::string> opened = c.opened != nullptr ? std::vector<std::string>{c.opened}
-                                                                    : std::vector<std::string>{};
+        const std::vector<std::string> opened =
+            c.opened != nullptr ? std::vector<std::string>{c.opened} : std::vector<std::string>{};
         EXPECT_EQ(m_client.calls, opened) << c.index;
     }
 
@@ -222,7 +272,8 @@ TEST_F(SteamServicesTest, OverlayTableAndScreenshotAndOverlayFlags) {
 
     EXPECT_EQ(Logged([&] { Fire(331, GameOverlayActivated_t{1}); }), "Steam overlay now active\n");
     EXPECT_EQ(Real("steam_is_overlay_activated", {}), 1.0);
-    EXPECT_EQ(Logged([&] { Fire(331, GameOverlayActivated_t{0}); }), "Steam overlay now inactive\n");
+    EXPECT_EQ(Logged([&] { Fire(331, GameOverlayActivated_t{0}); }),
+              "Steam overlay now inactive\n");
     EXPECT_EQ(Real("steam_is_overlay_activated", {}), 0.0);
 }
 
@@ -245,7 +296,10 @@ TEST_F(SteamServicesTest, StatisticsWaitForTheirDeliveryAndAPendingStoreIsRetrie
     // Another game's statistics (high word set) are not this game's.
     EXPECT_EQ(Logged([&] { Fire(1101, UserStatsReceived_t{(1ull << 32) | 480u, 1}); }), "");
     EXPECT_EQ(Real("steam_stats_ready", {}), 0.0);
-    EXPECT_EQ(Logged([&] { Fire(1101, UserStatsReceived_t{480u, 1}); }), "Received stats and achievements from Steam\n");
+    EXPECT_EQ(Logged([&] {
+                  Fire(1101, UserStatsReceived_t{480u, 1});
+              }),
+              "Received stats and achievements from Steam\n");
     EXPECT_EQ(Real("steam_stats_ready", {}), 1.0);
     EXPECT_EQ(Real("steam_get_stat_int", {"runs"}), 12.0);
     EXPECT_EQ(Real("steam_get_stat_avg_rate", {"rate"}), 2.5);
@@ -258,7 +312,10 @@ TEST_F(SteamServicesTest, StatisticsWaitForTheirDeliveryAndAPendingStoreIsRetrie
     Steam_Tick();
     EXPECT_EQ(Logged([] { Steam_Tick(); }), "");
     EXPECT_EQ(m_client.calls, (std::vector<std::string>{"achieve WIN", "store", "store", "store"}));
-    EXPECT_EQ(Logged([&] { Fire(1102, UserStatsStored_t{480u, 8}); }), "StoreStats - some failed to validate\n");
+    EXPECT_EQ(Logged([&] {
+                  Fire(1102, UserStatsStored_t{480u, 8});
+              }),
+              "StoreStats - some failed to validate\n");
 }
 
 TEST_F(SteamServicesTest, APersonaNameRequestPostsItsMapOnlyWhenTheNameIsKnown) {
@@ -273,7 +330,8 @@ TEST_F(SteamServicesTest, APersonaNameRequestPostsItsMapOnlyWhenTheNameIsKnown) 
         ASSERT_NE(steamId, nullptr);
         EXPECT_EQ(RValue_KindOf(steamId), KIND_INT64);
         posted.push_back(std::to_string(int(asynctest::MapReal(map, "id"))) + " " +
-                         asynctest::MapText(map, "persona_name") + " " + std::to_string(steamId->i64));
+                         asynctest::MapText(map, "persona_name") + " " +
+                         std::to_string(steamId->i64));
     }
     EXPECT_EQ(posted, std::vector<std::string>{std::to_string(int(known)) + " Bob 5"});
 }
