@@ -37,6 +37,7 @@
 #include "Files/Support/Support_DataStructures.h"
 #include "Files/Support/Support_DeferredDelete.h"
 #include "Files/Variable/Variable_BuiltinRegistry.h"
+#include "Files/Steam/Steam_Init.h"
 #include "Win32/Win32_Error.h"
 #include "Win32/Win32_Startup.h"
 #include "Win32/Win32_Window.h"
@@ -62,6 +63,7 @@ void Runner_Shutdown() {
         HighScore_SaveIfChanged();
         AchievementCache_Flush();
         Network_FreeAll();
+        Steam_Shutdown();
         Function_FreeTable();
         Code_Constant_Free();
         Object_FreeTable();

@@ -26,6 +26,7 @@
 #include "Files/Networking/Network_Builtins.h"
 #include "Files/Particle/Particle_Builtins.h"
 #include "Files/Room/Room_LayerBuiltins.h"
+#include "Files/Steam/Steam_Builtins.h"
 #include "Files/ScriptObjects/JS_Runtime.h"
 #include "Files/Support/Support_Console.h"
 
@@ -83,6 +84,7 @@ void InitTSLFunctions() {
     Network_RegisterBuiltins();
     console.Output("Shaders..");
     Shader_RegisterBuiltins();
+    Steam_RegisterBuiltins();
     PushFunctions_Register();
     console.Output("Vantor..");
     VantorFunctions_Register();
