@@ -1,6 +1,7 @@
 // The sprite object's life, its derived values (bounding box, cull radius) and its per-frame
 // accessors.
 #include "Files/Sprite/Sprite_Class.h"
+#include "Files/Animation/SkeletonAnimation_Class.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +48,7 @@ void CSprite::Clear() {
     m_ownsEntries = false;
     SetNineSlice(nullptr);
     m_sequence = nullptr;
+    delete m_skeleton;
     m_skeleton = nullptr;
     m_maskData = nullptr;
     m_fileMaskCount = 0;
