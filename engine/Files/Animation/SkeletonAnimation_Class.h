@@ -12,6 +12,7 @@
 
 class CInstance;
 class CSprite;
+class CSkeletonInstance;
 
 // One atlas page image of a sprite record: encoded bytes and the page's size.
 struct SkeletonPageImage {
@@ -45,6 +46,19 @@ public:
     void ListSlots(int32_t list) const;
     void GetSlotData(int32_t list) const;
     bool GetPremultiplied() const { return m_premultiplied; }
+
+    // Drawing. DrawFrame poses the state of the instance being drawn when it has one, else a
+    // temporary state; Draw sets the animation and skin (null: the first animation, the current
+    // skin) on the instance's state or a temporary one; RenderSkeleton submits the triangles.
+    void DrawFrame(float frame, float x, float y, float xscale, float yscale, float angle, uint32_t colour, float alpha,
+                   const CSprite* sprite);
+    void Draw(const char* animation, const char* skin, float frame, float x, float y, float xscale, float yscale,
+              float angle, uint32_t colour, float alpha, CInstance* instance, const CSprite* sprite);
+    void DrawTime(const char* animation, const char* skin, float time, float x, float y, float xscale, float yscale,
+                  float angle, uint32_t colour, float alpha);
+    void DrawInstance(const CSkeletonInstance& source, const char* animation, const char* skin, float frame, float x,
+                      float y, float xscale, float yscale, float angle, uint32_t colour, float alpha);
+    void RenderSkeleton(skel::Skeleton* skeleton, uint32_t colour, float alpha);
     int32_t GetAtlasPageCount() const;
     int32_t GetAtlasPageTexture(int32_t page) const;
 
@@ -133,6 +147,7 @@ public:
     skel::AnimationState* State() const { return m_state; }
     int32_t Direction() const { return m_direction; }
     float Frame() const { return m_frame; }
+    void MarkDirty() { m_dirty = true; }
     bool m_drawCollision = false;
 
 private:

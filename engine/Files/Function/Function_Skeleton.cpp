@@ -266,6 +266,57 @@ QK_BUILTIN(F_skeleton_slot_data) {
     SkeletonBuiltin_List<&CSkeletonSprite::GetSlotData>(result, argc, args, "skeleton_slot_map: Sprite is not a Skeleton", 1);
 }
 
+// Animation and skin names of the drawing builtins: a text, else none.
+const char* SkeletonBuiltin_OptionalName(const RValue& value) {
+    return value.kind == KIND_STRING ? QKGetString(&value, 0) : nullptr;
+}
+
+QK_BUILTIN(F_draw_skeleton) {
+    Builtin_ReturnReal(result, -1);
+    CBuiltinArgs<11> a(argc, args);
+    const int32_t index = QKGetInt32(a.Values(), 0);
+    CSkeletonSprite* sprite = SkeletonBuiltin_Sprite(index);
+    if (sprite == nullptr) return;
+    CInstance* instance = self != nullptr && self->m_spriteIndex == index ? self : nullptr;
+    sprite->Draw(SkeletonBuiltin_OptionalName(a[1]), SkeletonBuiltin_OptionalName(a[2]), float(QKGetInt32(a.Values(), 3)),
+                 QKGetFloat(a.Values(), 4), QKGetFloat(a.Values(), 5), QKGetFloat(a.Values(), 6), QKGetFloat(a.Values(), 7),
+                 QKGetFloat(a.Values(), 8), uint32_t(QKGetInt32(a.Values(), 9)), QKGetFloat(a.Values(), 10), instance,
+                 Sprite_Get(index));
+}
+QK_BUILTIN(F_draw_skeleton_time) {
+    Builtin_ReturnReal(result, -1);
+    CBuiltinArgs<11> a(argc, args);
+    CSkeletonSprite* sprite = SkeletonBuiltin_Sprite(QKGetInt32(a.Values(), 0));
+    if (sprite == nullptr) return;
+    sprite->DrawTime(SkeletonBuiltin_OptionalName(a[1]), SkeletonBuiltin_OptionalName(a[2]), QKGetFloat(a.Values(), 3),
+                     QKGetFloat(a.Values(), 4), QKGetFloat(a.Values(), 5), QKGetFloat(a.Values(), 6),
+                     QKGetFloat(a.Values(), 7), QKGetFloat(a.Values(), 8), uint32_t(QKGetInt32(a.Values(), 9)),
+                     QKGetFloat(a.Values(), 10));
+}
+QK_BUILTIN(F_draw_skeleton_instance) {
+    Builtin_ReturnReal(result, -1);
+    // Registered with 4 arguments but reads 11: the view makes missing ones raise the reader's
+    // error instead of reading past the caller's values.
+    CBuiltinArgs<11> a(argc, args);
+    const int32_t id = QKGetInt32(a.Values(), 0);
+    CInstance* instance = id >= 0 ? Instance_FindByID(id) : nullptr;
+    if (instance == nullptr) {
+        Console_Debug().Output("skeleton_draw_instance: could not find specified instance %d\n", id);
+        return;
+    }
+    CSkeletonInstance* state = instance->GetSkeletonState();
+    if (state == nullptr) {
+        Console_Debug().Output("skeleton_draw_instance: specified instance %d does not have skeleton data\n", id);
+        return;
+    }
+    CSkeletonSprite* sprite = SkeletonBuiltin_Sprite(instance->m_spriteIndex);
+    if (sprite == nullptr) return;
+    sprite->DrawInstance(*state, SkeletonBuiltin_OptionalName(a[1]), SkeletonBuiltin_OptionalName(a[2]),
+                         QKGetFloat(a.Values(), 3), QKGetFloat(a.Values(), 4), QKGetFloat(a.Values(), 5),
+                         QKGetFloat(a.Values(), 6), QKGetFloat(a.Values(), 7), QKGetFloat(a.Values(), 8),
+                         uint32_t(QKGetInt32(a.Values(), 9)), QKGetFloat(a.Values(), 10));
+}
+
 const BuiltinTableEntry kSkeletonBuiltinRows[] = {
     {"skeleton_animation_set", F_skeleton_animation_set, 1},
     {"skeleton_animation_set_ext", F_skeleton_animation_set_ext, 2},
@@ -305,9 +356,9 @@ const BuiltinTableEntry kSkeletonBuiltinRows[] = {
     {"skeleton_bone_list", F_skeleton_bone_list, 2},
     {"skeleton_slot_list", F_skeleton_slot_list, 2},
     {"skeleton_slot_data", F_skeleton_slot_data, 2},
-    {"draw_skeleton", F_NotAvailable, 11},
-    {"draw_skeleton_time", F_NotAvailable, 11},
-    {"draw_skeleton_instance", F_NotAvailable, 4},
+    {"draw_skeleton", F_draw_skeleton, 11},
+    {"draw_skeleton_time", F_draw_skeleton_time, 11},
+    {"draw_skeleton_instance", F_draw_skeleton_instance, 4},
     {"draw_skeleton_collision", F_NotAvailable, 9},
 };
 

@@ -2,11 +2,13 @@
 // atlas page images. Versions 0 and 1 hold one page (length, width, height, then from word 6 the
 // JSON, the atlas and the image bytes); version 2 a page count and from word 4 the texts, then
 // per page width, height, length and bytes. Every length is checked against the file.
+#include <cmath>
 #include <cstring>
 
 #include "Files/Animation/SkeletonAnimation_Class.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Support/Support_Console.h"
+#include "Platform/CInstance.h"
 
 namespace {
 constexpr int32_t kSkeletonFrameCount = 2147483647;
@@ -83,4 +85,16 @@ void CSprite::LoadSkeletonBody(const SpriteChunkContext& context, uint64_t posit
         why = m_skeleton->ErrorText();
     }
     if (!why.empty()) SpriteSkeleton_ReportFailure(SpriteSkeleton_RecordName(file, record), m_skeleton, why);
+}
+
+void CSprite::DrawSkeletonFrame(double subimage, float x, float y, float xscale, float yscale, float angle,
+                                uint32_t colour, float alpha) {
+    CInstance* instance = SkeletonAnimation_CurrentInstance();
+    CSkeletonInstance* state = instance != nullptr ? instance->GetSkeletonState() : nullptr;
+    float frame = float(subimage);
+    if (state != nullptr) {
+        const float count = state->GetTrackFrameCount(this, 0);
+        if (count > 0) frame = std::fmod(std::fmod(frame, count) + count, count);
+    }
+    m_skeleton->DrawFrame(frame, x, y, xscale, yscale, angle, colour, alpha, this);
 }
