@@ -18,7 +18,8 @@ namespace skel {
 
 // ---- Memory -----------------------------------------------------------------------------------
 // Objects the layer creates (atlases, skeleton data, skeletons, states, clippers, bounds) come
-// from these hooks; by default they are malloc, free and realloc.
+// from these hooks; by default they are malloc, free and realloc. A block is always freed by the
+// free hook that was installed when it was made.
 using AllocHook = void* (*)(size_t size, const char* file, int line);
 using FreeHook = void (*)(void* block);
 using ReallocHook = void* (*)(void* block, size_t size);

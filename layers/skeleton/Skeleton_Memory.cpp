@@ -1,4 +1,6 @@
 // Memory hooks and the y-down switch of the skeleton layer.
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 
 #include "layers/skeleton/Skeleton.h"
@@ -19,9 +21,26 @@ void Memory_SetHooks(AllocHook alloc, FreeHook free, ReallocHook realloc) {
   g_skeletonFree = free != nullptr ? free : std::free;
   g_skeletonRealloc = realloc != nullptr ? realloc : SkeletonMemory_DefaultRealloc;
 }
-void* Memory_Alloc(size_t size, const char* file, int line) { return g_skeletonAlloc(size, file, line); }
+// Each block remembers the free hook of the allocator it came from, so blocks made before the
+// hooks change are still given back to their own allocator.
+namespace {
+struct alignas(std::max_align_t) SkeletonMemoryHeader {
+  FreeHook free;
+};
+}  // namespace
+
+void* Memory_Alloc(size_t size, const char* file, int line) {
+  if (size > SIZE_MAX - sizeof(SkeletonMemoryHeader)) return nullptr;
+  void* block = g_skeletonAlloc(size + sizeof(SkeletonMemoryHeader), file, line);
+  if (block == nullptr) return nullptr;
+  auto* header = static_cast<SkeletonMemoryHeader*>(block);
+  header->free = g_skeletonFree;
+  return header + 1;
+}
 void Memory_Free(void* block) {
-  if (block != nullptr) g_skeletonFree(block);
+  if (block == nullptr) return;
+  auto* header = static_cast<SkeletonMemoryHeader*>(block) - 1;
+  header->free(header);
 }
 
 void Skeleton_SetYDown(bool yDown) { g_skeletonYDown = yDown; }
