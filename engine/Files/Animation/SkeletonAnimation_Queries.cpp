@@ -34,6 +34,30 @@ bool SkeletonQuery_MapValue(int32_t map, const char* key, float* out) {
 }
 
 void SkeletonQuery_MapReal(int32_t map, const char* key, double value) { DS_MapAddRealById(map, key, value); }
+
+// The map keys of a bone's setup values and of its current local values.
+template <typename Owner>
+struct SkeletonQueryField {
+    const char* key;
+    float Owner::*member;
+};
+constexpr SkeletonQueryField<skel::BoneData> kSkeletonQuerySetupFields[] = {
+    {"length", &skel::BoneData::length}, {"x", &skel::BoneData::x},           {"y", &skel::BoneData::y},
+    {"angle", &skel::BoneData::rotation}, {"xscale", &skel::BoneData::scaleX}, {"yscale", &skel::BoneData::scaleY},
+};
+constexpr SkeletonQueryField<skel::Bone> kSkeletonQueryLocalFields[] = {
+    {"x", &skel::Bone::x},           {"y", &skel::Bone::y},           {"angle", &skel::Bone::rotation},
+    {"xscale", &skel::Bone::scaleX}, {"yscale", &skel::Bone::scaleY},
+};
+
+template <typename Owner, size_t N>
+void SkeletonQuery_WriteFields(int32_t map, const Owner& owner, const SkeletonQueryField<Owner> (&fields)[N]) {
+    for (const auto& field : fields) SkeletonQuery_MapReal(map, field.key, owner.*field.member);
+}
+template <typename Owner, size_t N>
+void SkeletonQuery_ReadFields(int32_t map, Owner& owner, const SkeletonQueryField<Owner> (&fields)[N]) {
+    for (const auto& field : fields) SkeletonQuery_MapValue(map, field.key, &(owner.*field.member));
+}
 }  // namespace
 
 skel::Slot* CSkeletonInstance::FindSlot(const char* name) const {
@@ -189,12 +213,7 @@ bool CSkeletonInstance::GetBoneData(const char* boneName, int32_t map) {
     skel::BoneData* bone = m_data != nullptr && boneName != nullptr ? skel::SkeletonData_FindBone(m_data, boneName) : nullptr;
     if (bone == nullptr || DS_MapGetById(map) == nullptr) return false;
     DS_MapClearByBuiltin(map);
-    SkeletonQuery_MapReal(map, "length", bone->length);
-    SkeletonQuery_MapReal(map, "x", bone->x);
-    SkeletonQuery_MapReal(map, "y", bone->y);
-    SkeletonQuery_MapReal(map, "angle", bone->rotation);
-    SkeletonQuery_MapReal(map, "xscale", bone->scaleX);
-    SkeletonQuery_MapReal(map, "yscale", bone->scaleY);
+    SkeletonQuery_WriteFields(map, *bone, kSkeletonQuerySetupFields);
     DS_MapAddStringUnchecked(map, "parent", bone->parent != nullptr ? bone->parent->name.c_str() : "");
     return true;
 }
@@ -202,12 +221,7 @@ bool CSkeletonInstance::GetBoneData(const char* boneName, int32_t map) {
 bool CSkeletonInstance::SetBoneData(const char* boneName, int32_t map) {
     skel::BoneData* bone = m_data != nullptr && boneName != nullptr ? skel::SkeletonData_FindBone(m_data, boneName) : nullptr;
     if (bone == nullptr || DS_MapGetById(map) == nullptr) return false;
-    SkeletonQuery_MapValue(map, "length", &bone->length);
-    SkeletonQuery_MapValue(map, "x", &bone->x);
-    SkeletonQuery_MapValue(map, "y", &bone->y);
-    SkeletonQuery_MapValue(map, "angle", &bone->rotation);
-    SkeletonQuery_MapValue(map, "xscale", &bone->scaleX);
-    SkeletonQuery_MapValue(map, "yscale", &bone->scaleY);
+    SkeletonQuery_ReadFields(map, *bone, kSkeletonQuerySetupFields);
     return true;
 }
 
@@ -215,11 +229,7 @@ bool CSkeletonInstance::GetBoneState(const char* boneName, int32_t map) {
     skel::Bone* bone = m_skeleton != nullptr && boneName != nullptr ? skel::Skeleton_FindBone(m_skeleton, boneName) : nullptr;
     if (bone == nullptr || DS_MapGetById(map) == nullptr) return false;
     DS_MapClearByBuiltin(map);
-    SkeletonQuery_MapReal(map, "x", bone->x);
-    SkeletonQuery_MapReal(map, "y", bone->y);
-    SkeletonQuery_MapReal(map, "angle", bone->rotation);
-    SkeletonQuery_MapReal(map, "xscale", bone->scaleX);
-    SkeletonQuery_MapReal(map, "yscale", bone->scaleY);
+    SkeletonQuery_WriteFields(map, *bone, kSkeletonQueryLocalFields);
     SkeletonQuery_MapReal(map, "worldX", bone->worldX);
     SkeletonQuery_MapReal(map, "worldY", bone->worldY);
     SkeletonQuery_MapReal(map, "worldAngleX", bone->WorldRotationX());
@@ -234,11 +244,7 @@ bool CSkeletonInstance::GetBoneState(const char* boneName, int32_t map) {
 bool CSkeletonInstance::SetBoneState(const char* boneName, int32_t map) {
     skel::Bone* bone = m_skeleton != nullptr && boneName != nullptr ? skel::Skeleton_FindBone(m_skeleton, boneName) : nullptr;
     if (bone == nullptr || DS_MapGetById(map) == nullptr) return false;
-    SkeletonQuery_MapValue(map, "x", &bone->x);
-    SkeletonQuery_MapValue(map, "y", &bone->y);
-    SkeletonQuery_MapValue(map, "angle", &bone->rotation);
-    SkeletonQuery_MapValue(map, "xscale", &bone->scaleX);
-    SkeletonQuery_MapValue(map, "yscale", &bone->scaleY);
+    SkeletonQuery_ReadFields(map, *bone, kSkeletonQueryLocalFields);
     return true;
 }
 

@@ -5,6 +5,10 @@
 
 #include "Files/Animation/SkeletonAnimation_Class.h"
 #include "Files/Animation/SkeletonAnimation_Scramble.h"
+#include "Files/Code/Code_Convert.h"
+#include "Files/Code/Code_String.h"
+#include "Files/Support/Support_DataStructures.h"
+#include "Files/Support/Support_DataStructures_Map.h"
 #include "tests/support/Test_SkeletonFixture.h"
 
 namespace {
@@ -158,6 +162,45 @@ TEST_F(SkeletonAnimationFixture, AttachmentsAndTrackFrames) {
     EXPECT_STREQ(state.GetSkin(), "alt");
     state.SetSkin("nope");
     EXPECT_STREQ(state.GetSkin(), "alt");
+}
+
+// The map's value for a key: its number, its text in quotes, or "absent".
+std::string SkeletonTest_MapEntry(int32_t map, const char* key) {
+    ScopedRValue name;
+    RValue_InitString(&name.value, key);
+    DS_MapEntry* entry = DS_MapGetById(map)->Find(&name.value);
+    if (entry == nullptr) return "absent";
+    if (entry->value.kind == KIND_STRING) return std::string("\"") + RValue_GetCStringOrEmpty(&entry->value) + "\"";
+    return std::to_string(RValue_ToReal(&entry->value));
+}
+
+TEST_F(SkeletonAnimationFixture, BoneMapsAndTheRootsParent) {
+    CSkeletonInstance state(&sprite);
+    const int32_t map = int32_t(DS_MapCreateDirect());
+    EXPECT_FALSE(state.GetBoneData("nope", map));
+    EXPECT_FALSE(state.GetBoneData("arm", map + 100));
+    ASSERT_TRUE(state.GetBoneData("root", map));
+    EXPECT_EQ(SkeletonTest_MapEntry(map, "parent"), "\"\"");
+    ASSERT_TRUE(state.GetBoneData("arm", map));
+    EXPECT_EQ(SkeletonTest_MapEntry(map, "parent"), "\"root\"");
+    EXPECT_EQ(SkeletonTest_MapEntry(map, "x"), std::to_string(10.0));
+    EXPECT_EQ(SkeletonTest_MapEntry(map, "length"), std::to_string(10.0));
+
+    state.Pose(0, 100, 50, 1, 1, 0, nullptr, nullptr);
+    ASSERT_TRUE(state.GetBoneState("root", map));
+    EXPECT_EQ(SkeletonTest_MapEntry(map, "parent"), "absent");
+    ASSERT_TRUE(state.GetBoneState("arm", map));
+    EXPECT_EQ(SkeletonTest_MapEntry(map, "worldX"), std::to_string(110.0));
+    EXPECT_EQ(SkeletonTest_MapEntry(map, "parent"), "\"root\"");
+
+    const int32_t edits = int32_t(DS_MapCreateDirect());
+    DS_MapAddRealById(edits, "angle", 30);
+    ASSERT_TRUE(state.SetBoneState("arm", edits));
+    EXPECT_EQ(state.Skeleton()->bones[1].rotation, 30.0f);
+    EXPECT_EQ(state.Skeleton()->bones[1].x, 10.0f);  // keys that are absent change nothing
+    DsMutexHold hold;
+    DS_MapDestroyById(map);
+    DS_MapDestroyById(edits);
 }
 
 }  // namespace
