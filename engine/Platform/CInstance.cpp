@@ -2,6 +2,8 @@
 // operations and the prototype every instance shares.
 #include "Platform/CInstance.h"
 
+#include "Files/Animation/SkeletonAnimation_Class.h"
+
 #include "Files/Code/Code_GC.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Lookup.h"
@@ -96,8 +98,10 @@ void CInstance::DestroyPhysicsBody() {
     m_physicsBody = nullptr;
 }
 
-// No skeleton runtime exists: an instance never holds a skeleton state.
-void CInstance::DestroySkeletonState() { m_skeletonState = nullptr; }
+void CInstance::DestroySkeletonState() {
+    delete m_skeletonState;
+    m_skeletonState = nullptr;
+}
 
 void CInstance::UnlinkFromRoom() {
     Instance_RemoveFromPendingLists(this);

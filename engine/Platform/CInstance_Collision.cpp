@@ -8,6 +8,8 @@
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Math.h"
 #include "Platform/CInstance.h"
+
+#include "Files/Animation/SkeletonAnimation_Class.h"
 #include "Platform/CInstance_Quad.h"
 
 namespace {
@@ -188,7 +190,18 @@ bool CInstance::CollideInstance(CInstance* other, bool precise, bool refreshBoxe
                                other->m_imageYScale, other->m_imageAngle);
 }
 
-// The skeleton-against-skeleton and skeleton-against-sprite tests belong to the skeleton runtime,
-// which does not exist here; CollideInstance only comes here for an instance holding a skeleton
-// state, and none does.
-bool CInstance::CollideSkeleton(CInstance*, bool) { return false; }
+// This instance holds a skeleton state: against another skeleton the polygons' edges are
+// crossed; against a sprite the other's box must cross one of the skeleton's polygons.
+bool CInstance::CollideSkeleton(CInstance* other, bool) {
+    CSkeletonInstance* mine = m_skeletonState;
+    CSkeletonInstance* theirs = other->m_maskIndex < 0 ? other->GetSkeletonState() : nullptr;
+    if (theirs != nullptr) {
+        return mine->CollideSkeleton(GetImageIndex(), m_x, m_y, m_imageXScale, m_imageYScale, m_imageAngle, *theirs,
+                                     other->GetImageIndex(), other->m_x, other->m_y, other->m_imageXScale,
+                                     other->m_imageYScale, other->m_imageAngle);
+    }
+    other->RefreshBoxForTest();
+    return mine->CollideRectangle(GetImageIndex(), m_x, m_y, m_imageXScale, m_imageYScale, m_imageAngle,
+                                  float(other->m_bboxLeft), float(other->m_bboxTop), float(other->m_bboxRight),
+                                  float(other->m_bboxBottom));
+}

@@ -1,11 +1,14 @@
 // Position, transform, sprite and image state of an instance, its alarms and its activation.
 // Changes that move the instance's box mark it out of date and queue a spatial-index update.
+#include "Files/Animation/SkeletonAnimation_Class.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/Run/Run_PendingLists.h"
 #include "Files/Run/Run_SpatialIndex.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Platform/CInstance.h"
+
+#include "Files/Animation/SkeletonAnimation_Class.h"
 
 void CInstance::SetPosition(float x, float y) {
     if (x == m_x && y == m_y && m_skeletonState == nullptr) return;
@@ -99,6 +102,12 @@ float CInstance::GetImageIndex() {
     return m_imageIndex;
 }
 
-// A skeleton sprite's state is made from its skeleton data by the skeleton runtime, which does
-// not exist here: every instance answers null.
-CSkeletonInstance* CInstance::GetSkeletonState() { return m_skeletonState; }
+// Made on first use when the instance's sprite is a skeletal sprite with skeleton data.
+CSkeletonInstance* CInstance::GetSkeletonState() {
+    if (m_skeletonState != nullptr) return m_skeletonState;
+    CSprite* sprite = Sprite_Get(m_spriteIndex);
+    if (sprite == nullptr || !sprite->IsSkeleton() || sprite->m_skeleton == nullptr || !sprite->m_skeleton->IsValid())
+        return nullptr;
+    m_skeletonState = new CSkeletonInstance(sprite->m_skeleton);
+    return m_skeletonState;
+}

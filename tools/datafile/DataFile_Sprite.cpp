@@ -3,11 +3,45 @@
 
 #include <bit>
 
+#include "engine/Files/Animation/SkeletonAnimation_Scramble.h"
 #include "tools/datafile/DataFile.h"
 
 namespace datafile::detail {
 
 namespace {
+
+std::vector<uint8_t> SpriteScrambledText(const std::string& text) {
+    std::vector<uint8_t> bytes(text.begin(), text.end());
+    SkeletonScramble_Apply(bytes.data(), bytes.size());
+    return bytes;
+}
+
+void SpriteWriteSkeleton(ChunkData& chunk, const SkeletonBodyDesc& skeleton) {
+    chunk.U32(skeleton.version);
+    chunk.U32(static_cast<uint32_t>(skeleton.json.size()));
+    chunk.U32(static_cast<uint32_t>(skeleton.atlas.size()));
+    if (skeleton.version <= 1) {
+        if (skeleton.pages.size() != 1) throw WriteError("a skeleton of version 0 or 1 holds exactly one page");
+        const SkeletonPageDesc& page = skeleton.pages[0];
+        chunk.U32(static_cast<uint32_t>(page.bytes.size()));
+        chunk.S32(page.width);
+        chunk.S32(page.height);
+        chunk.Append(SpriteScrambledText(skeleton.json));
+        chunk.Append(SpriteScrambledText(skeleton.atlas));
+        chunk.Append(page.bytes);
+    } else {
+        chunk.U32(static_cast<uint32_t>(skeleton.pages.size()));
+        chunk.Append(SpriteScrambledText(skeleton.json));
+        chunk.Append(SpriteScrambledText(skeleton.atlas));
+        for (const SkeletonPageDesc& page : skeleton.pages) {
+            chunk.S32(page.width);
+            chunk.S32(page.height);
+            chunk.U32(static_cast<uint32_t>(page.bytes.size()));
+            chunk.Append(page.bytes);
+        }
+    }
+    chunk.Align4();
+}
 
 void SpriteWriteMasks(ChunkData& chunk, const SpriteDesc& sprite) {
     const size_t rowBytes = (static_cast<size_t>(sprite.width) + 7) / 8;
@@ -89,6 +123,7 @@ ChunkData BuildSprites(const std::vector<SpriteDesc>& sprites, bool version2, si
             chunk.U32(static_cast<uint32_t>(sprite.masks.size()));
             SpriteWriteMasks(chunk, sprite);
         }
+        if (sprite.kind == 2 && sprite.skeleton) SpriteWriteSkeleton(chunk, *sprite.skeleton);
         if (sprite.nineSlice && nineSliceField != 0) {
             chunk.AddressAt(nineSliceField, "SPRT", chunk.Size());
             const NineSliceDesc& nineSlice = *sprite.nineSlice;

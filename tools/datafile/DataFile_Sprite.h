@@ -8,8 +8,12 @@
 // bitmap body follows: in version-2 games while the frame count is still 0 a frame count word,
 // one texture-page-item offset per frame (0 = none), the mask count and the masks, each height
 // rows of (width + 7) / 8 bytes with the first pixel in the top bit. Nine-slice data (ten words:
-// left, top, right, bottom, enabled, five tile modes) follows the record. Values are written as
-// given, so tests can describe damaged sprites too.
+// left, top, right, bottom, enabled, five tile modes) follows the record. A skeletal body (kind
+// 2) is the skeleton version, the JSON and atlas text lengths, then for versions 0 and 1 the one
+// page's byte length, width and height, the two texts and the page bytes; for version 2 the page
+// count, the two texts and per page width, height, byte length and bytes. The texts are stored
+// scrambled with the engine's key stream. Values are written as given, so tests can describe
+// damaged sprites too.
 #pragma once
 
 #include <array>
@@ -29,6 +33,17 @@ struct NineSliceDesc {
     std::array<int32_t, 5> tileModes{};  // left, top, right, bottom, centre
 };
 
+struct SkeletonPageDesc {
+    int32_t width = 0, height = 0;
+    std::vector<uint8_t> bytes;  // width x height x 4 bytes R, G, B, A, or an encoded image
+};
+
+struct SkeletonBodyDesc {
+    uint32_t version = 2;  // 0 and 1 hold exactly one page
+    std::string json, atlas;
+    std::vector<SkeletonPageDesc> pages;
+};
+
 struct SpriteDesc {
     bool empty = false;  // an empty slot (offset 0)
     std::optional<std::string> name;
@@ -46,6 +61,7 @@ struct SpriteDesc {
     std::vector<std::vector<uint8_t>> masks;  // width x height bytes each, non-zero = solid
     std::optional<NineSliceDesc> nineSlice;  // written with header version 3 or later
     std::optional<SequenceDesc> sequence;    // written with header version 2 or later
+    std::optional<SkeletonBodyDesc> skeleton;  // the body of a kind-2 sprite
 };
 
 namespace detail {

@@ -1,4 +1,5 @@
 #include "Files/IO/IO_Events.h"
+#include "Files/Animation/SkeletonAnimation_Class.h"
 
 #include "Files/Graphics/Graphics_WindowM.h"
 #include "Files/IO/IO_Gesture.h"
@@ -227,6 +228,14 @@ void IO_ResetEventState() {
     Gesture_Reset();
 }
 
+namespace {
+// `event_data` while a skeleton's animation event runs, else the gesture event's map.
+int32_t IOEvents_CurrentEventData() {
+    const int32_t skeleton = SkeletonAnimation_CurrentEventData();
+    return skeleton >= 0 ? skeleton : Gesture_CurrentEventData();
+}
+}  // namespace
+
 void IO_InstallEventPasses() {
     RunStepHooks hooks;
     hooks.keyboardEvents = IO_KeyboardEvents;
@@ -234,6 +243,6 @@ void IO_InstallEventPasses() {
     hooks.mouseEvents = IO_MouseEvents;
     Run_SetStepHooks(hooks);
     EventMapSources maps;
-    maps.eventData = Gesture_CurrentEventData;
+    maps.eventData = IOEvents_CurrentEventData;
     Variable_SetEventMapSources(maps);
 }

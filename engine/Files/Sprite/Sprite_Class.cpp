@@ -1,6 +1,7 @@
 // The sprite object's life, its derived values (bounding box, cull radius) and its per-frame
 // accessors.
 #include "Files/Sprite/Sprite_Class.h"
+#include "Files/Animation/SkeletonAnimation_Class.h"
 
 #include "Files/Animation/Sequence_Load.h"
 
@@ -50,6 +51,7 @@ void CSprite::Clear() {
     SetNineSlice(nullptr);
     Sequence_FreeStandalone(m_sequence);
     m_sequence = nullptr;
+    delete m_skeleton;
     m_skeleton = nullptr;
     m_maskData = nullptr;
     m_fileMaskCount = 0;

@@ -265,6 +265,13 @@ public:
 private:
     // Reads the body of a bitmap sprite's record from `position` on.
     bool LoadBitmapBody(const SpriteChunkContext& context, uint64_t position, std::string& problem);
+    // Reads a skeletal body and builds m_skeleton; a skeleton that does not load is reported on
+    // the debug console and leaves the sprite skeletal without usable data.
+    void LoadSkeletonBody(const SpriteChunkContext& context, uint64_t position, uint32_t record);
+    // Draws a skeletal sprite's frame: wrapped by track 0's frame count of the instance being
+    // drawn when it holds a skeleton state.
+    void DrawSkeletonFrame(double subimage, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
+                           float alpha);
     // Shrinks every owned entry to its frame's pixels with alpha above 0.
     void TrimOwnedEntries();
     // The decoded mask of a wrapped frame, or null without masks.

@@ -71,6 +71,10 @@ void CSprite::Draw(double subimage, float x, float y, float xscale, float yscale
     if (n <= 0 || (m_sequence != nullptr && subimage < 0)) return;
     const int32_t index = SpriteDraw_Wrap(Real_TruncateToInt64(std::floor(subimage)), n);
     if (IsCulled(x, y, xscale, yscale)) return;
+    if (m_kind == SPRITE_KIND_SKELETON) {
+        if (m_skeleton != nullptr && m_skeleton->IsValid()) DrawSkeletonFrame(subimage, x, y, xscale, yscale, angle, colour, alpha);
+        return;
+    }
     if (m_kind != SPRITE_KIND_BITMAP) return;
     if (NineSliceEnabled()) {
         m_nineSlice->DrawStretched(x, y, static_cast<float>(m_width) * xscale, static_cast<float>(m_height) * yscale,

@@ -118,10 +118,12 @@ bool CSprite::LoadFromChunk(const SpriteChunkContext& context, uint32_t record, 
             }
             break;
         case SPRITE_KIND_VECTOR:
-        case SPRITE_KIND_SKELETON:
-            // Their bodies belong to the vector and skeleton readers: without them the sprite
-            // keeps its kind and has no frames.
+            // Its body belongs to the vector reader: without it the sprite keeps its kind and has
+            // no frames.
             m_frameCount = 0;
+            break;
+        case SPRITE_KIND_SKELETON:
+            LoadSkeletonBody(context, uint64_t{record} + body, record);
             break;
         default:
             problem = SpriteProblem("has sprite kind %d", m_kind);

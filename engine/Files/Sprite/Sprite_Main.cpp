@@ -25,6 +25,7 @@
 #include "Platform/CInstance.h"
 #include "Platform/HashMap.h"
 #include "Platform/MemoryManager.h"
+#include "layers/skeleton/Skeleton.h"
 
 namespace {
 
@@ -361,7 +362,20 @@ bool Sprite_Load(const GameFileImage& file, const GameChunk& chunk) {
     return true;
 }
 
-void Sprite_Init() { SpriteFreeTable(false); }
+namespace {
+// The skeleton layer's memory goes through the engine's allocator, tagged like every block.
+void* SpriteSkeleton_Alloc(size_t size, const char* file, int line) {
+    return size > UINT32_MAX ? nullptr : MemoryManager_Alloc(uint32_t(size), file, line, false);
+}
+void* SpriteSkeleton_Realloc(void* block, size_t size) {
+    return size > UINT32_MAX ? nullptr : MemoryManager_Realloc(block, uint32_t(size), __FILE__, __LINE__);
+}
+}  // namespace
+
+void Sprite_Init() {
+    SpriteFreeTable(false);
+    skel::Memory_SetHooks(SpriteSkeleton_Alloc, MemoryManager_Free, SpriteSkeleton_Realloc);
+}
 
 void Sprite_Free() { SpriteFreeTable(true); }
 
