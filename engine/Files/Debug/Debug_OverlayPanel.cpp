@@ -34,8 +34,9 @@ constexpr float kPanelDepthNear = 1.0f;
 // bottom-right, centre.
 constexpr DebugOverlayCell kPanelShowSequence[kDebugOverlayPanelSequenceLength] = {
     {0, 0, 1}, {9, 0, 1}, {9, 9, 1}, {0, 9, 1}, {0, 0, 1}, {9, 9, 1}, {5, 5, 1}};
+// Kept to the left half, away from the panel's CLOSE area at the top right.
 constexpr DebugOverlayCell kPanelSwitchSequence[kDebugOverlaySwitchSequenceLength] = {
-    {5, 5, 1}, {0, 9, 1}, {9, 9, 1}, {9, 0, 1}, {0, 0, 1}, {0, 9, 1}, {9, 0, 1}, {5, 5, 1}};
+    {4, 4, 1}, {1, 6, 1}, {1, 2, 1}, {4, 4, 1}, {2, 8, 1}, {1, 6, 1}, {3, 2, 1}, {4, 4, 1}};
 
 int32_t g_panelClicks = 0;
 
