@@ -6,7 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "Files/Debug/Debug_Commands.h"
 #include "Files/Debug/Debug_Overlay.h"
+#include "Files/Debug/Debug_Packet.h"
 #include "Files/Debug/Debug_OverlayPanel.h"
 #include "Files/Graphics_API/Graphics_BatchM.h"
 #include "Files/Graphics_API/Graphics_SceneM.h"
@@ -242,6 +244,45 @@ TEST_F(DebugOverlayPixelTest, PanelDarkensTheTopAndShowsItsSwitches) {
     const std::vector<uint32_t> on =
         Frame(kOverlayInfoPanel | kOverlayPanelSwitches | kOverlayFrameTimeBar, 16667, 0xFFFFFFFFu);
     EXPECT_EQ(Bright(on, onEnd + 1, 10, offEnd, 24), 0);
+}
+
+// The debugger asks for a texture's pixels; unknown textures and surfaces answer -1.
+TEST_F(DebugOverlayPixelTest, DebuggerReadsTexturePixelsBack) {
+    const uint32_t source[4] = {0xFF0000FFu, 0xFF00FF00u, 0x80FF0000u, 0xFFFFFFFFu};
+    const int32_t texture = GR_Texture_CreateFromPixels(2, 2, reinterpret_cast<const uint8_t*>(source), 16);
+    ASSERT_GE(texture, 0);
+    std::vector<uint32_t> words = {kDebugPacketTag, kDebugPacketHeaderWord, 0, 18, 3, uint32_t(texture), 1,
+                                   12345, 1, 999, 0};
+    words[2] = uint32_t(words.size() * 4);
+    std::vector<uint8_t> reply;
+    ASSERT_TRUE(ProcessDebugPacket(reinterpret_cast<const uint8_t*>(words.data()), words.size() * 4, &reply));
+    DebugPacketReader reader(reply.data(), reply.size());
+    EXPECT_EQ(reader.ReadU32(), kDebugPacketTag);
+    EXPECT_EQ(reader.ReadU32(), reply.size());
+    EXPECT_EQ(reader.ReadU32(), 18u);
+    EXPECT_EQ(reader.ReadU32(), 3u);
+    EXPECT_EQ(reader.ReadS32(), texture);
+    EXPECT_EQ(reader.ReadS32(), -1);
+    EXPECT_EQ(reader.ReadU32(), 2u);
+    EXPECT_EQ(reader.ReadU32(), 2u);
+    EXPECT_EQ(reader.ReadU32(), 16u);
+    const uint8_t* pixels = nullptr;
+    ASSERT_TRUE(reader.ReadBlock(16, &pixels));
+    EXPECT_EQ(std::memcmp(pixels, source, 16), 0);
+    EXPECT_EQ(reader.ReadS32(), -1);  // no texture 12345
+    EXPECT_EQ(reader.ReadS32(), -1);  // no surface 999
+    EXPECT_EQ(reader.Remaining(), 0u);
+    GR_Texture_Free(texture);
+
+    // A count larger than the packet holds stops at the packet's end.
+    words = {kDebugPacketTag, kDebugPacketHeaderWord, 0, 18, 1000000, 12345, 1};
+    words[2] = uint32_t(words.size() * 4);
+    ASSERT_TRUE(ProcessDebugPacket(reinterpret_cast<const uint8_t*>(words.data()), words.size() * 4, &reply));
+    DebugPacketReader shortReader(reply.data(), reply.size());
+    shortReader.ReadU32();
+    shortReader.ReadU32();
+    shortReader.ReadU32();
+    EXPECT_EQ(shortReader.ReadU32(), 1u);
 }
 
 }  // namespace
