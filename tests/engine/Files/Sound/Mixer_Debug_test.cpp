@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "Files/Debug/Debug_Overlay.h"
+#include "Files/Sound/Audio_Internal.h"
+#include "Files/Sound/Audio_Main.h"
 #include "engine/Files/Sound/Mixer_TestSupport.h"
 #include "support/Graphics_TestSupport.h"
 
@@ -53,6 +55,21 @@ TEST_F(MixerDebugViewTest, RowsSkipUnplayedSourcesAndTakeTheStateColour) {
         EXPECT_FLOAT_EQ(v[0].x, float(10 + 4 * w3 + w5 + 2 * w8));
         EXPECT_EQ(v[0].colour, c.vertexColour);
     }
+}
+
+// Without a chosen group the sync view is one outlined line; a group index that names no
+// group draws the same instead of reading past the table.
+TEST_F(MixerDebugViewTest, SyncViewWithoutAGroupShowsTheCountOnly) {
+    for (const int32_t group : {-1, 7}) {
+        Audio_Ogg().SetDebugSyncGroup(group);
+        GR_Batch_Flush();
+        Audio_DrawSyncDebugOverlay();
+        const BatchPending pending = GR_Batch_Pending();
+        ASSERT_EQ(pending.key, kVertexTextured);
+        // "Audio Sync Count 0": 15 drawn characters, five times (outline and text).
+        EXPECT_EQ(pending.count, 15u * 6 * 5) << group;
+    }
+    Audio_Ogg().SetDebugSyncGroup(-1);
 }
 
 }  // namespace
