@@ -1,4 +1,5 @@
 #include "Files/Debug/Debug_Commands.h"
+#include "Files/Debug/Debug_Textures.h"
 
 #include <malloc.h>
 
@@ -47,6 +48,7 @@ enum DebugCommand : uint32_t {
     DEBUG_CMD_PICKED = 15,
     DEBUG_CMD_BUFFERS = 16,
     DEBUG_CMD_SET_STRUCTURE_VALUE = 17,
+    DEBUG_CMD_TEXTURES = 18,
     DEBUG_CMD_BATCH = 19,
     DEBUG_CMD_QUIT = 20,
     DEBUG_CMD_DEBUG_FILE = 21,
@@ -303,6 +305,7 @@ bool DebugReadCommand(uint32_t command, DebugPacketReader& reader, DebugPacketWr
         case DEBUG_CMD_PICKED: writer.WriteU32(static_cast<uint32_t>(g_DebugLink.pickedInstance)); return true;
         case DEBUG_CMD_SET_STRUCTURE_VALUE: DebugSetStructureValue(reader, writer); return true;
         case DEBUG_CMD_BUFFERS: DebugWriteBuffers(reader, writer); return true;
+        case DEBUG_CMD_TEXTURES: Debug_WriteTextures(reader, writer); return true;
         default:
             Console_Debug().Output("Debug_ReadCommand: unknown command %d\n", static_cast<int32_t>(command));
             return false;
@@ -406,6 +409,7 @@ bool ProcessDebugPacket(const uint8_t* data, size_t size, std::vector<uint8_t>* 
         case DEBUG_CMD_STRUCTURES:
         case DEBUG_CMD_PICKED:
         case DEBUG_CMD_BUFFERS:
+        case DEBUG_CMD_TEXTURES:
         case DEBUG_CMD_SET_STRUCTURE_VALUE:
             DebugBeginReply(writer, command);
             DebugReadCommand(command, reader, writer);

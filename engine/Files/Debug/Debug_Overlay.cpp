@@ -1,5 +1,8 @@
 #include "Files/Debug/Debug_Overlay.h"
 
+#include "Files/Debug/Debug_OverlayPanel.h"
+#include "Files/Graphics_API/Graphics_BatchM.h"
+#include "Files/Graphics_API/TexturesM.h"
 #include "Files/Support/Support_Timing.h"
 
 namespace {
@@ -15,6 +18,7 @@ struct OverlayTiming {
     int64_t frameStart = 0;
     uint64_t frames = 0;
     float framesPerSecond = 0.0f;
+    uint64_t drawCallsAtStart = 0;  // the batch's draw-call total when the frame began
     float timeScale = kTimeScale;
 };
 
@@ -34,6 +38,8 @@ void DebugOverlay_BeginFrame() {
     g_timing.count = 0;
     g_timing.frameStart = Timing_GetMicroseconds();
     g_timing.frameBegun = true;
+    GR_D3D_TextureBindCount() = 0;
+    g_timing.drawCallsAtStart = GR_Batch_Stats().drawCalls;
     DebugOverlay_BeginMarker(kDebugOverlayTotalColour, "Total");
 }
 
@@ -55,10 +61,16 @@ void DebugOverlay_EndFrame() {
     DebugOverlay_EndMarker();
     const DebugOverlayMarker& total = g_timing.markers[0];
     const int64_t duration = total.end - total.start;
+    const float shown = g_timing.framesPerSecond;
     if (duration > 0) g_timing.framesPerSecond = 1000000.0f / float(duration);
     ++g_timing.frames;
+    DebugOverlay_InputAndDraw(shown);
     g_timing.frameBegun = false;
 }
+
+uint32_t DebugOverlay_TextureChanges() { return GR_D3D_TextureBindCount(); }
+
+uint32_t DebugOverlay_BatchCount() { return uint32_t(GR_Batch_Stats().drawCalls - g_timing.drawCallsAtStart); }
 
 uint64_t DebugOverlay_FrameCount() { return g_timing.frames; }
 

@@ -21,3 +21,6 @@ void Audio_StopAll(bool hard = true);
 // Stops the Ogg and sync-group threads and the group loads, frees the voices, sources and
 // sounds, then closes the output device: no audio thread outlives what it reads.
 void SoundHardware_Free();
+// The debug overlay's two audio views: the mixer's sources and the sync groups.
+void Audio_DrawDebugOverlay();
+void Audio_DrawSyncDebugOverlay();

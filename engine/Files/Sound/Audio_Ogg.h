@@ -123,6 +123,8 @@ public:
     bool SyncGroupIsPlaying(int32_t group);
     float SyncGroupTrackPos(int32_t group);
     void SetDebugSyncGroup(int32_t group) { m_debugSyncGroup = group; }
+    // The sync-group debug view, in the debug overlay.
+    void DrawDebug();
     // The mixer source a sync group plays on (0 for an index without a group).
     ALuint SyncGroupSource(int32_t group);
 

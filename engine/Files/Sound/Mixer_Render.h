@@ -17,6 +17,8 @@ void ALu_AdvanceSources(ALCdevice_struct* device, int32_t frames);
 
 // Speaker layout, channel map and panning table of the device's format.
 void ALu_InitPanning(ALCdevice_struct* device);
+// The audio debug view of the current context's sources, in the debug overlay.
+void ALu_DrawDebugOverlay();
 // Radians of a panning index 0..511: 0 ahead, 128 right, 256 behind, 384 left.
 float ALu_PanIndexToAngle(int32_t index);
 // The per-output-channel gains out[0..8] and the doppler pitch factor out[9].
