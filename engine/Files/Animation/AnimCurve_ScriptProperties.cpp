@@ -6,6 +6,7 @@
 #include "Files/Animation/AnimCurve_Main.h"
 #include "Files/Animation/Sequence_ScriptProperties.h"
 #include "Files/Animation/Sequence_ScriptPropertyHelpers.h"
+#include "Files/Code/Code_GC.h"
 #include "Files/Code/Code_String.h"
 
 namespace {
@@ -197,5 +198,12 @@ bool AnimCurveProperties_Apply(CSequenceView* view) {
             return true;
         default:
             return false;
+    }
+}
+
+void AnimCurveProperties_ForgetPrototypes() {
+    for (QKObjectBase** prototype : {&g_animCurvePrototype, &g_animCurveChannelPrototype, &g_curvePointPrototype}) {
+        GC_RemoveRootObject(*prototype);
+        *prototype = nullptr;
     }
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Files/Animation/AnimCurve_Main.h"
+#include "Files/Animation/Sequence_Instances.h"
 #include "Files/Animation/Sequence_Object.h"
 #include "Files/Animation/Sequence_ScriptView.h"
 #include "Files/Code/Code_Convert.h"
@@ -202,4 +203,33 @@ QK_BUILTIN(F_animcurve_channel_new) {
 
 QK_BUILTIN(F_animcurve_point_new) {
     SeqObject_ReturnOrphan(result, std::make_unique<CCurvePoint>());
+}
+
+namespace {
+// Keeps a sequence on the evaluation stack for a scope, also when a runtime error leaves it.
+struct SeqObjectStackScope {
+    explicit SeqObjectStackScope(const CSequence* sequence) { SequenceStack_Push(sequence); }
+    ~SeqObjectStackScope() { SequenceStack_Pop(); }
+    SeqObjectStackScope(const SeqObjectStackScope&) = delete;
+    SeqObjectStackScope& operator=(const SeqObjectStackScope&) = delete;
+};
+}  // namespace
+
+QK_BUILTIN(F_sequence_instance_override_object) {
+    RValue_SetReal(result, -1.0);
+    if (argc != 3) {
+        Code_Error("sequence_instance_override_object() - wrong number of arguments");
+        return;
+    }
+    CSequenceInstance* instance = SequenceView_As<CSequenceInstance>(&args[0], SEQUENCE_KIND_INSTANCE);
+    if (instance == nullptr) {
+        Code_Error("sequence_instance_override_object() - specified sequence instance is not valid");
+        return;
+    }
+    const CSequence* sequence = SequenceManager::GetSequence(instance->m_sequence);
+    if (sequence == nullptr) return;
+    const int32_t objectIndex = RValue_ToInt32(&args[1]);
+    const int32_t instanceId = RValue_ToInt32(&args[2]);
+    SeqObjectStackScope onStack(sequence);
+    SequenceInstance_CreateInstances(instance, sequence->m_tracks, objectIndex, instanceId, -1);
 }

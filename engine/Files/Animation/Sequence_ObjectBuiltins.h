@@ -16,3 +16,4 @@ QK_BUILTIN(F_animcurve_get_channel);
 QK_BUILTIN(F_animcurve_channel_evaluate);
 QK_BUILTIN(F_animcurve_channel_new);
 QK_BUILTIN(F_animcurve_point_new);
+QK_BUILTIN(F_sequence_instance_override_object);

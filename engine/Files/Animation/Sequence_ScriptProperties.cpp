@@ -9,6 +9,7 @@
 #include "Files/Animation/AnimCurve_Main.h"
 #include "Files/Animation/Sequence_Object.h"
 #include "Files/Animation/Sequence_ScriptPropertyHelpers.h"
+#include "Files/Code/Code_GC.h"
 #include "Files/Code/Code_String.h"
 #include "Files/Support/Support_Console.h"
 
@@ -671,6 +672,84 @@ const QKAccessorEntry kSequenceStringKeyViewAccessors[] = {SEQPROP_CHANNEL_ROW,
 #undef SEQPROP_CHANNEL_ROW
 #undef SEQPROP_KEY_INT
 
+// ---- Sequence instances ----
+
+QK_BUILTIN(SeqProp_GetInstanceSequence) {
+    if (SequenceProperty_RejectIndex(argc, args, 0)) return;
+    const CSequenceInstance* instance = SequenceProperty_Self<CSequenceInstance>(self);
+    if (instance == nullptr) return Builtin_ReturnReal(result, -1.0);
+    CSequence* sequence = SequenceManager::GetSequence(instance->m_sequence);
+    if (sequence == nullptr) return Builtin_ReturnReal(result, instance->m_sequence);
+    SequenceView_Return(result, sequence);
+}
+QK_BUILTIN(SeqProp_SetInstanceSequence) {
+    if (SequenceProperty_RejectIndex(argc, args, 1)) return;
+    CSequenceInstance* instance = SequenceProperty_Self<CSequenceInstance>(self);
+    if (instance == nullptr) return;
+    int32_t index = -1;
+    if (RValue_KindOf(&args[0]) == KIND_OBJECT) {
+        if (args[0].object == nullptr) {
+            Console_Debug().Output("sequence property - invalid sequence specified\n");
+            return;
+        }
+        const CSequence* sequence = SequenceView_As<CSequence>(&args[0], SEQUENCE_KIND_SEQUENCE);
+        if (sequence == nullptr) {
+            Console_Debug().Output("sequence property - specified object is not a sequence\n");
+            return;
+        }
+        index = sequence->m_index;
+    } else {
+        index = RValue_ToInt32(&args[0]);
+    }
+    if (SequenceManager::GetSequence(index) == nullptr) {
+        Console_Debug().Output("sequence property - specified sequence does not exist\n");
+        return;
+    }
+    instance->m_sequence = index;
+    instance->MarkChanged();
+    Console_Debug().Output("setting sequence ID %d!!!\n", index);
+}
+// The head stays inside the sequence and moves without firing the events it jumps over.
+QK_BUILTIN(SeqProp_SetHeadPosition) {
+    if (SequenceProperty_RejectIndex(argc, args, 1)) return;
+    CSequenceInstance* instance = SequenceProperty_Self<CSequenceInstance>(self);
+    if (instance == nullptr) return;
+    float head = static_cast<float>(RValue_ToReal(&args[0]));
+    if (!(head > 0.0f)) head = 0.0f;
+    if (const CSequence* sequence = SequenceManager::GetSequence(instance->m_sequence)) {
+        head = std::min(head, sequence->m_length);
+    }
+    instance->m_headPosition = head;
+    instance->m_previousHeadPosition = head;
+}
+QK_BUILTIN(SeqProp_SetHeadDirection) {
+    if (SequenceProperty_RejectIndex(argc, args, 1)) return;
+    CSequenceInstance* instance = SequenceProperty_Self<CSequenceInstance>(self);
+    if (instance == nullptr) return;
+    const double direction = RValue_ToReal(&args[0]);
+    if (direction > 0) instance->m_headDirection = 1.0f;
+    if (direction < 0) instance->m_headDirection = -1.0f;
+}
+QK_BUILTIN(SeqProp_SetInstanceVolume) {
+    if (SequenceProperty_RejectIndex(argc, args, 1)) return;
+    CSequenceInstance* instance = SequenceProperty_Self<CSequenceInstance>(self);
+    if (instance == nullptr) return;
+    const float volume = static_cast<float>(RValue_ToReal(&args[0]));
+    instance->m_volume = volume > 0.0f ? volume : 0.0f;
+}
+
+const QKAccessorEntry kSequenceInstanceViewAccessors[] = {
+    {"sequence", SeqProp_GetInstanceSequence, SeqProp_SetInstanceSequence},
+    {"headPosition", SeqProp_GetFloat<CSequenceInstance, &CSequenceInstance::m_headPosition>, SeqProp_SetHeadPosition},
+    {"headDirection", SeqProp_GetFloat<CSequenceInstance, &CSequenceInstance::m_headDirection>, SeqProp_SetHeadDirection},
+    {"speedScale", SeqProp_GetFloat<CSequenceInstance, &CSequenceInstance::m_speedScale>,
+     SeqProp_SetFloat<CSequenceInstance, &CSequenceInstance::m_speedScale>},
+    {"volume", SeqProp_GetFloat<CSequenceInstance, &CSequenceInstance::m_volume>, SeqProp_SetInstanceVolume},
+    {"paused", SeqProp_GetBool<CSequenceInstance, &CSequenceInstance::m_paused>, nullptr},
+    {"finished", SeqProp_GetBool<CSequenceInstance, &CSequenceInstance::m_finished>, nullptr},
+    {"elementID", SeqProp_GetInt<CSequenceInstance, &CSequenceInstance::m_elementId>, nullptr},
+};
+
 // ---- Class table ----
 
 struct SeqPropViewClass {
@@ -687,6 +766,8 @@ SeqPropViewClass SeqProp_Class(const char* className, const char* prototypeName,
 }
 
 SeqPropViewClass g_seqPropSequence = SeqProp_Class("Sequence", "SequencePrototype", kSequenceViewAccessors);
+SeqPropViewClass g_seqPropInstance =
+    SeqProp_Class("SequenceInstance", "SequenceInstancePrototype", kSequenceInstanceViewAccessors);
 SeqPropViewClass g_seqPropTrack = SeqProp_Class("SequenceTrack", "SequenceTrackPrototype", kSequenceTrackViewAccessors);
 SeqPropViewClass g_seqPropRealTrack =
     SeqProp_Class("SequenceRealTrack", "SequenceRealTrackPrototype", kSequenceParameterTrackViewAccessors);
@@ -732,6 +813,7 @@ SeqPropViewClass* SeqProp_KeyClass(const CSequenceBaseClass* key) {
 SeqPropViewClass* SeqProp_ClassOf(const CSequenceBaseClass* target) {
     switch (target->m_kind) {
         case SEQUENCE_KIND_SEQUENCE: return &g_seqPropSequence;
+        case SEQUENCE_KIND_INSTANCE: return &g_seqPropInstance;
         case SEQUENCE_KIND_TRACK: {
             const int32_t type = static_cast<const CSequenceBaseTrack*>(target)->m_type;
             if (type == TRACK_TYPE_REAL) return &g_seqPropRealTrack;
@@ -763,4 +845,16 @@ void SequenceProperties_Apply(CSequenceView* view) {
     } else if (dynamic_cast<const CMomentEventKey*>(view->m_target) != nullptr) {
         view->AddReal("event", -1.0, 0);
     }
+}
+
+void SequenceProperties_ForgetPrototypes() {
+    for (SeqPropViewClass* viewClass :
+         {&g_seqPropSequence, &g_seqPropInstance, &g_seqPropTrack, &g_seqPropRealTrack, &g_seqPropColourTrack,
+          &g_seqPropKeyframe, &g_seqPropKey, &g_seqPropAudioKey, &g_seqPropBoolKey, &g_seqPropColourKey,
+          &g_seqPropGraphicKey, &g_seqPropInstanceKey, &g_seqPropMessageKey, &g_seqPropRealKey,
+          &g_seqPropSequenceKey, &g_seqPropSpriteFramesKey, &g_seqPropStringKey}) {
+        GC_RemoveRootObject(viewClass->prototype);
+        viewClass->prototype = nullptr;
+    }
+    AnimCurveProperties_ForgetPrototypes();
 }

@@ -463,7 +463,7 @@ const ResourceBuiltinRow kResourceBuiltins[] = {
     {"sequence_keyframedata_new", F_sequence_keyframedata_new, 1, true},
     {"sequence_track_new", F_sequence_track_new, 1, true},
     {"sequence_get_objects", F_sequence_get_objects, 1, true},
-    {"sequence_instance_override_object", F_NotAvailable, 3, true},
+    {"sequence_instance_override_object", F_sequence_instance_override_object, 3, true},
     {"tag_get_asset_ids", F_tag_get_asset_ids, 2, false},
     {"tag_get_assets", F_tag_get_assets, 1, false},
     {"asset_get_tags", F_asset_get_tags, 1, false},

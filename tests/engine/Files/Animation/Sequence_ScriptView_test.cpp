@@ -13,6 +13,7 @@
 #include "Files/Code/Code_Property.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/IO/IO_GameData.h"
+#include "Sequence_ViewTestSupport.h"
 #include "engine/Files/Function/Function_TestSupport.h"
 
 namespace {
@@ -38,12 +39,7 @@ protected:
     }
 
     const RValue& Get(QKObjectBase* object, const char* name, int32_t index = ARRAY_NO_INDEX) {
-        QKObjectBase* property = Property_Of(Object_FindMember(object, name));
-        EXPECT_NE(property, nullptr) << name;
-        RValue argument = Int64(index);
-        RValue& out = m_reads.emplace_back(Undefined());
-        if (property != nullptr) Property_Getter(property)(&out, Object_AsSelf(object), Object_AsSelf(object), 1, &argument);
-        return out;
+        return m_reads.emplace_back(SequenceViewTest_Get(object, name, index));
     }
     double GetReal(QKObjectBase* object, const char* name, int32_t index = ARRAY_NO_INDEX) {
         return RValue_ToReal(&Get(object, name, index));
@@ -63,11 +59,7 @@ protected:
         return objects;
     }
     void Set(QKObjectBase* object, const char* name, const RValue& value, int32_t index = ARRAY_NO_INDEX) {
-        QKObjectBase* property = Property_Of(Object_FindMember(object, name));
-        ASSERT_NE(property, nullptr) << name;
-        RValue arguments[2] = {value, Int64(index)};
-        RValue out = Undefined();
-        Property_Setter(property)(&out, Object_AsSelf(object), Object_AsSelf(object), 2, arguments);
+        SequenceViewTest_Set(object, name, value, index);
     }
     RValue Objects(std::initializer_list<QKObjectBase*> objects) {
         std::vector<RValue> values;
@@ -80,12 +72,7 @@ protected:
         }
         return ArrayValue(array);
     }
-    static RValue ObjectValue(QKObjectBase* object) {
-        RValue value = Undefined();
-        value.kind = KIND_OBJECT;
-        value.object = object;
-        return value;
-    }
+    static RValue ObjectValue(QKObjectBase* object) { return SequenceViewTest_Object(object); }
     template <typename T>
     static T* Engine(QKObjectBase* view) {
         return static_cast<T*>(static_cast<CSequenceView*>(view)->m_target);
