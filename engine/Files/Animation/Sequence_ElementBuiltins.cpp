@@ -5,6 +5,7 @@
 
 #include "Files/Animation/Sequence_Instances.h"
 #include "Files/Animation/Sequence_Object.h"
+#include "Files/Animation/Sequence_ScriptView.h"
 #include "Files/Room/Room_BuiltinSupport.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Support/Support_Console.h"
@@ -44,8 +45,9 @@ void SequenceElementGetFloat(RValue* result, int32_t argc, RValue* args, const c
     if (element != nullptr) Builtin_ReturnReal(result, element->*field);
 }
 
-// A sequence named by a value: a name, else an index.
+// A sequence named by a value: a sequence object, a name, else an index.
 CSequence* SequenceFromBuiltinValue(const RValue* args, int32_t index) {
+    if (RValue_KindOf(&args[index]) == KIND_OBJECT) return SequenceView_As<CSequence>(&args[index], SEQUENCE_KIND_SEQUENCE);
     if (RValue_KindOf(&args[index]) == KIND_STRING) return SequenceManager::FindSequence(QKGetString(args, index));
     return SequenceManager::GetSequence(QKGetInt32(args, index));
 }
@@ -250,4 +252,19 @@ QK_BUILTIN(F_layer_sequence_get_length) {
     const CSequenceInstance* instance = SequenceElementInstance(args);
     const CSequence* sequence = instance == nullptr ? nullptr : SequenceManager::GetSequence(instance->m_sequence);
     if (sequence != nullptr) Builtin_ReturnReal(result, sequence->m_length);
+}
+
+QK_BUILTIN(F_layer_sequence_get_instance) {
+    RValue_SetReal(result, -1.0);
+    if (!LayerBuiltin_CountIs(argc, 1, "layer_sequence_get_instance")) return;
+    CSequenceInstance* instance = SequenceElementInstance(args);
+    if (instance != nullptr) SequenceView_Return(result, instance);
+}
+
+QK_BUILTIN(F_layer_sequence_get_sequence) {
+    RValue_SetReal(result, -1.0);
+    if (!LayerBuiltin_CountIs(argc, 1, "layer_sequence_get_sequence")) return;
+    const CSequenceInstance* instance = SequenceElementInstance(args);
+    CSequence* sequence = instance == nullptr ? nullptr : SequenceManager::GetSequence(instance->m_sequence);
+    if (sequence != nullptr) SequenceView_Return(result, sequence);
 }

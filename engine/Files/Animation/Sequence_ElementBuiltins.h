@@ -31,3 +31,5 @@ QK_BUILTIN(F_layer_sequence_is_paused);
 QK_BUILTIN(F_layer_sequence_is_finished);
 QK_BUILTIN(F_layer_sequence_get_speedscale);
 QK_BUILTIN(F_layer_sequence_get_length);
+QK_BUILTIN(F_layer_sequence_get_instance);
+QK_BUILTIN(F_layer_sequence_get_sequence);

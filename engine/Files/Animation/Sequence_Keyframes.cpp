@@ -226,3 +226,18 @@ bool IKeyframeStore::GetKeyframeIndexRanges(int32_t playbackMode, float stepReci
             return false;
     }
 }
+
+std::unique_ptr<CKeyframeBase> IKeyframeStore::TakeKeyframe(const CKeyframeBase* keyframe) {
+    for (auto it = m_keyframes.begin(); it != m_keyframes.end(); ++it) {
+        if (it->get() != keyframe) continue;
+        std::unique_ptr<CKeyframeBase> taken = std::move(*it);
+        m_keyframes.erase(it);
+        return taken;
+    }
+    return nullptr;
+}
+
+void IKeyframeStore::ReplaceKeyframes(std::vector<std::unique_ptr<CKeyframeBase>> keyframes) {
+    m_keyframes = std::move(keyframes);
+    MarkChanged();
+}

@@ -86,6 +86,13 @@ public:
     virtual int32_t KeyCount() const = 0;
     void UpdateChangeStamp() override;
     virtual void VisitKeys(void (*visit)(CTrackKeyBase* key, void* context), void* context) const = 0;
+    // True when the key is of this keyframe's key kind.
+    virtual bool AcceptsKey(const CTrackKeyBase* key) const = 0;
+    // Takes a key out of the channel map (null when it is not there).
+    virtual std::unique_ptr<CTrackKeyBase> TakeKey(const CTrackKeyBase* key) = 0;
+    // Replaces the channel map by the keys, each under its own channel (a later key of a
+    // channel replaces an earlier one).
+    virtual void ReplaceKeys(std::vector<std::unique_ptr<CTrackKeyBase>> keys) = 0;
 
     float m_frame = 0.0f;
     float m_length = 0.0f;
@@ -108,6 +115,24 @@ public:
     void VisitKeys(void (*visit)(CTrackKeyBase* key, void* context), void* context) const override {
         for (const auto& entry : m_channels) visit(entry.second.get(), context);
     }
+    bool AcceptsKey(const CTrackKeyBase* key) const override { return dynamic_cast<const K*>(key) != nullptr; }
+    std::unique_ptr<CTrackKeyBase> TakeKey(const CTrackKeyBase* key) override {
+        for (auto it = m_channels.begin(); it != m_channels.end(); ++it) {
+            if (it->second.get() != key) continue;
+            std::unique_ptr<CTrackKeyBase> taken(it->second.release());
+            m_channels.erase(it);
+            return taken;
+        }
+        return nullptr;
+    }
+    void ReplaceKeys(std::vector<std::unique_ptr<CTrackKeyBase>> keys) override {
+        m_channels.clear();
+        for (auto& key : keys) {
+            const int32_t channel = key->m_channel;
+            m_channels[channel].reset(static_cast<K*>(key.release()));
+        }
+        MarkChanged();
+    }
     KeyChannelMap<K> m_channels;
 };
 
@@ -127,6 +152,12 @@ public:
         return index < 0 || index >= GetKeyframeCount() ? nullptr : m_keyframes[static_cast<size_t>(index)].get();
     }
     void UpdateChangeStamp() override;
+    // True when the keyframe holds keys of this store's kind.
+    virtual bool Accepts(const CKeyframeBase* keyframe) const = 0;
+    // Takes a keyframe out of the store (null when it is not there).
+    std::unique_ptr<CKeyframeBase> TakeKeyframe(const CKeyframeBase* keyframe);
+    // Replaces the keyframes by a list in its own order (a script setting the list).
+    void ReplaceKeyframes(std::vector<std::unique_ptr<CKeyframeBase>> keyframes);
 
     // The keyframe whose span holds the time, or -1. A head resting exactly on the end of the
     // last keyframe's span finds it when that end is endTime.
@@ -155,6 +186,9 @@ template <typename K>
 class CKeyFrameStore : public IKeyframeStore {
 public:
     Keyframe<K>* At(int32_t index) const { return static_cast<Keyframe<K>*>(KeyframeAt(index)); }
+    bool Accepts(const CKeyframeBase* keyframe) const override {
+        return dynamic_cast<const Keyframe<K>*>(keyframe) != nullptr;
+    }
     // Adds a keyframe holding the channels; false when a keyframe at the same frame exists, in
     // which case the channels stay with the caller.
     bool AddKeyframe(float frame, float length, bool stretch, bool disabled, KeyChannelMap<K>& channels) {

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "Files/Animation/Sequence_ScriptProperties.h"
+
 #include "Files/Animation/AnimCurve_Main.h"
 
 namespace {
@@ -268,6 +270,7 @@ void Sequences_FreeAll() {
     SequenceManager::FreeAll();
     AnimCurve_FreeAll();
     SequenceStack_Clear();
+    SequenceProperties_ForgetPrototypes();
 }
 
 namespace {

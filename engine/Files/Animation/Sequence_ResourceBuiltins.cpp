@@ -6,6 +6,7 @@
 
 #include "Files/Animation/AnimCurve_Main.h"
 #include "Files/Animation/Sequence_Object.h"
+#include "Files/Animation/Sequence_ScriptView.h"
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_String.h"
@@ -13,16 +14,18 @@
 
 namespace {
 
-// A sequence named by an argument: a name, else an index (object values name none here).
+// A sequence named by an argument: a sequence object, a name, else an index.
 CSequence* SequenceFromArgument(const RValue* args, int32_t index) {
     const uint32_t kind = RValue_KindOf(&args[index]);
-    if (kind == KIND_OBJECT) return nullptr;
+    if (kind == KIND_OBJECT) return SequenceView_As<CSequence>(&args[index], SEQUENCE_KIND_SEQUENCE);
     if (kind == KIND_STRING) return SequenceManager::FindSequence(QKGetString(args, index));
     return SequenceManager::GetSequence(QKGetInt32(args, index));
 }
 
 CSequenceBaseTrack* TrackFromArgument(const RValue* args, int32_t index) {
-    if (RValue_KindOf(&args[index]) == KIND_OBJECT) return nullptr;
+    if (RValue_KindOf(&args[index]) == KIND_OBJECT) {
+        return SequenceView_As<CSequenceBaseTrack>(&args[index], SEQUENCE_KIND_TRACK);
+    }
     return SequenceTrack_FindById(QKGetInt32(args, index));
 }
 
@@ -252,7 +255,11 @@ QK_BUILTIN(F_sequence_exists) {
         Code_Error("sequence_exists() - requires a sequence ID or struct");
         return;
     }
-    if (RValue_KindOf(&args[0]) == KIND_OBJECT) return;
+    if (RValue_KindOf(&args[0]) == KIND_OBJECT) {
+        const CSequence* sequence = SequenceView_As<CSequence>(&args[0], SEQUENCE_KIND_SEQUENCE);
+        Builtin_ReturnReal(result, sequence != nullptr && SequenceManager::ContainsSequence(sequence) ? 1.0 : 0.0);
+        return;
+    }
     Builtin_ReturnReal(result, Sequence_Exists(QKGetInt32(args, 0)) ? 1.0 : 0.0);
 }
 
@@ -262,8 +269,10 @@ QK_BUILTIN(F_animcurve_destroy) {
         Code_Error("animcurve_destroy() - requires a curve ID or object");
         return;
     }
-    CAnimCurve* curve = RValue_KindOf(&args[0]) == KIND_OBJECT ? nullptr : AnimCurve_Get(QKGetInt32(args, 0));
-    if (curve == nullptr) {
+    CAnimCurve* curve = RValue_KindOf(&args[0]) == KIND_OBJECT
+                            ? SequenceView_As<CAnimCurve>(&args[0], SEQUENCE_KIND_CURVE)
+                            : AnimCurve_Get(QKGetInt32(args, 0));
+    if (curve == nullptr || !AnimCurve_IsInTable(curve)) {
         Code_Error("animcurve_destroy() - specified curve not valid");
         return;
     }
@@ -280,14 +289,20 @@ QK_BUILTIN(F_animcurve_exists) {
         Code_Error("animcurve_exists() - requires an animcurve ID or struct");
         return;
     }
-    if (RValue_KindOf(&args[0]) == KIND_OBJECT) return;
+    if (RValue_KindOf(&args[0]) == KIND_OBJECT) {
+        const CAnimCurve* curve = SequenceView_As<CAnimCurve>(&args[0], SEQUENCE_KIND_CURVE);
+        Builtin_ReturnReal(result, curve != nullptr && AnimCurve_IsInTable(curve) ? 1.0 : 0.0);
+        return;
+    }
     Builtin_ReturnReal(result, AnimCurve_Exists(QKGetInt32(args, 0)) ? 1.0 : 0.0);
 }
 
 QK_BUILTIN(F_animcurve_get_channel_index) {
     RValue_SetReal(result, -1.0);
     if (!SequenceBuiltinCount(argc, 2, "animcurve_get_channel_index")) return;
-    const CAnimCurve* curve = RValue_KindOf(&args[0]) == KIND_OBJECT ? nullptr : AnimCurve_Get(QKGetInt32(args, 0));
+    const CAnimCurve* curve = RValue_KindOf(&args[0]) == KIND_OBJECT
+                                  ? SequenceView_As<CAnimCurve>(&args[0], SEQUENCE_KIND_CURVE)
+                                  : AnimCurve_Get(QKGetInt32(args, 0));
     if (curve == nullptr) {
         Code_Error("animcurve_get_channel_index() - specified curve not valid");
         return;

@@ -1,6 +1,8 @@
 // Change stamps of the sequence objects.
 #include "Files/Animation/Sequence_Stamp.h"
 
+#include "Files/Animation/Sequence_ScriptView.h"
+
 namespace {
 int32_t g_sequenceChangeCounter = 1;
 uint32_t g_sequenceObjectIds = 0;
@@ -11,6 +13,10 @@ int32_t Sequence_ChangeCounter() { return g_sequenceChangeCounter; }
 CSequenceBaseClass::CSequenceBaseClass(int32_t kind)
     : m_kind(kind), m_objectId(++g_sequenceObjectIds), m_modified(g_sequenceChangeCounter), m_checked(g_sequenceChangeCounter) {
     ++g_sequenceChangeCounter;
+}
+
+CSequenceBaseClass::~CSequenceBaseClass() {
+    if (m_view != nullptr) SequenceView_Detach(m_view);
 }
 
 bool CSequenceBaseClass::HasChangedSince(int32_t stamp) {

@@ -24,10 +24,13 @@ enum SequenceObjectKind : int32_t {
 // The global change counter's current value.
 int32_t Sequence_ChangeCounter();
 
+class CSequenceView;
+
 class CSequenceBaseClass {
 public:
     explicit CSequenceBaseClass(int32_t kind);
-    virtual ~CSequenceBaseClass() = default;
+    // Detaches the object's script view, so game code holding it sees a dead object.
+    virtual ~CSequenceBaseClass();
     CSequenceBaseClass(const CSequenceBaseClass&) = delete;
     CSequenceBaseClass& operator=(const CSequenceBaseClass&) = delete;
 
@@ -42,4 +45,5 @@ public:
     uint32_t m_objectId;  // run-wide identity, used in track paths
     int32_t m_modified;
     int32_t m_checked;
+    CSequenceView* m_view = nullptr;  // the script struct view, made on first use
 };

@@ -1,5 +1,6 @@
 #include "Files/Debug/Debug_State.h"
 
+#include "Files/Code/Code_Entry.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Code/Code_VariableTargets.h"
 #include "Files/Code/VM_Internal.h"

@@ -1,6 +1,7 @@
 // The sprite builtins of the resource group and the registration of every resource builtin.
 #include "Files/Function/Function_Resource.h"
 #include "Files/Animation/Sequence_ResourceBuiltins.h"
+#include "Files/Animation/Sequence_ObjectBuiltins.h"
 #include "Files/Function/Function_Surface.h"
 
 #include "Files/Code/Code_Constants_Assets.h"
@@ -445,24 +446,24 @@ const ResourceBuiltinRow kResourceBuiltins[] = {
     {"sequence_track_get_numkeyframes", F_sequence_track_get_numkeyframes, 1, true},
     {"sequence_track_get_keyframe", F_sequence_track_get_keyframe, 2, true},
     {"sequence_track_get_tracks", F_sequence_track_get_tracks, 1, true},
-    {"animcurve_get", F_NotAvailable, 1, true},
-    {"animcurve_get_channel", F_NotAvailable, 2, true},
+    {"animcurve_get", F_animcurve_get, 1, true},
+    {"animcurve_get_channel", F_animcurve_get_channel, 2, true},
     {"animcurve_get_channel_index", F_animcurve_get_channel_index, 2, true},
-    {"animcurve_channel_evaluate", F_NotAvailable, 2, true},
-    {"sequence_create", F_NotAvailable, 0, true},
+    {"animcurve_channel_evaluate", F_animcurve_channel_evaluate, 2, true},
+    {"sequence_create", F_sequence_create, 0, true},
     {"sequence_destroy", F_sequence_destroy, 1, true},
-    {"sequence_get", F_NotAvailable, 1, true},
+    {"sequence_get", F_sequence_get, 1, true},
     {"sequence_exists", F_sequence_exists, 1, true},
-    {"animcurve_create", F_NotAvailable, 0, true},
+    {"animcurve_create", F_animcurve_create, 0, true},
     {"animcurve_destroy", F_animcurve_destroy, 1, true},
     {"animcurve_exists", F_animcurve_exists, 1, true},
-    {"animcurve_channel_new", F_NotAvailable, 0, true},
-    {"animcurve_point_new", F_NotAvailable, 0, true},
-    {"sequence_keyframe_new", F_NotAvailable, 1, true},
-    {"sequence_keyframedata_new", F_NotAvailable, 1, true},
-    {"sequence_track_new", F_NotAvailable, 1, true},
+    {"animcurve_channel_new", F_animcurve_channel_new, 0, true},
+    {"animcurve_point_new", F_animcurve_point_new, 0, true},
+    {"sequence_keyframe_new", F_sequence_keyframe_new, 1, true},
+    {"sequence_keyframedata_new", F_sequence_keyframedata_new, 1, true},
+    {"sequence_track_new", F_sequence_track_new, 1, true},
     {"sequence_get_objects", F_sequence_get_objects, 1, true},
-    {"sequence_instance_override_object", F_NotAvailable, 3, true},
+    {"sequence_instance_override_object", F_sequence_instance_override_object, 3, true},
     {"tag_get_asset_ids", F_tag_get_asset_ids, 2, false},
     {"tag_get_assets", F_tag_get_assets, 1, false},
     {"asset_get_tags", F_asset_get_tags, 1, false},

@@ -2,6 +2,8 @@
 // position and direction rules, play and pause, and the texts of misses.
 #include "Files/Animation/Sequence_Object.h"
 #include "Files/Animation/Sequence_Update.h"
+#include "Files/Function/Function_Resource.h"
+#include "Sequence_ViewTestSupport.h"
 #include "Files/Run/Run_Step.h"
 #include "Files/Variable/Variable_InstanceEngine.h"
 #include "engine/Room_Builtins/Room_BuiltinsTestSupport.h"
@@ -112,4 +114,47 @@ TEST_F(SequenceElementBuiltins, HeadPositionDirectionAndPlayRules) {
     EXPECT_EQ(instance->m_headPosition, 29.0f);
     Real("layer_sequence_speedscale", {element, 0.5});
     EXPECT_EQ(Real("layer_sequence_get_speedscale", {element}), 0.5);
+}
+
+// A sequence built by game code plays on a layer: its instance and sequence come back as
+// objects, the head moves at the sequence's speed, and a rotation track turns the node.
+TEST_F(SequenceElementBuiltins, ScriptBuiltSequencePlaysOnALayer) {
+    Resource_RegisterFunctions();
+    QKObjectBase* made = Call("sequence_create", {}).object;
+    ASSERT_NE(made, nullptr);
+    SequenceViewTest_Set(made, "length", Number(20));
+    SequenceViewTest_Set(made, "playbackSpeed", Number(1));
+    SequenceViewTest_Set(made, "playbackSpeedType", Number(1));
+    QKObjectBase* group = Call("sequence_track_new", {TRACK_TYPE_GROUP}).object;
+    QKObjectBase* rotation = Call("sequence_track_new", {TRACK_TYPE_REAL}).object;
+    QKObjectBase* keyframe = Call("sequence_keyframe_new", {TRACK_TYPE_REAL}).object;
+    QKObjectBase* key = Call("sequence_keyframedata_new", {TRACK_TYPE_REAL}).object;
+    SequenceViewTest_Set(key, "channel", Number(0));
+    SequenceViewTest_Set(key, "value", Number(45));
+    SequenceViewTest_Set(keyframe, "length", Number(20));
+    SequenceViewTest_Set(keyframe, "channels", ArrayValue(m_values.Array({SequenceViewTest_Object(key)})));
+    SequenceViewTest_Set(rotation, "name", m_values.String("rotation"));
+    SequenceViewTest_Set(rotation, "keyframes", ArrayValue(m_values.Array({SequenceViewTest_Object(keyframe)})));
+    SequenceViewTest_Set(group, "tracks", ArrayValue(m_values.Array({SequenceViewTest_Object(rotation)})));
+    SequenceViewTest_Set(made, "tracks", ArrayValue(m_values.Array({SequenceViewTest_Object(group)})));
+
+    const double played = Real("layer_sequence_create", {layer, 0, 0, SequenceViewTest_Object(made)});
+    ASSERT_GE(played, 0);
+    EXPECT_EQ(Call("layer_sequence_get_sequence", {played}).object, made);
+    QKObjectBase* instance = Call("layer_sequence_get_instance", {played}).object;
+    ASSERT_NE(instance, nullptr);
+    EXPECT_STREQ(instance->m_className, "SequenceInstance");
+    for (int i = 0; i < 5; ++i) SequenceManager_UpdateSequences(room, 60.0);
+    EXPECT_EQ(SequenceViewTest_Get(instance, "headPosition").real, 5);
+    const CSequenceInstance* engineInstance = static_cast<CSequenceInstance*>(static_cast<CSequenceView*>(instance)->m_target);
+    ASSERT_NE(engineInstance->m_nodes, nullptr);
+    EXPECT_EQ(engineInstance->m_nodes->m_rotation, 45.0f);
+    // Writing the head clamps it to the sequence.
+    SequenceViewTest_Set(instance, "headPosition", Number(1000));
+    EXPECT_EQ(SequenceViewTest_Get(instance, "headPosition").real, 20);
+    SequenceViewTest_Set(instance, "headPosition", Number(-5));
+    EXPECT_EQ(SequenceViewTest_Get(instance, "headPosition").real, 0);
+    EXPECT_EQ(Error("sequence_instance_override_object", {SequenceViewTest_Object(made), 0, 0}),
+              "sequence_instance_override_object() - specified sequence instance is not valid");
+    EXPECT_EQ(Error("sequence_instance_override_object", {SequenceViewTest_Object(instance), 0, 0}), "");
 }

@@ -1,6 +1,6 @@
-// The resource group's registration once the font routines are installed: only the sequence and
-// animation-curve rows still answer "not available in this build", and the rows built here keep
-// their argument counts.
+// The resource group's registration once the font routines are installed: only the two sprite
+// rows that wait for surfaces still answer "not available in this build", and the rows built
+// here keep their argument counts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +10,7 @@
 #include "Files/Function/Function_Text.h"
 #include "Files/IO/IO_GameData.h"
 
-TEST(ResourceRegistry, EveryRowButSequencesAndCurvesHasItsRoutine) {
+TEST(ResourceRegistry, EveryRowButSurfaceSpritesHasItsRoutine) {
     g_GameData.header.version2 = true;
     Resource_RegisterFunctions();
     Font_InstallBuiltins();
@@ -22,8 +22,7 @@ TEST(ResourceRegistry, EveryRowButSequencesAndCurvesHasItsRoutine) {
         int32_t argCount = 0;
         ASSERT_TRUE(Function_GetEntry(i, &entry, &routine, &argCount));
         const std::string name = entry->name;
-        const bool waits = name.rfind("sequence_", 0) == 0 || name.rfind("animcurve_", 0) == 0 ||
-                           name == "sprite_create_from_surface" || name == "sprite_add_from_surface";
+        const bool waits = name == "sprite_create_from_surface" || name == "sprite_add_from_surface";
         if (routine == F_NotAvailable && !waits) unavailable.push_back(name);
     }
     EXPECT_EQ(unavailable, std::vector<std::string>{});
@@ -31,7 +30,8 @@ TEST(ResourceRegistry, EveryRowButSequencesAndCurvesHasItsRoutine) {
         const char* name;
         int32_t argCount;
     } counts[] = {{"font_add", 6},       {"script_execute", -1}, {"script_execute_ext", -1}, {"path_insert_point", 5},
-                  {"object_set_parent", 2}, {"room_set_viewport", 7}, {"tag_get_asset_ids", 2}, {"asset_clear_tags", 1}};
+                  {"object_set_parent", 2}, {"room_set_viewport", 7}, {"tag_get_asset_ids", 2}, {"asset_clear_tags", 1},
+                  {"sequence_instance_override_object", 3}, {"animcurve_point_new", 0}};
     for (const auto& row : counts) {
         QKBuiltinEntry* entry = nullptr;
         QKBuiltinRoutine routine = nullptr;
