@@ -12,6 +12,7 @@
 #include "Files/IO/IO_Input.h"
 #include "Files/Support/Support_DataStructures.h"
 #include "Files/Support/Support_DataStructures_Map.h"
+#include "Files/Variable/Variable_BuiltinRegistry.h"
 #include "Win32/Win32_OsServices.h"
 #include "engine/Files/Function/Function_TestSupport.h"
 #include "support/Test_GameFolders.h"
@@ -186,6 +187,26 @@ TEST_F(VantorBuiltinTest, MachineInformationMap) {
     const RValue udid = keys.String("udid");
     EXPECT_EQ(std::string(RValue_GetCStringOrEmpty(&map->Find(&udid)->value)), Platform_GetMachineGuid());
     DS_MapDestroyById(static_cast<int32_t>(index));
+}
+
+TEST(PlatformVariables, ReadOnlyAnswersOfThisPlatform) {
+    BuiltinVar_InitTable();
+    PlatformVariables_Register();
+    struct VariableCase {
+        const char* name;
+        double value;
+    };
+    for (const VariableCase& c : {VariableCase{"os_type", 0}, {"os_device", -1}, {"os_browser", -1},
+                                  {"browser_width", 640}, {"browser_height", 480},
+                                  {"os_version", Platform_GetOSVersion()}}) {
+        const int32_t index = BuiltinVar_Find(c.name);
+        ASSERT_GE(index, 0) << c.name;
+        RValue value{};
+        ASSERT_TRUE(BuiltinVar_Get(nullptr, index, 0, &value)) << c.name;
+        EXPECT_EQ(value.real, c.value) << c.name;
+        EXPECT_FALSE(BuiltinVar_CanSet(index)) << c.name;
+    }
+    BuiltinVar_FreeAll();
 }
 
 // A launcher that records the address it was given, and a game with its folders.
