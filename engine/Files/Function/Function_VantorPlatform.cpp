@@ -15,6 +15,7 @@
 #include "Files/Function/Function_Args.h"
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Vantor.h"
+#include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_View.h"
 #include "Files/Graphics/Graphics_WindowM.h"
 #include "Files/IO/IO_GameData.h"
@@ -64,6 +65,11 @@ QK_BUILTIN(F_get_timer) { Builtin_ReturnReal(result, static_cast<double>(Timing_
 QK_BUILTIN(F_display_get_dpi_x) { Builtin_ReturnReal(result, Display_GetDpiX()); }
 QK_BUILTIN(F_display_get_dpi_y) { Builtin_ReturnReal(result, Display_GetDpiY()); }
 
+// While the GUI passes draw, a new GUI size applies at once; otherwise at the next GUI pass.
+void VantorGUI_ApplyDuringGUIPass() {
+    if (Draw_GetState().drawingGUI) GR_SetGUIView();
+}
+
 QK_BUILTIN(F_display_set_gui_size) {
     CBuiltinArgs<2> a(argc, args);
     GUISettings& gui = View_GUISettings();
@@ -72,6 +78,7 @@ QK_BUILTIN(F_display_set_gui_size) {
     gui.maximise = false;
     gui.maximiseOffsetX = gui.maximiseOffsetY = kGUINoOffset;
     gui.maximiseScaleX = gui.maximiseScaleY = 1.0f;
+    VantorGUI_ApplyDuringGUIPass();
     Builtin_ReturnReal(result, 0.0);
 }
 
@@ -85,6 +92,7 @@ QK_BUILTIN(F_display_set_gui_maximize) {
     if (argc > 1) gui.maximiseScaleY = QKGetFloat(args, 1);
     if (argc > 2) gui.maximiseOffsetX = QKGetFloat(args, 2);
     if (argc > 3) gui.maximiseOffsetY = QKGetFloat(args, 3);
+    VantorGUI_ApplyDuringGUIPass();
 }
 
 QK_BUILTIN(F_display_get_gui_width) {
