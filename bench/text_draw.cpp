@@ -7,6 +7,9 @@
 //   Text2k_draw        GR_Text_Draw of the text with a wrap width: decoding, line splitting with
 //                      word wrap, alignment, glyph lookup and the glyph quads, on a FONT font
 //                      from a game-data file written by tools/datafile.
+//   RasterQuads2k_batch, Raster2k_draw
+//                      the same pair on a font rasterised from DejaVu Sans Mono by font_add,
+//                      with its glyphs already in the cache (warm).
 //
 // After the runs the program prints the text path as a multiple of the baseline, min / median /
 // max over repetitions.
@@ -28,6 +31,7 @@
 #include "Files/IO/IO_GameData.h"
 #include "Files/IO/IO_Header.h"
 #include "Files/Support/Support_Thread.h"
+#include "Win32/Win32_Platform.h"
 #include "tools/datafile/DataFile.h"
 
 namespace {
@@ -35,6 +39,9 @@ namespace {
 constexpr int32_t kTextCharacters = 2000;
 constexpr int32_t kTextWrapWidth = 400;
 constexpr int kTextRepetitions = 10;
+// The rasterised font's file, found in the program folder the game-data path names.
+constexpr const char* kTextRasterFolder = "/usr/share/fonts/truetype/dejavu/";
+constexpr const char* kTextRasterFile = "DejaVuSansMono.ttf";
 
 // Words of 2-9 lower-case letters separated by single spaces, exactly 2,000 characters.
 std::string TextBenchText() {
@@ -70,7 +77,7 @@ datafile::GameDataDescription TextBenchGame() {
 // The null device and the game with its font as the draw font.
 class TextBench {
 public:
-    TextBench() {
+    explicit TextBench(bool rasterised) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         Thread_SetMainMarker(1);
         GR_D3D_Display().driverTypes = {gpu::DriverType::Null};
@@ -80,7 +87,13 @@ public:
         uint8_t* image = GameData_LoadFromBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
         m_loaded = image != nullptr && Header_ReadEarly(image, static_cast<uint32_t>(bytes.size()), {}) &&
                    LoadGameData({});
-        GR_Text_SetFont(0);
+        m_font = 0;
+        if (rasterised) {
+            g_GameData.gameFilePath = std::string(kTextRasterFolder) + "bench.win";
+            Platform_ResetGamePaths();
+            m_font = Font_Add(kTextRasterFile, 9, false, false, 32, 127);
+        }
+        GR_Text_SetFont(m_font);
         // Settles the render states and grows the batch to a frame's worth of quads.
         for (int i = 0; i < 2; ++i) Draw();
     }
@@ -92,7 +105,7 @@ public:
         GR_Texture_FreeAll();
         Thread_SetMainMarker(0);
     }
-    bool Ready() const { return m_loaded && GR_D3D_Device != nullptr && GR_Text_GetFont() == 0; }
+    bool Ready() const { return m_loaded && GR_D3D_Device != nullptr && m_font >= 0 && GR_Text_GetFont() == m_font; }
 
     void Draw() {
         GR_Text_Draw(8, 8, m_text.c_str(), -1, kTextWrapWidth);
@@ -112,10 +125,11 @@ public:
 
     std::string m_text = TextBenchText();
     bool m_loaded = false;
+    int32_t m_font = -1;
 };
 
-void TextQuads2k_batch(benchmark::State& state) {
-    TextBench bench;
+void TextBenchQuads(benchmark::State& state, bool rasterised) {
+    TextBench bench(rasterised);
     if (!bench.Ready()) {
         state.SkipWithError("no null device or font");
         return;
@@ -143,8 +157,8 @@ void TextQuads2k_batch(benchmark::State& state) {
     }
 }
 
-void Text2k_draw(benchmark::State& state) {
-    TextBench bench;
+void TextBenchDraw(benchmark::State& state, bool rasterised) {
+    TextBench bench(rasterised);
     if (!bench.Ready()) {
         state.SkipWithError("no null device or font");
         return;
@@ -152,10 +166,17 @@ void Text2k_draw(benchmark::State& state) {
     for (auto _ : state) bench.Draw();
 }
 
+void TextQuads2k_batch(benchmark::State& state) { TextBenchQuads(state, false); }
+void Text2k_draw(benchmark::State& state) { TextBenchDraw(state, false); }
+void RasterQuads2k_batch(benchmark::State& state) { TextBenchQuads(state, true); }
+void Raster2k_draw(benchmark::State& state) { TextBenchDraw(state, true); }
+
 }  // namespace
 
 BENCHMARK(TextQuads2k_batch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Text2k_draw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RasterQuads2k_batch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Raster2k_draw)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     BenchRatio_Initialize(&argc, argv, kTextRepetitions);
@@ -163,7 +184,10 @@ int main(int argc, char** argv) {
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios("TextQuads2k_batch",
-                         "Null device, frame time as a multiple of the glyph quads written into the batch:");
+                         "Null device, FONT font, frame time as a multiple of the glyph quads written into the batch:",
+                         "Text2k");
+    reporter.PrintRatios("RasterQuads2k_batch",
+                         "Null device, warm rasterised font, frame time as a multiple of the same quads:", "Raster2k");
     benchmark::Shutdown();
     return 0;
 }

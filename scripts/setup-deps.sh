@@ -7,7 +7,7 @@ packages=(
   # toolchain and test tools
   g++ cmake ninja-build pkg-config git ccache
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   # libraries the engine calls
   zlib1g-dev libpng-dev libfreetype-dev libjpeg-dev libgif-dev libvorbisidec-dev
   libpcre3-dev libjson-c-dev libzip-dev libutf8proc-dev libbox2d-dev libcurl4-openssl-dev

@@ -1,4 +1,5 @@
 // The end of a run: the input closed, then every subsystem freed in the reverse of its set-up.
+#include "Files/Background/Background_Main.h"
 #include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_Constants.h"
 #include "Files/Code/Code_Function.h"
@@ -9,20 +10,25 @@
 #include "Files/Extension/Extension_Main.h"
 #include "Files/Function/Function_Achievements.h"
 #include "Files/Function/Function_File.h"
+#include "Files/Function/Function_Gif.h"
+#include "Files/Graphics/Graphics_Shader.h"
 #include "Files/Graphics/Graphics_Surface.h"
-#include "Files/IO/IO_Gesture.h"
+#include "Files/Graphics/Graphics_VertexBuffer.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/Graphics_API/Graphics_DisplayM.h"
 #include "Files/IO/IO_AsyncRequests.h"
 #include "Files/IO/IO_GameData.h"
+#include "Files/IO/IO_Gesture.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/Motion/Motion_Grid.h"
 #include "Files/Networking/Network_Table.h"
 #include "Files/Object/Object_Lookup.h"
+#include "Files/Particle/Particle_Main.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Font/Font_Main.h"
 #include "Files/Graphics/Graphics_Text.h"
+#include "Files/Run/Run_Score.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Script/Script_Main.h"
@@ -53,11 +59,15 @@ void Runner_EndInput() {
 
 void Runner_Shutdown() {
     Runner_RunGuarded([] {
+        HighScore_SaveIfChanged();
         AchievementCache_Flush();
         Network_FreeAll();
         Function_FreeTable();
         Code_Constant_Free();
         Object_FreeTable();
+        // While the room still runs: systems leave their layers; the shape textures go before the
+        // texture table.
+        Particles_Shutdown();
         // Rooms still kept or running (a headless run ends no game) and the instances carried
         // for the next room; with no object records left their events no longer run.
         Run_ResetRoomState();
@@ -68,6 +78,9 @@ void Runner_Shutdown() {
         GR_Text_Shutdown();
         Font_FreeAll();
         Sprite_Free();  // before the texture table: the sprites give their textures back
+        Background_Shutdown();
+        Shader_Clear();
+        VertexBuffer_FreeAll();
         VertexFormat_DeleteAll();
         GR_Texture_FreeAll();
         BuiltinVar_FreeAll();
@@ -85,6 +98,7 @@ void Runner_Shutdown() {
         // Requests still waiting are dropped undelivered; their maps and buffers go before the
         // map and buffer tables.
         Async_FreeAll();
+        Gif_CloseAll();  // the writers' buffers go with them
         DialogQueue_Reset();
         Gesture_Reset();
         Buffer_FreeAll();

@@ -8,11 +8,14 @@
 #include "Files/Code/VM_Exec.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Debug/Debug_Remote.h"
+#include "Files/Background/Background_Main.h"
 #include "Files/Function/Function_Vantor.h"
+#include "Files/Graphics/Graphics_AppSurface.h"
 #include "Files/Variable/Variable_Register.h"
 #include "Files/Graphics/Graphics_BuiltinImage.h"
 #include "Files/Graphics/Graphics_Main.h"
 #include "Files/Graphics/Graphics_Primitive.h"
+#include "Files/Graphics/Graphics_Shader.h"
 #include "Files/Graphics/Graphics_WindowM.h"
 #include "Files/Graphics_API/Graphics_DisplayM.h"
 #include "Files/IO/IO_AsyncRequests.h"
@@ -26,14 +29,21 @@
 #include "Files/Object/Object_Lookup.h"
 #include "Files/Option/Option_CommandLine.h"
 #include "Files/Option/Option_Main.h"
+#include "Files/Room/Room_CameraBuiltins.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Room/Room_Table.h"
 #include "Files/Extension/Extension_Main.h"
+#include "Files/Particle/Particle_Main.h"
 #include "Files/Path/Path_Main.h"
+#include "Files/Animation/Sequence_Update.h"
 #include "Files/Font/Font_Main.h"
+#include "Files/Language/Language_Manager.h"
 #include "Files/Graphics/Graphics_Text.h"
 #include "Files/Physics/Physics_Install.h"
+#include "Files/Run/Run_GameSave.h"
+#include "Files/Run/Run_Score.h"
 #include "Files/Sprite/Sprite_Main.h"
+#include "Files/Tags/Tag_Manager.h"
 #include "Files/Run/Run_Collision.h"
 #include "Files/Run/Run_Frame.h"
 #include "Files/Run/Run_GlobalObject.h"
@@ -135,6 +145,7 @@ bool InitGraphics() {
         return false;
     }
     Startup_RegisterBuiltinImages();
+    Background_PrepareTextures();
     // The display mode the game asks for: the device's window must exist to take it.
     if (g_GameOptions.Has(kOptionSetDisplayMode)) {
         int width = 0;
@@ -185,6 +196,8 @@ bool StartUpSteps() {
     console.Output("Start Frame\n");
     GR_StartFrame();
     console.Output("Part Create Textures\n");
+    Particles_FreeAll();
+    Particles_CreateTextures();
     console.Output("Debug Init Remote Interface\n");
     Debug_InitRemoteInterface();
     console.Output("VM Init\n");
@@ -233,26 +246,36 @@ bool Runner_InitModules() {
         IO_InstallInputStage();
         Async_Install();
         Window_InstallMouseSources();
+        AppSurface_InstallHooks();
         Collision_InstallEventPass();
         Event_InstallOutsideViewPass();
         Script_RegisterLoader();
         Object_RegisterLoader();
         TimeLine_RegisterLoader();
         Path_RegisterLoader();
+        Sequence_Install();
         Extension_RegisterLoader();
         Sprite_RegisterLoader();
+        Background_RegisterLoader();
         Font_RegisterLoader();
+        Tag_RegisterLoader();
+        Language_RegisterLoader();
         RoomSwitchServices textServices;
         textServices.resetDrawState = GR_Text_ResetState;  // the game restarts with the start's text state
         Run_SetRoomSwitchServices(textServices);
         Audio_RegisterLoaders();
         TextureGroup_RegisterLoaders();
+        Shader_RegisterLoader();
         Error_SetNameSources({Event_GetName, TimeLine_GetName, Run_CurrentRoomName});
         Room_RegisterLoader();
         Room_InstallFrameHooks();
+        Particles_Install();
         Run_InstallRoomSwitching();
         Instance_InstallCommands();
         Script_SetGameEndingQuery(GameEndPending);
+        HighScore_Init();
+        Game_InstallSaveLoad();
+        Camera_RegisterFunctions();
         Win32_ProcessMessages();
     });
 }
@@ -282,6 +305,7 @@ bool Runner_DoTheWork() {
         Console_Debug().Output("Failed to load the game\n");
         return false;
     }
+    HighScore_Load();  // the save folder is known once the game data named the game
     Console_Startup().Output("PrepareGame()\n");
     if (!PrepareGame()) return false;
     Console_Startup().Output("Run_Start\n");

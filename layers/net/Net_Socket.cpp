@@ -156,6 +156,14 @@ int Net_Bind(int socket, uint16_t port) {
     return ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 ? 0 : NetFail();
 }
 
+int Net_BindLoopback(int socket, uint16_t port) {
+    NetAddress loopback;
+    loopback.ip = htonl(INADDR_LOOPBACK);
+    loopback.port = port;
+    const sockaddr_in address = NetToSockaddr(loopback);
+    return ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 ? 0 : NetFail();
+}
+
 int Net_Listen(int socket, int backlog) { return ::listen(socket, backlog) == 0 ? 0 : NetFail(); }
 
 int Net_Accept(int socket, NetAddress* peer) {

@@ -44,6 +44,8 @@ int Net_SetSendTimeout(int socket, int32_t milliseconds);
 
 // Binds to any local address on the port.
 int Net_Bind(int socket, uint16_t port);
+// Binds to the loopback address only (127.0.0.1): reachable from this machine alone.
+int Net_BindLoopback(int socket, uint16_t port);
 int Net_Listen(int socket, int backlog);
 // The accepted socket, or -1; peer receives its address.
 int Net_Accept(int socket, NetAddress* peer);

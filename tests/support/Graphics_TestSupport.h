@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Files/Graphics/Graphics_Main.h"
+#include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/Graphics_API/Graphics_BatchM.h"
@@ -28,6 +29,7 @@ inline void UseOffscreenVideo() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
 
 inline void StopGraphics() {
     gpu::Fault_ClearAll();
+    GR_Surface_FreeAll();
     GR_D3D_Shutdown();
     GR_Texture_FreeAll();
     VertexFormat_DeleteAll();

@@ -6,7 +6,8 @@
 //
 // Layout decisions this writer makes (the loader reads the same):
 // - Container: "FORM", the size of the rest, then chunks {tag, size, data}. Chunk order is
-//   GEN8, OPTN, SPRT, SCPT, FONT, GLOB, GMEN, TPAG, CODE, VARI, FUNC, PATH, TMLN, OBJT, ROOM, SOND, AGRP,
+//   GEN8, OPTN, SPRT, SCPT, FONT, GLOB, GMEN, TPAG, CODE, VARI, FUNC, PATH, TMLN, OBJT, SEQN, ACRV, ROOM,
+//   SOND, AGRP,
 //   AUDO, STRG, TXTR, TGIN, EMBI (the header first, the texture-page items before the texture
 //   pages, the code before what names it and the sounds and groups before their audio data; the
 //   rest follows the engine's asset tools),
@@ -47,6 +48,7 @@
 //   DataFile_TextureGroup.h.
 // - OBJT and TMLN (written when the description has objects or timelines, after FUNC so that
 //   their handlers find the code entries): see DataFile_ObjectDesc.h.
+// - SHDR (written when the description has shaders): see DataFile_Shader.h.
 // - SOND, AGRP and AUDO (written when the description has sounds, groups or audio entries):
 //   see DataFile_Sound.h. The engine reads AGRP only when the options carry flag 0x4.
 #pragma once
@@ -59,14 +61,18 @@
 #include <utility>
 #include <vector>
 
+#include "tools/datafile/DataFile_Background.h"
 #include "tools/datafile/DataFile_Font.h"
 #include "tools/datafile/DataFile_ObjectDesc.h"
 #include "tools/datafile/DataFile_Extension.h"
 #include "tools/datafile/DataFile_Path.h"
 #include "tools/datafile/DataFile_Room.h"
+#include "tools/datafile/DataFile_Sequence.h"
+#include "tools/datafile/DataFile_Shader.h"
 #include "tools/datafile/DataFile_TextureGroup.h"
 #include "tools/datafile/DataFile_Sprite.h"
 #include "tools/datafile/DataFile_Sound.h"
+#include "tools/datafile/DataFile_Tags.h"
 
 namespace datafile {
 
@@ -204,19 +210,25 @@ struct GameDataDescription {
     std::vector<TexturePageDesc> texturePages;
     bool writeTextures = true;         // TPAG and TXTR are written
     std::vector<SpriteDesc> sprites;      // SPRT, when not empty (see DataFile_Sprite.h)
+    std::vector<BackgroundDesc> backgrounds;  // BGND, when not empty (see DataFile_Background.h)
     std::vector<FontDesc> fonts;          // FONT, when not empty (see DataFile_Font.h)
     std::vector<PathDesc> paths;          // PATH, when not empty (see DataFile_Path.h)
     std::vector<ExtensionPackageDesc> extensions;  // EXTN, when not empty (see DataFile_Extension.h)
     std::vector<TimeLineDesc> timeLines;  // TMLN, when not empty
     std::vector<ObjectDesc> objects;      // OBJT, when not empty
+    std::vector<SequenceDesc> sequences;  // SEQN, when not empty (see DataFile_Sequence.h)
+    std::vector<CurveDesc> animCurves;    // ACRV, when not empty
     std::vector<RoomDesc> rooms;          // ROOM, when not empty (see DataFile_Room.h)
     std::vector<TextureGroupDesc> textureGroups;  // TGIN, when not empty (see DataFile_TextureGroup.h)
     uint32_t textureGroupVersion = 1;
     std::vector<EmbeddedImageDesc> embeddedImages;  // EMBI, when not empty
     uint32_t embeddedImageVersion = 1;
+    std::vector<ShaderDesc> shaders;      // SHDR, when not empty (see DataFile_Shader.h)
     std::vector<SoundDesc> sounds;        // SOND, when not empty (see DataFile_Sound.h)
     std::vector<std::string> audioGroups; // AGRP, when not empty
     std::vector<AudioEntry> audio;        // AUDO, when not empty
+    std::optional<TagsDesc> tags;                 // TAGS, when set (see DataFile_Tags.h)
+    std::optional<LanguageTableDesc> languages;   // LANG, when set
     std::vector<RawChunk> extraChunks;
     std::vector<std::string> chunkOrder;  // empty: the default order
 };

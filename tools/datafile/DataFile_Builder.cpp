@@ -71,6 +71,13 @@ std::vector<uint8_t> LinkFile(const std::vector<const ChunkData*>& chunks, const
     std::vector<uint64_t> dataStart;
     for (const ChunkData* chunk : chunks) {
         if (chunk->Tag().size() != 4) throw WriteError("chunk tag \"" + chunk->Tag() + "\" is not four characters");
+        if (chunk->IsFileAligned() && !dataStart.empty()) {
+            // Zeros at the end of the previous chunk's data move this chunk's data to a multiple of 4.
+            const uint64_t sizeField = dataStart.back() - 4;
+            while ((file.size() + 8) % 4 != 0) file.push_back(0);
+            const uint64_t previousSize = file.size() - dataStart.back();
+            for (int i = 0; i < 4; ++i) file[sizeField + i] = static_cast<uint8_t>(previousSize >> (8 * i));
+        }
         file.insert(file.end(), chunk->Tag().begin(), chunk->Tag().end());
         const uint32_t size = chunk->Size();
         for (int i = 0; i < 4; ++i) file.push_back(static_cast<uint8_t>(size >> (8 * i)));

@@ -33,6 +33,10 @@ public:
     // A chunk written as given: never the target of another chunk's offsets.
     void MarkRaw() { m_raw = true; }
     bool IsRaw() const { return m_raw; }
+    // The chunk's data must start at a multiple of 4 in the file (its records align to 4 from
+    // the start of the file): the previous chunk is padded when needed.
+    void MarkFileAligned() { m_fileAligned = true; }
+    bool IsFileAligned() const { return m_fileAligned; }
     std::vector<uint8_t>& Bytes() { return m_bytes; }
     const std::vector<uint8_t>& Bytes() const { return m_bytes; }
     uint32_t Size() const { return static_cast<uint32_t>(m_bytes.size()); }
@@ -69,6 +73,7 @@ public:
 private:
     std::string m_tag;
     bool m_raw = false;
+    bool m_fileAligned = false;
     std::vector<uint8_t> m_bytes;
     std::vector<Fixup> m_fixups;
 };

@@ -13,10 +13,10 @@ using detail::StringPool;
 
 namespace {
 
-const std::vector<std::string> kDefaultOrder = {"GEN8", "GEN7", "GENL", "OPTN", "SPRT", "SCPT", "FONT", "GLOB",
+const std::vector<std::string> kDefaultOrder = {"GEN8", "GEN7", "GENL", "OPTN", "SPRT", "BGND", "SCPT", "FONT", "GLOB",
                                                 "GMEN", "TPAG", "CODE", "VARI", "FUNC", "PATH", "EXTN", "TMLN",
-                                                "OBJT", "ROOM", "SOND", "AGRP", "AUDO", "STRG", "TXTR", "TGIN",
-                                                "EMBI"};
+                                                "OBJT", "SEQN", "ACRV", "ROOM", "SOND", "AGRP", "AUDO", "STRG",
+                                                "TXTR", "TGIN", "EMBI", "SHDR", "LANG", "TAGS"};
 
 constexpr uint32_t kMinimumHeaderWords = 25;
 constexpr uint32_t kZeroWordsBeforeGameSpeed = 10;
@@ -454,6 +454,9 @@ std::vector<uint8_t> DataFile_Build(const GameDataDescription& description) {
     if (!description.sprites.empty()) {
         built.push_back(detail::BuildSprites(description.sprites, version2, description.texturePageItems.size(), pool));
     }
+    if (!description.backgrounds.empty()) {
+        built.push_back(detail::BuildBackgrounds(description.backgrounds, description.texturePageItems.size(), pool));
+    }
     if (!description.fonts.empty()) {
         built.push_back(detail::BuildFonts(description.fonts, description.header.bytecodeVersion,
                                            description.texturePageItems.size(), pool));
@@ -467,6 +470,8 @@ std::vector<uint8_t> DataFile_Build(const GameDataDescription& description) {
         const uint32_t version = description.header.bytecodeVersion;
         built.push_back(detail::BuildObjects(description.objects, version, pool));
     }
+    if (!description.sequences.empty()) built.push_back(detail::BuildSequences(description.sequences, pool));
+    if (!description.animCurves.empty()) built.push_back(detail::BuildAnimCurves(description.animCurves, pool));
     if (!description.sounds.empty()) built.push_back(detail::BuildSounds(description.sounds, pool));
     if (!description.audioGroups.empty()) built.push_back(detail::BuildAudioGroups(description.audioGroups, pool));
     if (!description.audio.empty()) built.push_back(detail::BuildAudio(description.audio));
@@ -478,6 +483,9 @@ std::vector<uint8_t> DataFile_Build(const GameDataDescription& description) {
         built.push_back(detail::BuildEmbeddedImages(description.embeddedImages, description.embeddedImageVersion,
                                                     description.texturePageItems.size(), pool));
     }
+    if (!description.shaders.empty()) built.push_back(detail::BuildShaders(description.shaders, pool));
+    if (description.tags) built.push_back(detail::BuildTags(*description.tags, pool));
+    if (description.languages) built.push_back(detail::BuildLanguages(*description.languages, pool));
     std::vector<uint32_t> textOffsets;
     built.push_back(BuildStrings(description.strings, pool, textOffsets));
 

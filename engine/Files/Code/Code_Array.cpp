@@ -11,6 +11,7 @@
 ArrayIndexError g_ArrayIndexError = {false, 0, 0};
 QKObjectBase* g_CurrentVariableContainer = nullptr;
 RefDynamicArrayOfRValue* g_LastWrittenArray = nullptr;
+RefDynamicArrayOfRValue* g_SavedWrittenArray = nullptr;
 
 namespace {
 
@@ -112,6 +113,9 @@ RefDynamicArrayOfRValue::RefDynamicArrayOfRValue() : QKObjectBase(0, KIND_UNSET)
 }
 
 RefDynamicArrayOfRValue::~RefDynamicArrayOfRValue() {
+    // The element-access registers never name a freed array.
+    if (g_LastWrittenArray == this) g_LastWrittenArray = nullptr;
+    if (g_SavedWrittenArray == this) g_SavedWrittenArray = nullptr;
     for (int32_t i = 0; i < length; ++i) {
         RValue_Free(&items[i]);
         RValue_InitUndefined(&items[i]);

@@ -102,6 +102,9 @@ extern QKObjectBase* g_CurrentVariableContainer;
 // The array holding the element last returned for writing by Array_GetElement (null after a
 // read).
 extern RefDynamicArrayOfRValue* g_LastWrittenArray;
+// The copy of it the interpreter saves around a nested element access (savearef/restorearef).
+// Both are cleared when the array they name is freed.
+extern RefDynamicArrayOfRValue* g_SavedWrittenArray;
 
 // Reads the whole variable (index ARRAY_NO_INDEX) or one element into out, or with forWrite
 // gives out a pointer value to one element (made an array when it is none); with grow a write

@@ -136,7 +136,7 @@ bool Code_Constant_Find(const char* name, RValue* result) {
     result->kind = KIND_NUMBER;
     if (name == nullptr) return false;
     AssetKind kind = ASSET_UNKNOWN;
-    const int32_t asset = Asset_FindByName(name, &kind);
+    const int32_t asset = Asset_Find(name, &kind);
     if (asset >= 0) {
         result->real = asset;
         return true;

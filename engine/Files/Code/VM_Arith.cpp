@@ -10,6 +10,7 @@
 
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_String.h"
+#include "Files/Code/VM_FastPaths.h"
 #include "Files/Code/VM_Internal.h"
 #include "Files/ScriptObjects/JS_Convert.h"
 #include "Files/ScriptObjects/JS_Throw.h"
@@ -397,18 +398,6 @@ void ArithStore(uint8_t* slot, bool variable, const ArithResult& result) {
 
 namespace {
 
-// A real operand read without the general path: a raw double, or a variable holding a real.
-bool ArithFastReal(const uint8_t* at, uint32_t type, double* out) {
-    if (type == VM_TYPE_DOUBLE && *VM_TagAt(at) == VM_TAG_RAW) {
-        *out = VM_GetDouble(at);
-        return true;
-    }
-    if (type != VM_TYPE_VARIABLE || !VM_IsVariable(at)) return false;
-    const RValue* value = reinterpret_cast<const RValue*>(at);
-    if (RValue_KindOf(value) != KIND_NUMBER) return false;
-    *out = value->real;
-    return true;
-}
 
 
 // ---- Script-object modes -------------------------------------------------------------------
@@ -561,28 +550,7 @@ bool ArithObjectCompute(uint32_t word, uint32_t index, uint32_t mode, const RVal
 // +, -, * and / of two reals (raw doubles or real variables), the common case; anything else
 // goes to the general handler.
 uint8_t* VM_DoArithmeticReals(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context) {
-    const uint32_t index = (word >> 24) & 0x1Fu;
-    const uint32_t type1 = VM_Type1(word);
-    const uint32_t type2 = VM_Type2(word);
-    const int32_t size1 = VM_SlotSize(type1);
-    const int32_t size2 = VM_SlotSize(type2);
-    double right = 0, left = 0;
-    if (reinterpret_cast<uint8_t*>(context->frame) - sp < size1 + size2 || !ArithFastReal(sp, type1, &right) ||
-        !ArithFastReal(sp + size1, type2, &left)) {
-        return VM_DoArithmetic(word, sp, operand, context);
-    }
-    const double value = index == 12 ? left + right : index == 13 ? left - right : index == 8 ? left * right : left / right;
-    if (type1 == VM_TYPE_VARIABLE || type2 == VM_TYPE_VARIABLE) {
-        uint8_t* slot = sp + size1 + size2 - 16;
-        RValue* out = VM_NewVariable(slot);
-        out->real = value;
-        out->flags = 0;
-        out->kind = KIND_NUMBER;
-        return slot;
-    }
-    uint8_t* slot = sp + size1 + size2 - 8;
-    VM_PutDouble(slot, value);
-    return slot;
+    return VM_FastArithReals(word, sp, operand, context);
 }
 
 uint8_t* VM_DoArithmetic(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* context) {

@@ -3,19 +3,25 @@
 // of code words with the break word.
 #include "Files/Code/VM_Break.h"
 
+#include <cstdlib>
+
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Entry.h"
 #include "Files/Code/Code_GC.h"
+#include "Files/Code/Code_VariableAccess.h"
 #include "Files/Code/VM_Internal.h"
+#include "Files/Debug/Debug_Info.h"
 #include "Files/Debug/Debug_Profiler.h"
 #include "Files/Script/Script_Main.h"
+#include "Files/Support/Support_Timing.h"
 #include "Platform/QKObjectBase.h"
 
 namespace {
 
 VMBreakpoint g_Breakpoints[kVMBreakpointCount];
 bool g_BreakpointsSuspended = false;
-RefDynamicArrayOfRValue* g_SavedContainer = nullptr;
+bool g_BreakpointsApplied = false;  // break words are in the code
+VMDebuggerState g_VMDebugger;
 // Runs a breakpoint's condition code (the debugger link installs it); null: no conditions.
 VMConditionRunner g_ConditionRunner = nullptr;
 // Pauses until the debugger resumes (the debugger link installs it); null: no debugger.
@@ -88,6 +94,88 @@ uint8_t* BreakPushElement(uint8_t* sp, VMContext* context) {
     return slot;
 }
 
+// The array variable a ptr value on the stack addresses: only an element of the current
+// container (the array the last element access went through) is accepted, so a stale or
+// foreign pointer is refused rather than followed.
+RValue* BreakPointedElement(const RValue* pointer) {
+    RefDynamicArrayOfRValue* container = g_LastWrittenArray;
+    if (RValue_KindOf(pointer) != KIND_PTR || container == nullptr || container->items == nullptr) return nullptr;
+    const auto* element = static_cast<const RValue*>(pointer->ptr);
+    if (element < container->items || element >= container->items + container->length) return nullptr;
+    return const_cast<RValue*>(element);
+}
+
+// popaf: an index, a ptr addressing an array variable and the value; the value is stored at the
+// index.
+uint8_t* BreakPopElement(uint8_t* sp, VMContext* context) {
+    if (VM_Pop(context, sp, 40) == nullptr || !VM_RequireSlot(context, sp, VM_TYPE_INT32) ||
+        !VM_RequireSlot(context, sp + 8, VM_TYPE_VARIABLE) || !VM_RequireSlot(context, sp + 24, VM_TYPE_VARIABLE)) {
+        return sp;
+    }
+    const int32_t index = VM_GetInt32(sp);
+    RValue* value = VM_Variable(sp + 24);
+    RValue* target = BreakPointedElement(VM_Variable(sp + 8));
+    RValue_InitUndefined(VM_Variable(sp + 8));
+    if (target == nullptr) {
+        RValue_Free(value);
+        RValue_InitUndefined(value);
+        Code_Error("%s", "Array setup incorrect");
+        return sp + 40;
+    }
+    g_ArrayIndexError.pending = false;
+    {
+        GCContextScope scope(g_LastWrittenArray);
+        Array_SetElement(target, value, context->self, index);
+    }
+    g_LastWrittenArray = nullptr;
+    RValue_Free(value);
+    RValue_InitUndefined(value);
+    if (g_ArrayIndexError.pending) {
+        Code_Error("Variable Index [%d] out of range [%d]", g_ArrayIndexError.index, g_ArrayIndexError.length);
+    }
+    return sp + 40;
+}
+
+// pushac: an index and the array variable below it (or a ptr to one); the array grows to hold
+// the index, a non-array element becomes a new array, and the variable's slot becomes a ptr
+// to the element.
+uint8_t* BreakPushElementContainer(uint8_t* sp, VMContext* context) {
+    if (VM_Pop(context, sp, 24) == nullptr || !VM_RequireSlot(context, sp, VM_TYPE_INT32) ||
+        !VM_RequireSlot(context, sp + 8, VM_TYPE_VARIABLE)) {
+        return sp;
+    }
+    const int32_t index = VM_GetInt32(sp);
+    RValue* slot = VM_Variable(sp + 8);
+    RValue* variable = RValue_KindOf(slot) == KIND_PTR ? BreakPointedElement(slot) : slot;
+    if (variable == nullptr || RValue_KindOf(variable) != KIND_ARRAY || variable->array == nullptr) {
+        Code_Error("%s", "variable is not an array");
+        return sp;
+    }
+    RefDynamicArrayOfRValue* array = variable->array;
+    if (index < 0) {
+        Code_Error("Variable Index [%d] out of range [%d]", index, array->length);
+        return sp;
+    }
+    Array_ClaimOwner(array);
+    if (index >= array->length && !Array_Resize(array, index + 1)) return sp;
+    RValue* element = Array_ElementAt(array, index);
+    if (RValue_KindOf(element) != KIND_ARRAY) {
+        RValue_Free(element);
+        element->array = Array_New();
+        element->flags = 0;
+        element->kind = KIND_ARRAY;
+        GC_WriteBarrier(array, element->array);
+    }
+    // The slot gives up what it held (the collector, not the count, frees the array) and
+    // becomes the ptr to the element.
+    if (slot == variable) RValue_Free(slot);
+    slot->ptr = element;
+    slot->flags = 0;
+    slot->kind = KIND_PTR;
+    g_LastWrittenArray = array;
+    return sp + 8;
+}
+
 uint8_t* BreakSetOwner(uint8_t* sp, VMContext* context) {
     if (VM_Pop(context, sp, 8) == nullptr || !VM_RequireSlot(context, sp, VM_TYPE_INT32)) return sp;
     g_CopyOnWriteOwner = VM_GetInt32(sp);
@@ -115,11 +203,13 @@ uint8_t* VM_DoBreak(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* conte
         case 0: return BreakPoint(word, sp, context);
         case -1: return BreakCheckIndex(sp, context);
         case -2: return BreakPushElement(sp, context);
+        case -3: return BreakPopElement(sp, context);
+        case -4: return BreakPushElementContainer(sp, context);
         case -5: return BreakSetOwner(sp, context);
         case -6: return BreakIsStaticOk(sp, context);
         case -7: return BreakSetStatic(sp, context);
-        case -8: g_SavedContainer = g_LastWrittenArray; return sp;
-        case -9: g_LastWrittenArray = g_SavedContainer; g_SavedContainer = nullptr; return sp;
+        case -8: g_SavedWrittenArray = g_LastWrittenArray; return sp;
+        case -9: g_LastWrittenArray = g_SavedWrittenArray; g_SavedWrittenArray = nullptr; return sp;
         default:
             VM_Error(context, "Unhandled break instruction %08x", static_cast<unsigned>(word & 0xFFFFu));
             return sp;
@@ -131,6 +221,7 @@ void VM_ClearBreakpoints() {
         if (entry.condition != nullptr) delete[] entry.condition;
         entry = VMBreakpoint{};
     }
+    g_BreakpointsApplied = false;
 }
 
 bool VM_IsInstructionStart(const uint8_t* address) {
@@ -185,7 +276,9 @@ const VMBreakpoint* VM_FindBreakpoint(const uint8_t* address) {
 void VM_ApplyBreakpoints() {
     if (g_BreakpointsSuspended) return;
     for (const VMBreakpoint& entry : g_Breakpoints) {
-        if (entry.address != nullptr) BreakWriteWord(entry.address, kVMBreakWord);
+        if (entry.address == nullptr) continue;
+        BreakWriteWord(entry.address, kVMBreakWord);
+        g_BreakpointsApplied = true;
     }
 }
 
@@ -193,8 +286,69 @@ void VM_RemoveBreakpoints() {
     for (const VMBreakpoint& entry : g_Breakpoints) {
         if (entry.address != nullptr) BreakWriteWord(entry.address, entry.savedWord);
     }
+    g_BreakpointsApplied = false;
 }
 
 void VM_SetBreakpointsSuspended(bool suspended) { g_BreakpointsSuspended = suspended; }
 void VM_SetConditionRunner(VMConditionRunner runner) { g_ConditionRunner = runner; }
 void VM_SetPauseLoop(void (*pause)()) { g_PauseLoop = pause; }
+
+VMDebuggerState& VM_Debugger() { return g_VMDebugger; }
+
+bool VM_BreakpointsApplied() { return g_BreakpointsApplied; }
+
+bool VM_DebugLoopWanted() { return g_VMDebugger.attached || g_BreakpointsApplied; }
+
+int32_t VM_CallDepth() {
+    int32_t depth = 0;
+    for (const VMContext* context = VM_CurrentContext(); context != nullptr; context = context->previous) {
+        depth += context->nestedCalls + 1;
+    }
+    return depth;
+}
+
+int32_t VM_SourceLineAt(const VMContext* context, int32_t offset, const char** source) {
+    *source = context != nullptr ? context->source : nullptr;
+    if (context == nullptr || context->code == nullptr || context->source == nullptr) return -1;
+    const uint8_t* pair = Debug_FindPair(context->code->m_debugBytecode, offset);
+    if (pair == nullptr) return -1;
+    char* name = nullptr;
+    const int32_t line = Debug_GetLineOf(pair, context->source, &name);
+    std::free(name);
+    return line;
+}
+
+int32_t VM_CurrentSourceLine() {
+    const VMContext* context = VM_CurrentContext();
+    const char* source = nullptr;
+    return context != nullptr ? VM_SourceLineAt(context, context->pc, &source) : -1;
+}
+
+void VM_ServeDebugger(const VMContext*) {
+    VMDebuggerState& debugger = g_VMDebugger;
+    if (!debugger.attached || !debugger.timing || ++debugger.instructionCounter <= 20000) return;
+    debugger.instructionCounter = 0;
+    if (Timing_GetMicroseconds() - debugger.lastService > 500000 && debugger.serve != nullptr) debugger.serve();
+}
+
+bool VM_StepBreaksAt(const VMContext* context) {
+    VMDebuggerState& debugger = g_VMDebugger;
+    if (debugger.breakRequested) {
+        debugger.breakRequested = false;
+        debugger.stepMode = -1;
+        return true;
+    }
+    if (debugger.stepMode < 0) return false;
+    const char* source = nullptr;
+    const int32_t line = VM_SourceLineAt(context, context->pc, &source);
+    if (line == debugger.stepLine && source == debugger.stepSource) return false;
+    const int32_t depth = VM_CallDepth();
+    bool breaks = false;
+    switch (debugger.stepMode) {
+        case 0: breaks = true; break;
+        case 1: breaks = depth <= debugger.stepDepth; break;
+        default: breaks = depth <= debugger.stepDepth && source != debugger.stepSource; break;
+    }
+    if (breaks) debugger.stepMode = -1;
+    return breaks;
+}

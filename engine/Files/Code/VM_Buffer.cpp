@@ -8,13 +8,16 @@
 #include <unordered_map>
 
 #include "Files/Code/Code_Entry.h"
+#include "Files/Code/VM_Break.h"
 #include "Files/Code/VM_Exec.h"
+#include "Files/Code/VM_FastPaths.h"
 
 namespace {
 
 struct PreparedArrays {
     void** handlers;
     int32_t* wordIndex;
+    uint8_t* fastKinds;
     int32_t size;
     int32_t users;
 };
@@ -24,7 +27,12 @@ std::unordered_map<const uint8_t*, PreparedArrays>& PreparedCache() {
     return cache;
 }
 
+// The word as the code has it: under a break word written by a breakpoint, the word it replaced
+// (preparing while breakpoints are applied must not take the break word's size).
 uint32_t PrepareReadWord(const uint8_t* code, int32_t offset) {
+    if (VM_BreakpointsApplied()) {
+        if (const VMBreakpoint* entry = VM_FindBreakpoint(code + offset)) return entry->savedWord;
+    }
     return static_cast<uint32_t>(code[offset]) | static_cast<uint32_t>(code[offset + 1]) << 8 |
            static_cast<uint32_t>(code[offset + 2]) << 16 | static_cast<uint32_t>(code[offset + 3]) << 24;
 }
@@ -85,6 +93,7 @@ bool VMBuffer_Prepare(VMBuffer* buffer, const char** failure) {
     if (cacheable && found != cache.end() && found->second.size == buffer->size) {
         buffer->handlers = found->second.handlers;
         buffer->wordIndex = found->second.wordIndex;
+        buffer->fastKinds = found->second.fastKinds;
         ++found->second.users;
         return true;
     }
@@ -92,23 +101,28 @@ bool VMBuffer_Prepare(VMBuffer* buffer, const char** failure) {
     if (!PrepareCheckCode(buffer, &count, failure)) return false;
     auto* handlers = new void*[static_cast<size_t>(count) + 1]();
     auto* wordIndex = new int32_t[static_cast<size_t>(buffer->size / 4) + 1]();
+    auto* fastKinds = new uint8_t[static_cast<size_t>(count) + 1]();
     for (int32_t i = 0; i < buffer->size / 4; ++i) wordIndex[i] = -1;
     int32_t number = 0;
     for (int32_t offset = 0; offset < buffer->size; ++number) {
         const uint32_t word = PrepareReadWord(buffer->code, offset);
         wordIndex[offset / 4] = number;
         const uint8_t* operand = buffer->code + offset + 4;
-        handlers[number] = reinterpret_cast<void*>(VM_HandlerFor(word, VM_OperandSize(word) != 0 ? operand : nullptr));
+        const VMHandler handler = VM_HandlerFor(word, VM_OperandSize(word) != 0 ? operand : nullptr);
+        handlers[number] = reinterpret_cast<void*>(handler);
+        fastKinds[number] = VM_FastKindOf(handler);
         offset += 4 + static_cast<int32_t>(VM_OperandSize(word));
     }
     if (!PrepareCheckTargets(buffer, wordIndex, failure)) {
         delete[] handlers;
         delete[] wordIndex;
+        delete[] fastKinds;
         return false;
     }
     buffer->handlers = handlers;
     buffer->wordIndex = wordIndex;
-    if (cacheable && found == cache.end()) cache[buffer->code] = {handlers, wordIndex, buffer->size, 1};
+    buffer->fastKinds = fastKinds;
+    if (cacheable && found == cache.end()) cache[buffer->code] = {handlers, wordIndex, fastKinds, buffer->size, 1};
     else if (!cacheable || found != cache.end()) buffer->ownsUnshared = true;
     return true;
 }
@@ -118,16 +132,19 @@ void VMBuffer_ReleasePrepared(VMBuffer* buffer) {
     if (buffer->ownsUnshared) {
         delete[] buffer->handlers;
         delete[] buffer->wordIndex;
+        delete[] buffer->fastKinds;
     } else {
         auto& cache = PreparedCache();
         auto found = cache.find(buffer->code);
         if (found != cache.end() && found->second.handlers == buffer->handlers && --found->second.users == 0) {
             delete[] found->second.handlers;
             delete[] found->second.wordIndex;
+            delete[] found->second.fastKinds;
             cache.erase(found);
         }
     }
     buffer->handlers = nullptr;
     buffer->wordIndex = nullptr;
+    buffer->fastKinds = nullptr;
     buffer->ownsUnshared = false;
 }

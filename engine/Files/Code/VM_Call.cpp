@@ -12,6 +12,7 @@
 #include "Files/Debug/Debug_Profiler.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/ScriptObjects/JS_Exception.h"
+#include "Files/ScriptObjects/JS_FunctionPrototype.h"
 #include "Files/ScriptObjects/JS_Throw.h"
 #include "Platform/CScriptRef.h"
 #include "Platform/QKObjectBase.h"
@@ -163,6 +164,21 @@ uint8_t* CallValue(int32_t argc, uint8_t* sp, VMContext* context) {
     } else {
         JS_ThrowTypeError("Invalid callv target #2");
         return sp;
+    }
+    if (JS_BoundTarget(method) != nullptr) {
+        // A function made by bind: its bound this and "[[BoundArgs]]" (in front of the
+        // arguments) go with the call, whatever self value lies on the stack.
+        RValue_Free(&selfValue);
+        RValue result;
+        RValue_InitUndefined(&result);
+        JS_CallBoundFunction(Self_AsObject(context->other), &result, method, argc, VM_Variable(args));
+        VM_CurrentContext() = context;
+        RValue_Free(&callee);
+        if (g_JSException.pending) {
+            RValue_Free(&result);
+            return args;
+        }
+        return VM_PlaceCallResult(args, argc, &result, true);
     }
     // A bound method runs with its own self.
     CInstance* callSelf = context->self;

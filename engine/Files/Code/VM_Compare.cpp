@@ -10,6 +10,7 @@
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_String.h"
 #include "Files/Code/Code_Text.h"
+#include "Files/Code/VM_FastPaths.h"
 #include "Files/Code/VM_Internal.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/ScriptObjects/JS_Convert.h"
@@ -83,17 +84,7 @@ bool CompareIsArrayOrUndefined(const uint8_t* at, uint32_t type) {
     return kind == KIND_ARRAY || kind == KIND_UNDEFINED;
 }
 
-bool CompareByDifference(double d, uint32_t comparison) {
-    const double e = g_MathEpsilon;
-    switch (comparison) {
-        case 1: return d < -e;
-        case 2: return d <= e;
-        case 3: return -e <= d && d <= e;
-        case 4: return d < -e || d > e;
-        case 5: return d >= -e;
-        default: return d > e;
-    }
-}
+bool CompareByDifference(double d, uint32_t comparison) { return VM_CompareDifference(d, comparison); }
 
 bool CompareByOrder(int order, uint32_t comparison) {
     switch (comparison) {
@@ -106,18 +97,6 @@ bool CompareByOrder(int order, uint32_t comparison) {
     }
 }
 
-bool CompareFastReal(const uint8_t* at, uint32_t type, double* out) {
-    if (type == VM_TYPE_DOUBLE && *VM_TagAt(at) == VM_TAG_RAW) {
-        *out = VM_GetDouble(at);
-        return true;
-    }
-    if (type != VM_TYPE_VARIABLE || !VM_IsVariable(at)) return false;
-    const RValue* value = reinterpret_cast<const RValue*>(at);
-    const uint32_t kind = RValue_KindOf(value);
-    if (kind != KIND_NUMBER && kind != KIND_BOOL) return false;
-    *out = value->real;
-    return true;
-}
 
 bool CompareIsNumber(CompareKind kind) {
     return kind == CMP_REAL || kind == CMP_INT32 || kind == CMP_INT64 || kind == CMP_BOOL;
@@ -254,19 +233,7 @@ bool CompareScriptObject(VMContext* context, const RValue& l, const RValue& r, u
 // A typed comparison of two reals (raw or in variables); anything else goes to the general
 // handler.
 uint8_t* VM_DoSetReals(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context) {
-    const uint32_t comparison = VM_Mode(word);
-    const uint32_t type1 = VM_Type1(word), type2 = VM_Type2(word);
-    const int32_t size1 = VM_SlotSize(type1), size2 = VM_SlotSize(type2);
-    double right = 0, left = 0;
-    if (comparison < 1 || comparison > 6 || reinterpret_cast<uint8_t*>(context->frame) - sp < size1 + size2 ||
-        !CompareFastReal(sp, type1, &right) || !CompareFastReal(sp + size1, type2, &left)) {
-        return VM_DoSet(word, sp, operand, context);
-    }
-    double d = left - right;
-    if (std::isnan(d) && std::isinf(left) && std::isinf(right)) d = 0;
-    uint8_t* slot = sp + size1 + size2 - 8;
-    VM_PutInt32(slot, CompareByDifference(d, comparison) ? 1 : 0);
-    return slot;
+    return VM_FastSetReals(word, sp, operand, context);
 }
 
 uint8_t* VM_DoSet(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* context) {

@@ -15,6 +15,7 @@
 #include "Files/Code/Code_String.h"
 #include "Files/Code/Code_VariableAccess.h"
 #include "Files/Code/VM_Break.h"
+#include "Files/Code/VM_FastPaths.h"
 #include "Files/Code/VM_Internal.h"
 #include "Files/Function/Function_GameData.h"
 #include "Files/IO/IO_CodeChunks.h"
@@ -133,6 +134,10 @@ const char* VMSourceOf(const CCode* code) {
 
 void VMFreeLocals(QKObjectBase* locals) {
     if (locals == nullptr) return;
+    // A later Locals struct may take the same address: its cells are not these.
+    for (VMContext* context = g_VMCurrentContext; context != nullptr; context = context->previous) {
+        if (context->localsCacheOwner == locals) context->localsCacheOwner = nullptr;
+    }
     GC_RemoveFromRememberedSets(locals);
     GC_FreeObject(locals, false);
 }
@@ -154,6 +159,7 @@ bool VMEnterBuffer(VMContext* context, CCode* code) {
     context->codeSize = buffer->size;
     context->handlers = reinterpret_cast<VMHandler*>(buffer->handlers);
     context->wordIndex = buffer->wordIndex;
+    context->fastKinds = buffer->fastKinds;
     context->source = VMSourceOf(code);
     context->name = code->m_name;
     if (context->scriptFrame != nullptr) context->scriptFrame->name = code->m_name;
@@ -278,7 +284,7 @@ bool VMSearchHandler() {
 
 // Branches count their executions: every 4,096th runs the window-message pump, so a long loop
 // in bytecode keeps the window answering.
-void VMBranchTo(uint32_t word, VMContext* context) {
+inline void VMBranchTo(uint32_t word, VMContext* context) {
     const int32_t words = static_cast<int32_t>((word & 0x7FFFFFu) << 9) >> 9;
     context->pc = context->currentOffset + words * 4;
     if ((++g_VMBranchCount & 0xFFFu) == 0) Win32_ProcessMessages();
@@ -289,9 +295,11 @@ uint8_t* VMDoBranch(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* conte
     return sp;
 }
 
-uint8_t* VMDoBranchCondition(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* context) {
-    uint8_t* popped = VM_Pop(context, sp, 8);
-    if (popped == nullptr || !VM_RequireSlot(context, sp, VM_TYPE_INT32)) return sp;
+inline uint8_t* VMDoBranchCondition(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* context) {
+    // The common case checked on the context's own tags; the general checks report the rest.
+    const bool plainInt = reinterpret_cast<uint8_t*>(context->frame) - sp >= 8 && *VM_TagIn(context, sp) == VM_TAG_RAW;
+    if (!plainInt && (VM_Pop(context, sp, 8) == nullptr || !VM_RequireSlot(context, sp, VM_TYPE_INT32))) return sp;
+    uint8_t* const popped = sp + 8;
     const bool truth = VM_GetInt32(sp) != 0;
     const bool whenTrue = ((word >> 24) & 0x1F) == 23;
     if (truth == whenTrue) {
@@ -385,35 +393,113 @@ uint8_t* VMEnterCatch(VMContext* context) {
     return catchTop;
 }
 
-// The run loop. Leaves when the code ends with no call open, when an exception is caught by
-// an older context, or when VM_Error stopped the run.
-uint8_t* VMRunLoop(VMContext* context, uint8_t* sp) {
-    for (;;) {
+// Falling off the end of a called script returns the real 0 to its caller. False when the run
+// ends instead (no call open, or stopped).
+bool VMFallOffEnd(VMContext* context, uint8_t** sp) {
+    if (context->nestedCalls <= 0 || context->stopped) return false;
+    uint8_t* past = VM_PopFrame(*sp, context);
+    if (VM_Stopped(context)) return false;
+    *sp = past - 16;
+    RValue* result = VM_NewVariable(*sp);
+    result->real = 0.0;
+    result->flags = 0;
+    result->kind = KIND_NUMBER;
+    return true;
+}
+
+// The fast run loop: prepared handlers, the most frequent forms run in place, each form ending
+// in its own dispatch of the next instruction (one indirect jump per form predicts far better
+// than one shared jump). Leaves when the code ends with no call open, when an exception is
+// caught by an older context, or when VM_Error stopped the run.
+uint8_t* VMRunFast(VMContext* context, uint8_t* sp) {
+    static void* const kForms[] = {&&callHandler, &&pushLocal,  &&popLocal, &&pushDouble,
+                                   &&arithReals,  &&setReals,   &&branch,   &&branchCondition};
+    static_assert(sizeof kForms / sizeof kForms[0] == VM_FAST_BRANCH_CONDITION + 1, "one label per fast kind");
+    uint32_t word = 0;
+    const uint8_t* operand = nullptr;
+    int32_t index = 0;
+    // Fetches the next instruction and jumps to its form; the run ends at the end of the code.
+#define VM_RUN_FAST_NEXT()                                                                  \
+    do {                                                                                    \
+        if (g_JSException.pending) goto exception;                                          \
+        const int32_t at = context->pc;                                                     \
+        if (at >= context->codeSize || context->stopped) goto ended;                        \
+        const uint8_t* const words = context->words;                                        \
+        word = VM_ReadU32(words + at);                                                      \
+        const uint32_t operandSize = VM_OperandSize(word);                                  \
+        /* Handlers get an operand only when the word has one of a real size. */            \
+        operand = operandSize != 0 ? words + at + 4 : nullptr;                              \
+        index = context->wordIndex[at >> 2];                                                \
+        context->currentOffset = at;                                                        \
+        context->pc = at + 4 + static_cast<int32_t>(operandSize);                           \
+        context->sp = sp;                                                                   \
+        goto* kForms[context->fastKinds[index]];                                            \
+    } while (false)
+
+start:
+    VM_RUN_FAST_NEXT();
+callHandler:
+    sp = context->handlers[index](word, sp, operand, context);
+    VM_RUN_FAST_NEXT();
+pushLocal:
+    sp = VM_FastPushLocal(word, sp, operand, context);
+    VM_RUN_FAST_NEXT();
+popLocal:
+    sp = VM_FastPopLocal(word, sp, operand, context);
+    VM_RUN_FAST_NEXT();
+pushDouble:
+    sp = VM_FastPushDouble(sp, operand, context);
+    VM_RUN_FAST_NEXT();
+arithReals:
+    sp = VM_FastArithReals(word, sp, operand, context);
+    VM_RUN_FAST_NEXT();
+setReals:
+    sp = VM_FastSetReals(word, sp, operand, context);
+    VM_RUN_FAST_NEXT();
+branch:
+    VMBranchTo(word, context);
+    VM_RUN_FAST_NEXT();
+branchCondition:
+    sp = VMDoBranchCondition(word, sp, operand, context);
+    VM_RUN_FAST_NEXT();
+exception:
+    if (g_JSException.catchingContext != context) return sp;
+    sp = VMEnterCatch(context);
+    goto start;
+ended:
+    if (VMFallOffEnd(context, &sp)) goto start;
+    return sp;
+#undef VM_RUN_FAST_NEXT
+}
+
+// The debugger's run loop: every word is decoded as it stands in memory (so break words written
+// after preparation are seen), the debugger is served while long code runs, and a step ends at
+// the first instruction of another line.
+uint8_t* VMRunDebug(VMContext* context, uint8_t* sp) {
+    do {
         while (context->pc < context->codeSize && !context->stopped) {
+            VM_ServeDebugger(context);
             const int32_t at = context->pc;
-            const uint32_t word = VM_ReadU32(context->words + at);
+            uint32_t word = VM_ReadU32(context->words + at);
+            if (VM_StepBreaksAt(context)) word = kVMStepBreakWord;
+            const uint32_t operandSize = VM_OperandSize(word);
             context->currentOffset = at;
-            context->pc = at + 4 + static_cast<int32_t>(VM_OperandSize(word));
-            // A break word written after the code was prepared (a breakpoint) is decoded here.
-            const VMHandler handler = (word >> 24) == 0xFFu ? VMDoPopzOrBreak : context->handlers[context->wordIndex[at >> 2]];
+            context->pc = at + 4 + static_cast<int32_t>(operandSize);
             context->sp = sp;
-            // Handlers get an operand only when the word has one of a real size.
-            sp = handler(word, sp, VM_OperandSize(word) != 0 ? context->words + at + 4 : nullptr, context);
+            VM_CurrentContext() = context;
+            const VMHandler handler = (word >> 24) == 0xFFu ? VMDoPopzOrBreak : kVMHandlers[(word >> 24) & 0x1Fu];
+            sp = handler(word, sp, operandSize != 0 ? context->words + at + 4 : nullptr, context);
             if (g_JSException.pending) {
                 if (g_JSException.catchingContext != context) return sp;
                 sp = VMEnterCatch(context);
             }
         }
-        if (context->nestedCalls <= 0 || context->stopped) return sp;
-        // Falling off the end of a called script returns the real 0.
-        uint8_t* past = VM_PopFrame(sp, context);
-        if (VM_Stopped(context)) return sp;
-        sp = past - 16;
-        RValue* result = VM_NewVariable(sp);
-        result->real = 0.0;
-        result->flags = 0;
-        result->kind = KIND_NUMBER;
-    }
+    } while (VMFallOffEnd(context, &sp));
+    return sp;
+}
+
+uint8_t* VMRunLoop(VMContext* context, uint8_t* sp) {
+    return VM_DebugLoopWanted() ? VMRunDebug(context, sp) : VMRunFast(context, sp);
 }
 
 // Hooks for script-object function calls over bytecode scripts.
@@ -448,6 +534,17 @@ void VM_MoveSlots(uint8_t* to, const uint8_t* from, int32_t n) {
     if (n <= 0) return;
     std::memmove(to, from, static_cast<size_t>(n));
     std::memmove(VM_TagAt(to), VM_TagAt(from), static_cast<size_t>(n / 8));
+}
+
+VMFastKind VM_FastKindOf(VMHandler handler) {
+    if (handler == VM_DoPushLocal) return VM_FAST_PUSH_LOCAL;
+    if (handler == VM_DoPopLocalFast) return VM_FAST_POP_LOCAL;
+    if (handler == VM_DoPushDouble) return VM_FAST_PUSH_DOUBLE;
+    if (handler == VM_DoArithmeticReals) return VM_FAST_ARITH_REALS;
+    if (handler == VM_DoSetReals) return VM_FAST_SET_REALS;
+    if (handler == VMDoBranch) return VM_FAST_BRANCH;
+    if (handler == VMDoBranchCondition) return VM_FAST_BRANCH_CONDITION;
+    return VM_FAST_CALL;
 }
 
 VMHandler VM_HandlerFor(uint32_t word, const uint8_t* operand) {

@@ -49,8 +49,9 @@ VMHandler VM_HandlerFor(uint32_t word, const uint8_t* operand);
 // Size of the extended operand of a word (0 without bit 30): by type1, 8, 4, 4, 8, 4, 4, 4, 4,
 // then none.
 inline uint32_t VM_OperandSize(uint32_t word) {
-    constexpr uint8_t kSizes[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};
-    return (word & 0x40000000u) ? kSizes[(word >> 16) & 15u] : 0;
+    // The sizes by type1 as nibbles of one constant (types 8-15 shift past its 32 bits: 0).
+    constexpr uint64_t kSizeNibbles = 0x44448448u;
+    return (word & 0x40000000u) ? static_cast<uint32_t>((kSizeNibbles >> (((word >> 16) & 15u) * 4)) & 15u) : 0;
 }
 
 // The code buffer's preparation: fills handlers and word index, shared by every buffer over the

@@ -112,6 +112,7 @@ struct VMContext {
     int32_t nestedCalls = 0;
     VMHandler* handlers = nullptr;
     int32_t* wordIndex = nullptr;
+    const uint8_t* fastKinds = nullptr;  // VMFastKind per instruction (VM_FastPaths.h)
     ScriptFrame* scriptFrame = nullptr;  // names the running code and its line in errors
     int32_t baseArgCount = 0;            // arguments copied in by VM_ExecCode
     uint8_t* tags = nullptr;             // one VMSlotTag per 8-byte unit of the block

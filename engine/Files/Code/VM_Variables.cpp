@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Convert.h"
@@ -12,11 +13,14 @@
 #include "Files/Code/Code_VariableAccess.h"
 #include "Files/Code/Code_VariableTargets.h"
 #include "Files/Code/Code_With.h"
+#include "Files/Code/VM_FastPaths.h"
 #include "Files/Code/VM_Internal.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/Object/Object_Lookup.h"
 #include "Files/Variable/Variable_BuiltinRegistry.h"
+#include "Files/ScriptObjects/JS_Convert.h"
 #include "Files/ScriptObjects/JS_Exception.h"
+#include "Files/ScriptObjects/JS_Property.h"
 #include "Files/ScriptObjects/JS_Throw.h"
 #include "Files/Variable/Variable_Names.h"
 #include "Platform/MemoryManager.h"
@@ -30,16 +34,30 @@ struct VarAccess {
     int32_t instance;
     int32_t arrayIndex;  // ARRAY_NO_INDEX for the whole variable
     bool nestedWrite;
-    RValue target;       // instance -9: the target value taken off the stack (owned)
+    RValue target;       // instances -9 and -10: the target value taken off the stack (owned)
+    RValue key;          // instance -10: the key value taken off the stack (owned)
 };
 
 // Releases the target value an access took off the stack.
 struct VarTargetRelease {
     VarAccess& access;
-    ~VarTargetRelease() { RValue_Free(&access.target); }
+    ~VarTargetRelease() {
+        RValue_Free(&access.target);
+        RValue_Free(&access.key);
+    }
 };
 
 constexpr int32_t kVarNoIndex = static_cast<int32_t>(0x80000000u);
+
+// Takes a 16-byte value off the stack (the slot is left undefined); false after an error.
+bool VarTakeValue(VMContext* context, uint8_t** sp, RValue* out) {
+    uint8_t* popped = VM_Pop(context, *sp, 16);
+    if (popped == nullptr || !VM_RequireSlot(context, *sp, VM_TYPE_VARIABLE)) return false;
+    std::memcpy(static_cast<void*>(out), *sp, sizeof(RValue));
+    RValue_InitUndefined(VM_Variable(*sp));
+    *sp = popped;
+    return true;
+}
 
 // Pops the index and the instance the word asks for; false after an error.
 bool VarDecode(VMContext* context, uint32_t word, const uint8_t* operand, uint8_t** sp, VarAccess* out) {
@@ -63,12 +81,10 @@ bool VarDecode(VMContext* context, uint32_t word, const uint8_t* operand, uint8_
     }
     if (variable & (1u << 30)) out->instance += 100000;
     RValue_InitUndefined(&out->target);
-    if (out->instance == -9) {
-        uint8_t* popped = VM_Pop(context, *sp, 16);
-        if (popped == nullptr || !VM_RequireSlot(context, *sp, VM_TYPE_VARIABLE)) return false;
-        std::memcpy(&out->target, *sp, sizeof(RValue));
-        RValue_InitUndefined(VM_Variable(*sp));
-        *sp = popped;
+    RValue_InitUndefined(&out->key);
+    if (out->instance == -9 || out->instance == -10) {
+        if (!VarTakeValue(context, sp, &out->target)) return false;
+        if (out->instance == -10 && !VarTakeValue(context, sp, &out->key)) return false;
     }
     return true;
 }
@@ -110,6 +126,75 @@ bool VarTargetObject(VMContext* context, const VarAccess& access, QKObjectBase**
 const char* VarName(int32_t id) {
     const char* name = id < 100000 ? BuiltinVar_GetName(id) : Variable_GetName(id);
     return name != nullptr ? name : "<unknown variable>";
+}
+
+// The key of a -10 access as an element index (a number truncated towards zero).
+int32_t VarKeyIndex(const RValue& key) { return RValue_ToInt32(&key); }
+
+// The key of a -10 access as a property name; false (TypeError raised) when it has no text.
+bool VarKeyName(const RValue& key, std::string* name) {
+    RValue text;
+    RValue_InitUndefined(&text);
+    if (F_JS_ToString(&text, &key) != 0 || RValue_KindOf(&text) != KIND_STRING) {
+        RValue_Free(&text);
+        JS_ThrowTypeError("could not convert array-style access key to a string");
+        return false;
+    }
+    *name = RValue_GetCStringOrEmpty(&text);
+    RValue_Free(&text);
+    return true;
+}
+
+// The first Locals struct, from the frame's own outwards along the outer-scope links, that holds
+// the slot set; null when none does.
+RValue* VarEnclosingLocal(VMContext* context, int32_t id, QKObjectBase** owner) {
+    for (QKObjectBase* locals = context->locals; locals != nullptr; locals = locals->m_poolPrevious) {
+        RValue* cell = locals->FindVar(id);
+        if (cell == nullptr || RValue_KindOf(cell) == KIND_UNSET) continue;
+        *owner = locals;
+        return cell;
+    }
+    return nullptr;
+}
+
+// Read through a target value and a key: an array by element, an object by property name, an
+// instance number by the variable id.
+bool VarReadKeyed(VMContext* context, const VarAccess& access, RValue* out) {
+    CInstance* self = context->self;
+    const bool forWrite = access.nestedWrite;
+    if (RValue_KindOf(&access.target) == KIND_ARRAY) {
+        RValue array = access.target;
+        return Array_GetElement(out, &array, self, VarKeyIndex(access.key), forWrite, forWrite);
+    }
+    QKObjectBase* object = nullptr;
+    int32_t number = 0;
+    if (!VarTargetObject(context, access, &object, &number)) return true;
+    if (object == nullptr) return Id_GetVariable(number, access.id, access.arrayIndex, out, forWrite, forWrite);
+    std::string name;
+    if (!VarKeyName(access.key, &name)) return true;
+    JS_GetPropertyValue(object, out, name.c_str());
+    if (RValue_KindOf(out) == KIND_UNSET) RValue_InitUndefined(out);
+    return true;
+}
+
+bool VarWriteKeyed(VMContext* context, const VarAccess& access, const RValue* value) {
+    const uint32_t kind = RValue_KindOf(&access.target);
+    if (kind == KIND_ARRAY) {
+        RValue array = access.target;
+        Array_SetElement(&array, value, context->self, VarKeyIndex(access.key));
+        return !g_ArrayIndexError.pending;
+    }
+    if (kind != KIND_OBJECT || access.target.object == nullptr) {
+        char text[CODE_ERROR_MESSAGE_MAX];
+        std::snprintf(text, sizeof text, "Variable %s[%s](%d, %d) cannot be resolved.", "<unknown_object>",
+                      VarName(access.id), access.id, access.arrayIndex);
+        JS_ThrowTypeError(text);
+        return true;
+    }
+    std::string name;
+    if (!VarKeyName(access.key, &name)) return true;
+    JS_PutProperty(access.target.object, value, name.c_str(), false);
+    return true;
 }
 
 RValue* VarLocalCell(VMContext* context, int32_t id, bool create) {
@@ -172,6 +257,15 @@ bool VarRead(VMContext* context, const VarAccess& access, RValue* out) {
             if (!VarTargetObject(context, access, &object, &number)) return true;
             if (object != nullptr) return Object_GetVariable(object, access.id, access.arrayIndex, out, forWrite, forWrite);
             return Id_GetVariable(number, access.id, access.arrayIndex, out, forWrite, forWrite);
+        }
+        case -10:
+            return VarReadKeyed(context, access, out);
+        case -11:
+            return ScopeChain_GetVariable(access.id, access.arrayIndex, out);
+        case -12: {
+            QKObjectBase* owner = nullptr;
+            RValue* cell = VarEnclosingLocal(context, access.id, &owner);
+            return cell == nullptr || Array_GetElement(out, cell, self, access.arrayIndex, forWrite, forWrite);
         }
         case -13: {
             // An argument by position (low byte) in the current call; outer levels are read
@@ -251,6 +345,18 @@ bool VarWrite(VMContext* context, const VarAccess& access, const RValue* value) 
             if (object != nullptr) return Object_SetVariable(object, access.id, access.arrayIndex, value);
             return Id_SetBuiltinVar(number, access.id, access.arrayIndex, value);
         }
+        case -10:
+            return VarWriteKeyed(context, access, value);
+        case -11:
+            return ScopeChain_SetVariable(access.id, access.arrayIndex, value);
+        case -12: {
+            QKObjectBase* owner = nullptr;
+            RValue* cell = VarEnclosingLocal(context, access.id, &owner);
+            if (cell == nullptr) return false;
+            GCContextScope scope(owner);
+            Array_SetElement(cell, value, self, access.arrayIndex);
+            return !g_ArrayIndexError.pending;
+        }
         case -13: {
             const int32_t position = access.id & 0xFF;
             if (((access.id >> 8) & 0xFF) != 0 || position >= context->argc) return false;
@@ -278,6 +384,47 @@ bool VarWrite(VMContext* context, const VarAccess& access, const RValue* value) 
             if (access.instance >= 0) return Id_SetBuiltinVar(access.instance, access.id, access.arrayIndex, value);
             VM_Error(context, "Pop :: Execution Error - Variable references invalid object (%d).%s", access.instance,
                      VarName(access.id));
+            return false;
+    }
+}
+
+// Deletes a variable (pop with no value); whether it was deleted.
+bool VarDelete(VMContext* context, const VarAccess& access) {
+    switch (access.instance) {
+        case -7: {
+            RValue* cell = VarLocalCell(context, access.id, false);
+            return cell != nullptr && RValue_KindOf(cell) == KIND_UNDEFINED;
+        }
+        case -9:
+        case -10: {
+            const uint32_t kind = RValue_KindOf(&access.target);
+            if (kind == KIND_UNSET) {
+                JS_ThrowReferenceError("Cannot find variable to delete");
+                return false;
+            }
+            if (access.instance == -10 && kind == KIND_OBJECT && access.target.object != nullptr) {
+                std::string name;
+                if (!VarKeyName(access.key, &name)) return false;
+                RValue answer;
+                RValue_InitUndefined(&answer);
+                JS_DeleteProperty(access.target.object, &answer, name.c_str(), false);
+                const bool deleted = RValue_KindOf(&answer) != KIND_BOOL || answer.real != 0.0;
+                RValue_Free(&answer);
+                return deleted;
+            }
+            return false;
+        }
+        case -11:
+            return ScopeChain_DeleteVariable(access.id, access.arrayIndex);
+        case -12: {
+            QKObjectBase* owner = nullptr;
+            RValue* cell = VarEnclosingLocal(context, access.id, &owner);
+            if (cell == nullptr || (cell->flags & RVALUE_FLAG_CONFIGURABLE) == 0) return false;
+            RValue_Free(cell);
+            RValue_InitUndefined(cell);
+            return true;
+        }
+        default:
             return false;
     }
 }
@@ -361,14 +508,7 @@ uint8_t* VM_DoPush(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext
 }
 
 uint8_t* VM_DoPushDouble(uint32_t, uint8_t* sp, const uint8_t* operand, VMContext* context) {
-    if (sp - context->base < 8) {
-        VM_Error(context, "%s", "Stack overflow: the value stack of the running code is full");
-        return sp;
-    }
-    sp -= 8;
-    std::memcpy(sp, operand, 8);
-    VM_MarkRaw(sp);
-    return sp;
+    return VM_FastPushDouble(sp, operand, context);
 }
 
 uint8_t* VM_DoPushImmediate(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* context) {
@@ -379,6 +519,10 @@ uint8_t* VM_DoPushImmediate(uint32_t word, uint8_t* sp, const uint8_t*, VMContex
 }
 
 uint8_t* VM_DoPushLocal(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context) {
+    return VM_FastPushLocal(word, sp, operand, context);
+}
+
+uint8_t* VM_DoPushLocalGeneral(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context) {
     if (operand == nullptr) return VarPushVariable(word, sp, operand, context);
     const int32_t id = static_cast<int32_t>(VM_ReadU32(operand) & 0x7FFFFFFu);
     const RValue* cell = VarLocalCell(context, id, false);
@@ -454,6 +598,20 @@ bool PopTakeValue(VMContext* context, uint32_t type, uint8_t** sp, RValue* value
     return true;
 }
 
+// The delete form: the variable is deleted and the answer pushed as a bool variable.
+uint8_t* PopDelete(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context) {
+    VarAccess access{};
+    const VarTargetRelease release{access};
+    if (!VarDecode(context, word, operand, &sp, &access)) return sp;
+    const bool deleted = VarDelete(context, access);
+    if (g_JSException.pending || VM_Stopped(context)) return sp;
+    uint8_t* slot = VM_Push(context, sp, 16);
+    if (slot == nullptr) return sp;
+    RValue* answer = VM_NewVariable(slot);
+    RValue_SetBool(answer, deleted);
+    return slot;
+}
+
 uint8_t* PopSwap(uint32_t word, uint8_t* sp, VMContext* context) {
     const int32_t k = 8 * static_cast<int8_t>(word & 0xFFu);
     const int32_t s = VM_SlotSize(VM_Type2(word));
@@ -486,10 +644,12 @@ uint8_t* VM_DoPop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext*
         return sp;
     }
     const uint32_t valueType = VM_Type2(word);
-    if (valueType == VM_TYPE_FLOAT || valueType == VM_TYPE_DEBUG_STRING || valueType == VM_TYPE_DELETE) {
+    if (valueType == VM_TYPE_FLOAT || valueType == VM_TYPE_DEBUG_STRING ||
+        (valueType == VM_TYPE_DELETE && form != VM_TYPE_VARIABLE)) {
         VM_Error(context, "%s", "Pop :: Execution Engine");
         return sp;
     }
+    if (valueType == VM_TYPE_DELETE) return PopDelete(word, sp, operand, context);
     RValue value;
     VarAccess access{};
     const VarTargetRelease release{access};
@@ -504,6 +664,16 @@ uint8_t* VM_DoPop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext*
         if (!PopTakeValue(context, valueType, &sp, &value)) return sp;
     }
     if (access.nestedWrite && valueType == VM_TYPE_VARIABLE) value.flags &= ~RVALUE_FLAG_CONFIGURABLE;
+    if (valueType == VM_TYPE_UNDEFINED && access.instance == -12) {
+        // A declaration: the frame's own Locals struct holds the variable, undefined.
+        if (context->locals != nullptr) {
+            GCContextScope scope(context->locals);
+            RValue* cell = context->locals->GetOrCreateVar(access.id);
+            RValue_Free(cell);
+            RValue_InitUndefined(cell);
+        }
+        return sp;
+    }
     g_ArrayIndexError.pending = false;
     const bool stored = VarWrite(context, access, &value);
     RValue_Free(&value);
@@ -522,6 +692,10 @@ uint8_t* VM_DoPop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext*
 // pop.v.v into a local with an immediate instance: the value is taken off the stack and stored
 // into the Locals slot.
 uint8_t* VM_DoPopLocalFast(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context) {
+    return VM_FastPopLocal(word, sp, operand, context);
+}
+
+uint8_t* VM_DoPopLocalGeneral(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context) {
     const uint32_t variable = VM_ReadU32(operand);
     if ((variable & 0xB0000000u) != 0xA0000000u) return VM_DoPop(word, sp, operand, context);
     uint8_t* popped = VM_Pop(context, sp, 16);

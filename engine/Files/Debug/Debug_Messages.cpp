@@ -12,6 +12,7 @@ struct MessageList {
     DebugMessage* items = nullptr;
     int32_t count = 0;
     int32_t capacity = 0;
+    bool overflowed = false;  // a message was dropped since the list was last sent
 };
 
 MessageList g_messages;
@@ -20,9 +21,12 @@ MessageList g_messages;
 
 void Debug_QueueMessage(int32_t kind, const char* format, ...) {
     MessageList& list = g_messages;
-    if (list.count >= DEBUG_MESSAGE_LIMIT) return;
+    if (list.count >= DEBUG_MESSAGE_LIMIT) {
+        list.overflowed = true;
+        return;
+    }
     if (list.count == list.capacity) {
-        const int32_t capacity = list.capacity == 0 ? 16 : list.capacity * 2;
+        const int32_t capacity = list.capacity == 0 ? 64 : list.capacity * 2;
         list.items = static_cast<DebugMessage*>(
             QK_REALLOC(list.items, sizeof(DebugMessage) * size_t(capacity)));
         list.capacity = capacity;
@@ -38,6 +42,8 @@ void Debug_QueueMessage(int32_t kind, const char* format, ...) {
 int32_t Debug_MessageCount() {
     return g_messages.count;
 }
+
+bool Debug_MessagesOverflowed() { return g_messages.overflowed; }
 
 const DebugMessage* Debug_MessageAt(int32_t index) {
     return index >= 0 && index < g_messages.count ? &g_messages.items[index] : nullptr;

@@ -1,6 +1,6 @@
 // The messages waiting for the remote debugger: debug console text and debug events that the
 // debugger link sends with its next packet. The list doubles as needed and stops taking
-// messages at 4,096; each message keeps at most 511 bytes of text.
+// messages at 4,096 (and records that it dropped one); each message keeps at most 511 bytes of text.
 #pragma once
 
 #include <cstdint>
@@ -22,9 +22,11 @@ void Debug_QueueMessage(int32_t kind, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 
 int32_t Debug_MessageCount();
+// A message was dropped because the list was full (until the list is emptied).
+bool Debug_MessagesOverflowed();
 // Message index (0 the oldest), or null outside the list.
 const DebugMessage* Debug_MessageAt(int32_t index);
-// Empties the list (the link has sent it).
+// Empties the list and clears the overflow (the link has sent it).
 void Debug_ClearMessages();
 
 // Whether the running game lets debug text go to the remote debugger: a version-2 game whose

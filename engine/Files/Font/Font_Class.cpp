@@ -10,6 +10,8 @@
 #include <bit>
 #include <cstdio>
 
+#include "Files/Font/Font_BuiltinData.h"
+#include "Files/Font/Font_GlyphCache.h"
 #include "Files/Function/Function_UTF8.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/IO/IO_Textures.h"
@@ -57,10 +59,13 @@ int32_t FontTruncate(float value) {
 
 }  // namespace
 
+CFontTS::CFontTS() { Reset(); }
+
 CFontTS::~CFontTS() { Reset(); }
 
 void CFontTS::Reset() {
     if (m_ownTexture >= 0) GR_Texture_Free(m_ownTexture);
+    m_raster.reset();
     m_faceName.clear();
     m_entry = nullptr;
     m_glyphs.clear();
@@ -151,6 +156,25 @@ bool CFontTS::LoadFromChunk(const FontChunkContext& context, uint32_t record, st
     return true;
 }
 
+CFontTS::CFontTS(const FontBuiltinImage& image) {
+    Reset();
+    m_faceName = image.faceName;
+    m_size = image.size;
+    m_bold = image.bold;
+    m_first = image.first;
+    m_last = image.last;
+    m_antialias = image.antialias;
+    m_edgeExpansion = image.edgeExpansion;
+    m_ownedGlyphs.assign(image.glyphs, image.glyphs + image.glyphCount);
+    for (const FontGlyph& glyph : m_ownedGlyphs) {
+        m_glyphs.push_back(&glyph);
+        m_maxGlyphHeight = std::max<int32_t>(m_maxGlyphHeight, glyph.height);
+    }
+    m_ownTexture = GR_Texture_CreateFromAlpha(image.width, image.height, image.coverage);
+    m_textureWidth = image.width;
+    m_textureHeight = image.height;
+}
+
 CFontTS::CFontTS(int32_t sprite, const char* map, bool proportional, int32_t separation) {
     Reset();
     CSprite* source = Sprite_Get(sprite);
@@ -201,14 +225,18 @@ void CFontTS::BuildSpriteGlyphs(const std::vector<uint32_t>& characters, bool pr
     m_maxGlyphHeight = sprite->m_height;
 }
 
+size_t CFontTS::FindGlyphIndex(uint32_t character) const {
+    const auto at = std::lower_bound(m_glyphs.begin(), m_glyphs.end(), character,
+                                     [](const FontGlyph* glyph, uint32_t c) { return glyph->character < c; });
+    if (at == m_glyphs.end() || (*at)->character != character) return m_glyphs.size();
+    return static_cast<size_t>(at - m_glyphs.begin());
+}
+
 const FontGlyph* CFontTS::FindGlyph(uint32_t character) const {
-    const auto find = [this](uint32_t wanted) -> const FontGlyph* {
-        const auto at = std::lower_bound(m_glyphs.begin(), m_glyphs.end(), wanted,
-                                         [](const FontGlyph* glyph, uint32_t c) { return glyph->character < c; });
-        return at != m_glyphs.end() && (*at)->character == wanted ? *at : nullptr;
-    };
-    if (const FontGlyph* glyph = find(character)) return glyph;
-    return character == kFontMissingGlyph ? nullptr : find(kFontMissingGlyph);
+    size_t index = FindGlyphIndex(character);
+    if (index == m_glyphs.size() && character != kFontMissingGlyph) index = FindGlyphIndex(kFontMissingGlyph);
+    if (index == m_glyphs.size()) return nullptr;
+    return m_raster != nullptr ? UseRasterisedGlyph(index) : m_glyphs[index];
 }
 
 const FontKerningPair* CFontTS::FindKerning(uint32_t previous, const FontGlyph* glyph) {
@@ -238,3 +266,5 @@ int32_t CFontTS::GetGlyphShift(uint32_t character) const {
     const FontGlyph* glyph = FindGlyph(character);
     return glyph != nullptr ? glyph->shift : 0;
 }
+
+int32_t CFontTS::GlyphCacheSlots() const { return m_raster != nullptr ? m_raster->cache.SlotCount() : 0; }

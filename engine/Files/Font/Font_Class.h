@@ -7,12 +7,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Files/IO/IO_GameFile.h"
 
 struct TexturePageEntry;
+struct FontRaster;
+struct FontBuiltinImage;
 
 // A glyph record: 16-bit little-endian fields, followed by `kerningCount` pairs.
 #pragma pack(push, 1)
@@ -46,10 +49,17 @@ struct FontChunkContext {
 class CFontTS {
 public:
     // An empty font with the reset defaults.
-    CFontTS() { Reset(); }
+    CFontTS();
     // A sprite font (one frame per character of the UTF-8 map); not valid for a missing sprite
     // or one without frames.
     CFontTS(int32_t sprite, const char* map, bool proportional, int32_t separation);
+    // A font rasterised from a font file (font_add); not valid when the face cannot be opened
+    // or its cache texture cannot be made. First is held at 0 or more and last at 255 or less;
+    // they are only reported: the glyph table holds every character of the face below U+10000.
+    CFontTS(const char* fileName, float size, bool bold, bool italic, int32_t first, int32_t last,
+            bool antialias);
+    // A built-in font over its program-held image (own texture) and glyph boxes.
+    explicit CFontTS(const FontBuiltinImage& image);
     virtual ~CFontTS();
     CFontTS(const CFontTS&) = delete;
     CFontTS& operator=(const CFontTS&) = delete;
@@ -60,6 +70,8 @@ public:
     // Fills the font from a FONT record; false with `problem` describing a damaged record.
     bool LoadFromChunk(const FontChunkContext& context, uint32_t record, std::string& problem);
 
+    // A rasterised font renders the glyph into its cache when it is not there, and marks the
+    // glyph's cell as used in this frame on every lookup (measuring included).
     const FontGlyph* FindGlyph(uint32_t character) const;
     static const FontKerningPair* FindKerning(uint32_t previous, const FontGlyph* glyph);
 
@@ -87,6 +99,14 @@ public:
     float GetSize() const { return m_size; }
     bool IsValid() const { return m_valid; }
     bool IsSpriteFont() const { return m_spriteIndex >= 0; }
+    bool IsRasterised() const { return m_raster != nullptr; }
+    // The glyph cache's slot count and texture (rasterised fonts; 0 and -1 otherwise).
+    int32_t GlyphCacheSlots() const;
+    int32_t TextureId() const { return m_ownTexture; }
+    int32_t GetSpriteIndex() const { return m_spriteIndex; }
+    // The font's texture page entry (null for a font drawing from its own texture).
+    const TexturePageEntry* GetTexturePageEntry() const { return m_entry; }
+    const std::vector<const FontGlyph*>& GetGlyphs() const { return m_glyphs; }
 
     float m_scaleX = 1.0f;
     float m_scaleY = 1.0f;
@@ -102,6 +122,9 @@ private:
     void DrawGradientRun(float x, float y, const uint32_t* run, float xscale, float yscale, float angle,
                          bool transformed, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha) const;
     void BuildSpriteGlyphs(const std::vector<uint32_t>& characters, bool proportional, int32_t separation);
+    bool OpenFace();
+    size_t FindGlyphIndex(uint32_t character) const;
+    const FontGlyph* UseRasterisedGlyph(size_t index) const;
 
     std::string m_faceName;
     TexturePageEntry* m_entry = nullptr;
@@ -117,4 +140,5 @@ private:
     bool m_bold = false;
     bool m_italic = false;
     bool m_valid = true;
+    std::unique_ptr<FontRaster> m_raster;  // rasterised fonts only
 };

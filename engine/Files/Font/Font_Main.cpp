@@ -19,6 +19,7 @@ namespace {
 constexpr int32_t kFontTableGrowth = 5;
 constexpr uint8_t kFontNewerLayoutVersion = 17;
 
+bool g_fontAddAntialias = true;
 std::vector<CFontTS*> g_fonts;
 std::vector<std::string> g_fontNames;
 int32_t g_fontCount = 0;
@@ -122,6 +123,7 @@ void Font_RegisterLoader() {
     Chunks_SetLoader(GameFile_Tag("FONT"), Font_Load);
     Chunks_SetReset(GameFile_Tag("FONT"), Font_Init);
     Asset_SetNameFinder(ASSET_FONT, Font_Find);
+    Asset_SetNameSource(ASSET_FONT, Font_Exists, Font_GetName);
 }
 
 int32_t Font_AddSprite(int32_t sprite, int32_t first, bool proportional, int32_t separation) {
@@ -140,6 +142,13 @@ bool Font_ReplaceSpriteExt(int32_t index, int32_t sprite, const char* map, bool 
     if (index < 0 || index >= g_fontCount) return false;
     return FontReplaceBuilt(index, new CFontTS(sprite, map, proportional, separation));
 }
+
+int32_t Font_Add(const char* name, float size, bool bold, bool italic, int32_t first, int32_t last) {
+    return FontAddBuilt(new CFontTS(name, size, bold, italic, first, last, g_fontAddAntialias));
+}
+
+void Font_SetAddAntialias(bool on) { g_fontAddAntialias = on; }
+bool Font_GetAddAntialias() { return g_fontAddAntialias; }
 
 bool Font_Delete(int32_t index) {
     if (Font_Get(index) == nullptr) return false;

@@ -27,6 +27,12 @@ int32_t Font_AddSpriteExt(int32_t sprite, const char* map, bool proportional, in
 // or a sprite font that cannot be built.
 bool Font_ReplaceSprite(int32_t index, int32_t sprite, int32_t first, bool proportional, int32_t separation);
 bool Font_ReplaceSpriteExt(int32_t index, int32_t sprite, const char* map, bool proportional, int32_t separation);
+// font_add: a font rasterised from a font file in the save or program folder, over a new slot
+// named "__newfont%d"; -1 (no slot used) when the file or face cannot be opened.
+int32_t Font_Add(const char* name, float size, bool bold, bool italic, int32_t first, int32_t last);
+// The switch of font_add_enable_aa (on at start): fonts added while it is off are monochrome.
+void Font_SetAddAntialias(bool on);
+bool Font_GetAddAntialias();
 // False for an index outside the table or an empty slot.
 bool Font_Delete(int32_t index);
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "Files/Code/Code_Error.h"
@@ -31,6 +32,11 @@ struct BuiltinTableEntry {
 template <size_t N>
 void Function_AddTable(const BuiltinTableEntry (&table)[N]) {
     for (const BuiltinTableEntry& row : table) Function_Add(row.name, row.routine, row.argCount);
+}
+
+// Registers a section of a larger table, in order.
+inline void Function_AddRows(std::span<const BuiltinTableEntry> rows) {
+    for (const BuiltinTableEntry& row : rows) Function_Add(row.name, row.routine, row.argCount);
 }
 
 // The arguments of a builtin as an array of at least N values. The dispatcher passes exactly

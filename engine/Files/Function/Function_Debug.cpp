@@ -11,6 +11,7 @@
 #include "Files/Code/Code_Text.h"
 #include "Files/Debug/Debug_Messages.h"
 #include "Files/Option/Option_CommandLine.h"
+#include "Files/Particle/Particle_Main.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Sound/Audio_Emitter.h"
 #include "Files/Support/Support_Console.h"
@@ -79,8 +80,8 @@ const ResourceCount kResourceCounts[] = {
     {"Paths: %d\n", nullptr},           {"Buffers: %d\n", nullptr},
     {"Fonts: %d\n", nullptr},           {"Rooms: %d\n", nullptr},
     {"Timelines: %d\n", TimeLine_CountUsed}, {"Audio Emitters: %d\n", Audio_CountEmitters},
-    {"Particle Systems: %d\n", nullptr}, {"Particle Types: %d\n", nullptr},
-    {"Particle Emitters: %d\n", nullptr},
+    {"Particle Systems: %d\n", ParticleSystem_CountLive}, {"Particle Types: %d\n", ParticleType_CountLive},
+    {"Particle Emitters: %d\n", ParticleEmitter_CountLive},
 };
 
 void WriteResourceCounts() {

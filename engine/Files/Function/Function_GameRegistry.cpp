@@ -10,6 +10,7 @@
 #include "Files/Function/Function_Instance.h"
 #include "Files/Function/Function_Motion.h"
 #include "Files/Function/Function_Room.h"
+#include "Files/Run/Run_GameSave.h"
 
 namespace {
 
@@ -60,11 +61,10 @@ constexpr BuiltinTableEntry kGameBuiltins[] = {
     {"room_previous", F_room_previous, 1},
     {"game_end", F_game_end, -1},
     {"game_restart", F_game_restart, 0},
-    // Whole-game saves do not exist in this build yet.
-    {"game_save", F_NotAvailable, 1},
-    {"game_load", F_NotAvailable, 1},
-    {"game_save_buffer", F_NotAvailable, 1},
-    {"game_load_buffer", F_NotAvailable, 1},
+    {"game_save", F_game_save, 1},
+    {"game_load", F_game_load, 1},
+    {"game_save_buffer", F_game_save_buffer, 1},
+    {"game_load_buffer", F_game_load_buffer, 1},
     {"transition_define", F_transition_define, 2},
     {"transition_exists", F_transition_exists, 1},
     {"sleep", F_sleep, 1},

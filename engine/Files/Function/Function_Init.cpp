@@ -5,24 +5,27 @@
 
 #include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_Function.h"
-#include "Files/Function/Function_Colour.h"
 #include "Files/Function/Function_DataStructures.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Gamepad.h"
 #include "Files/Function/Function_Http.h"
 #include "Files/Function/Function_Interaction.h"
-#include "Files/Function/Function_Window.h"
+#include "Files/Function/Function_Graphics.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Physics.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Resource.h"
-#include "Files/Function/Function_Text.h"
 #include "Files/Function/Function_Sound.h"
+#include "Files/Function/Function_Text.h"
 #include "Files/Function/Function_Vantor.h"
-#include "Files/Graphics/Graphics_MatrixBuiltins.h"
+#include "Files/Graphics/Graphics_GPUStateBuiltins.h"
+#include "Files/Graphics/Graphics_ShaderBuiltins.h"
+#include "Files/Graphics/Graphics_VertexBuffer.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/Networking/Network_Builtins.h"
+#include "Files/Particle/Particle_Builtins.h"
+#include "Files/Room/Room_LayerBuiltins.h"
 #include "Files/ScriptObjects/JS_Runtime.h"
 #include "Files/Support/Support_Console.h"
 
@@ -47,10 +50,8 @@ void InitTSLFunctions() {
     console.Output("Math..");
     Function_Math_Init();
     console.Output("Graphic..");
-    Window_RegisterBuiltins();
-    Matrix_RegisterBuiltins();
-    Function_Colour_Init();
-    Text_RegisterBuiltins();
+    Graphics_RegisterBuiltins();
+    GPUState_RegisterBuiltins();
     console.Output("Action..");
     console.Output("File..");
     File_RegisterBuiltins();
@@ -62,6 +63,7 @@ void InitTSLFunctions() {
     Function_Interaction_Init();
     console.Output("3D..");
     console.Output("Particle..");
+    Particle_RegisterBuiltins();
     console.Output("Misc..");
     Function_Misc_Init();
     JS_Runtime_Install();
@@ -76,12 +78,15 @@ void InitTSLFunctions() {
     console.Output("Buffers..");
     Buffer_RegisterBuiltins();
     VertexFormat_RegisterBuiltins();
+    VertexBuffer_RegisterBuiltins();
     console.Output("Networking..");
     Network_RegisterBuiltins();
     console.Output("Shaders..");
+    Shader_RegisterBuiltins();
     PushFunctions_Register();
     console.Output("Vantor..");
     VantorFunctions_Register();
     LiveTiles_Register();
+    Layer_RegisterBuiltins();
     console.Output("Fini\n");
 }

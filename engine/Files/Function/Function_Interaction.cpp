@@ -5,6 +5,7 @@
 #include "Files/IO/IO_GameData.h"
 #include "Files/IO/IO_Gesture.h"
 #include "Files/IO/IO_Input.h"
+#include "Files/Run/Run_Score.h"
 #include "layers/os/Os_Keys.h"
 
 namespace {
@@ -93,6 +94,7 @@ void Function_Interaction_Init() {
     Function_InteractionInput_Init();
     Function_InteractionDialogs_Init();
     Function_AddTable(kInteractionBuiltins);
+    HighScore_RegisterBuiltins();
     if (g_GameData.header.version2) {
         Function_AddTable(kInteractionVirtualKeyboardBuiltins);
         Gesture_Register();

@@ -190,3 +190,5 @@ QK_BUILTIN(F_method_get_self) {
     RValue_Free(result);
     HoldObject(result, bound);
 }
+
+int32_t Method_FunctionId(const CScriptRef* method) { return FunctionIdOf(method); }

@@ -13,6 +13,7 @@
 #include "Files/Function/Function_Event.h"
 #include "Files/Function/Function_External.h"
 #include "Files/Function/Function_GameSpeed.h"
+#include "Files/Function/Function_Gif.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Variable.h"
 
@@ -38,10 +39,10 @@ constexpr MiscBuiltin kBeforeDates[] = {
     {"show_debug_overlay", F_show_debug_overlay, 1},
     {"debug_event", F_debug_event, 1},
     {"debug_get_callstack", F_debug_get_callstack, 0},
-    {"gif_add_surface", F_NotAvailable, 3},
-    {"gif_save", F_NotAvailable, 2},
-    {"gif_save_buffer", F_NotAvailable, 1},
-    {"gif_open", F_NotAvailable, -1},
+    {"gif_add_surface", F_gif_add_surface, 3},
+    {"gif_save", F_gif_save, 2},
+    {"gif_save_buffer", F_gif_save_buffer, 1},
+    {"gif_open", F_gif_open, -1},
     {"alarm_set", F_alarm_set, 2},
     {"alarm_get", F_alarm_get, 1},
     {"variable_global_exists", F_variable_global_exists, 1},

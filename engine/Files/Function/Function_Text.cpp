@@ -203,6 +203,21 @@ QK_BUILTIN(F_font_get_last) {
     Builtin_ReturnReal(result, font != nullptr ? font->GetLast() : -1);
 }
 
+QK_BUILTIN(F_font_add) {
+    CBuiltinArgs<6> a(argc, args);
+    RValue* v = a.Values();
+    Builtin_ReturnReal(result, Font_Add(QKGetString(v, 0), QKGetFloat(v, 1), QKGetBool(v, 2), QKGetBool(v, 3),
+                                        QKGetInt32(v, 4), QKGetInt32(v, 5)));
+}
+
+// The result is left as it is.
+QK_BUILTIN(F_font_add_enable_aa) {
+    CBuiltinArgs<1> a(argc, args);
+    Font_SetAddAntialias(QKGetBool(a.Values(), 0));
+}
+
+QK_BUILTIN(F_font_add_get_enable_aa) { Builtin_ReturnReal(result, Font_GetAddAntialias() ? 1.0 : 0.0); }
+
 QK_BUILTIN(F_font_add_sprite) {
     CBuiltinArgs<4> a(argc, args);
     RValue* v = a.Values();
@@ -319,6 +334,9 @@ const FontBuiltinRoutine kFontBuiltins[] = {
     {"font_get_italic", F_font_get_italic},
     {"font_get_first", F_font_get_first},
     {"font_get_last", F_font_get_last},
+    {"font_add_enable_aa", F_font_add_enable_aa},
+    {"font_add_get_enable_aa", F_font_add_get_enable_aa},
+    {"font_add", F_font_add},
     {"font_add_sprite", F_font_add_sprite},
     {"font_add_sprite_ext", F_font_add_sprite_ext},
     {"font_replace_sprite", F_font_replace_sprite},
@@ -328,7 +346,7 @@ const FontBuiltinRoutine kFontBuiltins[] = {
 
 }  // namespace
 
-void Text_RegisterBuiltins() { Function_AddTable(kTextBuiltins); }
+std::span<const BuiltinTableEntry> Text_DrawingBuiltinRows() { return kTextBuiltins; }
 
 void Font_InstallBuiltins() {
     for (const FontBuiltinRoutine& row : kFontBuiltins) Function_Replace(row.name, row.routine);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "Files/Function/Function_Args.h"
@@ -17,7 +18,7 @@ void Draw_SetFontDirect(int32_t font);
 void Draw_SetHAlignDirect(int32_t align);
 void Draw_SetVAlignDirect(int32_t align);
 
-// Registers the text builtins in table order (the graphics group places the call).
-void Text_RegisterBuiltins();
+// The text builtins' rows of the graphics table, in table order.
+std::span<const BuiltinTableEntry> Text_DrawingBuiltinRows();
 // Gives the font rows the resource table registers their routines.
 void Font_InstallBuiltins();

@@ -137,4 +137,4 @@ const BuiltinTableEntry kWindowBuiltins[] = {
 
 }  // namespace
 
-void Window_RegisterBuiltins() { Function_AddTable(kWindowBuiltins); }
+std::span<const BuiltinTableEntry> Window_BuiltinRows() { return kWindowBuiltins; }

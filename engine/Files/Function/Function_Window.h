@@ -1,5 +1,9 @@
 // The window builtins of the graphics group.
 #pragma once
 
-// Registers the window builtins in their order.
-void Window_RegisterBuiltins();
+#include <span>
+
+#include "Files/Function/Function_Args.h"
+
+// Their rows of the graphics table, in table order.
+std::span<const BuiltinTableEntry> Window_BuiltinRows();

@@ -45,6 +45,8 @@ struct DrawState {
     float portScaleX = 1.0f;  // view ports scaled onto the drawing surface
     float portScaleY = 1.0f;
     bool drawingGUI = false;
+    bool noCulling = false;  // sprites draw without being culled against the visible rectangle
+    float cursorImageIndex = 0.0f;  // the frame of the cursor sprite
     int32_t currentLayer = -1;                // the layer whose script runs
     CInstance* instanceBeingDrawn = nullptr;  // set around an instance's draw event
     int64_t gpuWaitMicroseconds = 0;          // spent in clears, for the frame-rate overlay
@@ -72,13 +74,20 @@ void Draw_BackgroundElement(const DrawRect& rect, CLayer* layer, CLayerElement* 
 // An instance with its draw event, when its object has one.
 void Draw_Instance(CInstance* instance);
 
-// Rooms without layers: instances and legacy tiles by depth, or instances alone.
+// Rooms without layers: instances, legacy tiles and particle systems by depth, instances and
+// particle systems, or instances alone.
 void Draw_InstancesTilesParticles(CRoom* room, const DrawRect& rect);
+void Draw_InstancesParticles(CRoom* room, const DrawRect& rect);
 void Draw_Instances(CRoom* room, const DrawRect& rect);
 
 // Runs a layer's begin or end script (a method, a script index, or -1 for none) as the event
 // (eventType, eventNumber) of the layer.
 void Layer_RunScript(CLayer* layer, const RValue* script, int32_t eventType, int32_t eventNumber);
+
+// A layer's shader around its drawing and its draw-event walks; nothing for a layer without a
+// shader (-1) or with an id that names none.
+void Draw_SetLayerShader(const CLayer* layer);
+void Draw_ResetLayerShader(const CLayer* layer);
 
 // The draw depth of a layer's contents: the forced depth while forcing is on.
 void Draw_SetLayerDepth(const CLayer* layer);

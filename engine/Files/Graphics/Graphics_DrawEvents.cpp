@@ -2,8 +2,8 @@
 // whose object handles them.
 //
 // Rooms with layers: layer by layer, deepest first, each layer's begin and end scripts around
-// the run of instance elements at the head of its element list (a deactivated instance ends
-// the run). When only one instance in the room can handle the event and no layer script can
+// the run of instance elements at the head of its element list (a deactivated instance is
+// stepped over: the instances after it still run). When only one instance in the room can handle the event and no layer script can
 // run, only that instance's layer is visited. Rooms without layers: the instance list, deepest
 // first.
 #include "Files/Graphics/Graphics_Draw.h"
@@ -42,19 +42,18 @@ struct DrawEventWalk {
 
 // The layer's run of instance elements between its scripts.
 void WalkLayer(CLayer* layer, DrawEventWalk& walk) {
+    Draw_SetLayerShader(layer);
     Layer_RunScript(layer, &layer->m_beginScript, walk.type, walk.number);
     Draw_SetLayerDepth(layer);
     for (CLayerElement* element = layer->m_elements.first;
          element != nullptr && element->m_type == LAYER_ELEMENT_INSTANCE;) {
         CLayerElement* next = element->m_next;
         CInstance* instance = static_cast<CLayerInstanceElement*>(element)->m_instance;
-        if (instance != nullptr) {
-            if (Instance_IsDeactivated(instance)) break;
-            walk.Perform(instance);
-        }
+        if (instance != nullptr && !Instance_IsDeactivated(instance)) walk.Perform(instance);
         element = next;
     }
     Layer_RunScript(layer, &layer->m_endScript, walk.type, walk.number);
+    Draw_ResetLayerShader(layer);
 }
 
 void WalkAllLayers(CRoom* room, DrawEventWalk& walk) {
@@ -69,12 +68,14 @@ void WalkAllLayers(CRoom* room, DrawEventWalk& walk) {
 void WalkSingleInstanceLayer(CRoom* room, CInstance* instance, DrawEventWalk& walk) {
     CLayer* layer = Layer_GetById(room, instance->m_layer);
     if (layer == nullptr || !layer->m_visible) return;
+    Draw_SetLayerShader(layer);
     Layer_RunScript(layer, &layer->m_beginScript, walk.type, walk.number);
     if (!Instance_IsDeactivated(instance)) {
         Draw_SetLayerDepth(layer);
         walk.Perform(instance);
     }
     Layer_RunScript(layer, &layer->m_endScript, walk.type, walk.number);
+    Draw_ResetLayerShader(layer);
 }
 
 enum class Shortcut { Nothing, SingleInstance, FullWalk };

@@ -1,8 +1,7 @@
 // The room's layers, deepest first, with their elements, and the layers' begin and end scripts.
 //
-// Elements whose drawing belongs to parts this build does not have draw nothing: sprites,
-// legacy tile blocks, tiles, tilemaps, particle systems and sequences, and backgrounds that
-// show a sprite. Layer shaders are not applied: there is no shader table.
+// Sequence elements are drawn by their own area. A layer with a shader draws through it; a
+// shader id that names no shader draws unshaded.
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Graphics/Graphics_Draw.h"
@@ -10,17 +9,30 @@
 #include "Files/Graphics/Graphics_RenderState.h"
 #include "Files/Graphics/Graphics_Shader.h"
 #include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics/Graphics_Tilemap.h"
 #include "Files/Graphics_API/Graphics_BatchM.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/Object/Object_Events.h"
+#include "Files/Particle/Particle_Main.h"
 #include "Files/Room/Room_Camera.h"
 #include "Files/Room/Room_LayerLists.h"
+#include "Files/Room/Room_Main.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/ScriptObjects/JS_Function.h"
+#include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Platform/CInstance.h"
 
 namespace {
+
+// A sprite element at its place plus the layer's offset.
+void DrawSpriteElement(CLayer* layer, CLayerElement* element) {
+    const auto* sprite = static_cast<const CLayerSpriteElement*>(element);
+    CSprite* drawn = Sprite_Get(sprite->m_sprite);
+    if (drawn == nullptr) return;
+    drawn->Draw(sprite->m_imageIndex, sprite->m_x + layer->m_x, sprite->m_y + layer->m_y, sprite->m_xscale,
+                sprite->m_yscale, sprite->m_angle, uint32_t(sprite->m_blend) & 0xFFFFFF, sprite->m_alpha);
+}
 
 void DrawElement(const DrawRect& rect, CLayer* layer, CLayerElement* element) {
     switch (element->m_type) {
@@ -29,6 +41,21 @@ void DrawElement(const DrawRect& rect, CLayer* layer, CLayerElement* element) {
             break;
         case LAYER_ELEMENT_INSTANCE:
             Draw_InstanceElement(rect, layer, element);
+            break;
+        case LAYER_ELEMENT_PARTICLES:
+            ParticleSystem_DrawIfAutomatic(static_cast<CLayerParticleElement*>(element)->m_system);
+            break;
+        case LAYER_ELEMENT_OLD_TILES:
+            Draw_TileListElement(rect, layer, element);
+            break;
+        case LAYER_ELEMENT_SPRITE:
+            DrawSpriteElement(layer, element);
+            break;
+        case LAYER_ELEMENT_TILEMAP:
+            Draw_TilemapElement(rect, layer, element, 0, 0, 0);
+            break;
+        case LAYER_ELEMENT_TILE:
+            Draw_TileElement(rect, layer, element);
             break;
         default:
             break;
@@ -82,22 +109,31 @@ void RunScriptAsLayerInstance(int32_t script, CLayer* layer) {
     self->m_instanceFlags &= ~INSTANCE_FLAG_ON_LAYER;
 }
 
-// One layer's elements between its scripts. Deactivated instances' elements close the list:
-// nothing after the first of them is drawn.
+// One layer's elements between its scripts. A deactivated instance's element is stepped over;
+// the elements after it are still drawn.
 void DrawLayer(const DrawRect& rect, CLayer* layer) {
     Draw_SetLayerDepth(layer);
+    Draw_SetLayerShader(layer);
     Layer_RunScript(layer, &layer->m_beginScript, EVENT_DRAW, DRAW_EVENT_DRAW);
     for (CLayerElement* element = layer->m_elements.first; element != nullptr;) {
         CLayerElement* next = element->m_next;
         const CInstance* instance = InstanceElement_Instance(element);
-        if (instance != nullptr && Instance_IsDeactivated(instance)) break;
-        DrawElement(rect, layer, element);
+        if (instance == nullptr || !Instance_IsDeactivated(instance)) DrawElement(rect, layer, element);
         element = next;
     }
     Layer_RunScript(layer, &layer->m_endScript, EVENT_DRAW, DRAW_EVENT_DRAW);
+    Draw_ResetLayerShader(layer);
 }
 
 }  // namespace
+
+void Draw_SetLayerShader(const CLayer* layer) {
+    if (layer->m_shader != -1 && Shader_Get(layer->m_shader) != nullptr) Shader_SetDirect(layer->m_shader);
+}
+
+void Draw_ResetLayerShader(const CLayer* layer) {
+    if (layer->m_shader != -1 && Shader_Get(layer->m_shader) != nullptr) Shader_ResetDirect();
+}
 
 void Draw_SetLayerDepth(const CLayer* layer) {
     GR_SetDrawDepth(float(Layer_IsDrawDepthForced() ? Layer_ForcedDrawDepth() : layer->m_depth));
@@ -120,13 +156,29 @@ void Draw_InstanceElement(const DrawRect&, CLayer*, CLayerElement* element) {
     Draw_Instance(instance);
 }
 
-// A background without a sprite fills the whole target with its colour; one with a sprite is
-// drawn tiled by the sprite code, which this build does not have.
-void Draw_BackgroundElement(const DrawRect&, CLayer*, CLayerElement* element) {
+// A background with a sprite tiles it over the rectangle from the layer's position, origin
+// (0, 0), stretched over the room when asked; one without fills the whole target with its
+// colour.
+void Draw_BackgroundElement(const DrawRect& rect, CLayer* layer, CLayerElement* element) {
     const CLayerBackground* background =
         static_cast<CLayerBackgroundElement*>(element)->m_background;
     if (background == nullptr || !background->visible) return;
-    if (Sprite_Exists(background->sprite)) return;
+    if (CSprite* sprite = Sprite_Get(background->sprite)) {
+        float xscale = background->xscale, yscale = background->yscale;
+        if (background->stretch && g_RunRoom != nullptr && sprite->m_width > 0 && sprite->m_height > 0) {
+            xscale = float(g_RunRoom->m_width) / float(sprite->m_width);
+            yscale = float(g_RunRoom->m_height) / float(sprite->m_height);
+        }
+        const int32_t xOrigin = sprite->m_xOrigin, yOrigin = sprite->m_yOrigin;
+        sprite->m_xOrigin = sprite->m_yOrigin = 0;
+        sprite->DrawTiled(int32_t(background->imageIndex), layer->m_x, layer->m_y, xscale, yscale,
+                          background->htiled, background->vtiled, float(rect.left), float(rect.top),
+                          float(rect.right - rect.left), float(rect.bottom - rect.top),
+                          uint32_t(background->blend) & 0xFFFFFF, background->alpha);
+        sprite->m_xOrigin = xOrigin;
+        sprite->m_yOrigin = yOrigin;
+        return;
+    }
     FillTarget(Colour_AddAlpha(uint32_t(background->blend) & 0xFFFFFF,
                                Colour_AlphaToByte(background->alpha)));
 }

@@ -1,21 +1,28 @@
-// The frame: where it is drawn, the order of its passes, and the views.
-//
-// This build has no application surface: every frame is drawn straight into the screen
-// texture, the drawing surface is the size of the screen, and nothing is copied onto the
-// window afterwards.
+// The frame: where it is drawn (the application surface or straight into the screen texture),
+// the order of its passes, the views (into their ports or their surfaces), the application
+// surface put onto the window, the GUI passes and the cursor.
 #include <cmath>
+
+#include "Files/Code/Code_Error.h"
+#include "Files/Graphics/Graphics_AppSurface.h"
 
 #include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_Matrix.h"
 #include "Files/Graphics/Graphics_RenderState.h"
+#include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_View.h"
+#include "Files/Graphics/Graphics_WindowM.h"
 #include "Files/Graphics_API/Graphics_BatchM.h"
 #include "Files/Graphics_API/Graphics_DisplayM.h"
 #include "Files/Object/Object_Events.h"
 #include "Files/Room/Room_Camera.h"
 #include "Files/Room/Room_Main.h"
+#include "Files/Sprite/Sprite_Class.h"
+#include "Files/Sprite/Sprite_Main.h"
+#include "Files/Support/Support_Timing.h"
 #include "Files/Variable/Variable_GlobalState.h"
+#include "Win32/Win32_Window.h"
 
 namespace {
 
@@ -53,15 +60,31 @@ void SetWholeScreen(const SurfaceSize& screen) {
     SetViewArea(0.0f, 0.0f, float(screen.width), float(screen.height));
 }
 
-// One visible view: its port, its camera (or view rectangle), the view's drawing.
+// Where a view draws: the surface it names when that exists (made the target, its whole area
+// the viewport), else its port scaled onto the drawing surface. True when a surface was set.
+bool TargetOneView(const RoomView& view) {
+    const DrawState& state = Draw_GetState();
+    const SurfaceRecord* surface = view.surface != -1 ? GR_Surface_Get(view.surface) : nullptr;
+    if (surface != nullptr) {
+        GR_Batch_Flush();
+        if (GR_IsVersion2Game()) Camera_Manager().SetActiveCamera(view.camera);
+        if (GR_Surface_SetTarget(0, view.surface)) {
+            GR_SetViewport(0, 0, surface->width, surface->height);
+            return true;
+        }
+    }
+    GR_SetViewport(Draw_PixelEdge(float(view.portX) * state.portScaleX),
+                   Draw_PixelEdge(float(view.portY) * state.portScaleY),
+                   Draw_PixelEdge(float(view.portWidth) * state.portScaleX),
+                   Draw_PixelEdge(float(view.portHeight) * state.portScaleY));
+    return false;
+}
+
+// One visible view: its target, its camera (or view rectangle), the view's drawing.
 void DrawOneView(CRoom* room, const RoomView& view) {
     DrawState& state = Draw_GetState();
     const float scaleX = state.portScaleX, scaleY = state.portScaleY;
-    // Views drawing into surfaces: there are no surfaces here, so every view draws into its port.
-    GR_SetViewport(Draw_PixelEdge(float(view.portX) * scaleX),
-                   Draw_PixelEdge(float(view.portY) * scaleY),
-                   Draw_PixelEdge(float(view.portWidth) * scaleX),
-                   Draw_PixelEdge(float(view.portHeight) * scaleY));
+    const bool surfaceSet = TargetOneView(view);
     if (GR_IsVersion2Game()) {
         CameraManager& cameras = Camera_Manager();
         if (CCamera* camera = cameras.SetActiveCamera(view.camera)) {
@@ -75,6 +98,7 @@ void DrawOneView(CRoom* room, const RoomView& view) {
         GR_SetViewProjection(view.viewX, view.viewY, view.viewWidth, view.viewHeight, view.angle);
         Draw_View(room, CurrentVisibleRect());
     }
+    if (surfaceSet) Surface_ResetTargetDirect();
     state.portScaleX = scaleX;
     state.portScaleY = scaleY;
 }
@@ -115,18 +139,21 @@ bool RunPreDraw(CRoom* room, const SurfaceSize& screen, bool usedSurface) {
     return clearRequest && !cleared;
 }
 
-// Post-draw events over the whole screen, in 2D, with the port scale of the views kept aside.
-void RunPostDraw(CRoom* room, const SurfaceSize& screen, bool needClear) {
+struct PortScale {
+    float x, y;
+};
+
+// Post-draw events over the whole screen, in 2D, with the port scale of the views kept aside;
+// returns that scale.
+PortScale RunPostDraw(CRoom* room, const SurfaceSize& screen, bool needClear) {
     DrawState& state = Draw_GetState();
     GR_Set3DMode(false);
     SetWholeScreen(screen);
-    const float scaleX = state.portScaleX, scaleY = state.portScaleY;
+    const PortScale kept{state.portScaleX, state.portScaleY};
     state.portScaleX = state.portScaleY = 1.0f;
     if (needClear) Draw_ClearWithWindowColour();
     Draw_PerformEvent(room, WholeRect(screen), EVENT_DRAW, DRAW_EVENT_POST);
-    state.portScaleX = scaleX;
-    state.portScaleY = scaleY;
-    if (GR_IsVersion2Game()) GR_SetDrawDepth(0.0f);
+    return kept;
 }
 
 // The GUI passes, in 2D through the GUI projection.
@@ -143,16 +170,58 @@ void RunGUIPasses(CRoom* room, bool threeD) {
     state.drawingGUI = false;
 }
 
+// The cursor sprite at the mouse, in screen pixels, never culled.
+void DrawCursor(const SurfaceSize& screen) {
+    CSprite* sprite = Sprite_Get(Variable_GlobalValues().cursorSprite);
+    if (sprite == nullptr) return;
+    float view[16];
+    Matrix_SetIdentity(view);
+    view[12] = -float(screen.width) * 0.5f;
+    view[13] = -float(screen.height) * 0.5f;
+    view[14] = 16000.0f;
+    GR_SetMatrix(kMatrixView, view);
+    DrawState& state = Draw_GetState();
+    const bool noCulling = state.noCulling;
+    state.noCulling = true;
+    sprite->Draw(state.cursorImageIndex, float(Window_GetMouseX()), float(Window_GetMouseY()), 1, 1, 0, 0xFFFFFF, 1);
+    state.noCulling = noCulling;
+}
+
+// The last step of every frame, also when an error leaves it early: the 3D mode as it was, the
+// view index 0, the perspective flag as it was.
+class DrawRoomEnd {
+public:
+    DrawRoomEnd() = default;
+    DrawRoomEnd(const DrawRoomEnd&) = delete;
+    DrawRoomEnd& operator=(const DrawRoomEnd&) = delete;
+    void Keep3DMode(bool threeD) { m_threeD = threeD; }
+    void KeepPerspective(bool perspective) { m_perspective = perspective; }
+    ~DrawRoomEnd() {
+        GR_Set3DMode(m_threeD);
+        Variable_GlobalValues().viewCurrent = 0;
+        GR_SetPerspective(m_perspective);
+        Draw_GetState().drawingGUI = false;
+    }
+
+private:
+    bool m_threeD = GR_Get3DMode();
+    bool m_perspective = RenderState_Extras().perspective != 0;
+};
+
 }  // namespace
 
 void Draw_Room(CRoom* room) {
     const SurfaceSize screen = ScreenSize();
-    // Without an application surface the frame is drawn straight into the screen texture, which
-    // is then the drawing surface.
-    const bool usedSurface = false;
-    const SurfaceSize surface = screen;
+    AppSurface_Upkeep(screen.width, screen.height);
+    AppSurfaceSwitches& app = AppSurface_Switches();
+    app.usedThisFrame = app.enabled;
+    const int32_t appSurface = AppSurface_CurrentId();
+    const bool usedSurface = appSurface >= 0;
+    const SurfaceSize surface = usedSurface ? SurfaceSize{app.width, app.height} : screen;
+    DrawRoomEnd end;
 
     const bool needClear = RunPreDraw(room, screen, usedSurface);
+    const bool appTargetSet = usedSurface && GR_Surface_SetTarget(0, appSurface);
     View_UpdateAll(room, surface.width, surface.height);
     if (!room->m_layers.first) room->SortTiles();
     if (room->m_enableViews) {
@@ -160,13 +229,28 @@ void Draw_Room(CRoom* room) {
     } else {
         DrawWholeRoom(room, surface);
     }
+    if (appTargetSet) {
+        const int64_t start = Timing_GetMicroseconds();
+        Surface_ResetTargetDirect();
+        Draw_GetState().gpuWaitMicroseconds += Timing_GetMicroseconds() - start;
+    }
 
     const bool threeD = GR_Get3DMode();
-    RunPostDraw(room, screen, needClear);
-    const bool perspective = RenderState_Extras().perspective != 0;
+    end.Keep3DMode(threeD);
+    const PortScale viewsScale = RunPostDraw(room, screen, needClear);
+    // A target left set by a draw event: no application surface, GUI or cursor this frame.
+    if (GR_Surface_StackDepth() != 0) {
+        Code_Error("Unbalanced surface stack. You MUST use surface_reset_target() for each set.");
+        return;
+    }
+    Draw_GetState().portScaleX = viewsScale.x;
+    Draw_GetState().portScaleY = viewsScale.y;
+    if (GR_IsVersion2Game()) GR_SetDrawDepth(0.0f);
+    if (app.drawEnabled && usedSurface) {
+        const bool keepAspect = (Window_State().headerFlags & kHeaderFlagKeepAspect) != 0;
+        Draw_AppSurface(appSurface, 0, 0, float(screen.width), float(screen.height), keepAspect, true);
+    }
+    end.KeepPerspective(RenderState_Extras().perspective != 0);
     RunGUIPasses(room, threeD);
-
-    GR_Set3DMode(threeD);
-    Variable_GlobalValues().viewCurrent = 0;
-    GR_SetPerspective(perspective);
+    DrawCursor(screen);
 }

@@ -1,5 +1,6 @@
 #include "Files/Graphics/Graphics_Main.h"
 
+#include "Files/Graphics/Graphics_AppSurface.h"
 #include "Files/Graphics/Graphics_Matrix.h"
 #include "Files/Graphics/Graphics_RenderState.h"
 #include "Files/Graphics/Graphics_Surface.h"
@@ -38,6 +39,8 @@ bool GR_Init(OsWindow* window, int32_t width, int32_t height, uint32_t flags) {
     Matrix_SetIdentity(identity);
     GR_SetMatrix(kMatrixWorld, identity);
     GR_Texture_Reset();
+    GR_Surface_Forget();
+    AppSurface_Switches() = AppSurfaceSwitches{};
     RenderState::InitDefaults();
     GR_RestoreStates();
     GR_D3D_Clear(0, 1.0f, 0, kClearColour | kClearDepth);

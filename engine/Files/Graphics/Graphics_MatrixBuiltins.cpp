@@ -352,32 +352,43 @@ QK_BUILTIN(F_draw_set_lighting) {
 
 QK_BUILTIN(F_draw_get_lighting) { Builtin_ReturnReal(result, g_lightingSwitch ? 1.0 : 0.0); }
 
-void Matrix_RegisterBuiltins() {
-    static const BuiltinTableEntry kMatrixBuiltins[] = {
-        {"matrix_get", F_matrix_get, 1},
-        {"matrix_set", F_matrix_set, 2},
-        {"matrix_build_identity", F_matrix_build_identity, 0},
-        {"matrix_build", F_matrix_build, 9},
-        {"matrix_build_lookat", F_matrix_build_lookat, 9},
-        {"matrix_build_projection_ortho", F_matrix_build_projection_ortho, 4},
-        {"matrix_build_projection_perspective", F_matrix_build_projection_perspective, 4},
-        {"matrix_build_projection_perspective_fov", F_matrix_build_projection_perspective_fov, 4},
-        {"matrix_multiply", F_matrix_multiply, 2},
-        {"matrix_transform_vertex", F_matrix_transform_vertex, 4},
-        {"matrix_stack_push", F_matrix_stack_push, 0},
-        {"matrix_stack_pop", F_matrix_stack_pop, 0},
-        {"matrix_stack_set", F_matrix_stack_set, 1},
-        {"matrix_stack_clear", F_matrix_stack_clear, 0},
-        {"matrix_stack_top", F_matrix_stack_top, 0},
-        {"matrix_stack_is_empty", F_matrix_stack_is_empty, 0},
-        {"draw_light_define_ambient", F_draw_light_define_ambient, 1},
-        {"draw_light_define_direction", F_draw_light_define_direction, 5},
-        {"draw_light_define_point", F_draw_light_define_point, 6},
-        {"draw_light_enable", F_draw_light_enable, 2},
-        {"draw_set_lighting", F_draw_set_lighting, 1},
-        {"draw_light_get_ambient", F_draw_light_get_ambient, 0},
-        {"draw_light_get", F_draw_light_get, 1},
-        {"draw_get_lighting", F_draw_get_lighting, 0},
-    };
-    Function_AddTable(kMatrixBuiltins);
-}
+namespace {
+
+const BuiltinTableEntry kMatrixBuiltinRows[] = {
+    {"matrix_get", F_matrix_get, 1},
+    {"matrix_set", F_matrix_set, 2},
+    {"matrix_build_identity", F_matrix_build_identity, 0},
+    {"matrix_build", F_matrix_build, 9},
+    {"matrix_build_lookat", F_matrix_build_lookat, 9},
+    {"matrix_build_projection_ortho", F_matrix_build_projection_ortho, 4},
+    {"matrix_build_projection_perspective", F_matrix_build_projection_perspective, 4},
+    {"matrix_build_projection_perspective_fov", F_matrix_build_projection_perspective_fov, 4},
+    {"matrix_multiply", F_matrix_multiply, 2},
+    {"matrix_transform_vertex", F_matrix_transform_vertex, 4},
+};
+
+const BuiltinTableEntry kMatrixStackBuiltinRows[] = {
+    {"matrix_stack_push", F_matrix_stack_push, 0},
+    {"matrix_stack_pop", F_matrix_stack_pop, 0},
+    {"matrix_stack_set", F_matrix_stack_set, 1},
+    {"matrix_stack_clear", F_matrix_stack_clear, 0},
+    {"matrix_stack_top", F_matrix_stack_top, 0},
+    {"matrix_stack_is_empty", F_matrix_stack_is_empty, 0},
+};
+
+const BuiltinTableEntry kLightBuiltinRows[] = {
+    {"draw_light_define_ambient", F_draw_light_define_ambient, 1},
+    {"draw_light_define_direction", F_draw_light_define_direction, 5},
+    {"draw_light_define_point", F_draw_light_define_point, 6},
+    {"draw_light_enable", F_draw_light_enable, 2},
+    {"draw_set_lighting", F_draw_set_lighting, 1},
+    {"draw_light_get_ambient", F_draw_light_get_ambient, 0},
+    {"draw_light_get", F_draw_light_get, 1},
+    {"draw_get_lighting", F_draw_get_lighting, 0},
+};
+
+}  // namespace
+
+std::span<const BuiltinTableEntry> Matrix_BuiltinRows() { return kMatrixBuiltinRows; }
+std::span<const BuiltinTableEntry> MatrixStack_BuiltinRows() { return kMatrixStackBuiltinRows; }
+std::span<const BuiltinTableEntry> Light_BuiltinRows() { return kLightBuiltinRows; }

@@ -8,11 +8,13 @@
 #include <string>
 
 #include "Files/Code/Code_Error.h"
+#include "Files/Font/Font_BuiltinData.h"
 #include "Files/Font/Font_Class.h"
 #include "Files/Font/Font_Main.h"
 #include "Files/Function/Function_UTF8.h"
 #include "Files/Graphics/Graphics_Colour.h"
 #include "Files/Graphics/Graphics_RenderState.h"
+#include "Files/IO/IO_GameData.h"
 #include "Files/Option/Option_Settings.h"
 #include "Files/Support/Support_Console.h"
 
@@ -224,7 +226,11 @@ int32_t Utf32_Length(const uint32_t* run) {
 
 CFontTS* GR_Text_CurrentFont() {
     if (CFontTS* font = Font_Get(g_textState.font)) return font;
-    if (!g_textState.defaultFont) g_textState.defaultFont = std::make_unique<CFontTS>();
+    if (!g_textState.defaultFont) {
+        // Newer games draw with the current built-in font, older ones with the legacy one.
+        g_textState.defaultFont = std::make_unique<CFontTS>(g_GameData.header.version2 ? kFontBuiltinCurrent
+                                                                                        : kFontBuiltinLegacy);
+    }
     return g_textState.defaultFont.get();
 }
 

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "Files/Graphics/Graphics_BuiltinImage.h"
+#include "Files/Particle/Particle_Main.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics_API/TexturesM.h"
 #include "Files/IO/IO_Chunks.h"
@@ -184,6 +185,8 @@ bool EmbeddedImage_Load(const GameFileImage& file, const GameChunk& chunk) {
     }
     g_embedded = images;
     g_embeddedCount = int32_t(count);
+    // The particle shapes the game data names among its images replace the built-in ones.
+    Particles_FindShapeTextures();
     return true;
 }
 

@@ -17,3 +17,13 @@ void TextureRef_RemoveEntry(const TexturePageEntry* entry);
 void TextureRef_Clear();
 // The entry a reference names, null when it names none the engine holds.
 TexturePageEntry* TextureRef_ToEntry(intptr_t reference);
+
+// What a texture argument names: nothing (-1, or a bare number below the first entry value that
+// is no texture in use), a texture id in use, a page entry the engine holds, or none of these.
+enum class TextureRefKind { None, Id, Entry, Unknown };
+struct TextureRefTarget {
+    TextureRefKind kind = TextureRefKind::None;
+    int32_t textureId = -1;                  // Id, and Entry (the entry's page, maybe not in use)
+    const TexturePageEntry* entry = nullptr;  // Entry
+};
+TextureRefTarget TextureRef_Resolve(intptr_t reference);

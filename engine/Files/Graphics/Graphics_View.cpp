@@ -1,11 +1,17 @@
 #include "Files/Graphics/Graphics_View.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 
+#include "Files/Graphics/Graphics_AppSurface.h"
+#include "Files/Function/Function_Math.h"
 #include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_Matrix.h"
 #include "Files/Graphics/Graphics_RenderState.h"
+#include "Files/Graphics/Graphics_Window.h"
+#include "Files/Graphics/Graphics_WindowM.h"
 #include "Files/Graphics_API/Graphics_BatchM.h"
 #include "Files/Graphics_API/Graphics_DisplayM.h"
 #include "Files/Room/Room_Camera.h"
@@ -25,16 +31,41 @@ struct ViewScreenSize {
     float width, height;
 };
 
+// Recent orthographic camera set-ups, each stamped with the frame it was last used in.
+struct ViewCameraCacheEntry {
+    std::unique_ptr<CCamera> camera;
+    int64_t stamp = -1;  // -1: empty
+};
+std::array<ViewCameraCacheEntry, kCameraCacheSize>& ViewCameraCache() {
+    static std::array<ViewCameraCacheEntry, kCameraCacheSize> cache;
+    return cache;
+}
+
 ViewScreenSize Screen() {
     const DisplayState& display = GR_D3D_Display();
     return {float(display.screenWidth), float(display.screenHeight)};
 }
 
-// Where the frame is shown in the window: without an application surface, the whole client
-// area (as the display last sized it).
+// Where the frame is shown in the window: the rectangle the application surface is drawn
+// into (letterboxed when the aspect is kept), else the whole client area (as the display last
+// sized it).
 ViewScreenSize ShownArea(const ViewScreenSize& screen) {
+    const WindowGeometry geometry = Window_CurrentGeometry();
+    if (geometry.clientWidth > 0 && geometry.clientHeight > 0) {
+        const WindowRect rect = GR_GetAppSurfaceDrawRect(geometry);
+        if (rect.right > rect.left && rect.bottom > rect.top)
+            return {float(rect.right - rect.left), float(rect.bottom - rect.top)};
+    }
     const int32_t width = GR_D3D_GetWindowWidth(), height = GR_D3D_GetWindowHeight();
     if (width > 0 && height > 0) return {float(width), float(height)};
+    return screen;
+}
+
+// A GUI size that is not set follows the application surface while it is in use, else the
+// screen.
+ViewScreenSize DefaultGUISize(const ViewScreenSize& screen) {
+    const AppSurfaceSwitches& app = AppSurface_Switches();
+    if (AppSurface_CurrentId() >= 0 && app.width > 0 && app.height > 0) return {float(app.width), float(app.height)};
     return screen;
 }
 
@@ -101,8 +132,24 @@ void UpdatePortScale(const CRoom* room, int32_t surfaceWidth, int32_t surfaceHei
 
 }  // namespace
 
+// The window's view table holds the visible views of the frame (mouse positions go through it).
+void FillViewTable(const CRoom* room) {
+    for (int32_t index = 0; index < ROOM_VIEW_SLOTS; ++index) {
+        ViewTable_Clear(index);
+        const RoomView* view = room != nullptr && room->m_enableViews ? room->m_views[index] : nullptr;
+        if (view == nullptr || !view->visible) continue;
+        ViewTable_Set(index, float(view->portX), float(view->portY), float(view->portWidth), float(view->portHeight),
+                      view->viewX, view->viewY, view->viewWidth, view->viewHeight, view->angle, view->surface,
+                      view->camera);
+    }
+}
+
 void View_UpdateAll(CRoom* room, int32_t surfaceWidth, int32_t surfaceHeight) {
-    if (room == nullptr || !room->m_enableViews) return;
+    if (room == nullptr) return;
+    if (!room->m_enableViews) {
+        FillViewTable(nullptr);
+        return;
+    }
     if (GR_IsVersion2Game()) {
         FollowTargets(room);
     } else {
@@ -111,11 +158,54 @@ void View_UpdateAll(CRoom* room, int32_t surfaceWidth, int32_t surfaceHeight) {
                 FollowLegacyTarget(room, *view);
         }
     }
+    FillViewTable(room);
     UpdatePortScale(room, surfaceWidth, surfaceHeight);
+}
+
+CCamera* CameraCache_Find(float x, float y, float w, float h, float angle) {
+    const double epsilon = g_MathEpsilon;
+    auto near = [epsilon](float a, float b) { return std::fabs(double(a) - double(b)) <= epsilon; };
+    for (ViewCameraCacheEntry& entry : ViewCameraCache()) {
+        const CCamera* c = entry.camera.get();
+        if (entry.stamp < 0 || c == nullptr) continue;
+        if (near(c->GetViewHeight(), h) && near(c->GetViewWidth(), w) && near(c->GetViewX(), x) &&
+            near(c->GetViewY(), y) && near(c->GetViewAngle(), angle)) {
+            entry.stamp = int64_t(GR_Batch_FrameNumber());
+            return entry.camera.get();
+        }
+    }
+    return nullptr;
+}
+
+void CameraCache_Store(const CCamera& camera) {
+    auto& cache = ViewCameraCache();
+    ViewCameraCacheEntry* chosen = &cache[0];
+    for (ViewCameraCacheEntry& entry : cache) {
+        if (entry.stamp < 0) {
+            chosen = &entry;
+            break;
+        }
+        if (entry.stamp < chosen->stamp) chosen = &entry;
+    }
+    if (!chosen->camera) chosen->camera = std::make_unique<CCamera>();
+    chosen->camera->CopyFrom(camera);
+    chosen->stamp = int64_t(GR_Batch_FrameNumber());
+}
+
+void CameraCache_Clear() {
+    for (ViewCameraCacheEntry& entry : ViewCameraCache()) entry.stamp = -1;
 }
 
 void View_SetCamera(float x, float y, float w, float h, float angle, CCamera* camera) {
     if (camera == nullptr) return;
+    if (camera->Is2D()) {
+        // The same rectangle as a recent set-up: its matrices are copied, not rebuilt.
+        if (const CCamera* cached = CameraCache_Find(x, y, w, h, angle)) {
+            camera->CopyFrom(*cached);
+            camera->Begin();
+            return;
+        }
+    }
     camera->SetViewX(x);
     camera->SetViewY(y);
     camera->SetViewWidth(w);
@@ -125,6 +215,7 @@ void View_SetCamera(float x, float y, float w, float h, float angle, CCamera* ca
     if (camera->Is2D()) {
         camera->BuildView2D(centreX, centreY);
         camera->Begin();
+        CameraCache_Store(*camera);
         return;
     }
     camera->BuildView3D(centreX, centreY);
@@ -163,8 +254,9 @@ GUITransform GR_ComputeGUITransform(float view[16], float inverse[16]) {
         if (settings.maximiseOffsetY != kGUINoOffset)
             transform.offsetY += float(settings.maximiseOffsetY);
     } else {
-        const float guiWidth = settings.width >= 0 ? float(settings.width) : screen.width;
-        const float guiHeight = settings.height >= 0 ? float(settings.height) : screen.height;
+        const ViewScreenSize fallback = DefaultGUISize(screen);
+        const float guiWidth = settings.width >= 0 ? float(settings.width) : fallback.width;
+        const float guiHeight = settings.height >= 0 ? float(settings.height) : fallback.height;
         const ViewScreenSize shown = ShownArea(screen);
         transform.scaleX = Ratio(shown.width, guiWidth);
         transform.scaleY = Ratio(shown.height, guiHeight);

@@ -21,6 +21,14 @@ void View_SetCamera(float x, float y, float w, float h, float angle, CCamera* ca
 // The same with the default camera, which becomes the active one.
 void View_SetDefaultCameraRect(float x, float y, float w, float h, float angle);
 
+// Recent orthographic camera set-ups: the first whose rectangle and angle match within the
+// comparison epsilon (its stamp becomes this frame's), else none; a store takes the first empty
+// entry or the one used longest ago.
+constexpr int32_t kCameraCacheSize = 16;
+CCamera* CameraCache_Find(float x, float y, float w, float h, float angle);
+void CameraCache_Store(const CCamera& camera);
+void CameraCache_Clear();
+
 // The GUI's own coordinate space: by default the size of the screen; a maximised GUI keeps
 // one GUI pixel per window pixel at the given scale and offset.
 constexpr double kGUINoOffset = 2147483648.0;

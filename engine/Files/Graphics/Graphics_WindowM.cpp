@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "Files/Graphics/Graphics_AppSurface.h"
+#include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics_API/Graphics_DisplayM.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/Room/Room_Main.h"
@@ -143,11 +145,16 @@ WindowGeometry Window_CurrentGeometry() {
     const DisplayState& display = GR_D3D_Display();
     geometry.backBufferWidth = display.screenWidth > 0 ? display.screenWidth : geometry.clientWidth;
     geometry.backBufferHeight = display.screenHeight > 0 ? display.screenHeight : geometry.clientHeight;
-    // Rooms are drawn straight into the back buffer: the surface is the back buffer itself.
-    geometry.surfaceWidth = geometry.backBufferWidth;
-    geometry.surfaceHeight = geometry.backBufferHeight;
+    // Rooms are drawn into the application surface while it is in use, else straight into the
+    // back buffer, which is then the surface.
+    const AppSurfaceSwitches& app = AppSurface_Switches();
+    const bool appSurface = AppSurface_CurrentId() >= 0 && app.width > 0 && app.height > 0;
+    geometry.surfaceWidth = appSurface ? app.width : geometry.backBufferWidth;
+    geometry.surfaceHeight = appSurface ? app.height : geometry.backBufferHeight;
+    geometry.scaleX = Draw_GetState().portScaleX;
+    geometry.scaleY = Draw_GetState().portScaleY;
     geometry.keepAspect = (Window_State().headerFlags & kHeaderFlagKeepAspect) != 0;
-    geometry.surfaceDrawn = false;
+    geometry.surfaceDrawn = appSurface && app.drawEnabled;
     return geometry;
 }
 

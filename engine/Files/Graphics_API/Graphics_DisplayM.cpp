@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Files/Debug/Debug_Overlay.h"
+#include "Files/Graphics/Graphics_VertexBuffer.h"
 #include "Files/Graphics_API/Graphics_BatchM.h"
 #include "Files/Graphics_API/Graphics_SceneM.h"
 #include "Files/Graphics_API/ShaderM.h"
@@ -155,6 +156,7 @@ void FreeDeviceObjects() {
     GR_D3D_FreeSpecialTextures();
     GR_D3D_FreeVertexObjects();
     GR_D3D_FreeDeviceShaders();
+    VertexBuffer_ReleaseFrozen();
     GR_D3D_FreeAllDeviceParts();
     StateManagerM::ReleaseAll();
 }

@@ -2,10 +2,15 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/Graphics_API/Graphics_BatchM.h"
 #include "Files/Graphics_API/Graphics_DisplayM.h"
+#include "Files/Graphics/Graphics_Shader.h"
 #include "Files/Support/Support_Console.h"
+#include "Win32/Win32_Error.h"
 
 namespace {
 
@@ -144,22 +149,269 @@ void GR_D3D_FreeDeviceShaders() {
     }
 }
 
+// ------------------------------------------------------------------------------------------------
+// Game shaders.
+
+namespace {
+
+const char* const kShaderBuiltinUniformNames[kShaderBuiltinUniformCount] = {
+    "ts_Matrices", "ts_Lights_Direction", "ts_Lights_PosRange", "ts_Lights_Colour", "ts_AmbientColour",
+    "ts_LightingEnabled",
+};
+
+// The zero-terminated text at a program field (a build's error text stands where the program
+// would), or "" when the field holds none inside the file.
+std::string DeviceShader_FieldText(const ShaderProgramRef& program) {
+    if (!program.Present()) return std::string();
+    const void* end = std::memchr(program.data, 0, program.available);
+    if (end == nullptr) return std::string();
+    return std::string(reinterpret_cast<const char*>(program.data));
+}
+
+bool DeviceShader_ReadProgram(const ShaderProgramRef& program, gpu::ShaderStage stage, gpu::ShaderBlob& blob,
+                              const char* shaderName) {
+    std::string problem;
+    if (!gpu::ShaderBlob_Parse(program.data, program.available, &blob, &problem)) {
+        Console_Debug().Output("Shader \"%s\": %s\n", shaderName, problem.c_str());
+        return false;
+    }
+    if (blob.stage != stage) {
+        Console_Debug().Output("Shader \"%s\": a %s program stands where the %s program belongs\n", shaderName,
+                               blob.stage == gpu::ShaderStage::Vertex ? "vertex" : "pixel",
+                               stage == gpu::ShaderStage::Vertex ? "vertex" : "pixel");
+        return false;
+    }
+    return true;
+}
+
+// The tables of one program: its buffers after those already there, its samplers and its
+// uniforms (a uniform naming no buffer of its program, or reaching past its buffer, is dropped).
+void DeviceShader_AddTables(DeviceShader& shader, const gpu::ShaderBlob& program, uint32_t stage) {
+    const size_t firstBuffer = shader.constantBuffers.size();
+    for (const gpu::ShaderConstantBuffer& buffer : program.constantBuffers) {
+        shader.constantBuffers.push_back(
+            DeviceShader::ConstantBuffer{buffer.slot, buffer.size, stage, std::vector<uint8_t>(buffer.size, 0), nullptr, true});
+    }
+    for (const gpu::ShaderSlot& sampler : program.samplers) {
+        shader.samplers.push_back(DeviceShader::Sampler{sampler.name, sampler.slot, stage});
+    }
+    for (const gpu::ShaderUniform& uniform : program.uniforms) {
+        if (uniform.bufferIndex >= program.constantBuffers.size()) continue;
+        const uint32_t bufferSize = program.constantBuffers[uniform.bufferIndex].size;
+        if (uniform.offset > bufferSize || uniform.size > bufferSize - uniform.offset) continue;
+        shader.uniforms.push_back(DeviceShader::Uniform{uniform.name, uint32_t(firstBuffer + uniform.bufferIndex),
+                                                        uniform.offset, uniform.size, uniform.varClass,
+                                                        uniform.columns, uniform.rows, uniform.elements});
+    }
+}
+
+// Device programs and buffers of a shader whose tables are built: 0, or -1 when the vertex
+// program fails, -2 when the pixel program does.
+int32_t DeviceShader_MakeDeviceObjects(DeviceShader& shader) {
+    if (gpu::Result_Failed(GR_D3D_Device->CreateVertexShader(shader.vertexProgram, &shader.vertexShader))) return -1;
+    if (gpu::Result_Failed(GR_D3D_Device->CreatePixelShader(shader.pixelProgram, &shader.pixelShader))) {
+        shader.vertexShader.reset();
+        return -2;
+    }
+    for (DeviceShader::ConstantBuffer& constants : shader.constantBuffers) {
+        gpu::BufferDesc desc;
+        desc.byteWidth = constants.size;
+        desc.bindFlags = gpu::bind::ConstantBuffer;
+        if (constants.size > 0) {
+            GR_D3D_CHECK(GR_D3D_Device->CreateBuffer(desc, nullptr, &constants.buffer), "GR_D3D_Device->CreateBuffer");
+        }
+        constants.dirty = true;
+    }
+    return 0;
+}
+
+void DeviceShader_SetFailure(ShaderEntry& entry, const char* text, int32_t program) {
+    entry.hasError = true;
+    entry.errorText = text;
+    entry.failedProgram = program;
+    entry.deviceShader = -1;
+}
+
+// The uniform of the applied game shader, or null.
+DeviceShader::Uniform* DeviceShader_AppliedUniform(int32_t uniform, DeviceShader** owner, int32_t* shaderType) {
+    ShaderEntry* entry = Shader_GetApplied();
+    if (uniform < 0 || entry == nullptr) return nullptr;
+    DeviceShader* shader = GR_D3D_GetDeviceShader(entry->deviceShader);
+    if (shader == nullptr || size_t(uniform) >= shader->uniforms.size()) return nullptr;
+    *owner = shader;
+    *shaderType = entry->type;
+    return &shader->uniforms[size_t(uniform)];
+}
+
+// Copies `bytes` bytes of values into a uniform's shadow bytes by the uniform's shape.
+void DeviceShader_Upload(DeviceShader& shader, const DeviceShader::Uniform& uniform, int32_t shaderType,
+                         const uint8_t* data, uint32_t bytes) {
+    DeviceShader::ConstantBuffer& constants = shader.constantBuffers[uniform.buffer];
+    uint8_t* target = constants.shadow.data() + uniform.offset;
+    const uint32_t size = uniform.size;
+    if (uniform.columns != 4 && uniform.elements != 0 && uniform.rows == 1) {
+        // Each array element starts a 16-byte register.
+        const uint32_t elementBytes = uniform.columns * 4;
+        const uint32_t count = elementBytes == 0 ? 0 : bytes / elementBytes;
+        if (count == 0) {
+            Console_Debug().Output("Trying to set too little data for shader uniform %s...\n", uniform.name.c_str());
+            return;
+        }
+        if (uint64_t(size) + 16 < uint64_t(count) * 16 + elementBytes) {
+            Console_Debug().Output("Trying to set too much data for shader uniform %s...\n", uniform.name.c_str());
+            return;
+        }
+        for (uint32_t i = 0; i < count; ++i) std::memcpy(target + i * 16, data + i * elementBytes, elementBytes);
+        const uint32_t leftover = std::min(bytes - count * elementBytes, size > count * 16 ? size - count * 16 : 0u);
+        if (leftover > 0) std::memcpy(target + count * 16, data + count * elementBytes, leftover);
+    } else if (uniform.columns == 4 && uniform.rows == 4 && uniform.varClass == 5 && shaderType == 1) {
+        // Row i of each stored matrix is column i of the given one.
+        const uint32_t matrices = std::min(bytes, size) / 64;
+        for (uint32_t m = 0; m < matrices; ++m) {
+            float given[16], stored[16];
+            std::memcpy(given, data + m * 64, 64);
+            for (int row = 0; row < 4; ++row) {
+                for (int column = 0; column < 4; ++column) stored[row * 4 + column] = given[column * 4 + row];
+            }
+            std::memcpy(target + m * 64, stored, 64);
+        }
+    } else {
+        std::memcpy(target, data, std::min(bytes, size));
+    }
+    constants.dirty = true;
+}
+
+bool DeviceShader_SetUniformBytes(int32_t uniform, const void* data, uint32_t bytes) {
+    DeviceShader* shader = nullptr;
+    int32_t type = 0;
+    DeviceShader::Uniform* found = DeviceShader_AppliedUniform(uniform, &shader, &type);
+    if (found == nullptr) return false;
+    DeviceShader_Upload(*shader, *found, type, static_cast<const uint8_t*>(data), bytes);
+    return true;
+}
+
+uint32_t DeviceShader_ByteCount(int32_t count, uint32_t unit) { return count > 0 ? uint32_t(count) * unit : 0; }
+
+}  // namespace
+
+bool GR_D3D_CreateShader(ShaderEntry& entry) {
+    const ShaderProgramRef& vertex = entry.vertex[3];
+    const ShaderProgramRef& pixel = entry.fragment[3];
+    if (!vertex.Present() || !pixel.Present()) {
+        if (vertex.Present()) {
+            DeviceShader_SetFailure(entry, DeviceShader_FieldText(vertex).c_str(), 0);
+        } else if (pixel.Present()) {
+            DeviceShader_SetFailure(entry, DeviceShader_FieldText(pixel).c_str(), 1);
+        }
+        return false;
+    }
+    if (!GR_D3D_Device) return false;
+    auto* shader = new DeviceShader();
+    int32_t failure = 0;
+    if (!DeviceShader_ReadProgram(vertex, gpu::ShaderStage::Vertex, shader->vertexProgram, entry.name)) {
+        failure = -1;
+    } else if (!DeviceShader_ReadProgram(pixel, gpu::ShaderStage::Pixel, shader->pixelProgram, entry.name)) {
+        failure = -2;
+    } else {
+        DeviceShader_AddTables(*shader, shader->vertexProgram, 0);
+        DeviceShader_AddTables(*shader, shader->pixelProgram, 1);
+        shader->inputs = Shader_InputUsages(shader->vertexProgram);
+        failure = DeviceShader_MakeDeviceObjects(*shader);
+    }
+    if (failure != 0) {
+        delete shader;
+        DeviceShader_SetFailure(entry,
+                                failure == -1 ? "Vertex shader not compatible with this device"
+                                              : "Pixel shader not compatible with this device",
+                                failure == -1 ? 0 : 1);
+        return false;
+    }
+    g_deviceShaders.push_back(shader);
+    entry.deviceShader = int32_t(g_deviceShaders.size() - 1);
+    entry.baseTextureRegister = GR_D3D_GetSamplerIndex(entry, "ts_BaseTexture");
+    for (int32_t i = 0; i < kShaderBuiltinUniformCount; ++i) {
+        entry.builtinUniforms[i] = GR_D3D_GetUniformIndex(entry, kShaderBuiltinUniformNames[i]);
+    }
+    return true;
+}
+
+void GR_D3D_ReportShaderError(const ShaderEntry& entry) {
+    if (!entry.hasError) return;
+    ErrorContext& context = Error_Context();
+    const ErrorContext saved = context;
+    context.eventKind = kErrorKindShaderCompile;
+    context.shaderName = entry.name;
+    context.fragmentShader = entry.failedProgram == 1;
+    context.codeName = nullptr;
+    Error_ShowWithCallstack(entry.errorText.c_str(), false, true);
+    context = saved;
+}
+
+int32_t GR_D3D_GetSamplerIndex(const ShaderEntry& entry, const char* name) {
+    const DeviceShader* shader = GR_D3D_GetDeviceShader(entry.deviceShader);
+    if (shader == nullptr || name == nullptr) return -1;
+    const std::string prefixed = std::string("sampler__") + name;
+    for (const DeviceShader::Sampler& sampler : shader->samplers) {
+        if (sampler.name == name || sampler.name == prefixed) return int32_t(sampler.slot);
+    }
+    return -1;
+}
+
+int32_t GR_D3D_GetUniformIndex(const ShaderEntry& entry, const char* name) {
+    const DeviceShader* shader = GR_D3D_GetDeviceShader(entry.deviceShader);
+    if (shader == nullptr || name == nullptr) return -1;
+    const std::string prefixed = std::string("_") + name;
+    for (size_t i = 0; i < shader->uniforms.size(); ++i) {
+        if (shader->uniforms[i].name == name || shader->uniforms[i].name == prefixed) return int32_t(i);
+    }
+    return -1;
+}
+
+bool GR_D3D_SetUniformF(int32_t uniform, int32_t count, const float values[4]) {
+    float padded[4] = {0, 0, 0, 0};
+    const int32_t used = std::clamp(count, 0, 4);
+    std::copy(values, values + used, padded);
+    return DeviceShader_SetUniformBytes(uniform, padded, DeviceShader_ByteCount(used, 4));
+}
+
+bool GR_D3D_SetUniformI(int32_t uniform, int32_t count, const int32_t values[4]) {
+    int32_t padded[4] = {0, 0, 0, 0};
+    const int32_t used = std::clamp(count, 0, 4);
+    std::copy(values, values + used, padded);
+    return DeviceShader_SetUniformBytes(uniform, padded, DeviceShader_ByteCount(used, 4));
+}
+
+bool GR_D3D_SetUniformFArray(int32_t uniform, int32_t count, const float* values) {
+    return DeviceShader_SetUniformBytes(uniform, values, DeviceShader_ByteCount(count, 4));
+}
+
+bool GR_D3D_SetUniformIArray(int32_t uniform, int32_t count, const int32_t* values) {
+    return DeviceShader_SetUniformBytes(uniform, values, DeviceShader_ByteCount(count, 4));
+}
+
+bool GR_D3D_SetUniformMatrix(int32_t uniform, int32_t count, const float* matrices) {
+    return DeviceShader_SetUniformBytes(uniform, matrices, DeviceShader_ByteCount(count, 64));
+}
+
+const uint8_t* GR_D3D_UniformShadow(const ShaderEntry& entry, int32_t uniform) {
+    const DeviceShader* shader = GR_D3D_GetDeviceShader(entry.deviceShader);
+    if (shader == nullptr || uniform < 0 || size_t(uniform) >= shader->uniforms.size()) return nullptr;
+    const DeviceShader::Uniform& found = shader->uniforms[size_t(uniform)];
+    return shader->constantBuffers[found.buffer].shadow.data() + found.offset;
+}
+
+void GR_D3D_DeleteDeviceShaders() {
+    for (DeviceShader* shader : g_deviceShaders) delete shader;
+    g_deviceShaders.clear();
+}
+
 // Shadows are kept, so every buffer is sent again with the values it had.
 void GR_D3D_RecreateDeviceShaders() {
     if (!GR_D3D_Device) return;
     for (DeviceShader* shader : g_deviceShaders) {
-        if (gpu::Result_Failed(GR_D3D_Device->CreateVertexShader(shader->vertexProgram, &shader->vertexShader)) ||
-            gpu::Result_Failed(GR_D3D_Device->CreatePixelShader(shader->pixelProgram, &shader->pixelShader))) {
+        if (DeviceShader_MakeDeviceObjects(*shader) != 0) {
             shader->vertexShader.reset();
             shader->pixelShader.reset();
-            continue;
-        }
-        for (DeviceShader::ConstantBuffer& constants : shader->constantBuffers) {
-            gpu::BufferDesc desc;
-            desc.byteWidth = constants.size;
-            desc.bindFlags = gpu::bind::ConstantBuffer;
-            GR_D3D_CHECK(GR_D3D_Device->CreateBuffer(desc, nullptr, &constants.buffer), "GR_D3D_Device->CreateBuffer");
-            constants.dirty = true;
         }
     }
 }

@@ -41,8 +41,10 @@ void Instance_AddToTable(CInstance* instance) {
     InstanceTable().Insert(instance->m_id, instance);
 }
 
+// Only the instance the table holds for the id leaves it: another instance with the same id (a
+// saved game's instance read before the load is accepted) never takes a live one out.
 void Instance_RemoveFromTable(CInstance* instance) {
-    InstanceTable().Remove(instance->m_id);
+    if (InstanceTable().Find(instance->m_id) == instance) InstanceTable().Remove(instance->m_id);
 }
 
 void Instance_ClearTable() {

@@ -102,6 +102,10 @@ constexpr OptionEntry kOptions[] = {
          o.profileDumpFile = NextArgument(p);
          o.profileDumpSeconds = ParseDecimal(NextArgument(p));
      }},
+    {"-debuggerport", [](CommandLineOptions& o, const char*& p) {
+         const int32_t port = ParseDecimal(NextArgument(p));
+         o.debuggerPort = port > 0 && port < 65536 ? port : 0;
+     }},
     {"-sleepmargin", [](CommandLineOptions& o, const char*& p) {
          const int32_t margin = ParseDecimal(NextArgument(p));
          // A negative margin is read as none, as "options.ini" reads it.

@@ -61,6 +61,7 @@ struct CommandLineOptions {
     bool headless = false;                  // "-headless"
     std::string profileDumpFile;            // "-profiledump" file
     int32_t profileDumpSeconds = 0;         //   and seconds (0 or less: only at exit)
+    int32_t debuggerPort = 0;               // "-debuggerport": opens the debugger link there (loopback only)
     bool sleepMarginGiven = false;          // "-sleepmargin" (the margin goes to the clock)
     int32_t vertexBufferMethod = VertexBufferMethod_NotGiven;  // "-multivb", "-novb"
     bool manualVSync = false;               // "-manualvsync": the alternate sync method

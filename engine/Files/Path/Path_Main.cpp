@@ -166,6 +166,7 @@ void Path_RegisterLoader() {
     Chunks_SetLoader(GameFile_Tag("PATH"), Path_Load);
     Chunks_SetReset(GameFile_Tag("PATH"), Path_FreeAll);
     Asset_SetNameFinder(ASSET_PATH, Path_Find);
+    Asset_SetNameSource(ASSET_PATH, Path_Exists, Path_GetName);
 }
 
 void Path_FreeAll() {

@@ -195,6 +195,7 @@ struct CLayerSequenceElement : CLayerElement {
     float m_x = 0.0f, m_y = 0.0f;
     float m_headPosition = 0.0f;
     int32_t m_changeFlags = 0;
+    bool m_needsUpdate = false;  // evaluated at the next update even while paused
 };
 
 // ---- Pools ----

@@ -25,6 +25,7 @@ bool Room_UsesLayers() { return g_GameData.header.version2; }
 void Room_SetLastInstanceId(int32_t id) { g_lastInstanceId = id; }
 void Room_SetLastTileId(int32_t id) { g_lastTileId = id; }
 int32_t Room_LastInstanceId() { return g_lastInstanceId; }
+int32_t Room_LastTileId() { return g_lastTileId; }
 int32_t Room_NextInstanceId() { return ++g_lastInstanceId; }
 int32_t Room_NextTileId() { return ++g_lastTileId; }
 

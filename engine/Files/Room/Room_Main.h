@@ -25,6 +25,8 @@ struct RoomDefinitionRecord;
 struct RoomInstanceDefinition;
 struct RoomTileDefinition;
 class CPhysicsWorld;
+class IBuffer;
+class SaveStreamReader;
 
 // A room's instances in ascending sort depth, linked through CInstance::m_next / m_previous.
 struct InstanceList {
@@ -166,6 +168,13 @@ public:
     void InitEmptyDefinition();
     void Assign(CRoom* source, bool clearFirst, bool createInstances);
 
+    // The room's part of a saved game (Room_SaveState.cpp); raises for a room with a physics
+    // world before anything is written.
+    void SaveState(IBuffer* buffer);
+    // Reads a saved state into this fresh room: false when the stream is damaged. The instances
+    // it makes are in the room's lists only (no id table, object list or layer yet).
+    bool LoadState(SaveStreamReader& in);
+
     int32_t m_lastTile = -1;
     char* m_caption = nullptr;
     int32_t m_speed = 30;
@@ -236,6 +245,7 @@ bool Room_UsesLayers();
 void Room_SetLastInstanceId(int32_t id);
 void Room_SetLastTileId(int32_t id);
 int32_t Room_LastInstanceId();
+int32_t Room_LastTileId();
 int32_t Room_NextInstanceId();
 int32_t Room_NextTileId();
 
@@ -252,11 +262,21 @@ extern int32_t g_RoomPendingDeletions;
 extern std::vector<CInstance*> g_RoomCarriedInstances;
 
 // Services of other areas that rooms call. Each may stay unset: its step then does nothing.
+// A tile set (a background asset that tilemaps and tiles draw from): the size of one tile and
+// the number of tiles.
+struct RoomTileset {
+    int32_t tileWidth = 0;
+    int32_t tileHeight = 0;
+    int32_t tileCount = 0;
+};
+
 struct RoomServices {
     // Destroys an instance with its destroy and clean-up events.
     void (*destroyInstance)(CInstance* instance) = nullptr;
     // The size of a background asset; false when it does not exist.
     bool (*backgroundSize)(int32_t index, int32_t* width, int32_t* height) = nullptr;
+    // The tile set of a background asset; false when it does not exist.
+    bool (*tileset)(int32_t index, RoomTileset* out) = nullptr;
     // Sequence instances of sequence elements: a new one for the element (its sequence, head
     // position and speed scale given), or -1; one of its event methods; freeing it.
     int32_t (*createSequenceInstance)(CLayerSequenceElement* element) = nullptr;

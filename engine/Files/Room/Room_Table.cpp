@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Files/Code/Code_Constants_Assets.h"
 #include "Files/Code/Code_String.h"
 #include "Files/IO/IO_Chunks.h"
 #include "Files/IO/IO_GameData.h"
@@ -171,6 +172,8 @@ void Camera_ResetForGameData() {
 void Room_RegisterLoader() {
     Chunks_SetLoader(GameFile_Tag("ROOM"), Room_Load);
     Chunks_SetReset(GameFile_Tag("ROOM"), Room_Init);
+    Asset_SetNameFinder(ASSET_ROOM, Room_Find);
+    Asset_SetNameSource(ASSET_ROOM, Room_Exists, Room_GetName);
     GameDataHooks hooks = GameData_Hooks();
     hooks.resetCameras = Camera_ResetForGameData;
     GameData_SetHooks(hooks);

@@ -1,5 +1,7 @@
 #include "Files/Run/Run_Frame.h"
 
+#include "Files/Debug/Debug_Remote.h"
+
 #include <ctime>
 
 #include "Files/Code/Code_String.h"
@@ -124,6 +126,8 @@ int64_t Run_Frame() {
     g_frame.frameStart = now;
     FrameRate_CountFrame(now);
     Audio_Tick();
+    Debug_Tick();
+    Debug_ReapplyBreakpoints();
     if (!Run_IsDebuggerPaused() && !StepAndPresent()) {
         Profiler_EndFrame();
         return kStoppedFrameRate;

@@ -2,6 +2,7 @@
 #include "Files/Code/Code_GC.h"
 #include "Files/Debug/Debug_Messages.h"
 #include "Files/Debug/Debug_Remote.h"
+#include "Files/Graphics/Graphics_AppSurface.h"
 #include "Files/Graphics/Graphics_RenderState.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/Object/Object_EventLists.h"
@@ -42,6 +43,7 @@ void DestroyKeptRooms() {
 void Run_StartGame() {
     RenderState::PopState();
     RenderState::PushState();
+    AppSurface_Reset();
     Object_BuildEventLists();
     if (!Extension_RunInitFunctions()) return;
 

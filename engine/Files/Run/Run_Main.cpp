@@ -1,5 +1,7 @@
 #include "Files/Run/Run_Main.h"
 
+#include "Files/Debug/Debug_Commands.h"
+
 #include "Files/Code/VM_Exec.h"
 #include "Files/Debug/Debug_Profiler.h"
 #include "Files/Debug/Debug_Remote.h"
@@ -56,7 +58,7 @@ int32_t Run_GetPendingRoom() { return g_run.pendingRoom; }
 
 void Run_SetPendingRoom(int32_t room) { g_run.pendingRoom = room; }
 
-bool Run_IsDebuggerPaused() { return g_run.debuggerPaused; }
+bool Run_IsDebuggerPaused() { return g_run.debuggerPaused || Debug_Link().paused; }
 
 void Run_SetDebuggerPaused(bool paused) { g_run.debuggerPaused = paused; }
 

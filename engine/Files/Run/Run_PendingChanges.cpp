@@ -1,5 +1,6 @@
 // Carrying out the pending object, depth and particle-system depth changes in one place, after
 // the walks over instance and layer lists that recorded them have finished.
+#include "Files/Particle/Particle_Main.h"
 #include "Files/Room/Room_LayerOps.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Run/Run_PendingLists.h"
@@ -62,8 +63,15 @@ void Pending_ProcessDepthChanges() {
     list.Clear();
 }
 
-// Particle systems do not exist yet: the list only ever empties.
-void Pending_ProcessParticleDepthChanges() { g_PendingInstanceLists.particleDepthChanges.Clear(); }
+// Each listed particle system (its index stored as the pointer) moves to the automatic layer of
+// its new depth.
+void Pending_ProcessParticleDepthChanges() {
+    PendingList& list = g_PendingInstanceLists.particleDepthChanges;
+    for (int32_t i = 0; i < list.count; ++i) {
+        ParticleSystem_ReattachAtDepth(int32_t(reinterpret_cast<intptr_t>(list.items[i])));
+    }
+    list.Clear();
+}
 
 void Run_ApplyActivationChanges() {
     PendingList& list = g_PendingInstanceLists.activationChanges;

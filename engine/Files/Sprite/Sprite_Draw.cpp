@@ -56,7 +56,7 @@ bool SpriteDraw_PartFrame(const CSprite& sprite, int32_t frame, SpriteFrameTextu
 }  // namespace
 
 bool CSprite::IsCulled(float x, float y, float xscale, float yscale) const {
-    if (GR_Get3DMode() || m_kind == SPRITE_KIND_SKELETON) return false;
+    if (GR_Get3DMode() || m_kind == SPRITE_KIND_SKELETON || Draw_GetState().noCulling) return false;
     const float radius = static_cast<float>(m_cullRadius);
     const float r = std::max(std::fabs(radius * xscale), std::fabs(radius * yscale));
     const DrawRect& visible = Draw_GetState().visibleRect;

@@ -14,11 +14,14 @@
 #include "Files/IO/IO_Chunks.h"
 #include "Files/IO/IO_FileHelpers.h"
 #include "Files/IO/IO_GameData.h"
+#include "Files/IO/IO_Http.h"
 #include "Files/IO/IO_LoadSave.h"
 #include "Files/IO/IO_Textures.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Run/Run_SpatialIndex.h"
 #include "Files/Sprite/Sprite_Class.h"
+#include "Files/Support/Support_Console.h"
+#include "Files/Support/Support_DataStructures_Map.h"
 #include "Platform/CInstance.h"
 #include "Platform/HashMap.h"
 #include "Platform/MemoryManager.h"
@@ -147,6 +150,67 @@ void SpriteDropLastSlot() {
     g_spriteCount = index;
 }
 
+// The user data of a sprite loaded from a web address; freed by the request's clean-up.
+struct SpriteAddRequest {
+    int32_t index;
+    int32_t frameCount;
+    int32_t xOrigin;
+    int32_t yOrigin;
+    int32_t flags;  // SPRITE_ADD_*
+};
+constexpr int32_t kSpriteAddPrecise = 1;
+constexpr int32_t kSpriteAddRemoveBackground = 2;
+constexpr int32_t kSpriteAddSmooth = 4;
+constexpr int32_t kSpriteAddPreload = 8;
+constexpr int32_t kSpriteWebImageLoadEvent = 60;  // ev_web_image_load
+constexpr int32_t kSpriteHttpOk = 200;
+
+// The reply of a web sprite: its map ("filename", "id", "http_status", "status") and, for a
+// status of 200 with data, the image decoded into the slot when it still holds a sprite.
+int32_t SpriteOnImageLoaded(HTTP_REQ_CONTEXT* request, void* userData, int32_t* mapIndex) {
+    const auto* add = static_cast<const SpriteAddRequest*>(userData);
+    const int32_t status = request->m_httpStatus.load(std::memory_order_relaxed);
+    const int32_t length = request->m_dataLength.load(std::memory_order_relaxed);
+    const bool arrived = request->m_data != nullptr && length > 0;
+    const DSMapPair pairs[] = {
+        {"filename", 0, request->m_url.c_str()},
+        {"id", static_cast<double>(add->index), nullptr},
+        {"http_status", static_cast<double>(status), nullptr},
+        {"status", arrived ? 0.0 : -1.0, nullptr},
+    };
+    *mapIndex = DS_MapCreateFromPairs(4, pairs);
+    CSprite* sprite = Sprite_Get(add->index);
+    if (status == kSpriteHttpOk && arrived && sprite != nullptr) {
+        const bool removeBackground = (add->flags & kSpriteAddRemoveBackground) != 0;
+        const SpriteLoadRequest load = {request->m_url.c_str(), add->frameCount, (add->flags & kSpriteAddPrecise) != 0,
+                                        removeBackground, (add->flags & kSpriteAddSmooth) != 0, add->xOrigin,
+                                        add->yOrigin, !removeBackground};
+        if (!sprite->LoadFromImageBytes(request->m_data, static_cast<uint32_t>(length), load)) {
+            Console_Debug().Output("Failed to decode data in Sprite_Add %s\n", request->m_url.c_str());
+        }
+        sprite->m_index = add->index;
+        sprite->m_name = g_spriteNames[add->index];
+        Sprite_RefreshInstances(add->index);
+    }
+    return kSpriteWebImageLoadEvent;
+}
+
+void SpriteFreeAddRequest(HTTP_REQ_CONTEXT* request) {
+    delete static_cast<SpriteAddRequest*>(request->m_userData);
+    request->m_userData = nullptr;
+}
+
+// Starts the asynchronous load of an address into a slot; the slot keeps an empty sprite until
+// the reply arrives.
+void SpriteStartWebLoad(int32_t index, const char* url, int32_t frameCount, bool precise, bool removeBackground,
+                        bool smooth, bool preload, int32_t xOrigin, int32_t yOrigin) {
+    auto* add = new SpriteAddRequest{index, frameCount, xOrigin, yOrigin,
+                                     (precise ? kSpriteAddPrecise : 0) | (removeBackground ? kSpriteAddRemoveBackground : 0) |
+                                         (smooth ? kSpriteAddSmooth : 0) | (preload ? kSpriteAddPreload : 0)};
+    HTTP_SetBuiltinUsed();
+    if (HTTP_GetAsync(url, SpriteOnImageLoaded, SpriteFreeAddRequest, add) < 0) delete add;
+}
+
 }  // namespace
 
 CSprite* Sprite_Get(int32_t index) {
@@ -181,9 +245,15 @@ int32_t Sprite_AddEmpty() {
     return index;
 }
 
-int32_t Sprite_Add(const char* name, int32_t frameCount, bool precise, bool removeBackground, bool smooth, bool,
-                   int32_t xOrigin, int32_t yOrigin) {
-    if (name == nullptr || SpriteIsAddress(name)) return -1;
+int32_t Sprite_Add(const char* name, int32_t frameCount, bool precise, bool removeBackground, bool smooth,
+                   bool preload, int32_t xOrigin, int32_t yOrigin) {
+    if (name == nullptr) return -1;
+    if (SpriteIsAddress(name)) {
+        const int32_t index = SpriteNewSlot();
+        SpriteStartWebLoad(index, name, frameCount, precise, removeBackground, smooth, preload, xOrigin, yOrigin);
+        SpriteNameSlot(index);
+        return index;
+    }
     const std::string path = File_FindSaveThenBundle(name);
     if (path.empty() || SpriteIsVectorFile(path)) return -1;
     const int32_t index = SpriteNewSlot();
@@ -198,8 +268,13 @@ int32_t Sprite_Add(const char* name, int32_t frameCount, bool precise, bool remo
 }
 
 bool Sprite_Replace(int32_t index, const char* name, int32_t frameCount, bool precise, bool removeBackground,
-                    bool smooth, bool, int32_t xOrigin, int32_t yOrigin) {
-    if (index < 0 || index >= g_spriteCount || name == nullptr || SpriteIsAddress(name)) return false;
+                    bool smooth, bool preload, int32_t xOrigin, int32_t yOrigin) {
+    if (index < 0 || index >= g_spriteCount || name == nullptr) return false;
+    if (SpriteIsAddress(name)) {
+        if (g_sprites[index] == nullptr) g_sprites[index] = new CSprite();
+        SpriteStartWebLoad(index, name, frameCount, precise, removeBackground, smooth, preload, xOrigin, yOrigin);
+        return false;
+    }
     const std::string path = File_FindSaveThenBundle(name);
     if (path.empty()) return false;
     if (g_sprites[index] == nullptr) g_sprites[index] = new CSprite();
@@ -294,4 +369,5 @@ void Sprite_RegisterLoader() {
     Chunks_SetLoader(GameFile_Tag("SPRT"), Sprite_Load);
     Chunks_SetReset(GameFile_Tag("SPRT"), Sprite_Init);
     Asset_SetNameFinder(ASSET_SPRITE, Sprite_Find);
+    Asset_SetNameSource(ASSET_SPRITE, Sprite_Exists, Sprite_GetName);
 }

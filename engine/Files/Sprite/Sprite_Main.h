@@ -26,11 +26,13 @@ int32_t Sprite_CountExisting();
 int32_t Sprite_AddEmpty();
 // A new sprite loaded from an image file (save folder first, then the program folder), cut into
 // a strip of frameCount frames; its index, or -1 (the slot it took is given back) when the file
-// is in neither folder or does not load. Addresses ("http://", "https://") and vector files
-// need the HTTP requests and the vector reader: they give -1.
+// is in neither folder or does not load. An address ("http://", "https://") gets its slot at
+// once, empty until the reply is decoded into it; the reply arrives as asynchronous event 60
+// with a map of "filename", "id", "http_status" and "status". Vector files give -1.
 int32_t Sprite_Add(const char* name, int32_t frameCount, bool precise, bool removeBackground, bool smooth,
                    bool preload, int32_t xOrigin, int32_t yOrigin);
 // Loads the file into an existing slot (an empty one gets a new sprite); true when it loaded.
+// An address starts the load of Sprite_Add into the slot and gives false.
 bool Sprite_Replace(int32_t index, const char* name, int32_t frameCount, bool precise, bool removeBackground,
                     bool smooth, bool preload, int32_t xOrigin, int32_t yOrigin);
 // A copy of a sprite in a new slot (its frames, box, origin and nine-slice); -1 when the slot is

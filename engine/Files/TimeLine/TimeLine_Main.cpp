@@ -157,6 +157,7 @@ void TimeLine_RegisterLoader() {
     Chunks_SetLoader(GameFile_Tag("TMLN"), TimeLine_LoadChunk);
     Chunks_SetReset(GameFile_Tag("TMLN"), TimeLine_Init);
     Asset_SetNameFinder(ASSET_TIMELINE, TimeLine_Find);
+    Asset_SetNameSource(ASSET_TIMELINE, TimeLine_Exists, TimeLine_GetName);
     PrepareGameHooks hooks = Run_PrepareHooks();
     hooks.timeLines = TimeLine_PrepareAll;
     Run_SetPrepareHooks(hooks);

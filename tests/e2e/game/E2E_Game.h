@@ -51,6 +51,13 @@ constexpr int32_t kExtensionAddId = 3;
 // presses key kInputWatcherKey with keyboard_key_press at its step 1 and releases it at step 2;
 // game_end at its step kInputEndStep.
 constexpr int32_t oInputWatcher = 22;
+// Persistent: makes a particle system of five long-lived particles in its Create event, goes to
+// the next room at its step kTravelStep, reports the system at the next Room Start and ends the
+// game kParticleEndSteps steps later.
+constexpr int32_t oParticleKeeper = 23;
+// In its Create event: adds a font from "e2e_font.ttf" beside the data file, reads and changes
+// its own tags, runs e2e_say through script_execute, then ends the game.
+constexpr int32_t oResourceUser = 24;
 
 struct GameObject {
     int32_t index;
@@ -78,6 +85,8 @@ inline constexpr GameObject kObjects[] = {
     {oFloor, "oFloor", false},
     {oExtensionCaller, "oExtensionCaller", false},
     {oInputWatcher, "oInputWatcher", false},
+    {oParticleKeeper, "oParticleKeeper", true},
+    {oResourceUser, "oResourceUser", false},
 };
 
 constexpr int32_t kTravelStep = 2;
@@ -93,6 +102,7 @@ constexpr int32_t kPathGiveUpStep = 50;
 // oInputWatcher's key (A) and the step at which it ends the game.
 constexpr int32_t kInputWatcherKey = 65;
 constexpr int32_t kInputEndStep = 8;
+constexpr int32_t kParticleEndSteps = 2;
 // oSaver's step at which it gives up waiting for its save event.
 constexpr int32_t kSaverGiveUpStep = 50;
 

@@ -59,18 +59,18 @@ TEST_F(DrawWorld, OnlyDrawableInstancesWithAHandlerRunDrawEvents) {
     EXPECT_EQ(Runs(), FrameRuns({drawn}));
 }
 
-TEST_F(DrawWorld, ADeactivatedInstanceElementEndsItsLayersWalk) {
+TEST_F(DrawWorld, ADeactivatedInstanceElementIsSteppedOverAndTheRestOfItsLayerStillRuns) {
     AddDrawObject(0, kFrameEvents);
     PrepareObjects();
     CLayer* layer = AddLayer(10);
-    AddOnLayer(0, layer);  // behind the deactivated one: never reached
+    CInstance* behind = AddOnLayer(0, layer);  // behind the deactivated one
     CInstance* deactivated = AddOnLayer(0, layer);
     CInstance* front = AddOnLayer(0, layer);
     CInstance* other = AddOnLayer(0, AddLayer(0));
     // Deactivated during the frame: its element keeps its place until activation is processed.
     deactivated->m_instanceFlags |= INSTANCE_FLAG_DEACTIVATED;
     Graphics_Draw(&m_room);
-    EXPECT_EQ(Runs(), FrameRuns({front, other}));
+    EXPECT_EQ(Runs(), FrameRuns({front, behind, other}));
 }
 
 TEST_F(DrawWorld, LayerScriptsRunAroundTheLayerAsItsEventAndOnTheLayer) {
@@ -85,7 +85,7 @@ TEST_F(DrawWorld, LayerScriptsRunAroundTheLayerAsItsEventAndOnTheLayer) {
     scriptValue.real = script;
     Layer_SetBeginScript(layer, &scriptValue);
     Layer_SetEndScript(layer, &scriptValue);
-    AddOnLayer(0, layer)->m_instanceFlags |= INSTANCE_FLAG_DEACTIVATED;  // ends the walk
+    AddOnLayer(0, layer)->m_instanceFlags |= INSTANCE_FLAG_DEACTIVATED;  // stepped over
     CInstance* front = AddOnLayer(0, layer);
     std::vector<std::string> seen;
     objtest::Behaviours()[2] = [&](CInstance* self, CInstance*) {

@@ -1,5 +1,6 @@
 // What a frame leaves in the screen texture: the room colour, the window colour, background
 // colour fills, read back from the GL device of an offscreen window.
+#include "Files/Graphics/Graphics_AppSurface.h"
 #include "Files/Graphics/Graphics_View.h"
 #include "Files/Graphics_API/Graphics_BatchM.h"
 #include "Graphics_DrawTestSupport.h"
@@ -71,6 +72,8 @@ TEST_F(DrawPixels, ARoomShowingItsColourClearsTheScreenToIt) {
 }
 
 TEST_F(DrawPixels, ARoomNotShowingItsColourKeepsWhatWasOnTheScreen) {
+    // Drawn straight into the screen texture: no application surface is put over it.
+    AppSurface_Switches().enabled = false;
     m_room.m_colour = 0x3366CC;
     m_room.m_showColour = false;
     AddLayer(0);

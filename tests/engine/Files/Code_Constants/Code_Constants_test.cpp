@@ -202,7 +202,7 @@ TEST_F(ConstantTable, FreeEmptiesTheTableAndInitRebuildsIt) {
 
 TEST_F(ConstantTable, AssetGetIndexFindsAssetsBeforeConstants) {
     Code_Constant_Init();
-    Asset_RegisterBuiltins();
+    Function_Add("asset_get_index", F_asset_get_index, 1);
     Object_CreateTable();
     const char* objects[] = {"oGrid", "c_red", "oUnit"};
     for (int32_t i = 0; i < 3; ++i) Object_AddToTable(new CObjectTS(i, objects[i]));
@@ -220,9 +220,9 @@ TEST_F(ConstantTable, AssetGetIndexFindsAssetsBeforeConstants) {
         EXPECT_EQ(Real("asset_get_index", {name}), expected) << name;
     }
     AssetKind kind = ASSET_UNKNOWN;
-    EXPECT_EQ(Asset_FindByName("damage", &kind), 0);
+    EXPECT_EQ(Asset_Find("damage", &kind), 0);
     EXPECT_EQ(kind, ASSET_SCRIPT);
-    EXPECT_EQ(Asset_FindByName("nothing", &kind), -1);
+    EXPECT_EQ(Asset_Find("nothing", &kind), -1);
     EXPECT_EQ(kind, ASSET_UNKNOWN);
 
     Script_Free();

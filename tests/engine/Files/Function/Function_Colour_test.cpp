@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Files/Function/Function_Colour.h"
+#include "Files/Function/Function_Graphics.h"
 #include "engine/Files/Function/Function_TestSupport.h"
 
 namespace {
@@ -9,7 +9,7 @@ class ColourBuiltinTest : public BuiltinTest {
 protected:
     void SetUp() override {
         BuiltinTest::SetUp();
-        Function_Colour_Init();
+        Graphics_RegisterBuiltins();
     }
 };
 

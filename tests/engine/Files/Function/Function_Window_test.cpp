@@ -3,6 +3,7 @@
 
 #include <iterator>
 
+#include "Files/Function/Function_Graphics.h"
 #include "Files/Function/Function_Window.h"
 #include "Win32/Win32_Window.h"
 #include "engine/Files/Function/Function_TestSupport.h"
@@ -28,17 +29,12 @@ TEST(WindowBuiltinTable, NamesAndCountsInOrder) {
         {"window_set_stayontop", 1}, {"window_set_sizeable", 1}, {"window_default", 0},
         {"window_view_mouse_set", 3}, {"window_views_mouse_set", 2},
     };
-    Window_RegisterBuiltins();
-    ASSERT_EQ(Function_Count(), static_cast<int32_t>(std::size(rows)));
-    for (int32_t i = 0; i < Function_Count(); ++i) {
-        QKBuiltinEntry* entry = nullptr;
-        QKBuiltinRoutine routine = nullptr;
-        int32_t argCount = 0;
-        ASSERT_TRUE(Function_GetEntry(i, &entry, &routine, &argCount));
-        EXPECT_STREQ(entry->name, rows[i].name);
-        EXPECT_EQ(argCount, rows[i].count) << rows[i].name;
+    const std::span<const BuiltinTableEntry> registered = Window_BuiltinRows();
+    ASSERT_EQ(registered.size(), std::size(rows));
+    for (size_t i = 0; i < registered.size(); ++i) {
+        EXPECT_STREQ(registered[i].name, rows[i].name);
+        EXPECT_EQ(registered[i].argCount, rows[i].count) << rows[i].name;
     }
-    Function_FreeTable();
 }
 
 // The colour keeps 24 bits; the caption builtin round-trips through the window state.
@@ -46,7 +42,7 @@ class WindowBuiltins : public BuiltinTest {
 protected:
     void SetUp() override {
         BuiltinTest::SetUp();
-        Window_RegisterBuiltins();
+        Graphics_RegisterBuiltins();
         Window_State() = WindowState{};
     }
 };

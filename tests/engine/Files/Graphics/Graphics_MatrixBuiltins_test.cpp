@@ -5,6 +5,7 @@
 
 #include "Files/Code/Code_Array.h"
 #include "Files/Graphics/Graphics_Matrix.h"
+#include "Files/Graphics/Graphics_GPUStateBuiltins.h"
 #include "Files/Graphics/Graphics_MatrixBuiltins.h"
 #include "Files/Graphics_API/Graphics_BatchM.h"
 #include "engine/Files/Function/Function_TestSupport.h"
@@ -16,7 +17,7 @@ class MatrixBuiltinTest : public BuiltinTest {
 protected:
     void SetUp() override {
         BuiltinTest::SetUp();
-        Matrix_RegisterBuiltins();
+        GPUState_RegisterBuiltins();
     }
     void TearDown() override {
         for (RValue& value : m_arrays) RValue_Free(&value);

@@ -41,7 +41,8 @@ TEST_F(VertexFormatTest, PositionColourTexcoordIsTheTexturedLayout) {
     result.kind = KIND_UNDEFINED;
     EXPECT_EQ(Call(F_VertexFormatEnd, {}, &result), "");
     ASSERT_EQ(result.kind, uint32_t(KIND_NUMBER));
-    EXPECT_EQ(result.real, 16777216.0);  // the first format of the run
+    // Format ids carry the format bit; their numbers run on through the whole test program.
+    EXPECT_EQ(uint32_t(result.real) & kVertexFormatIdBit, kVertexFormatIdBit);
 
     const VertexFormat* format = VertexFormat_Find(uint32_t(result.real));
     ASSERT_NE(format, nullptr);

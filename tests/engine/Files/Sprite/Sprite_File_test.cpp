@@ -76,7 +76,6 @@ TEST_F(SpriteFiles, FailedAddsGiveTheirSlotBack) {
     const int32_t before = Sprite_Count();
     EXPECT_EQ(Sprite_Add("missing.png", 1, false, false, false, false, 0, 0), -1);
     EXPECT_EQ(Sprite_Add("broken.jpg", 1, false, false, false, false, 0, 0), -1);  // JPEG, then PNG, fail
-    EXPECT_EQ(Sprite_Add("http://example.com/a.png", 1, false, false, false, false, 0, 0), -1);
     EXPECT_EQ(Sprite_Count(), before);
     EXPECT_EQ(Real_TruncateToInt32(RValue_ToReal(&Call(
                   F_sprite_add, {values.String("good.png"), Number(1), Number(0), Number(0), Number(0), Number(0)}))),

@@ -167,7 +167,7 @@ TEST_F(CompiledCode, ChunkIsReadBackWithItsMomentsAndEmptySlots) {
     EXPECT_STREQ(TimeLine_GetName(1), "<undefined>");
     EXPECT_EQ(TimeLine_Find("tlEmpty"), 2);
     AssetKind kind = ASSET_UNKNOWN;
-    EXPECT_EQ(Asset_FindByName("tlEmpty", &kind), 2);
+    EXPECT_EQ(Asset_Find("tlEmpty", &kind), 2);
     EXPECT_EQ(kind, ASSET_TIMELINE);
     const CTimeLine* intro = TimeLine_Get(0);
     ASSERT_NE(intro, nullptr);

@@ -1,0 +1,78 @@
+// Evaluation of a sequence's track tree at a play head.
+//
+// Each evaluated track (not the parameter tracks, which write into the node of the track that
+// holds them) keeps a TrackEvalNode per playing instance with its current values and its
+// transform relative to its parent. Matrices are 4x4 floats, row-major, points as row vectors
+// (translation in elements 12 and 13).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Files/Animation/Sequence_Object.h"
+
+struct CLayerSequenceElement;
+
+// Frame flags of a node.
+constexpr uint8_t NODE_FRAME_X_ORIGIN_GIVEN = 0x1;
+constexpr uint8_t NODE_FRAME_Y_ORIGIN_GIVEN = 0x2;
+constexpr uint8_t NODE_FRAME_IMAGE_SPEED = 0x4;
+constexpr uint8_t NODE_FRAME_IMAGE_INDEX = 0x8;
+constexpr uint8_t NODE_FRAME_WIDTH = 0x10;
+constexpr uint8_t NODE_FRAME_HEIGHT = 0x20;
+
+// matrix := matrix x T(-origin) x S(scale) x R(rotation degrees about z) x T(x, y); the origin
+// translation is skipped when both origins are 0.
+void TrackEvalNode_BuildTransform(float* matrix, float x, float y, float xScale, float yScale, float rotation, float xOrigin,
+                           float yOrigin);
+
+// Applies a sequence's playback mode to a head position.
+void Sequence_WrapHeadPosition(const CSequence* sequence, float& head, float& direction, bool& finished, bool& wrapped);
+
+// Applies the parameter tracks among the track's children to the node.
+void SequenceTrack_ApplyParameters(CSequenceBaseTrack* track, float head, float sequenceLength, TrackEvalNode* node,
+                                   uint32_t mask);
+// A parameter track's value of one channel at the head; false (out unchanged) when the track
+// gives none. A colour track gives its packed colour as a number.
+bool SequenceTrack_EvaluateParameter(CSequenceBaseTrack* track, int32_t channel, float head, float sequenceLength,
+                                     float& out);
+// The image of a sprite-frames track at a time, -1 when no keyframe is active.
+float SequenceTrack_GetFrameAt(CSequenceBaseTrack* track, float time);
+
+struct SequenceEvalContext {
+    CLayerSequenceElement* element = nullptr;
+    CSequence* sequence = nullptr;
+    CSequenceInstance* instance = nullptr;
+};
+
+// Evaluates a track list for an instance. `slot` holds the first node of the list;
+// `parentNode` is null at the top level; `matrix` is the parent's world matrix (restored
+// before returning).
+void SequenceInstance_EvaluateTracks(const SequenceEvalContext& context,
+                                     const std::vector<std::unique_ptr<CSequenceBaseTrack>>& tracks,
+                                     std::unique_ptr<TrackEvalNode>& slot, TrackEvalNode* parentNode, float* matrix,
+                                     float head, float previousHead, float direction, bool force);
+
+// The node in the slot, made when the slot is empty.
+TrackEvalNode* TrackEvalNode_Next(std::unique_ptr<TrackEvalNode>& slot, TrackEvalNode* parentNode);
+
+// The keyframes of a sequence track crossed between two heads.
+bool SequenceTrack_GetCrossedKeyframes(float head, float previousHead, float direction, float factor,
+                                       CSequenceBaseTrack* track, const CSequence* sequence, KeyframeRanges& ranges);
+
+// ---- Crossed events ----
+
+struct SequenceQueuedEvent {
+    const CKeyframeBase* keyframe;
+    int32_t owner;  // element id for messages, sequence-instance index for moments
+};
+
+// Queues the broadcast messages of a sprite's own sequence crossed between two heads.
+void Sequence_CollectSpriteMessages(const CSequence* sequence, int32_t owner, double frameRate, float speedFactor,
+                                    float direction, float from, float to);
+
+// The keyframes of the store crossed by one step of an instance, appended in crossing order.
+void SequenceInstance_CollectCrossed(const CSequenceInstance& instance, const CSequence& sequence,
+                                     const IKeyframeStore& store, double frameRate, int32_t owner,
+                                     std::vector<SequenceQueuedEvent>& out);

@@ -1,0 +1,172 @@
+// The interpreter's most frequent instruction forms as inline bodies: reading and writing a
+// plain local, pushing a double, +, -, *, / and the comparisons of two reals. Their handlers are
+// these bodies, and the fast run loop runs them in place, without a call through the handler
+// array. Anything outside the common case goes to the general handler, so the inline bodies
+// never decide an error or a conversion themselves.
+#pragma once
+
+#include <cmath>
+
+#include "Files/Code/VM_Internal.h"
+#include "Files/Function/Function_Math.h"
+#include "Files/Variable/Variable_Names.h"
+
+// What the fast run loop does with an instruction in place; VM_FAST_CALL calls its handler.
+enum VMFastKind : uint8_t {
+    VM_FAST_CALL = 0,
+    VM_FAST_PUSH_LOCAL,
+    VM_FAST_POP_LOCAL,
+    VM_FAST_PUSH_DOUBLE,
+    VM_FAST_ARITH_REALS,
+    VM_FAST_SET_REALS,
+    VM_FAST_BRANCH,
+    VM_FAST_BRANCH_CONDITION,
+};
+
+// The fast kind of a prepared handler.
+VMFastKind VM_FastKindOf(VMHandler handler);
+
+// The tag of a stack unit of the given context.
+inline uint8_t* VM_TagIn(const VMContext* context, const uint8_t* at) {
+    return context->tags + (at - context->base) / 8;
+}
+
+// A local's cell when the context has it cached, else null (nothing is looked up or made).
+inline RValue* VM_CachedLocal(const VMContext* context, int32_t id) {
+    const auto index = static_cast<uint32_t>(id - VARIABLE_ID_LOCAL_BASE);
+    if (context->locals == nullptr || context->localsCacheOwner != context->locals ||
+        index >= static_cast<uint32_t>(VMContext::kLocalCacheSize)) {
+        return nullptr;
+    }
+    return context->localCells[index];
+}
+
+// A real operand: a raw double, or a variable holding a real (or a bool, where allowed).
+[[gnu::always_inline]] inline bool VM_FastReal(const VMContext* context, const uint8_t* at, uint32_t type,
+                                                bool boolsToo, double* out) {
+    const uint8_t* tag = VM_TagIn(context, at);
+    if (type == VM_TYPE_DOUBLE) {
+        if (tag[0] != VM_TAG_RAW) return false;
+        *out = VM_GetDouble(at);
+        return true;
+    }
+    if (type != VM_TYPE_VARIABLE || tag[0] != VM_TAG_VARIABLE || tag[1] != VM_TAG_VARIABLE_TAIL) return false;
+    const auto* value = reinterpret_cast<const RValue*>(at);
+    const uint32_t kind = RValue_KindOf(value);
+    if (kind != KIND_NUMBER && !(boolsToo && kind == KIND_BOOL)) return false;
+    *out = value->real;
+    return true;
+}
+
+// The typed comparison of a difference against the epsilon (kinds 1 to 6).
+inline bool VM_CompareDifference(double d, uint32_t comparison) {
+    const double e = g_MathEpsilon;
+    switch (comparison) {
+        case 1: return d < -e;
+        case 2: return d <= e;
+        case 3: return -e <= d && d <= e;
+        case 4: return d < -e || d > e;
+        case 5: return d >= -e;
+        default: return d > e;
+    }
+}
+
+uint8_t* VM_DoPushLocalGeneral(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context);
+uint8_t* VM_DoPopLocalGeneral(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context);
+
+[[gnu::always_inline]] inline uint8_t* VM_FastPushLocal(uint32_t word, uint8_t* sp, const uint8_t* operand,
+                                                        VMContext* context) {
+    if (operand != nullptr && sp - context->base >= 16) {
+        const RValue* cell = VM_CachedLocal(context, static_cast<int32_t>(VM_ReadU32(operand) & 0x7FFFFFFu));
+        if (cell != nullptr && !RValue_IsCountedKind(cell->kind) && RValue_KindOf(cell) != KIND_UNSET) {
+            sp -= 16;
+            uint8_t* tag = VM_TagIn(context, sp);
+            tag[0] = VM_TAG_VARIABLE;
+            tag[1] = VM_TAG_VARIABLE_TAIL;
+            std::memcpy(static_cast<void*>(sp), cell, sizeof(RValue));
+            return sp;
+        }
+    }
+    return VM_DoPushLocalGeneral(word, sp, operand, context);
+}
+
+// pop.v.v of a plain value into a plain local cell (no reference counts, barrier or setter).
+[[gnu::always_inline]] inline uint8_t* VM_FastPopLocal(uint32_t word, uint8_t* sp, const uint8_t* operand,
+                                                       VMContext* context) {
+    const uint32_t variable = VM_ReadU32(operand);
+    if ((variable & 0xB0000000u) == 0xA0000000u && reinterpret_cast<uint8_t*>(context->frame) - sp >= 16) {
+        const uint8_t* tag = VM_TagIn(context, sp);
+        RValue* cell = VM_CachedLocal(context, static_cast<int32_t>(variable & 0x07FFFFFFu));
+        auto* value = reinterpret_cast<RValue*>(sp);
+        if (cell != nullptr && tag[0] == VM_TAG_VARIABLE && tag[1] == VM_TAG_VARIABLE_TAIL &&
+            !RValue_IsCountedKind(value->kind) && !RValue_IsCountedKind(cell->kind) &&
+            RValue_KindOf(cell) != KIND_ACCESSOR && RValue_KindOf(cell) != KIND_PTR) {
+            *cell = *value;
+            RValue_InitUndefined(value);
+            return sp + 16;
+        }
+    }
+    return VM_DoPopLocalGeneral(word, sp, operand, context);
+}
+
+[[gnu::always_inline]] inline uint8_t* VM_FastPushDouble(uint8_t* sp, const uint8_t* operand, VMContext* context) {
+    if (sp - context->base < 8) {
+        VM_Error(context, "%s", "Stack overflow: the value stack of the running code is full");
+        return sp;
+    }
+    sp -= 8;
+    std::memcpy(sp, operand, 8);
+    *VM_TagIn(context, sp) = VM_TAG_RAW;
+    return sp;
+}
+
+// +, -, * and / of two reals; anything else goes to the general handler.
+[[gnu::always_inline]] inline uint8_t* VM_FastArithReals(uint32_t word, uint8_t* sp, const uint8_t* operand,
+                                                         VMContext* context) {
+    const uint32_t index = (word >> 24) & 0x1Fu;
+    const uint32_t type1 = VM_Type1(word);
+    const uint32_t type2 = VM_Type2(word);
+    const int32_t size1 = VM_SlotSize(type1);
+    const int32_t size2 = VM_SlotSize(type2);
+    double right = 0, left = 0;
+    if (reinterpret_cast<uint8_t*>(context->frame) - sp < size1 + size2 ||
+        !VM_FastReal(context, sp, type1, false, &right) || !VM_FastReal(context, sp + size1, type2, false, &left)) {
+        return VM_DoArithmetic(word, sp, operand, context);
+    }
+    const double value = index == 12 ? left + right : index == 13 ? left - right : index == 8 ? left * right : left / right;
+    if (type1 == VM_TYPE_VARIABLE || type2 == VM_TYPE_VARIABLE) {
+        uint8_t* slot = sp + size1 + size2 - 16;
+        uint8_t* tag = VM_TagIn(context, slot);
+        tag[0] = VM_TAG_VARIABLE;
+        tag[1] = VM_TAG_VARIABLE_TAIL;
+        auto* out = reinterpret_cast<RValue*>(slot);
+        out->real = value;
+        out->flags = 0;
+        out->kind = KIND_NUMBER;
+        return slot;
+    }
+    uint8_t* slot = sp + size1 + size2 - 8;
+    std::memcpy(slot, &value, 8);
+    *VM_TagIn(context, slot) = VM_TAG_RAW;
+    return slot;
+}
+
+// The typed comparisons (kinds 1 to 6) of two reals; anything else goes to the general handler.
+[[gnu::always_inline]] inline uint8_t* VM_FastSetReals(uint32_t word, uint8_t* sp, const uint8_t* operand,
+                                                       VMContext* context) {
+    const uint32_t comparison = VM_Mode(word);
+    const uint32_t type1 = VM_Type1(word), type2 = VM_Type2(word);
+    const int32_t size1 = VM_SlotSize(type1), size2 = VM_SlotSize(type2);
+    double right = 0, left = 0;
+    if (comparison < 1 || comparison > 6 || reinterpret_cast<uint8_t*>(context->frame) - sp < size1 + size2 ||
+        !VM_FastReal(context, sp, type1, true, &right) || !VM_FastReal(context, sp + size1, type2, true, &left)) {
+        return VM_DoSet(word, sp, operand, context);
+    }
+    double d = left - right;
+    if (std::isnan(d) && std::isinf(left) && std::isinf(right)) d = 0;
+    uint8_t* slot = sp + size1 + size2 - 8;
+    const int64_t truth = VM_CompareDifference(d, comparison) ? 1 : 0;
+    std::memcpy(slot, &truth, 8);
+    *VM_TagIn(context, slot) = VM_TAG_RAW;
+    return slot;
+}

@@ -1,0 +1,185 @@
+// Playing sequence elements: head speeds, broadcast messages in crossing order, moments and
+// the sequences' event methods, through the room's sequence elements and recording objects.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Files/Animation/Sequence_Evaluate.h"
+#include "Files/Animation/Sequence_Load.h"
+#include "Files/Animation/Sequence_Update.h"
+#include "Files/Code/Code_Convert.h"
+#include "Files/Code/Code_String.h"
+#include "Files/Room/Room_LayerOps.h"
+#include "Files/Room/Room_Layers.h"
+#include "Files/Run/Run_Step.h"
+#include "Files/Support/Support_DataStructures.h"
+#include "Files/Support/Support_DataStructures_Map.h"
+#include "Files/Variable/Variable_InstanceEngine.h"
+#include "engine/Files/Object/Object_TestSupport.h"
+
+namespace {
+
+constexpr int32_t kBroadcastCode = 1;
+constexpr int32_t kMomentCode = 2;
+constexpr int32_t kStepMethodCode = 3;
+
+// A value of the map being broadcast, as text.
+std::string SequenceEventDataValue(const char* name) {
+    CDS_Map* map = DS_MapGetById(SequenceEvents_EventData());
+    if (map == nullptr) return "<no map>";
+    RValue key{};
+    RValue_SetString(&key, name);
+    const DS_MapEntry* entry = map->Find(&key);
+    RValue_Free(&key);
+    if (entry == nullptr) return "<none>";
+    if ((entry->value.kind & 0xFFFFFF) == KIND_STRING) return RValue_GetCStringOrEmpty(&entry->value);
+    return std::to_string(static_cast<int>(RValue_ToReal(&entry->value)));
+}
+
+void AddMessageKeyframe(CSequence* sequence, float frame, std::vector<std::string> messages) {
+    KeyChannelMap<CMessageEventKey> channels;
+    channels[0] = std::make_unique<CMessageEventKey>();
+    channels[0]->m_messages = std::move(messages);
+    sequence->m_messageEvents.AddKeyframe(frame, 0, false, false, channels);
+}
+
+class SequencePlayback : public objtest::World {
+protected:
+    void SetUp() override {
+        World::SetUp();
+        Layer_InitPools();
+        Sequence_Install();
+        CObjectTS* listener = AddObject(0, "oListener");
+        AddHandler(listener, EVENT_OTHER, 76, kBroadcastCode);
+        Object_BuildEventLists();
+        AddInstance(0);
+        objtest::Behaviours()[kBroadcastCode] = [this](CInstance*, CInstance*) {
+            heard.push_back(SequenceEventDataValue("message") + "@" + SequenceEventDataValue("element_id") + "/" +
+                            SequenceEventDataValue("event_type"));
+        };
+        layer = Layer_Create(&m_room, 0, "Sequences");
+    }
+    void TearDown() override {
+        Layer_RemoveAll(&m_room);
+        Sequences_FreeAll();
+        Room_SetServices({});
+        Run_ClearStepHooks();
+        Variable_ClearEventMapSources();
+        World::TearDown();
+    }
+
+    // A sequence element playing the sequence; returns its instance.
+    CSequenceInstance* Play(CSequence* sequence, float head = 0.0f) {
+        auto* element = static_cast<CLayerSequenceElement*>(Layer_NewElement(LAYER_ELEMENT_SEQUENCE));
+        element->m_sequence = sequence->m_index;
+        element->m_headPosition = head;
+        elementId = Layer_AddElement(&m_room, layer, element, true);
+        return SequenceManager::GetInstance(element->m_sequenceInstance);
+    }
+
+    void Update(int frames = 1) {
+        for (int i = 0; i < frames; ++i) SequenceManager_UpdateSequences(&m_room, 60.0);
+    }
+
+    CLayer* layer = nullptr;
+    int32_t elementId = -1;
+    std::vector<std::string> heard;
+};
+
+CSequence* MakePlaybackSequence(float length, int32_t mode, float speed, int32_t speedType) {
+    CSequence* sequence = SequenceManager::CreateSequence();
+    sequence->m_length = length;
+    sequence->m_playbackMode = mode;
+    sequence->m_playbackSpeed = speed;
+    sequence->m_playbackSpeedType = speedType;
+    return sequence;
+}
+
+}  // namespace
+
+TEST_F(SequencePlayback, HeadSpeedFollowsTheSpeedTypeAndScale) {
+    CSequenceInstance* perSecond = Play(MakePlaybackSequence(1000, 1, 60, 0));
+    CSequenceInstance* perFrame = Play(MakePlaybackSequence(1000, 1, 60, 1));
+    CSequenceInstance* stopped = Play(MakePlaybackSequence(1000, 1, 60, 1));
+    ASSERT_NE(perSecond, nullptr);
+    ASSERT_NE(perFrame, nullptr);
+    stopped->m_speedScale = 0;
+    Update(2);
+    EXPECT_FLOAT_EQ(perSecond->m_headPosition, 2.0f);
+    EXPECT_FLOAT_EQ(perFrame->m_headPosition, 120.0f);
+    EXPECT_EQ(stopped->m_headPosition, 0.0f);
+    perFrame->m_paused = true;
+    Update();
+    EXPECT_FLOAT_EQ(perFrame->m_headPosition, 120.0f);
+}
+
+TEST_F(SequencePlayback, MessagesForwardBackwardAndAcrossAWrap) {
+    CSequence* sequence = MakePlaybackSequence(10, 1, 2, 1);
+    AddMessageKeyframe(sequence, 0, {"start"});
+    AddMessageKeyframe(sequence, 3, {"a", "b", "c"});
+    AddMessageKeyframe(sequence, 9, {"end"});
+    CSequenceInstance* instance = Play(sequence);
+    const std::string at = "@" + std::to_string(elementId) + "/sequence event";
+    Update();  // 0 -> 2: the keyframe at 0 fires on the first update
+    EXPECT_EQ(heard, std::vector<std::string>{"start" + at});
+    EXPECT_EQ(SequenceEvents_EventData(), -1);
+    heard.clear();
+    Update();  // 2 -> 4: three strings, three broadcasts
+    EXPECT_EQ(heard, (std::vector<std::string>{"a" + at, "b" + at, "c" + at}));
+    heard.clear();
+    Update(3);  // 4 -> 6 -> 8 -> 0 (wrapped): 9; the keyframe at 0 waits for a head beyond it
+    EXPECT_EQ(heard, std::vector<std::string>{"end" + at});
+    heard.clear();
+    Update();
+    EXPECT_EQ(heard, std::vector<std::string>{"start" + at});
+    heard.clear();
+    instance->m_headPosition = 4;
+    instance->m_headDirection = -1;
+    Update();  // 4 -> 2 backwards
+    EXPECT_EQ(heard, (std::vector<std::string>{"a" + at, "b" + at, "c" + at}));
+    heard.clear();
+    instance->m_paused = true;
+    Update(3);
+    EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(SequencePlayback, OnceModeFinishesAndFiresTheEndKeyframe) {
+    CSequence* sequence = MakePlaybackSequence(4, 0, 3, 1);
+    AddMessageKeyframe(sequence, 4, {"done"});
+    CSequenceInstance* instance = Play(sequence);
+    Update();
+    EXPECT_TRUE(heard.empty());
+    Update();  // 3 -> 6 clamps to 4: finished, the keyframe at the end fires
+    EXPECT_EQ(heard.size(), 1u);
+    EXPECT_TRUE(instance->m_finished);
+    EXPECT_EQ(instance->m_headPosition, 4.0f);
+    Update();
+    EXPECT_EQ(heard.size(), 1u);
+}
+
+TEST_F(SequencePlayback, MomentsAndEventMethodsCallTheirFunctions) {
+    const int32_t moment = Script_Add("tsl_Script_moment", kMomentCode);
+    Script_GetByIndex(moment)->Prepare();
+    const int32_t step = Script_Add("tsl_Script_seqStep", kStepMethodCode);
+    Script_GetByIndex(step)->Prepare();
+    CSequence* sequence = MakePlaybackSequence(10, 1, 1, 1);
+    KeyChannelMap<CMomentEventKey> channels;
+    channels[0] = std::make_unique<CMomentEventKey>();
+    channels[0]->m_eventName = "tsl_Script_moment";
+    channels[0]->m_hasEventName = true;
+    sequence->m_moments.AddKeyframe(1, 0, false, false, channels);
+    sequence->m_eventFunctionNames[3] = "tsl_Script_seqStep";
+    sequence->m_eventFunctionNames[9] = "tsl_Script_seqStep";  // no method of that number
+    ASSERT_TRUE(Sequence_BindEventFunctions());
+    EXPECT_EQ(sequence->m_eventFunctions.size(), 1u);
+    CSequenceInstance* instance = Play(sequence);
+    ASSERT_NE(instance, nullptr);
+    Update();  // 0 -> 1: the moment at 1 waits
+    EXPECT_TRUE(objtest::CalledCodes().empty());
+    Update();
+    EXPECT_EQ(objtest::CalledCodes(), std::vector<int32_t>{kMomentCode});
+    SequenceManager_CallSequenceEvents(&m_room, EVENT_STEP, EVENT_STEP_NORMAL);
+    SequenceManager_CallSequenceEvents(&m_room, EVENT_STEP, EVENT_STEP_BEGIN);  // not bound
+    EXPECT_EQ(objtest::CalledCodes(), (std::vector<int32_t>{kMomentCode, kStepMethodCode}));
+}
