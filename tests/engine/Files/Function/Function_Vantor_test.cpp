@@ -8,6 +8,7 @@
 #include "Files/Function/Function_Achievements.h"
 #include "Files/Function/Function_ConsoleStubs.h"
 #include "Files/Function/Function_Vantor.h"
+#include "Files/Graphics/Graphics_AppSurface.h"
 #include "Files/Graphics/Graphics_View.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/Support/Support_DataStructures.h"
@@ -127,11 +128,19 @@ TEST_F(VantorBuiltinTest, GuiSizeAndMaximise) {
 }
 
 TEST_F(VantorBuiltinTest, ApplicationSurfaceSwitches) {
+    AppSurface_Switches() = AppSurfaceSwitches{};
+    AppSurface_Switches().width = 320;
+    AppSurface_Switches().height = 200;
     EXPECT_EQ(Real("application_surface_is_enabled", {}), 1.0);
     Call("application_surface_enable", {0.4});
     EXPECT_EQ(Real("application_surface_is_enabled", {}), 0.0);
+    AppSurface_Switches().width = 640;  // the screen's size while it is off
+    Call("application_surface_enable", {1});
+    EXPECT_EQ(AppSurface_Switches().requestedWidth, 320);
+    EXPECT_EQ(AppSurface_Switches().requestedHeight, 200);
     Call("application_surface_draw_enable", {0});
-    EXPECT_FALSE(Vantor_State().surfaceDrawn);
+    EXPECT_FALSE(AppSurface_Switches().drawEnabled);
+    AppSurface_Switches() = AppSurfaceSwitches{};
     Call("tsl_release_mode", {1});
     EXPECT_FALSE(Vantor_State().debugChecks);
     const RValue& corners = Call("application_get_position", {});
