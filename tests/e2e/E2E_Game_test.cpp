@@ -267,6 +267,51 @@ TEST_F(GameEndToEnd, AnInstanceFollowsAPathOfTheGameDataToItsEnd) {
         << Report(result);
 }
 
+// A sequence of the game data, placed on an assets layer of the room, plays and broadcasts its
+// message keyframes in order; its real track reads a curve of the curve chunk.
+TEST_F(GameEndToEnd, ASequenceElementBroadcastsItsMessagesToTheListener) {
+    const RunnerResult result = RunGame({{"rFirst", {oSequenceListener}}}, {}, 0, {}, [](datafile::GameDataDescription& game) {
+        datafile::CurveDesc ramp;
+        ramp.name = "acRamp";
+        ramp.channels = {{"x", 0, 16, {{0, 0}, {1, 100}}}};
+        game.animCurves = {ramp};
+        datafile::SequenceDesc sequence;
+        sequence.name = "seqMessages";
+        sequence.length = 10;
+        sequence.playbackSpeed = 1;
+        sequence.playbackSpeedType = 1;
+        datafile::SequenceKeyDesc hello;
+        hello.messages = {"hello"};
+        datafile::SequenceKeyDesc pair;
+        pair.messages = {"curve", "last"};
+        sequence.messages = {{2, 0, false, false, {hello}}, {5, 0, false, false, {pair}}};
+        datafile::SequenceTrackDesc group;
+        group.model = "GroupTrack";
+        group.name = "group";
+        datafile::SequenceTrackDesc position;
+        position.model = "RealTrack";
+        position.name = "position";
+        position.parameter = 14;
+        datafile::SequenceKeyDesc curved;
+        curved.curveIndex = 0;
+        position.keyframes = {{0, 10, false, false, {curved}}};
+        group.subTracks = {position};
+        sequence.tracks = {group};
+        game.sequences = {sequence};
+        datafile::RoomLayerDesc assets;
+        assets.name = "Assets";
+        assets.id = 7;
+        assets.type = datafile::kRoomLayerAssets;
+        assets.sequences = {{"seqMessages_1", 0, 0, 0}};
+        game.rooms[0].layers.push_back(assets);
+    });
+    EXPECT_EQ(result.exitCode, 0) << Report(result);
+    EXPECT_EQ(GameLines("oSequenceListener"),
+              (Trace{"oSequenceListener hello sequence event", "oSequenceListener curve sequence event",
+                     "oSequenceListener last sequence event"}))
+        << Report(result);
+}
+
 }  // namespace
 
 // Game code binds the fixtures; the ball falls onto the floor, lands once and comes to rest on

@@ -31,6 +31,8 @@ void SpriteWriteMasks(ChunkData& chunk, const SpriteDesc& sprite) {
 ChunkData BuildSprites(const std::vector<SpriteDesc>& sprites, bool version2, size_t texturePageItemCount,
                        StringPool& pool) {
     ChunkData chunk("SPRT");
+    // Sequence records align their keyframe lists to 4 from the start of the file.
+    chunk.MarkFileAligned();
     chunk.U32(static_cast<uint32_t>(sprites.size()));
     const uint32_t table = chunk.Size();
     for (size_t i = 0; i < sprites.size(); ++i) chunk.U32(0);
@@ -48,6 +50,7 @@ ChunkData BuildSprites(const std::vector<SpriteDesc>& sprites, bool version2, si
         chunk.U32(sprite.preload);
         for (int32_t value : {sprite.bboxMode, sprite.maskType, sprite.xOrigin, sprite.yOrigin}) chunk.S32(value);
         uint32_t nineSliceField = 0;
+        uint32_t sequenceField = 0;
         bool frameCountWord = version2 && sprite.frames.empty();
         if (!sprite.headerVersion) {
             chunk.S32(static_cast<int32_t>(sprite.frames.size()));
@@ -59,7 +62,10 @@ ChunkData BuildSprites(const std::vector<SpriteDesc>& sprites, bool version2, si
             if (version2) {
                 chunk.U32(std::bit_cast<uint32_t>(sprite.playbackSpeed));
                 chunk.S32(sprite.playbackSpeedType);
-                if (version >= 2) chunk.U32(0);  // no sequence
+                if (version >= 2) {
+                    sequenceField = chunk.Size();
+                    chunk.U32(0);  // no sequence unless one is written below
+                }
                 if (version >= 3) {
                     nineSliceField = chunk.Size();
                     chunk.U32(0);
@@ -89,6 +95,11 @@ ChunkData BuildSprites(const std::vector<SpriteDesc>& sprites, bool version2, si
             for (int32_t value : {nineSlice.left, nineSlice.top, nineSlice.right, nineSlice.bottom}) chunk.S32(value);
             chunk.U32(nineSlice.enabled ? 1 : 0);
             for (int32_t mode : nineSlice.tileModes) chunk.S32(mode);
+        }
+        if (sprite.sequence && sequenceField != 0) {
+            chunk.Align4();
+            chunk.AddressAt(sequenceField, "SPRT", chunk.Size());
+            WriteSequenceRecord(chunk, *sprite.sequence, pool);
         }
     }
     return chunk;

@@ -4,7 +4,7 @@
 // name (text offset), width, height, box left, right, bottom, top, remove background, smooth,
 // preload, box mode, mask type, x origin, y origin, then the frame count, or -1 and an extended
 // header {header version, kind, and in version-2 games playback speed (f32), speed type, from
-// header version 2 a sequence offset (written 0) and from version 3 a nine-slice offset}. A
+// header version 2 a sequence offset (0, or a sequence record after the body) and from version 3 a nine-slice offset}. A
 // bitmap body follows: in version-2 games while the frame count is still 0 a frame count word,
 // one texture-page-item offset per frame (0 = none), the mask count and the masks, each height
 // rows of (width + 7) / 8 bytes with the first pixel in the top bit. Nine-slice data (ten words:
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tools/datafile/DataFile_Builder.h"
+#include "tools/datafile/DataFile_Sequence.h"
 
 namespace datafile {
 
@@ -44,6 +45,7 @@ struct SpriteDesc {
     std::vector<int32_t> frames;  // texture-page-item index of each frame, -1 for none
     std::vector<std::vector<uint8_t>> masks;  // width x height bytes each, non-zero = solid
     std::optional<NineSliceDesc> nineSlice;  // written with header version 3 or later
+    std::optional<SequenceDesc> sequence;    // written with header version 2 or later
 };
 
 namespace detail {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "Files/Animation/Sequence_Instances.h"
 #include "Files/Animation/Sequence_Object.h"
 #include "Files/Room/Room_BuiltinSupport.h"
 #include "Files/Room/Room_Main.h"
@@ -207,7 +208,9 @@ QK_BUILTIN(F_layer_sequence_pause) {
     RValue_SetReal(result, -1.0);
     if (!LayerBuiltin_CountIs(argc, 1, "layer_sequence_pause")) return;
     CSequenceInstance* instance = SequenceElementInstance(args);
-    if (instance != nullptr) instance->m_paused = true;
+    if (instance == nullptr) return;
+    instance->m_paused = true;
+    SequenceInstance_SetInstanceOwnership(instance, 0);
 }
 
 QK_BUILTIN(F_layer_sequence_play) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Files/Animation/Sequence_Instances.h"
 #include "Files/Graphics/Graphics_Matrix.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Main.h"
@@ -325,55 +326,30 @@ void NestedSequenceEvaluate(const SequenceEvalContext& context, TrackEvalNode* n
     node->m_sequence = nullptr;
     node->m_sequenceId = -1;
     const CSequence* outer = context.sequence;
-    KeyframeRanges ranges;
-    if (!SequenceTrack_GetCrossedKeyframes(head, previousHead, direction, 1.0f, track, outer, ranges)) return;
-    auto* store = static_cast<CSequenceSequenceTrack*>(track)->TypedStore();
-    for (int r = 0; r < 2; ++r) {
-        if (ranges.first[r] < 0) continue;
-        for (int32_t i = ranges.first[r]; i <= ranges.last[r]; ++i) {
-            Keyframe<CSequenceTrackKey>* keyframe = store->At(i);
-            const CSequenceTrackKey* key = keyframe->FirstKey();
-            CSequence* nested = key == nullptr ? nullptr : SequenceManager::GetSequence(key->m_sequence);
-            // A sequence already being evaluated would nest itself without end.
-            if (nested == nullptr || nested == outer || SequenceStack_Contains(nested)) continue;
-            SequenceStack_Push(keyframe);
-            SequenceStack_Push(key);
-            SequenceStack_Push(nested);
-            const float start = keyframe->m_frame;
-            float length = keyframe->m_length;
-            if (keyframe->m_stretch) {
-                length = (i + 1 < store->GetKeyframeCount() ? store->At(i + 1)->m_frame : outer->m_length) - start;
-            }
-            const float truncatedHead = std::trunc(head);
-            if (truncatedHead >= start && truncatedHead < start + length) {
-                if (pass == kNestedEvaluationPass) {
-                    node->m_sequence = nested;
-                    node->m_sequenceId = nested->m_index;
-                    float factor = 1.0f;
-                    if (outer->m_playbackSpeed != 0.0f) {
-                        factor = nested->m_playbackSpeed;
-                        if (outer->m_playbackSpeedType == 0) factor /= outer->m_playbackSpeed;
-                    }
-                    float localHead = (std::fmin(std::fmax(head, start), start + length) - start) * factor;
-                    const float localPrevious =
-                        (std::fmin(std::fmax(previousHead, start), start + length) - start) * factor;
-                    float localDirection = head < previousHead ? -1.0f : 1.0f;
-                    bool finished = false, wrapped = false;
-                    Sequence_WrapHeadPosition(nested, localHead, localDirection, finished, wrapped);
-                    SequenceEvalContext inner = context;
-                    inner.sequence = nested;
-                    SequenceInstance_EvaluateTracks(inner, nested->m_tracks, node->m_firstChild, node, matrix,
-                                                    localHead, localPrevious, localDirection, force);
-                } else {
-                    if (!(node->m_frameFlags & NODE_FRAME_X_ORIGIN_GIVEN)) node->m_xOrigin += nested->m_xOrigin;
-                    if (!(node->m_frameFlags & NODE_FRAME_Y_ORIGIN_GIVEN)) node->m_yOrigin += nested->m_yOrigin;
-                }
-            }
-            SequenceStack_Pop();
-            SequenceStack_Pop();
-            SequenceStack_Pop();
+    SequenceTrack_ForActiveNested(track, outer, head, previousHead, direction,
+                                  [&](CSequence* nested, float start, float length) {
+        if (pass == kNestedOriginPass) {
+            if (!(node->m_frameFlags & NODE_FRAME_X_ORIGIN_GIVEN)) node->m_xOrigin += nested->m_xOrigin;
+            if (!(node->m_frameFlags & NODE_FRAME_Y_ORIGIN_GIVEN)) node->m_yOrigin += nested->m_yOrigin;
+            return;
         }
-    }
+        node->m_sequence = nested;
+        node->m_sequenceId = nested->m_index;
+        float factor = 1.0f;
+        if (outer->m_playbackSpeed != 0.0f) {
+            factor = nested->m_playbackSpeed;
+            if (outer->m_playbackSpeedType == 0) factor /= outer->m_playbackSpeed;
+        }
+        float localHead = (std::fmin(std::fmax(head, start), start + length) - start) * factor;
+        const float localPrevious = (std::fmin(std::fmax(previousHead, start), start + length) - start) * factor;
+        float localDirection = head < previousHead ? -1.0f : 1.0f;
+        bool finished = false, wrapped = false;
+        Sequence_WrapHeadPosition(nested, localHead, localDirection, finished, wrapped);
+        SequenceEvalContext inner = context;
+        inner.sequence = nested;
+        SequenceInstance_EvaluateTracks(inner, nested->m_tracks, node->m_firstChild, node, matrix, localHead,
+                                        localPrevious, localDirection, force);
+    });
 }
 
 }  // namespace
@@ -432,6 +408,7 @@ void SequenceInstance_EvaluateTracks(const SequenceEvalContext& context,
             NestedSequenceEvaluate(context, node, matrix, track, head, previousHead, direction, kNestedEvaluationPass,
                                    force);
         }
+        if (track->m_type == TRACK_TYPE_INSTANCE) InstanceTrack_Evaluate(context, node, matrix, track, head);
         if (!track->m_children.empty()) {
             SequenceInstance_EvaluateTracks(context, track->m_children, node->m_firstChild, node, matrix, head,
                                             previousHead, direction, reevaluated);

@@ -6,6 +6,7 @@
 // (translation in elements 12 and 13).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -60,6 +61,43 @@ TrackEvalNode* TrackEvalNode_Next(std::unique_ptr<TrackEvalNode>& slot, TrackEva
 // The keyframes of a sequence track crossed between two heads.
 bool SequenceTrack_GetCrossedKeyframes(float head, float previousHead, float direction, float factor,
                                        CSequenceBaseTrack* track, const CSequence* sequence, KeyframeRanges& ranges);
+
+// Visits the keyframes of a sequence track that the step crossed and whose span holds the head
+// (truncated to a whole frame), each naming an existing sequence not already being walked (a
+// sequence containing itself would never end). The keyframe, its key and the nested sequence are
+// on the evaluation stack during the visit; `length` is the keyframe's span (a stretched one runs
+// to the next keyframe or the outer sequence's end).
+template <typename Visit>
+void SequenceTrack_ForActiveNested(CSequenceBaseTrack* track, const CSequence* outer, float head, float previousHead,
+                                   float direction, Visit visit) {
+    KeyframeRanges ranges;
+    if (!SequenceTrack_GetCrossedKeyframes(head, previousHead, direction, 1.0f, track, outer, ranges)) return;
+    auto* store = static_cast<CSequenceSequenceTrack*>(track)->TypedStore();
+    if (store == nullptr) return;
+    for (int r = 0; r < 2; ++r) {
+        if (ranges.first[r] < 0) continue;
+        for (int32_t i = ranges.first[r]; i <= ranges.last[r]; ++i) {
+            Keyframe<CSequenceTrackKey>* keyframe = store->At(i);
+            const CSequenceTrackKey* key = keyframe->FirstKey();
+            CSequence* nested = key == nullptr ? nullptr : SequenceManager::GetSequence(key->m_sequence);
+            if (nested == nullptr || nested == outer || SequenceStack_Contains(nested)) continue;
+            const float start = keyframe->m_frame;
+            float length = keyframe->m_length;
+            if (keyframe->m_stretch) {
+                length = (i + 1 < store->GetKeyframeCount() ? store->At(i + 1)->m_frame : outer->m_length) - start;
+            }
+            const float truncated = std::trunc(head);
+            if (!(truncated >= start && truncated < start + length)) continue;
+            SequenceStack_Push(keyframe);
+            SequenceStack_Push(key);
+            SequenceStack_Push(nested);
+            visit(nested, start, length);
+            SequenceStack_Pop();
+            SequenceStack_Pop();
+            SequenceStack_Pop();
+        }
+    }
+}
 
 // ---- Crossed events ----
 

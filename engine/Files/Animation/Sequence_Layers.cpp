@@ -119,6 +119,26 @@ void Room_UpdateLayersAt(CRoom* room, double frameRate) {
     }
 }
 
+bool Sequence_InstanceImage(CInstance* instance, CSprite* sprite) {
+    const CSequence* sequence = sprite == nullptr ? nullptr : sprite->m_sequence;
+    CSequenceSpriteFramesTrack* frames = SpriteFramesTrackOf(sequence);
+    if (frames == nullptr || frames->m_store.GetKeyframeCount() == 0) return false;
+    const double frameRate = static_cast<double>(FrameRate_Result());
+    const double perFrame = sprite->m_playbackSpeedType == SPRITE_SPEED_FRAMES_PER_GAME_FRAME ? 1.0 : frameRate;
+    const float oldHead = instance->m_sequencePosition;
+    float direction = instance->m_imageSpeed < 0.0f ? -1.0f : 1.0f;
+    float head = oldHead + static_cast<float>(sprite->m_playbackSpeed / perFrame) * instance->m_imageSpeed;
+    bool finished = false, wrapped = false;
+    Sequence_WrapHeadPosition(sequence, head, direction, finished, wrapped);
+    instance->m_sequencePosition = head;
+    const int32_t index = frames->m_store.GetKeyframeIndexAtTime(head, sequence->m_length);
+    const CSpriteFramesTrackKey* key = index < 0 ? nullptr : frames->m_store.At(index)->FirstKey();
+    if (key != nullptr) instance->m_imageIndex = static_cast<float>(key->m_imageIndex);
+    Sequence_CollectSpriteMessages(sequence, instance->m_id, frameRate, sprite->m_playbackSpeed, direction, oldHead,
+                                   head);
+    return true;
+}
+
 void Room_UpdateLayers(CRoom* room) {
     if (!g_GameData.header.version2) return;
     Room_UpdateLayersAt(room, static_cast<double>(FrameRate_Result()));

@@ -240,6 +240,18 @@ bool Sequence_ReadRecord(CSequence* sequence, const GameFileImage& file, uint32_
     return cursor.Ok();
 }
 
+CSequence* Sequence_ReadStandalone(const GameFileImage& file, uint32_t offset, const char*& problem) {
+    auto* sequence = new CSequence();
+    if (!Sequence_ReadRecord(sequence, file, offset, SequenceTrack_NextId(), problem)) {
+        delete sequence;
+        return nullptr;
+    }
+    sequence->m_loadedFromFile = true;
+    return sequence;
+}
+
+void Sequence_FreeStandalone(CSequence* sequence) { delete sequence; }
+
 bool Sequence_LoadChunk(const GameFileImage& file, const GameChunk& chunk) {
     ChunkReader reader(file, chunk);
     uint32_t count = 0;

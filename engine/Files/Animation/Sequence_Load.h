@@ -26,6 +26,10 @@ struct GameChunk;
 // count from there.
 bool Sequence_ReadRecord(CSequence* sequence, const GameFileImage& file, uint32_t offset, int32_t trackBase,
                          const char*& problem);
+// A sequence outside the sequence table (a sprite's own), read from the record at `offset`,
+// its links counted from the track counter now; null with `problem` set for a damaged record.
+CSequence* Sequence_ReadStandalone(const GameFileImage& file, uint32_t offset, const char*& problem);
+void Sequence_FreeStandalone(CSequence* sequence);
 bool Sequence_LoadChunk(const GameFileImage& file, const GameChunk& chunk);
 // The number of sequences the file held.
 int32_t Sequence_FileCount();

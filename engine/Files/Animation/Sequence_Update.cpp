@@ -5,6 +5,7 @@
 
 #include "Files/Animation/AnimCurve_Main.h"
 #include "Files/Animation/Sequence_Evaluate.h"
+#include "Files/Animation/Sequence_Instances.h"
 #include "Files/Animation/Sequence_Layers.h"
 #include "Files/Animation/Sequence_Load.h"
 #include "Files/Code/Code_Function.h"
@@ -60,8 +61,15 @@ void UpdateOneSequenceElement(CRoom* room, int32_t elementId, double frameRate) 
         if (instance->m_finished) return;
     }
     instance->m_wrapped = false;
-    instance->m_initialised = true;
     CSequence* sequence = SequenceManager::GetSequence(instance->m_sequence);
+    if (!instance->m_initialised) {
+        if (sequence != nullptr) {
+            SequenceStack_Push(sequence);
+            SequenceInstance_CreateInstances(instance, sequence->m_tracks, -1, -1, layer != nullptr ? layer->m_id : -1);
+            SequenceStack_Pop();
+        }
+        instance->m_initialised = true;
+    }
     if (sequence == nullptr) return;
     SequenceStack_Push(sequence);
     instance->m_previousHeadPosition = instance->m_headPosition;
@@ -85,6 +93,7 @@ void UpdateOneSequenceElement(CRoom* room, int32_t elementId, double frameRate) 
         SequenceInstance_CollectCrossed(*instance, *sequence, sequence->m_moments, frameRate, instance->m_index,
                                         g_pendingMoments);
     }
+    if (finished) SequenceInstance_SetInstanceOwnership(instance, 0);
     instance->m_finished = finished;
     element->m_needsUpdate = false;
     SequenceStack_Pop();
@@ -205,7 +214,11 @@ int32_t SequenceInstance_CreateForElement(CLayerSequenceElement* element) {
     return instance->m_index;
 }
 
-void SequenceInstance_FreeByIndex(int32_t index) { SequenceManager::FreeInstance(SequenceManager::GetInstance(index)); }
+void SequenceInstance_FreeByIndex(int32_t index) {
+    CSequenceInstance* instance = SequenceManager::GetInstance(index);
+    SequenceInstance_ReleaseInstances(instance);
+    SequenceManager::FreeInstance(instance);
+}
 
 namespace {
 
@@ -239,6 +252,7 @@ void Sequence_Install() {
     step.sequenceEvents = SequenceStepEvents;
     step.sequenceMessages = SequenceStepSpriteMessages;
     step.updateLayers = Room_UpdateLayers;
+    step.sequenceImage = Sequence_InstanceImage;
     Run_SetStepHooks(step);
     RoomServices services = Room_Services();
     services.createSequenceInstance = SequenceInstance_CreateForElement;

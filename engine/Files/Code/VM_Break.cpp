@@ -22,6 +22,7 @@ VMBreakpoint g_Breakpoints[kVMBreakpointCount];
 bool g_BreakpointsSuspended = false;
 bool g_BreakpointsApplied = false;  // break words are in the code
 VMDebuggerState g_VMDebugger;
+const std::vector<std::string>* g_VMDebuggerStrings = nullptr;
 // Runs a breakpoint's condition code (the debugger link installs it); null: no conditions.
 VMConditionRunner g_ConditionRunner = nullptr;
 // Pauses until the debugger resumes (the debugger link installs it); null: no debugger.
@@ -351,4 +352,11 @@ bool VM_StepBreaksAt(const VMContext* context) {
     }
     if (breaks) debugger.stepMode = -1;
     return breaks;
+}
+
+void VM_SetDebuggerStrings(const std::vector<std::string>* strings) { g_VMDebuggerStrings = strings; }
+
+const char* VM_DebuggerString(uint32_t index) {
+    if (g_VMDebuggerStrings == nullptr || index >= g_VMDebuggerStrings->size()) return nullptr;
+    return (*g_VMDebuggerStrings)[index].c_str();
 }

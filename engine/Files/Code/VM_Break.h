@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct VMContext;
 
@@ -77,3 +79,9 @@ void VM_ServeDebugger(const VMContext* context);
 // Whether a step (or a break request) stops at the instruction at the program counter; resets
 // the step when it does.
 bool VM_StepBreaksAt(const VMContext* context);
+
+// The string table of the debugger's code block being evaluated (pushes of type .ds read it);
+// null outside an evaluation.
+void VM_SetDebuggerStrings(const std::vector<std::string>* strings);
+// Entry index of that table, or null (no table, or an index outside it).
+const char* VM_DebuggerString(uint32_t index);

@@ -28,7 +28,8 @@ VMFastKind VM_FastKindOf(VMHandler handler);
 
 // The tag of a stack unit of the given context.
 inline uint8_t* VM_TagIn(const VMContext* context, const uint8_t* at) {
-    return context->tags + (at - context->base) / 8;
+    // The unit's offset from the block base is never negative: an unsigned shift.
+    return context->tags + static_cast<size_t>(at - context->base) / 8;
 }
 
 // A local's cell when the context has it cached, else null (nothing is looked up or made).

@@ -41,8 +41,10 @@ constexpr int32_t kVMStackMinimumRoom = 1024;
 
 // Bytes a value of the type takes on the stack.
 inline int32_t VM_SlotSize(uint32_t type) {
-    constexpr int32_t sizes[16] = {8, 8, 8, 8, 8, 16, 8, 8, 0, 0, 0, 0, 0, 0, 0, 0};
-    return sizes[type & 15];
+    // Eighths of the sizes as nibbles of one constant: 8 for types 0-4, 6 and 7, 16 for a
+    // variable, none from type 8 on (shifted past the constant's 32 bits).
+    constexpr uint64_t kSlotEighths = 0x11211111u;
+    return static_cast<int32_t>((kSlotEighths >> ((type & 15u) * 4)) & 15u) * 8;
 }
 
 inline uint32_t VM_Type1(uint32_t word) { return (word >> 16) & 15u; }
@@ -157,7 +159,7 @@ inline bool VM_Stopped(const VMContext* context) { return context->stopped; }
 
 inline uint8_t* VM_TagAt(const uint8_t* at) {
     VMContext* context = g_VMCurrentContext;
-    return context->tags + (at - context->base) / 8;
+    return context->tags + static_cast<size_t>(at - context->base) / 8;
 }
 inline void VM_MarkRaw(uint8_t* at) { *VM_TagAt(at) = VM_TAG_RAW; }
 inline void VM_MarkEnv(uint8_t* at) { *VM_TagAt(at) = VM_TAG_ENV; }

@@ -13,6 +13,7 @@
 #include "Files/Code/Code_VariableAccess.h"
 #include "Files/Code/Code_VariableTargets.h"
 #include "Files/Code/Code_With.h"
+#include "Files/Code/VM_Break.h"
 #include "Files/Code/VM_FastPaths.h"
 #include "Files/Code/VM_Internal.h"
 #include "Files/IO/IO_GameData.h"
@@ -497,6 +498,12 @@ uint8_t* VM_DoPush(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext
             // An index outside the string table reads as a missing text.
             const char* text = GameData_GetString(VM_ReadU32(operand));
             VM_PutString(slot, text != nullptr && *text != '\0' ? RefString_New(text) : nullptr);
+            break;
+        }
+        case VM_TYPE_DEBUG_STRING: {
+            // The string table of the debugger's code block; outside it a missing text.
+            const char* text = VM_DebuggerString(VM_ReadU32(operand));
+            VM_PutString(slot, text != nullptr ? RefString_New(text) : nullptr);
             break;
         }
         case VM_TYPE_IMMEDIATE: VM_PutInt32(slot, VM_Immediate(word)); break;

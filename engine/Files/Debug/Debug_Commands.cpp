@@ -9,11 +9,17 @@
 #include "Files/Code/Code_String.h"
 #include "Files/Code/VM_Break.h"
 #include "Files/Code/VM_Internal.h"
+#include "Files/Debug/Debug_CodeBlock.h"
 #include "Files/Debug/Debug_Messages.h"
 #include "Files/Debug/Debug_Overlay.h"
 #include "Files/Debug/Debug_Packet.h"
 #include "Files/Debug/Debug_Profiler.h"
+#include "Files/Debug/Debug_State.h"
+#include "Files/Buffer/Buffer_IBuffer.h"
+#include "Files/Buffer/Buffer_Manager.h"
+#include "Files/IO/IO_DebugFile.h"
 #include "Files/IO/IO_GameData.h"
+#include "Files/Object/Object_Lookup.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/Support/Support_Console.h"
 #include "Files/Variable/Variable_Names.h"
@@ -24,22 +30,26 @@ namespace {
 DebugLinkState g_DebugLink;
 
 constexpr size_t kDebugOutputLimit = 32766;
-constexpr size_t kDebugFrameRateSamples = 128;
 
 enum DebugCommand : uint32_t {
     DEBUG_CMD_STATUS = 1,
     DEBUG_CMD_PAUSE = 3,
+    DEBUG_CMD_INSTANCES = 7,
     DEBUG_CMD_RESUME = 4,
     DEBUG_CMD_STEP = 6,
     DEBUG_CMD_STRUCTS = 8,
+    DEBUG_CMD_STATE = 11,
     DEBUG_CMD_BREAKPOINTS = 9,
+    DEBUG_CMD_WATCHES = 10,
     DEBUG_CMD_ARRAYS = 12,
     DEBUG_CMD_STRUCTURES = 13,
     DEBUG_CMD_RESTART = 14,
     DEBUG_CMD_PICKED = 15,
+    DEBUG_CMD_BUFFERS = 16,
     DEBUG_CMD_SET_STRUCTURE_VALUE = 17,
     DEBUG_CMD_BATCH = 19,
     DEBUG_CMD_QUIT = 20,
+    DEBUG_CMD_DEBUG_FILE = 21,
 };
 
 bool DebugGameHasLayers() { return g_GameData.header.version2; }
@@ -198,15 +208,101 @@ void DebugSetStructureValue(DebugPacketReader& reader, DebugPacketWriter& writer
     writer.WriteU32(stored ? 1 : 0);
 }
 
+// u32 count, then per watch its id and its value ("Unable to evaluate" when it failed).
+void DebugWriteWatches(DebugPacketReader& reader, DebugPacketWriter& writer) {
+    const uint32_t requested = reader.ReadU32();
+    const size_t count = writer.BeginCount();
+    uint32_t written = 0;
+    for (uint32_t i = 0; i < requested; ++i) {
+        const uint32_t id = reader.ReadU32();
+        if (reader.Failed()) break;
+        RValue value;
+        RValue_InitUndefined(&value);
+        Debug_EvaluateCodeBlock(reader, true, &value);
+        writer.WriteU32(id);
+        DebugBuffer_WriteRValue(&value, writer);
+        RValue_Free(&value);
+        ++written;
+        if (reader.Failed()) break;  // the rest of a malformed packet is not read
+    }
+    writer.PatchU32(count, written);
+}
+
+// Per buffer: its size, type, alignment and position, then one kilobyte page of its bytes (the
+// last kilobyte when the page lies past the end); 0xFFFFFFFF for no buffer.
+void DebugWriteBuffers(DebugPacketReader& reader, DebugPacketWriter& writer) {
+    constexpr int64_t kPage = 1024;
+    const int32_t requested = reader.ReadS32();
+    const size_t count = writer.BeginCount();
+    uint32_t written = 0;
+    for (int32_t i = 0; i < requested; ++i) {
+        const int32_t index = reader.ReadS32();
+        const uint32_t page = reader.ReadU32();
+        if (reader.Failed()) break;
+        writer.WriteU32(static_cast<uint32_t>(index));
+        ++written;
+        const IBuffer* buffer = Buffer_Get(index);
+        if (buffer == nullptr) {
+            writer.WriteU32(0xFFFFFFFFu);
+            continue;
+        }
+        const int64_t size = buffer->Size();
+        int64_t offset = int64_t{page} * kPage;
+        if (offset >= size) offset = size > 0 ? (size - 1) / kPage * kPage : 0;
+        const int64_t length = size - offset < kPage ? size - offset : kPage;
+        writer.WriteU32(static_cast<uint32_t>(size));
+        writer.WriteU32(static_cast<uint32_t>(buffer->m_type));
+        writer.WriteU32(static_cast<uint32_t>(buffer->m_alignment));
+        writer.WriteU32(static_cast<uint32_t>(buffer->m_position));
+        writer.WriteU32(static_cast<uint32_t>(offset));
+        writer.WriteU32(static_cast<uint32_t>(length));
+        if (length > 0) writer.WriteBytes(buffer->m_data + offset, static_cast<size_t>(length));
+    }
+    writer.PatchU32(count, written);
+}
+
+// Per requested id: the id, then 1 and the instance's record, or 0 when no instance has it.
+void DebugWriteInstances(DebugPacketReader& reader, DebugPacketWriter& writer) {
+    const uint32_t requested = reader.ReadU32();
+    const size_t count = writer.BeginCount();
+    uint32_t written = 0;
+    for (uint32_t i = 0; i < requested; ++i) {
+        const uint32_t id = reader.ReadU32();
+        if (reader.Failed()) break;
+        writer.WriteU32(id);
+        CInstance* instance = Instance_FindByID(static_cast<int32_t>(id));
+        writer.WriteU32(instance != nullptr ? 1 : 0);
+        if (instance != nullptr) Debug_WriteInstance(writer, instance);
+        ++written;
+    }
+    writer.PatchU32(count, written);
+}
+
+// u32 paused; paused: the memory figures and the full state; running: the short state.
+void DebugWriteStateReply(DebugPacketReader& reader, DebugPacketWriter& writer) {
+    const int32_t flags = reader.ReadS32();
+    writer.WriteU32(g_DebugLink.paused ? 1 : 0);
+    if (g_DebugLink.paused) {
+        DebugWriteMemoryUse(writer);
+        Debug_WriteState(writer, flags);
+    } else {
+        Debug_WriteStateShort(writer, flags);
+    }
+}
+
 // The data of a read command; false for a command that has none.
 bool DebugReadCommand(uint32_t command, DebugPacketReader& reader, DebugPacketWriter& writer) {
     switch (command) {
         case DEBUG_CMD_STATUS: DebugWriteStatus(reader, writer); return true;
         case DEBUG_CMD_STRUCTS: DebugWriteStructs(reader, writer); return true;
+        case DEBUG_CMD_INSTANCES: DebugWriteInstances(reader, writer); return true;
+        case DEBUG_CMD_STATE: DebugWriteStateReply(reader, writer); return true;
+        case DEBUG_CMD_WATCHES: DebugWriteWatches(reader, writer); return true;
         case DEBUG_CMD_ARRAYS: DebugWriteArrays(reader, writer); return true;
         case DEBUG_CMD_STRUCTURES: DebugWriteStructures(reader, writer); return true;
         case DEBUG_CMD_PICKED: writer.WriteU32(static_cast<uint32_t>(g_DebugLink.pickedInstance)); return true;
         case DEBUG_CMD_SET_STRUCTURE_VALUE: DebugSetStructureValue(reader, writer); return true;
+        case DEBUG_CMD_BUFFERS: DebugWriteBuffers(reader, writer); return true;
         default:
             Console_Debug().Output("Debug_ReadCommand: unknown command %d\n", static_cast<int32_t>(command));
             return false;
@@ -251,6 +347,7 @@ void DebugSetBreakpoints(DebugPacketReader& reader) {
         if (reader.Failed()) break;
         auto* at = reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(address));
         if (set != 0) {
+            if (!condition.empty()) VM_SetConditionRunner(Debug_RunCondition);
             VM_AddBreakpoint(at, condition.empty() ? nullptr : condition.data(), static_cast<int32_t>(condition.size()));
         } else {
             VM_RemoveBreakpoint(at);
@@ -302,9 +399,13 @@ bool ProcessDebugPacket(const uint8_t* data, size_t size, std::vector<uint8_t>* 
     switch (command) {
         case DEBUG_CMD_STATUS:
         case DEBUG_CMD_STRUCTS:
+        case DEBUG_CMD_INSTANCES:
+        case DEBUG_CMD_STATE:
+        case DEBUG_CMD_WATCHES:
         case DEBUG_CMD_ARRAYS:
         case DEBUG_CMD_STRUCTURES:
         case DEBUG_CMD_PICKED:
+        case DEBUG_CMD_BUFFERS:
         case DEBUG_CMD_SET_STRUCTURE_VALUE:
             DebugBeginReply(writer, command);
             DebugReadCommand(command, reader, writer);
@@ -346,6 +447,18 @@ bool ProcessDebugPacket(const uint8_t* data, size_t size, std::vector<uint8_t>* 
             if (Debug_GameQueuesMessages()) Debug_QueueMessage(2, "%s", "Game restarted");
             if (link.paused) DebugResume();
             return true;
+        case DEBUG_CMD_DEBUG_FILE: {
+            DebugBeginReply(writer, command);
+            uint32_t size = 0;
+            const uint8_t* bytes = Debug_GetFileBytes(&size);
+            if (bytes != nullptr) {
+                writer.WriteBytes(bytes, size);
+            } else {
+                writer.WriteU32(0);
+            }
+            Console_Debug().Output("Debug_SendQKDebug: packet size %d\n", static_cast<int32_t>(writer.Size()));
+            break;
+        }
         case DEBUG_CMD_QUIT:
             Console_Message().Output("%s", "Got Debugger quit command\n");
             link.quitRequested = true;

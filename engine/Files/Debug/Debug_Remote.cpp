@@ -25,6 +25,9 @@ struct DebugLinkServer {
     int listener = -1;
     int client = -1;
     std::vector<uint8_t> received;  // bytes of a packet not yet complete
+    // A packet is being handled. Code it runs (a watch) may come back here between its
+    // instructions: the link is not served again underneath it, nor paused there.
+    bool serving = false;
 };
 DebugLinkServer g_DebugServer;
 
@@ -98,7 +101,11 @@ void DebugLinkHandleReceived() {
 }
 
 void DebugLinkServe() {
-    if (g_DebugServer.listener < 0) return;
+    if (g_DebugServer.listener < 0 || g_DebugServer.serving) return;
+    struct ServingScope {
+        ServingScope() { g_DebugServer.serving = true; }
+        ~ServingScope() { g_DebugServer.serving = false; }
+    } scope;
     DebugLinkAccept();
     if (g_DebugServer.client < 0) return;
     uint8_t block[4096];
@@ -187,6 +194,7 @@ void Debug_ReapplyBreakpoints() {
 }
 
 bool Debug_PausedLoop() {
+    if (g_DebugServer.serving) return false;
     DebugLinkState& link = Debug_Link();
     link.paused = true;
     while (link.paused && g_DebugServer.client >= 0 && !Win32_QuitReceived()) {

@@ -20,8 +20,7 @@
 #include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_Convert.h"
 #include "Files/Function/Function_GifQuantiser.h"
-#include "Files/Graphics_API/TexturesM.h"
-#include "Platform/MemoryManager.h"
+#include "Files/Graphics/Graphics_Surface.h"
 
 namespace {
 
@@ -44,7 +43,6 @@ struct GifWriterRecord {
 };
 
 std::vector<std::unique_ptr<GifWriterRecord>> g_gifWriters;
-GifSurfaceLookup g_gifSurfaceLookup = nullptr;
 
 int GifWriter_Output(GifFileType* gif, const GifByteType* bytes, int length) {
     IBuffer* buffer = Buffer_Get(int32_t(reinterpret_cast<intptr_t>(gif->UserData)));
@@ -239,8 +237,6 @@ void Gif_CloseAll() {
     g_gifWriters.clear();
 }
 
-void Gif_SetSurfaceLookup(GifSurfaceLookup lookup) { g_gifSurfaceLookup = lookup; }
-
 QK_BUILTIN(F_gif_open) {
     Builtin_ReturnReal(result, -1);
     if (argc < 2) {
@@ -263,14 +259,12 @@ QK_BUILTIN(F_gif_add_surface) {
     const int32_t x = argc > 4 ? QKGetInt32(args, 3) : 0;
     const int32_t y = argc > 4 ? QKGetInt32(args, 4) : 0;
     const bool quantise = argc >= 6 ? QKGetInt32(args, 5) != 0 : true;
-    if (GifWriter_Get(id) == nullptr || g_gifSurfaceLookup == nullptr) return;
-    int32_t width = 0, height = 0;
-    DeviceTexture* texture = g_gifSurfaceLookup(surface, &width, &height);
-    if (texture == nullptr || width <= 0 || height <= 0) return;
-    uint32_t* pixels = GR_D3D_ReadTexturePixels(texture, 0, 0, width, height);
-    if (pixels == nullptr) return;
-    Builtin_ReturnReal(result, Gif_AddFrame(id, pixels, width, height, delay, x, y, quantise));
-    QK_FREE(pixels);
+    if (GifWriter_Get(id) == nullptr || !GR_Surface_Exists(surface)) return;
+    SurfacePixels pixels;
+    if (!GR_Surface_GrabPixels(surface, 0, 0, GR_Surface_GetWidth(surface), GR_Surface_GetHeight(surface), pixels)) {
+        return;
+    }
+    Builtin_ReturnReal(result, Gif_AddFrame(id, pixels.pixels.data(), pixels.width, pixels.height, delay, x, y, quantise));
 }
 
 QK_BUILTIN(F_gif_save) {

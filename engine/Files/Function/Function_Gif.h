@@ -7,8 +7,6 @@
 
 #include "Files/Function/Function_Args.h"
 
-struct DeviceTexture;
-
 // The 3-3-2 palette index of an engine colour (red in the low byte).
 int32_t Gif_PaletteIndex(uint32_t colour);
 
@@ -24,10 +22,6 @@ int32_t Gif_AddFrame(int32_t id, const uint32_t* pixels, int32_t pixelWidth, int
 int32_t Gif_Finish(int32_t id);
 // Frees every open writer and its buffer.
 void Gif_CloseAll();
-
-// The surface table gives the GIF writer a surface's texture and size (null for no surface).
-using GifSurfaceLookup = DeviceTexture* (*)(int32_t surface, int32_t* width, int32_t* height);
-void Gif_SetSurfaceLookup(GifSurfaceLookup lookup);
 
 QK_BUILTIN(F_gif_open);
 QK_BUILTIN(F_gif_add_surface);

@@ -2,6 +2,7 @@
 //
 // Sequence elements are drawn by their own area. A layer with a shader draws through it; a
 // shader id that names no shader draws unshaded.
+#include "Files/Animation/Sequence_Draw.h"
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Graphics/Graphics_Draw.h"
@@ -41,6 +42,9 @@ void DrawElement(const DrawRect& rect, CLayer* layer, CLayerElement* element) {
             break;
         case LAYER_ELEMENT_INSTANCE:
             Draw_InstanceElement(rect, layer, element);
+            break;
+        case LAYER_ELEMENT_SEQUENCE:
+            Draw_SequenceElement(rect, layer, element);
             break;
         case LAYER_ELEMENT_PARTICLES:
             ParticleSystem_DrawIfAutomatic(static_cast<CLayerParticleElement*>(element)->m_system);

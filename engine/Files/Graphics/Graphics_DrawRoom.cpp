@@ -2,6 +2,7 @@
 // the order of its passes, the views (into their ports or their surfaces), the application
 // surface put onto the window, the GUI passes and the cursor.
 #include <cmath>
+#include <optional>
 
 #include "Files/Code/Code_Error.h"
 #include "Files/Graphics/Graphics_AppSurface.h"
@@ -188,7 +189,8 @@ void DrawCursor(const SurfaceSize& screen) {
 }
 
 // The last step of every frame, also when an error leaves it early: the 3D mode as it was, the
-// view index 0, the perspective flag as it was.
+// view index 0, and the perspective flag as it was before the GUI passes (left alone when the
+// frame ended before them).
 class DrawRoomEnd {
 public:
     DrawRoomEnd() = default;
@@ -199,13 +201,13 @@ public:
     ~DrawRoomEnd() {
         GR_Set3DMode(m_threeD);
         Variable_GlobalValues().viewCurrent = 0;
-        GR_SetPerspective(m_perspective);
+        if (m_perspective) GR_SetPerspective(*m_perspective);
         Draw_GetState().drawingGUI = false;
     }
 
 private:
     bool m_threeD = GR_Get3DMode();
-    bool m_perspective = RenderState_Extras().perspective != 0;
+    std::optional<bool> m_perspective;
 };
 
 }  // namespace

@@ -94,6 +94,11 @@ const char* RecordText(uint32_t count, uint32_t list, int32_t index) {
 
 }  // namespace
 
+const uint8_t* Debug_GetFileBytes(uint32_t* size) {
+    *size = g_debug.image != nullptr ? g_debug.file.Size() : 0;
+    return g_debug.image != nullptr ? g_debug.file.Base() : nullptr;
+}
+
 bool Debug_LoadFile(uint8_t* data, uint32_t size) {
     Debug_FreeFile();
     DebugFile debug;

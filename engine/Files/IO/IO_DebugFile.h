@@ -25,4 +25,7 @@ const char* Debug_GetScriptSource(int32_t codeIndex);
 // The display name of the i-th room instance, or null.
 const char* Debug_GetInstanceName(int32_t index);
 
+// The whole debug file as loaded (null, size 0, without one): the debugger asks for it.
+const uint8_t* Debug_GetFileBytes(uint32_t* size);
+
 void Debug_FreeFile();

@@ -2,6 +2,8 @@
 // accessors.
 #include "Files/Sprite/Sprite_Class.h"
 
+#include "Files/Animation/Sequence_Load.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -46,6 +48,7 @@ void CSprite::Clear() {
     m_ownedEntryCount = 0;
     m_ownsEntries = false;
     SetNineSlice(nullptr);
+    Sequence_FreeStandalone(m_sequence);
     m_sequence = nullptr;
     m_skeleton = nullptr;
     m_maskData = nullptr;

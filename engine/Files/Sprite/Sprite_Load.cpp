@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Animation/Sequence_Load.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_NineSlice.h"
 #include "Platform/MemoryManager.h"
@@ -128,8 +129,16 @@ bool CSprite::LoadFromChunk(const SpriteChunkContext& context, uint32_t record, 
             return false;
     }
 
-    // A sequence record is left to the sequence reader; the sprite keeps its own origin.
-    (void)sequenceOffset;
+    // The sprite's own sequence (frames and broadcast messages); the sprite keeps its origin.
+    if (sequenceOffset != 0) {
+        const char* sequenceProblem = nullptr;
+        m_sequence = Sequence_ReadStandalone(file, sequenceOffset, sequenceProblem);
+        if (m_sequence == nullptr) {
+            problem = SpriteProblem("has a sequence that %s", sequenceProblem);
+            Clear();
+            return false;
+        }
+    }
     if (nineSliceOffset != 0) {
         if (!file.Holds(nineSliceOffset, kSpriteNineSliceWords * 4)) {
             problem = SpriteProblem("has nine-slice data at %u outside the file", nineSliceOffset);

@@ -8,8 +8,10 @@
 #include "Files/IO/IO_Chunks.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/Object/Object_Events.h"
+#include "Files/Room/Room_Main.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/TimeLine/TimeLine_Class.h"
+#include "Platform/CInstance.h"
 #include "Platform/cARRAY_CLASS.h"
 
 namespace {
@@ -103,10 +105,33 @@ bool TimeLine_Exists(int32_t index) {
     return TimeLine_Get(index) != nullptr;
 }
 
+namespace {
+
+// Later timelines move down one index when one is deleted: the instances' timeline indices
+// follow them, and an instance running the deleted timeline loses it and stops.
+void TimeLineRenumberInstances(InstanceList& list, int32_t deleted) {
+    for (CInstance* instance = list.first; instance != nullptr; instance = instance->m_next) {
+        CPathAndTimeline* record = instance->m_pathAndTimeline;
+        if (record == nullptr || record->timelineIndex < deleted) continue;
+        if (record->timelineIndex == deleted) {
+            record->timelineIndex = -1;
+            instance->m_instanceFlags &= ~INSTANCE_FLAG_TIMELINE_RUNNING;
+        } else {
+            --record->timelineIndex;
+        }
+    }
+}
+
+}  // namespace
+
 bool TimeLine_Delete(int32_t index) {
     if (!TimeLine_Exists(index)) return false;
     Table().timeLines.Delete(index);
     Table().names.Delete(index);
+    if (g_RunRoom != nullptr) {
+        TimeLineRenumberInstances(g_RunRoom->m_active, index);
+        TimeLineRenumberInstances(g_RunRoom->m_deactivated, index);
+    }
     return true;
 }
 

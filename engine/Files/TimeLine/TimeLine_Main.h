@@ -21,7 +21,9 @@ int32_t TimeLine_Add();
 // The timeline, or null for a negative index, one past the table or an empty slot.
 CTimeLine* TimeLine_Get(int32_t index);
 bool TimeLine_Exists(int32_t index);
-// Frees the timeline and its name and closes the gap: later timelines move down one index.
+// Frees the timeline and its name and closes the gap: later timelines move down one index, and
+// so do the timeline indices of the current room's instances; an instance on the deleted one
+// gets -1 and stops.
 // False for an index outside the table or an empty slot.
 bool TimeLine_Delete(int32_t index);
 // The lowest index of a filled slot whose name equals the text exactly, else -1.

@@ -58,6 +58,13 @@ constexpr int32_t oParticleKeeper = 23;
 // In its Create event: adds a font from "e2e_font.ttf" beside the data file, reads and changes
 // its own tags, runs e2e_say through script_execute, then ends the game.
 constexpr int32_t oResourceUser = 24;
+// Sets its layer's shader to shader 0 with the uniform "u_tint" green in its Create event,
+// draws a white rectangle over kFrameRect in its Draw event, and in the Draw GUI End event of
+// frame kFrameReadFrame writes the screen pixels at the kFrameProbes points and ends the game.
+constexpr int32_t oFrameReader = 25;
+// Writes the message and event type of every broadcast message it receives; game_end after the
+// message "last", or at its step kSequenceGiveUpStep.
+constexpr int32_t oSequenceListener = 26;
 
 struct GameObject {
     int32_t index;
@@ -87,6 +94,8 @@ inline constexpr GameObject kObjects[] = {
     {oInputWatcher, "oInputWatcher", false},
     {oParticleKeeper, "oParticleKeeper", true},
     {oResourceUser, "oResourceUser", false},
+    {oFrameReader, "oFrameReader", false},
+    {oSequenceListener, "oSequenceListener", false},
 };
 
 constexpr int32_t kTravelStep = 2;
@@ -111,6 +120,19 @@ struct SpriteProbe {
     int32_t dx, dy;
 };
 inline constexpr SpriteProbe kSpriteProbes[] = {{2, 2}, {10, 2}, {14, 14}, {17, 2}, {-1, 4}, {34, 2}, {37, 6}};
+// oFrameReader's rectangle in room coordinates, the frame it reads in and its screen points.
+struct FrameRect {
+    float left, top, right, bottom;
+};
+inline constexpr FrameRect kFrameRect = {8, 6, 12, 10};
+constexpr int32_t kFrameReadFrame = 2;
+struct FrameProbe {
+    int32_t x, y;
+};
+inline constexpr FrameProbe kFrameProbes[] = {{1, 1},   {5, 1},  {1, 5},   {5, 5},   {9, 1},  {13, 1}, {9, 5},
+                                             {13, 5},  {18, 14}, {22, 18}, {30, 22}, {26, 8}, {2, 14}};
+// oSequenceListener's step at which it stops waiting.
+constexpr int32_t kSequenceGiveUpStep = 200;
 // oAudioPlayer's step at which it stops waiting.
 constexpr int32_t kAudioGiveUpStep = 20000;
 // The physics room: the floor's y, the ball's steps between landing and its report, and the

@@ -260,4 +260,32 @@ TEST_F(TilemapBatch, AnAnimationFrameWrapsAndATilesetWithoutColumnsDrawsNothing)
     Free(tilemap);
 }
 
+TEST_F(TilemapBatch, LegacyRoomsDrawTheirBackgroundSlotsAndTheTilesInView) {
+    g_GameData.header.version2 = false;
+    RoomBackground& slot = *m_room.m_backgrounds[0];
+    slot.visible = true;
+    slot.background = 0;
+    slot.htiled = slot.vtiled = false;
+    RoomBackground& missing = *m_room.m_backgrounds[1];
+    missing.visible = true;
+    missing.background = 7;  // no such background: nothing
+    m_room.m_showColour = false;
+    const RoomTile inView{4, 4, 0, 0, 0, 8, 4, 0, 1, 1, 1, 0xFFFFFF, 1, true};
+    RoomTile outside = inView;
+    outside.x = 70;  // starts right of the 64-wide rectangle
+    RoomTile hidden = inView;
+    hidden.visible = false;
+    m_room.m_tiles = static_cast<RoomTile*>(QK_ALLOC(sizeof(RoomTile) * 3));
+    m_room.m_tiles[0] = inView;
+    m_room.m_tiles[1] = outside;
+    m_room.m_tiles[2] = hidden;
+    m_room.m_tileCount = m_room.m_tileCapacity = 3;
+    GR_Batch_Flush();
+    const uint32_t before = GR_Batch_Stats().verticesThisFrame;
+    Draw_View(&m_room, {0, 0, 64, 48});
+    GR_Batch_Flush();
+    // The background slot once and the tile in view: a quad each.
+    EXPECT_EQ(GR_Batch_Stats().verticesThisFrame - before, 12u);
+}
+
 }  // namespace

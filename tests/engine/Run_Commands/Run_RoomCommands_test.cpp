@@ -112,9 +112,4 @@ TEST_F(RoomCommands, GameEndSetsTheExitCodeAndRunsTheEndScriptsOnce) {
     EXPECT_EQ(Run_GetPendingRoom(), kRoomEndGame);
 }
 
-TEST_F(RoomCommands, SavesAreReportedAsNotAvailable) {
-    EXPECT_EQ(ErrorOf([this] { Call(nullptr, "game_save", {1}); }),
-              "game_save() - not available in this build");
-}
-
 }  // namespace

@@ -6,6 +6,7 @@
 #include "Files/IO/IO_GameData.h"
 #include "Files/Support/Support_DataStructures.h"
 #include "Files/Support/Support_DataStructures_Map.h"
+#include "Sequence_TestSupport.h"
 #include "engine/Files/Function/Function_TestSupport.h"
 
 namespace {
@@ -42,19 +43,6 @@ protected:
     void TearDown() override {
         Sequences_FreeAll();
         BuiltinTest::TearDown();
-    }
-
-    // The text or number of a map entry.
-    std::string MapEntry(int32_t map, const char* name) {
-        CDS_Map* found = DS_MapGetById(map);
-        if (found == nullptr) return "<no map>";
-        RValue key{};
-        RValue_SetString(&key, name);
-        const DS_MapEntry* entry = found->Find(&key);
-        RValue_Free(&key);
-        if (entry == nullptr) return "<none>";
-        if (RValue_KindOf(&entry->value) == KIND_STRING) return RValue_GetCStringOrEmpty(&entry->value);
-        return std::to_string(entry->value.real);
     }
 
     CSequence* loaded = nullptr;
@@ -109,12 +97,12 @@ TEST_F(SequenceResourceBuiltins, TracksAndKeyframeMaps) {
     EXPECT_EQ(curves.array->length, 3);
 
     const int32_t map = static_cast<int32_t>(Real("sequence_track_get_keyframe", {textTrack->m_id, 0}));
-    EXPECT_EQ(MapEntry(map, "value"), "Hello");
-    EXPECT_EQ(MapEntry(map, "key"), std::to_string(5.0));
-    EXPECT_EQ(MapEntry(map, "stretch"), std::to_string(1.0));
+    EXPECT_EQ(SequenceTestMapValue(map, "value"), "Hello");
+    EXPECT_EQ(SequenceTestMapValue(map, "key"), std::to_string(5.0));
+    EXPECT_EQ(SequenceTestMapValue(map, "stretch"), std::to_string(1.0));
     const int32_t nestedMap = static_cast<int32_t>(Real("sequence_track_get_keyframe", {nestedTrack->m_id, 0}));
     EXPECT_EQ(DS_MapGetById(nestedMap)->Size(), 5);
-    EXPECT_EQ(MapEntry(nestedMap, "sequence_index"), std::to_string(1.0));
+    EXPECT_EQ(SequenceTestMapValue(nestedMap, "sequence_index"), std::to_string(1.0));
     EXPECT_EQ(Real("sequence_track_get_keyframe", {textTrack->m_id, 1}), -1);
     EXPECT_EQ(Real("sequence_track_get_keyframe", {textTrack->m_id, -1}), -1);
 }

@@ -2,10 +2,13 @@
 // the sequences' event methods, through the room's sequence elements and recording objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "Files/Animation/Sequence_Evaluate.h"
+#include "Files/Animation/Sequence_Instances.h"
 #include "Files/Animation/Sequence_Load.h"
 #include "Files/Animation/Sequence_Update.h"
 #include "Files/Code/Code_Convert.h"
@@ -16,6 +19,7 @@
 #include "Files/Support/Support_DataStructures.h"
 #include "Files/Support/Support_DataStructures_Map.h"
 #include "Files/Variable/Variable_InstanceEngine.h"
+#include "Sequence_TestSupport.h"
 #include "engine/Files/Object/Object_TestSupport.h"
 
 namespace {
@@ -24,17 +28,13 @@ constexpr int32_t kBroadcastCode = 1;
 constexpr int32_t kMomentCode = 2;
 constexpr int32_t kStepMethodCode = 3;
 
-// A value of the map being broadcast, as text.
+// A value of the map being broadcast, as text (numbers as whole numbers).
 std::string SequenceEventDataValue(const char* name) {
-    CDS_Map* map = DS_MapGetById(SequenceEvents_EventData());
-    if (map == nullptr) return "<no map>";
-    RValue key{};
-    RValue_SetString(&key, name);
-    const DS_MapEntry* entry = map->Find(&key);
-    RValue_Free(&key);
-    if (entry == nullptr) return "<none>";
-    if ((entry->value.kind & 0xFFFFFF) == KIND_STRING) return RValue_GetCStringOrEmpty(&entry->value);
-    return std::to_string(static_cast<int>(RValue_ToReal(&entry->value)));
+    const std::string text = SequenceTestMapValue(SequenceEvents_EventData(), name);
+    const size_t point = text.find('.');
+    return std::isdigit(static_cast<unsigned char>(text.empty() ? 'x' : text[0])) && point != std::string::npos
+               ? text.substr(0, point)
+               : text;
 }
 
 void AddMessageKeyframe(CSequence* sequence, float frame, std::vector<std::string> messages) {
@@ -182,4 +182,53 @@ TEST_F(SequencePlayback, MomentsAndEventMethodsCallTheirFunctions) {
     SequenceManager_CallSequenceEvents(&m_room, EVENT_STEP, EVENT_STEP_NORMAL);
     SequenceManager_CallSequenceEvents(&m_room, EVENT_STEP, EVENT_STEP_BEGIN);  // not bound
     EXPECT_EQ(objtest::CalledCodes(), (std::vector<int32_t>{kMomentCode, kStepMethodCode}));
+}
+
+TEST_F(SequencePlayback, InstanceTracksCreateAndDriveTheirInstances) {
+    constexpr int32_t kCreateCode = 4;
+    AddHandler(Object_FindByIndex(0), EVENT_CREATE, 0, kCreateCode);
+    Object_BuildEventLists();
+    CSequence* sequence = MakePlaybackSequence(10, 1, 1, 1);
+    auto track = std::make_unique<CSequenceInstanceTrack>();
+    KeyChannelMap<CInstanceTrackKey> channels;
+    channels[0] = std::make_unique<CInstanceTrackKey>();
+    channels[0]->m_objectIndex = 0;
+    track->m_store.AddKeyframe(0, 10, false, false, channels);
+    auto position = std::make_unique<CSequenceRealTrack>();
+    position->m_parameter = TRACK_PARAM_POSITION;
+    KeyChannelMap<CRealTrackKey> values;
+    for (int c = 0; c < 2; ++c) {
+        values[c] = std::make_unique<CRealTrackKey>();
+        values[c]->m_value = c == 0 ? 10.0f : 20.0f;
+    }
+    position->m_store.AddKeyframe(0, 10, false, false, values);
+    track->AppendChild(std::move(position));
+    sequence->m_tracks.push_back(std::move(track));
+    CSequenceInstance* instance = Play(sequence);
+    Update(2);
+    ASSERT_EQ(instance->m_instanceMap.size(), 1u);
+    const SequenceInstanceRecord record = instance->m_instanceMap.begin()->second;
+    EXPECT_TRUE(record.owned);
+    CInstance* driven = Instance_FindByID(record.instanceId);
+    ASSERT_NE(driven, nullptr);
+    EXPECT_EQ(driven->m_x, 10.0f);
+    EXPECT_EQ(driven->m_y, 20.0f);
+    EXPECT_TRUE(driven->m_instanceFlags & INSTANCE_FLAG_SEQUENCE_CREATED);
+    // Its create event runs once, when the sequence first shows it.
+    const std::vector<int32_t> codes = objtest::CalledCodes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), kCreateCode), 1);
+
+    // An override with an existing instance attaches it without owning it; the created one goes.
+    CInstance* existing = AddInstance(0);
+    SequenceStack_Push(sequence);
+    SequenceInstance_CreateInstances(instance, sequence->m_tracks, -3, existing->m_id, -1);
+    SequenceStack_Pop();
+    EXPECT_TRUE(driven->m_instanceFlags & INSTANCE_FLAG_DESTROYED);
+    Update();
+    EXPECT_EQ(existing->m_x, 10.0f);
+    EXPECT_FALSE(instance->m_instanceMap.begin()->second.owned);
+    // Freeing the element's instance lets the attached instance live.
+    Layer_RemoveAll(&m_room);
+    EXPECT_FALSE(existing->m_instanceFlags & INSTANCE_FLAG_DESTROYED);
+    m_room.RemoveDestroyedInstances();
 }

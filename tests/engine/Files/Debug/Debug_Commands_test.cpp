@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Files/Buffer/Buffer_IBuffer.h"
+#include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Code/VM_Break.h"
@@ -325,6 +327,235 @@ TEST_F(DebugStepping, AStepIntoStopsAtTheFirstInstructionOfAnotherLine) {
     // The first instruction is on a new line; the step ends there.
     EXPECT_EQ(g_DebugPausedAtLines, std::vector<int32_t>({1}));
     EXPECT_EQ(VM_Debugger().stepMode, -1);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<uint8_t> g_DebugStateReply;
+
+void DebugTestStateAtPause() {
+    Debug_Link().paused = true;
+    DebugTestPacket state(11);
+    state.U32(64);  // with the call stack
+    g_DebugStateReply = DebugTestSend(state);
+    Debug_Link().paused = false;
+}
+
+TEST(DebugState, APausedStateNamesTheRunningCodeAndTheCallerFrame) {
+    VMGame game;
+    const int32_t callee = game.Code("tsl_Script_inner", "push.d 4\nconv.d.v\nret.v");
+    game.Script("inner", callee);
+    const int32_t caller = game.Code("outer", "call.i inner 0\nret.v");
+    game.Load();
+    uint8_t* calleeCode = game.Entry(callee)->m_bytecode->code;
+    uint8_t* callerCode = game.Entry(caller)->m_bytecode->code;
+    ASSERT_TRUE(VM_AddBreakpoint(calleeCode, nullptr, 0));
+    VM_ApplyBreakpoints();
+    VM_SetPauseLoop(DebugTestStateAtPause);
+    RValue result = game.Run(caller);
+    EXPECT_EQ(VMText(result), "real 4");
+    VM_RemoveBreakpoints();
+    VM_ClearBreakpoints();
+    VM_SetPauseLoop(nullptr);
+
+    DebugPacketReader reader(g_DebugStateReply.data(), g_DebugStateReply.size());
+    EXPECT_EQ(reader.ReadU32(), 1u);  // paused
+    reader.ReadU32();
+    reader.ReadU64();  // memory figures
+    EXPECT_EQ(reader.ReadU64(), reinterpret_cast<uintptr_t>(calleeCode));
+    EXPECT_EQ(reader.ReadU32(), 0u);  // at the breakpoint
+    for (int i = 0; i < 2; ++i) {     // no self, no other
+        EXPECT_EQ(reader.ReadU32(), 0xFFFFFFFFu);
+        EXPECT_EQ(reader.ReadU32(), static_cast<uint32_t>(KIND_UNSET));
+    }
+    EXPECT_EQ(reader.ReadU32(), 0u);  // locals not asked for
+    EXPECT_EQ(reader.ReadU32(), 0u);  // no instance record
+    EXPECT_EQ(reader.ReadU32(), 0u);  // the callee's arguments
+    EXPECT_EQ(reader.ReadU32(), 1u);  // one open call: the caller's frame
+    EXPECT_EQ(reader.ReadU64(), reinterpret_cast<uintptr_t>(callerCode));
+    EXPECT_FALSE(reader.Failed());
+    Debug_ResetLink();
+}
+
+}  // namespace
+
+namespace {
+
+// A code block of the debugger: name, code from a listing, no names to resolve, the strings,
+// and the offsets whose preceding word becomes a debugger-string push.
+std::vector<uint8_t> DebugTestBlock(const std::string& listing, const std::vector<std::string>& strings = {},
+                                    const std::vector<uint32_t>& stringPushes = {}, uint32_t codeSizeWord = 0) {
+    datafile::GameDataDescription scratch;
+    const std::vector<uint8_t> code = datafile::DataFile_Assemble(listing, scratch).bytecode;
+    DebugPacketWriter writer;
+    writer.WriteText("watch");
+    writer.WriteU32(codeSizeWord != 0 ? codeSizeWord : static_cast<uint32_t>(code.size()));
+    writer.WriteBytes(code.data(), code.size());
+    writer.WriteU32(0);
+    writer.WriteU32(0);
+    writer.WriteU32(static_cast<uint32_t>(strings.size()));
+    for (const std::string& text : strings) writer.WriteText(text.c_str());
+    writer.WriteU32(static_cast<uint32_t>(stringPushes.size()));
+    for (uint32_t offset : stringPushes) writer.WriteU32(offset);
+    return writer.Bytes();
+}
+
+std::string DebugTestValueText(DebugPacketReader& reader) {
+    const uint32_t kind = reader.ReadU32();
+    if (kind == KIND_NUMBER) return "real " + std::to_string(static_cast<int>(reader.ReadF64()));
+    if (kind == KIND_STRING) return "string " + reader.ReadString();
+    return "kind " + std::to_string(kind);
+}
+
+TEST(DebugWatches, WatchesEvaluateAndAMalformedOneAnswersUnableToEvaluate) {
+    VMGame game;
+    game.Load();
+    DebugTestPacket watches(10);
+    watches.U32(4);
+    const std::vector<std::vector<uint8_t>> blocks = {
+        DebugTestBlock("push.d 2\nconv.d.v\npush.d 3\nconv.d.v\nadd.v.v\nret.v"),
+        DebugTestBlock("push.i 0\nconv.s.v\nret.v", {"hello"}, {4}),
+        DebugTestBlock("push.d 1\nconv.d.v\nret.v", {}, {40}),  // a patch outside the code
+        DebugTestBlock("push.i 32000\nbreak.e -1\nconv.i.v\nret.v"),  // raises an error
+    };
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        watches.U32(static_cast<uint32_t>(10 + i));
+        watches.Raw(blocks[i].data(), blocks[i].size());
+    }
+    std::vector<uint8_t> reply = DebugTestSend(watches);
+    DebugPacketReader reader(reply.data(), reply.size());
+    EXPECT_EQ(reader.ReadU32(), 4u);
+    const char* expected[] = {"real 5", "string hello", "string Unable to evaluate", "string Unable to evaluate"};
+    for (uint32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(reader.ReadU32(), 10 + i);
+        EXPECT_EQ(DebugTestValueText(reader), expected[i]) << i;
+    }
+    EXPECT_FALSE(reader.Failed());
+
+    // A block whose code size runs past the packet ends the list there.
+    DebugTestPacket truncated(10);
+    const std::vector<uint8_t> longBlock = DebugTestBlock("push.d 1\nconv.d.v\nret.v", {}, {}, 100000);
+    truncated.U32(2).U32(1).Raw(longBlock.data(), longBlock.size());
+    reply = DebugTestSend(truncated);
+    DebugPacketReader cut(reply.data(), reply.size());
+    EXPECT_EQ(cut.ReadU32(), 1u);
+    EXPECT_EQ(cut.ReadU32(), 1u);
+    EXPECT_EQ(DebugTestValueText(cut), "string Unable to evaluate");
+}
+
+std::vector<int32_t> g_DebugConditionPauses;
+void DebugTestCountPause() { g_DebugConditionPauses.push_back(VM_CurrentSourceLine()); }
+
+TEST(DebugWatches, AConditionBreaksOnlyAboveOneHalfAndNeverWhenItFails) {
+    VMGame game;
+    const int32_t entry = game.Code("guarded", "push.d 1\nconv.d.v\nret.v");
+    game.Load();
+    ASSERT_TRUE(g_GameData.header.version2);  // breakpoints carry conditions
+    uint8_t* code = game.Entry(entry)->m_bytecode->code;
+    VM_SetPauseLoop(DebugTestCountPause);
+    const struct {
+        const char* condition;
+        size_t pauses;
+    } cases[] = {
+        {"push.d 0.5\nconv.d.v\nret.v", 0},
+        {"push.d 0.51\nconv.d.v\nret.v", 1},
+        {"push.i 32000\nbreak.e -1\nconv.i.v\nret.v", 0},
+        {"push.v global.#999999\nret.v", 0},  // undefined: no number
+    };
+    for (const auto& entry_case : cases) {
+        g_DebugConditionPauses.clear();
+        const std::vector<uint8_t> condition = DebugTestBlock(entry_case.condition);
+        DebugTestPacket set(9);
+        set.U32(1).U64(reinterpret_cast<uintptr_t>(code)).U32(1).U32(static_cast<uint32_t>(condition.size()));
+        set.Raw(condition.data(), condition.size());
+        DebugTestSend(set);
+        VM_ApplyBreakpoints();
+        RValue result = game.Run(entry);
+        EXPECT_EQ(VMText(result), "real 1") << entry_case.condition;
+        EXPECT_EQ(g_DebugConditionPauses.size(), entry_case.pauses) << entry_case.condition;
+        VM_RemoveBreakpoints();
+        VM_ClearBreakpoints();
+    }
+    VM_SetPauseLoop(nullptr);
+    VM_SetConditionRunner(nullptr);
+    Debug_ResetLink();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DebugBuffers, APageOfABufferAndTheMarkerForNone) {
+    const int32_t handle = Buffer_Create(3000, BUFFER_FIXED, 1);
+    ASSERT_GE(handle, 0);
+    Buffer_Get(handle)->m_data[2048] = 0xAB;
+    const struct {
+        uint32_t page;
+        uint32_t offset, length;
+    } cases[] = {{0, 0, 1024}, {2, 2048, 952}, {9, 2048, 952}};  // past the end: the last kilobyte
+    for (const auto& entry : cases) {
+        DebugTestPacket packet(16);
+        packet.U32(2).U32(static_cast<uint32_t>(handle)).U32(entry.page).U32(999).U32(0);
+        std::vector<uint8_t> reply = DebugTestSend(packet);
+        DebugPacketReader reader(reply.data(), reply.size());
+        EXPECT_EQ(reader.ReadU32(), 2u);
+        EXPECT_EQ(reader.ReadU32(), static_cast<uint32_t>(handle));
+        EXPECT_EQ(reader.ReadU32(), 3000u);
+        reader.ReadU32();
+        reader.ReadU32();
+        reader.ReadU32();
+        EXPECT_EQ(reader.ReadU32(), entry.offset) << entry.page;
+        EXPECT_EQ(reader.ReadU32(), entry.length) << entry.page;
+        const uint8_t* bytes = nullptr;
+        ASSERT_TRUE(reader.ReadBlock(entry.length, &bytes));
+        if (entry.offset == 2048) EXPECT_EQ(bytes[0], 0xAB);
+        EXPECT_EQ(reader.ReadU32(), 999u);
+        EXPECT_EQ(reader.ReadU32(), 0xFFFFFFFFu);
+        EXPECT_EQ(reader.Remaining(), 0u);
+    }
+    Buffer_Free(handle);
+}
+
+}  // namespace
+
+#include "engine/Run_Commands/Commands_TestSupport.h"
+
+namespace {
+
+class DebugInstances : public cmdtest::Commands {};
+
+TEST_F(DebugInstances, AnInstanceRecordAndTheMarkerForAMissingId) {
+    AddObject(0, "oThing");
+    CInstance* instance = Create(0, 12.5f, -3.0f);
+    ASSERT_NE(instance, nullptr);
+    instance->m_alarms[11] = 7;
+    DebugTestPacket packet(7);
+    packet.U32(2).U32(static_cast<uint32_t>(instance->m_id)).U32(12345678);
+    std::vector<uint8_t> reply = DebugTestSend(packet);
+    DebugPacketReader reader(reply.data(), reply.size());
+    EXPECT_EQ(reader.ReadU32(), 2u);
+    EXPECT_EQ(reader.ReadU32(), static_cast<uint32_t>(instance->m_id));
+    EXPECT_EQ(reader.ReadU32(), 1u);
+    EXPECT_EQ(reader.ReadU32(), static_cast<uint32_t>(instance->m_id));
+    EXPECT_EQ(reader.ReadU32(), 0u);  // object index
+    const uint8_t* at = nullptr;
+    ASSERT_TRUE(reader.ReadBlock(4, &at));
+    float x;
+    std::memcpy(&x, at, 4);
+    EXPECT_EQ(x, 12.5f);
+    // y, ten motion figures, sprite, alpha, angle, blend, image index, number, speed, scales.
+    ASSERT_TRUE(reader.ReadBlock(4 * 19, &at));
+    ASSERT_TRUE(reader.ReadBlock(4 * 11, &at));  // alarms 0 to 10
+    EXPECT_EQ(reader.ReadU32(), 7u);             // alarm 11
+    EXPECT_EQ(reader.ReadU32(), 0xFFFFFFFFu);    // no path
+    // The rest of the record: 44 words and the layer in games with layers; then no variables.
+    ASSERT_TRUE(reader.ReadBlock(4 * (44 + (g_GameData.header.version2 ? 1 : 0)), &at));
+    EXPECT_EQ(reader.ReadU32(), 0u);
+    EXPECT_EQ(reader.ReadU32(), 12345678u);
+    EXPECT_EQ(reader.ReadU32(), 0u);  // no such instance
+    EXPECT_EQ(reader.Remaining(), 0u);
 }
 
 }  // namespace

@@ -159,6 +159,9 @@ TEST(InteractionRegistry, TheGroupInOrderWithTheOnScreenKeyboardOnlyInNewerGames
         {"mouse_check_button", 1}, {"mouse_check_button_pressed", 1}, {"mouse_check_button_released", 1},
         {"keyboard_check_direct", 1}, {"keyboard_get_numlock", 0}, {"keyboard_set_numlock", 1},
         {"keyboard_key_press", 1}, {"keyboard_key_release", 1},
+        // the high-score table
+        {"highscore_add", 2}, {"highscore_clear", 0}, {"highscore_name", 1}, {"highscore_value", 1},
+        {"draw_highscore", 4},
         // newer games only
         {"keyboard_virtual_show", 4}, {"keyboard_virtual_hide", 0}, {"keyboard_virtual_status", 0},
         {"keyboard_virtual_height", 0},
@@ -172,7 +175,7 @@ TEST(InteractionRegistry, TheGroupInOrderWithTheOnScreenKeyboardOnlyInNewerGames
         {"gesture_get_pinch_angle_towards", 0}, {"gesture_get_pinch_angle_away", 0}, {"gesture_get_rotate_time", 0},
         {"gesture_get_rotate_angle", 0}, {"gesture_get_tap_count", 0},
     };
-    constexpr int32_t kRowsInEveryGame = 56;
+    constexpr int32_t kRowsInEveryGame = 61;
     for (bool version2 : {false, true}) {
         g_GameData.header.version2 = version2;
         Function_Interaction_Init();

@@ -7,10 +7,12 @@
 #include "Files/Code/Code_Entry.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Object/Object_Events.h"
+#include "Files/Room/Room_Main.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/TimeLine/TimeLine_Class.h"
 #include "Files/TimeLine/TimeLine_Event.h"
 #include "Files/TimeLine/TimeLine_Main.h"
+#include "Platform/CInstance.h"
 #include "engine/Files/IO/IO_TestSupport.h"
 
 namespace {
@@ -145,6 +147,36 @@ TEST_F(CompiledCode, TableAddsFindsAndDeletesByIndex) {
     EXPECT_EQ(TimeLine_Find("__newtimeline3"), 2);
     while (TimeLine_Count() > 0) TimeLine_Delete(0);
     EXPECT_FALSE(TimeLine_Exists(0));
+}
+
+TEST_F(CompiledCode, DeletingATimelineRenumbersTheInstancesOnLaterOnes) {
+    TimeLine_Init();
+    for (int i = 0; i < 3; ++i) TimeLine_Add();
+    CRoom room;
+    g_RunRoom = &room;
+    std::vector<CInstance*> instances;
+    for (int32_t timeline : {0, 1, 2}) {
+        auto* instance = new CInstance(100001 + timeline);
+        instance->m_pathAndTimeline = new CPathAndTimeline();
+        instance->m_pathAndTimeline->timelineIndex = timeline;
+        instance->m_instanceFlags |= INSTANCE_FLAG_TIMELINE_RUNNING;
+        InstanceList_InsertSorted(&room.m_active, instance);
+        instances.push_back(instance);
+    }
+    EXPECT_TRUE(TimeLine_Delete(1));
+    EXPECT_EQ(instances[0]->m_pathAndTimeline->timelineIndex, 0);
+    EXPECT_EQ(instances[1]->m_pathAndTimeline->timelineIndex, -1);
+    EXPECT_FALSE(instances[1]->m_instanceFlags & INSTANCE_FLAG_TIMELINE_RUNNING);
+    EXPECT_EQ(instances[2]->m_pathAndTimeline->timelineIndex, 1);
+    EXPECT_TRUE(instances[2]->m_instanceFlags & INSTANCE_FLAG_TIMELINE_RUNNING);
+    room.m_active = InstanceList{};
+    for (CInstance* instance : instances) {
+        delete instance->m_pathAndTimeline;
+        instance->m_pathAndTimeline = nullptr;
+        delete instance;
+    }
+    g_RunRoom = nullptr;
+    while (TimeLine_Count() > 0) TimeLine_Delete(0);
 }
 
 datafile::GameDataDescription GameWithTimeLines() {
