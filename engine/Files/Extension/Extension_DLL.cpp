@@ -24,15 +24,18 @@ namespace {
 constexpr size_t kDLLPathCapacity = 1024;
 
 struct DLLEntry {
-    std::string path;
-    void* module = nullptr;
-    std::string name;
+    // What a call reads first, together at the front of the entry.
     void* address = nullptr;
-    int32_t convention = 0;
-    int32_t argCount = 0;
-    bool stringArgs[kDLLFlagPositions] = {};
-    bool returnsText = false;
+    // Functions of numbers only with a number result: called straight with the values.
+    DLLNumberCall numberCall = nullptr;
+    void* module = nullptr;
     DLLNativeRoutine native = nullptr;  // entries registered without a library
+    int32_t argCount = 0;
+    int32_t convention = 0;
+    bool returnsText = false;
+    bool stringArgs[kDLLFlagPositions] = {};
+    std::string path;
+    std::string name;
 };
 
 std::vector<DLLEntry> g_DLLEntries;
@@ -167,6 +170,26 @@ void DLLCall_Native(const DLLEntry& entry, int32_t argc, RValue* args, RValue* r
     entry.native(argc, converted.data(), result);
 }
 
+// True when every value is of kind number (kind 0), so a number-only call reads them as they are.
+bool DLLArguments_AllNumbers(const RValue* args, int32_t argc) {
+    uint32_t kinds = 0;
+    for (int32_t i = 0; i < argc; ++i) kinds |= RValue_KindOf(&args[i]);
+    return kinds == KIND_NUMBER;
+}
+
+// A number-only call; the common short shapes are called here directly, the rest through the
+// entry's shape.
+double DLLNumbers_Call(const DLLEntry& entry, int32_t argc, const RValue* a) {
+    switch (argc) {
+        case 0: return reinterpret_cast<double (*)()>(entry.address)();
+        case 1: return reinterpret_cast<double (*)(double)>(entry.address)(a[0].real);
+        case 2: return reinterpret_cast<double (*)(double, double)>(entry.address)(a[0].real, a[1].real);
+        case 3:
+            return reinterpret_cast<double (*)(double, double, double)>(entry.address)(a[0].real, a[1].real, a[2].real);
+        default: return entry.numberCall(entry.address, a);
+    }
+}
+
 void DLLCall_Library(const DLLEntry& entry, RValue* args, RValue* result) {
     // Only the first argCount slots are read by the call; each is cleared as it is filled (a
     // whole-array clear costs more than the call itself).
@@ -273,6 +296,9 @@ int32_t DLL_Define(const char* path, const char* functionName, int32_t /*kind*/,
     entry.argCount = argCount;
     for (int32_t i = 0; i < kDLLFlagPositions; ++i) entry.stringArgs[i] = stringArgs != nullptr && stringArgs[i];
     entry.returnsText = returnsText;
+    bool numbersOnly = !returnsText;
+    for (int32_t i = 0; i < argCount; ++i) numbersOnly = numbersOnly && !entry.stringArgs[i];
+    entry.numberCall = numbersOnly ? DLL_FindNumberShape(argCount) : nullptr;
     if (std::strstr(name, "RegisterCallbacks") != nullptr) {
         reinterpret_cast<ExtensionRegisterCallbacksFn>(entry.address)(
             ExtensionCallback_PostMapEvent, ExtensionCallback_MapCreate, ExtensionCallback_MapAddDouble,
@@ -281,7 +307,10 @@ int32_t DLL_Define(const char* path, const char* functionName, int32_t /*kind*/,
     return index;
 }
 
-void DLL_Call(int32_t index, int32_t argc, RValue* args, RValue* result) {
+namespace {
+
+// DLL_Call's body, shared with the external_call builtin so that its hot path is one function.
+inline void DLLCall_Entry(int32_t index, int32_t argc, RValue* args, RValue* result) {
     RValue_SetReal(result, 0.0);
     if (index < 0 || index >= static_cast<int32_t>(g_DLLEntries.size())) return;
     const DLLEntry& entry = g_DLLEntries[static_cast<size_t>(index)];
@@ -291,8 +320,35 @@ void DLL_Call(int32_t index, int32_t argc, RValue* args, RValue* result) {
         return;
     }
     if (entry.module == nullptr || entry.address == nullptr) return;
-    if (!Options_Get().externalCalls) return;
+    static const CommandLineOptions& options = Options_Get();
+    if (!options.externalCalls) return;
+    if (entry.numberCall != nullptr && DLLArguments_AllNumbers(args, argc)) {
+        result->real = DLLNumbers_Call(entry, argc, args);
+        return;
+    }
     DLLCall_Library(entry, args, result);
+}
+
+}  // namespace
+
+void DLL_Call(int32_t index, int32_t argc, RValue* args, RValue* result) { DLLCall_Entry(index, argc, args, result); }
+
+void DLL_ExternalCall(RValue* result, int32_t argc, RValue* args) {
+    // Function ids are numbers: read in place, other kinds through the argument reader.
+    int32_t id = -1;
+    if (argc > 0) id = RValue_KindOf(&args[0]) == KIND_NUMBER ? Real_ToInt32Bits(args[0].real) : QKGetInt32(args, 0);
+    if (id < 0) {
+        RValue_SetReal(result, -1.0);
+        return;
+    }
+    const int32_t count = argc - 1;
+    if (count > kDLLMaxArguments) {
+        RValue_SetReal(result, 0.0);
+        return;
+    }
+    // The call reads exactly count values (at most 16, checked above) in place; the builtin's
+    // arguments are already plain copies, so nothing is copied again.
+    DLLCall_Entry(id, count, args + 1, result);
 }
 
 void DLL_Free(const char* path) {

@@ -31,6 +31,9 @@ int32_t DLL_Define(const char* path, const char* functionName, int32_t kind, int
 // Sets result to the number 0, then calls entry index when the index is in the table, argc equals
 // its defined count and its library is loaded (and external calls are on).
 void DLL_Call(int32_t index, int32_t argc, RValue* args, RValue* result);
+// external_call's work: argument 0 is the entry's index (a negative one gives -1), the rest its
+// arguments (more than 16 give 0), then DLL_Call.
+void DLL_ExternalCall(RValue* result, int32_t argc, RValue* args);
 // Closes the library of every entry with this path once and detaches those entries.
 void DLL_Free(const char* path);
 // Closes every library and forgets every entry.

@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "Files/Code/Code_Value.h"
+
 // The raw result of a call: the number, or the returned text pointer (may be null).
 struct DLLCallResult {
     double real = 0.0;
@@ -16,6 +18,9 @@ struct DLLCallResult {
 };
 
 using DLLShapeCall = DLLCallResult (*)(void* address, const double* numbers, const char* const* texts);
+// The calls of functions that take only numbers and return a number, reading the numbers
+// straight from the caller's values (each of kind number).
+using DLLNumberCall = double (*)(void* address, const RValue* args);
 
 namespace dll_shapes {
 
@@ -86,7 +91,33 @@ struct Table {
     }
 };
 
+template <size_t Position>
+using NumberArg = double;
+
+template <size_t... Position>
+double InvokeNumbers(void* address, const RValue* args, std::index_sequence<Position...>) {
+    using Function = double (*)(NumberArg<Position>...);
+    return reinterpret_cast<Function>(address)(args[Position].real...);
+}
+
+template <size_t Count>
+double CallNumbers(void* address, const RValue* args) {
+    return InvokeNumbers(address, args, std::make_index_sequence<Count>{});
+}
+
+template <size_t... Count>
+constexpr std::array<DLLNumberCall, sizeof...(Count)> NumberCallRow(std::index_sequence<Count...>) {
+    return {&CallNumbers<Count>...};
+}
+
+inline constexpr auto kNumberCalls = NumberCallRow(std::make_index_sequence<17>{});
+
 }  // namespace dll_shapes
+
+// The number-only call of count arguments (0-16), or null for any other count.
+inline DLLNumberCall DLL_FindNumberShape(int32_t count) {
+    return count >= 0 && count <= 16 ? dll_shapes::kNumberCalls[static_cast<size_t>(count)] : nullptr;
+}
 
 // The call for count arguments whose text positions are the set bits of textMask (bit i for
 // argument i), or null for a shape the table does not allow (texts beyond four arguments).

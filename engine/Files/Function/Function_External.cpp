@@ -49,21 +49,7 @@ QK_BUILTIN(F_external_define) {
     RValue_SetReal(result, id);
 }
 
-QK_BUILTIN(F_external_call) {
-    const int32_t id = argc > 0 ? QKGetInt32(args, 0) : -1;
-    if (id < 0) {
-        RValue_SetReal(result, -1.0);
-        return;
-    }
-    const int32_t count = argc - 1;
-    if (count > kDLLMaxArguments) {
-        RValue_SetReal(result, 0.0);
-        return;
-    }
-    // The call reads exactly count values (at most 16, checked above) in place; the builtin's
-    // arguments are already plain copies, so nothing is copied again.
-    DLL_Call(id, count, args + 1, result);
-}
+QK_BUILTIN(F_external_call) { DLL_ExternalCall(result, argc, args); }
 
 QK_BUILTIN(F_external_free) {
     if (argc < 1) return;

@@ -54,6 +54,8 @@ VantorPlatformState& Vantor_State() { return g_VantorState; }
 void Vantor_ResetState() { g_VantorState = VantorPlatformState{}; }
 
 void VantorFunctions_Register() {
+    // Every start of the game (and every restart) begins from the platform's first state.
+    Vantor_ResetState();
     AchievementCache_Clear();
     AchievementCache_Load();
     g_VantorState.achievementsAvailable = false;

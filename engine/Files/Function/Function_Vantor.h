@@ -7,9 +7,7 @@
 
 // The platform state the builtins share (main thread only).
 struct VantorPlatformState {
-    bool surfaceEnabled = true;
-    bool surfaceDrawn = true;
-    int32_t restoreWidth = -1, restoreHeight = -1;
+    int32_t restoreWidth = -1, restoreHeight = -1;  // the application surface's size when switched off
     bool pauseRegistered = false;
     bool paused = false;
     bool achievementsAvailable = false;

@@ -15,6 +15,8 @@
 #include "Files/Function/Function_Args.h"
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Vantor.h"
+#include "Files/Graphics/Graphics_AppSurface.h"
+#include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_VertexBuffer.h"
 #include "Files/Graphics/Graphics_View.h"
 #include "Files/Graphics/Graphics_WindowM.h"
@@ -65,6 +67,11 @@ QK_BUILTIN(F_get_timer) { Builtin_ReturnReal(result, static_cast<double>(Timing_
 QK_BUILTIN(F_display_get_dpi_x) { Builtin_ReturnReal(result, Display_GetDpiX()); }
 QK_BUILTIN(F_display_get_dpi_y) { Builtin_ReturnReal(result, Display_GetDpiY()); }
 
+// While the GUI passes draw, a new GUI size applies at once; otherwise at the next GUI pass.
+void VantorGUI_ApplyDuringGUIPass() {
+    if (Draw_GetState().drawingGUI) GR_SetGUIView();
+}
+
 QK_BUILTIN(F_display_set_gui_size) {
     CBuiltinArgs<2> a(argc, args);
     GUISettings& gui = View_GUISettings();
@@ -73,6 +80,7 @@ QK_BUILTIN(F_display_set_gui_size) {
     gui.maximise = false;
     gui.maximiseOffsetX = gui.maximiseOffsetY = kGUINoOffset;
     gui.maximiseScaleX = gui.maximiseScaleY = 1.0f;
+    VantorGUI_ApplyDuringGUIPass();
     Builtin_ReturnReal(result, 0.0);
 }
 
@@ -86,6 +94,7 @@ QK_BUILTIN(F_display_set_gui_maximize) {
     if (argc > 1) gui.maximiseScaleY = QKGetFloat(args, 1);
     if (argc > 2) gui.maximiseOffsetX = QKGetFloat(args, 2);
     if (argc > 3) gui.maximiseOffsetY = QKGetFloat(args, 3);
+    VantorGUI_ApplyDuringGUIPass();
 }
 
 QK_BUILTIN(F_display_get_gui_width) {
@@ -98,24 +107,31 @@ QK_BUILTIN(F_display_get_gui_height) {
     Builtin_ReturnReal(result, height >= 0 ? height : Window_CurrentGeometry().surfaceHeight);
 }
 
+// Switching the surface off keeps its size; switching it on again asks the frame drawing for
+// that size back.
 QK_BUILTIN(F_application_surface_enable) {
     CBuiltinArgs<1> a(argc, args);
     VantorPlatformState& state = Vantor_State();
-    if (state.surfaceEnabled) {
-        const WindowGeometry geometry = Window_CurrentGeometry();
-        state.restoreWidth = geometry.surfaceWidth;
-        state.restoreHeight = geometry.surfaceHeight;
+    AppSurfaceSwitches& surface = AppSurface_Switches();
+    if (surface.enabled) {
+        state.restoreWidth = surface.width;
+        state.restoreHeight = surface.height;
     }
-    state.surfaceEnabled = QKGetReal(a.Values(), 0) > 0.5;
+    const bool on = QKGetReal(a.Values(), 0) > 0.5;
+    if (on && !surface.enabled && state.restoreWidth > 0 && state.restoreHeight > 0) {
+        surface.requestedWidth = state.restoreWidth;
+        surface.requestedHeight = state.restoreHeight;
+    }
+    surface.enabled = on;
 }
 
 QK_BUILTIN(F_application_surface_is_enabled) {
-    Builtin_ReturnReal(result, Vantor_State().surfaceEnabled ? 1.0 : 0.0);
+    Builtin_ReturnReal(result, AppSurface_Switches().enabled ? 1.0 : 0.0);
 }
 
 QK_BUILTIN(F_application_surface_draw_enable) {
     CBuiltinArgs<1> a(argc, args);
-    Vantor_State().surfaceDrawn = QKGetReal(a.Values(), 0) > 0.5;
+    AppSurface_Switches().drawEnabled = QKGetReal(a.Values(), 0) > 0.5;
 }
 
 QK_BUILTIN(F_application_get_position) {

@@ -101,14 +101,36 @@ void MouseEventVisitListed(int32_t number, Visit visit) {
 
 // Each instance once: its creation value becomes the pass's, so that an instance listed for
 // both events is updated once and one created during the update is left for the next frame.
-void MouseEnterLeaveUpdate(int32_t number, int64_t pass) {
-    MouseEventVisitListed(number, [pass](CInstance* instance) {
+// Counts the instances whose state changed to over (entered) and to not over (left).
+struct MouseEnterLeaveChanges {
+    int32_t entered = 0;
+    int32_t left = 0;
+};
+
+void MouseEnterLeaveUpdate(int32_t number, int64_t pass, MouseEnterLeaveChanges& changes) {
+    MouseEventVisitListed(number, [pass, &changes](CInstance* instance) {
         if (instance->m_creationPass >= pass) return;
         instance->m_creationPass = pass;
         const bool over = instance->CollidePoint(g_mouseRoomPosition.x, g_mouseRoomPosition.y, true);
         const int now = over ? 1 : 2;
-        instance->m_mouseOverState = static_cast<uint8_t>((((instance->m_mouseOverState & 3) ^ now) << 2) | now);
+        const int changed = (instance->m_mouseOverState & 3) ^ now;
+        instance->m_mouseOverState = static_cast<uint8_t>((changed << 2) | now);
+        if (changed != 0) ++(over ? changes.entered : changes.left);
     });
+}
+
+// True when every object listed for the leave event is listed for the enter event too, so the
+// update of the enter list has already reached every instance of the leave list.
+bool MouseEnterLeaveListsShared() {
+    const int32_t enterCount = Object_EventListCount(EVENT_MOUSE, EV_MOUSE_ENTER);
+    const int32_t* enter = Object_EventList(EVENT_MOUSE, EV_MOUSE_ENTER);
+    const int32_t* leave = Object_EventList(EVENT_MOUSE, EV_MOUSE_LEAVE);
+    for (int32_t i = 0; i < Object_EventListCount(EVENT_MOUSE, EV_MOUSE_LEAVE); ++i) {
+        bool found = false;
+        for (int32_t j = 0; j < enterCount && !found; ++j) found = enter[j] == leave[i];
+        if (!found) return false;
+    }
+    return true;
 }
 
 // Enter: the state changed and is now 1 (bits 2 and 0); leave: changed and now 2 (bits 3 and 1).
@@ -170,10 +192,20 @@ void IO_InstanceMouseEvent(int32_t number) {
 
 void IO_MouseEnterLeave() {
     const int64_t updatePass = Event_BeginPass();
-    MouseEnterLeaveUpdate(EV_MOUSE_ENTER, updatePass);
-    MouseEnterLeaveUpdate(EV_MOUSE_LEAVE, updatePass);
-    Event_DispatchToAll(EVENT_MOUSE, EV_MOUSE_ENTER, MouseEventEntered, nullptr);
-    Event_DispatchToAll(EVENT_MOUSE, EV_MOUSE_LEAVE, MouseEventLeft, nullptr);
+    MouseEnterLeaveChanges changes;
+    MouseEnterLeaveUpdate(EV_MOUSE_ENTER, updatePass, changes);
+    if (!MouseEnterLeaveListsShared()) MouseEnterLeaveUpdate(EV_MOUSE_LEAVE, updatePass, changes);
+    // A dispatch that no instance would pass only moves the pass counter on.
+    if (changes.entered > 0) {
+        Event_DispatchToAll(EVENT_MOUSE, EV_MOUSE_ENTER, MouseEventEntered, nullptr);
+    } else {
+        Event_BeginPass();
+    }
+    if (changes.left > 0) {
+        Event_DispatchToAll(EVENT_MOUSE, EV_MOUSE_LEAVE, MouseEventLeft, nullptr);
+    } else {
+        Event_BeginPass();
+    }
 }
 
 void IO_MouseEvents() {

@@ -217,35 +217,41 @@ void GestureDetectPairs(bool (*isKind)(const CGesture&), Starts starts,
     }
 }
 
+bool GestureInstanceLive(const CInstance* instance) {
+    return instance != nullptr && (instance->m_instanceFlags & (INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_DEACTIVATED)) == 0;
+}
+
+// Visits the instances of the objects listed for gesture event `number`.
+template <typename Visit>
+void GestureVisitListed(int32_t number, Visit visit) {
+    for (int32_t i = 0; i < Object_EventListCount(EVENT_GESTURE, number); ++i) {
+        const CObjectTS* record = Object_FindByIndex(Object_EventList(EVENT_GESTURE, number)[i]);
+        if (record == nullptr) continue;
+        const ObjectListWalk walk;
+        for (ObjectInstanceNode* node = record->m_instances.first; node != nullptr; node = node->next) {
+            if (node->instance != nullptr) visit(node->instance);
+        }
+    }
+}
+
 void Gesture_DispatchEvents() {
     for (const GestureEvent& event : g_Gesture.pending) {
         const int64_t pass = Event_BeginPass();
         g_Gesture.eventData = event.map;
         for (int32_t id : event.instances) {
             CInstance* instance = Instance_FindByID(id);
-            if (instance == nullptr ||
-                (instance->m_instanceFlags & (INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_DEACTIVATED)) != 0 ||
-                Event_CreatedDuringPass(instance, pass) || instance->m_object == nullptr ||
+            if (!GestureInstanceLive(instance) || Event_CreatedDuringPass(instance, pass) || instance->m_object == nullptr ||
                 !instance->m_object->HasEvent(EVENT_GESTURE, event.number)) {
                 continue;
             }
             Perform_Event(instance, instance, EVENT_GESTURE, event.number);
         }
         const int32_t global = kGestureGlobalBase + event.number;
-        for (int32_t i = 0; i < Object_EventListCount(EVENT_GESTURE, global); ++i) {
-            const CObjectTS* record = Object_FindByIndex(Object_EventList(EVENT_GESTURE, global)[i]);
-            if (record == nullptr) continue;
-            const ObjectListWalk walk;
-            for (ObjectInstanceNode* node = record->m_instances.first; node != nullptr; node = node->next) {
-                CInstance* instance = node->instance;
-                if (instance == nullptr ||
-                    (instance->m_instanceFlags & (INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_DEACTIVATED)) != 0 ||
-                    Event_CreatedDuringPass(instance, pass)) {
-                    continue;
-                }
+        GestureVisitListed(global, [global, pass](CInstance* instance) {
+            if (GestureInstanceLive(instance) && !Event_CreatedDuringPass(instance, pass)) {
                 Perform_Event(instance, instance, EVENT_GESTURE, global);
             }
-        }
+        });
         g_Gesture.eventData = -1;
     }
 }
@@ -288,17 +294,11 @@ void Gesture_PostEvent(int32_t number, int32_t map, const std::vector<int32_t>& 
 void Gesture_CollectInstances(int32_t number, int32_t x, int32_t y, std::vector<int32_t>& list, bool append) {
     if (!append) list.clear();
     const RoomPoint room = Window_ScreenToRoom(Window_CurrentGeometry(), x, y);
-    for (int32_t i = 0; i < Object_EventListCount(EVENT_GESTURE, number); ++i) {
-        const CObjectTS* record = Object_FindByIndex(Object_EventList(EVENT_GESTURE, number)[i]);
-        if (record == nullptr) continue;
-        const ObjectListWalk walk;
-        for (ObjectInstanceNode* node = record->m_instances.first; node != nullptr; node = node->next) {
-            CInstance* instance = node->instance;
-            if (instance == nullptr || !instance->CollidePoint(float(room.x), float(room.y), true)) continue;
-            if (append && std::find(list.begin(), list.end(), instance->m_id) != list.end()) continue;
-            list.push_back(instance->m_id);
-        }
-    }
+    GestureVisitListed(number, [&](CInstance* instance) {
+        if (!instance->CollidePoint(float(room.x), float(room.y), true)) return;
+        if (append && std::find(list.begin(), list.end(), instance->m_id) != list.end()) return;
+        list.push_back(instance->m_id);
+    });
 }
 
 bool Gesture_HasEvents() {

@@ -1,6 +1,7 @@
 // The gesture kinds: what each one-finger and two-finger gesture does with the pointer state
 // each frame, and the event maps it posts.
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "Files/Function/Function_Vantor.h"
@@ -357,10 +358,28 @@ protected:
         map.AddPoint(keys[2], keys[3], {float(m_centreX), float(m_centreY)});
         map.AddPoint(keys[4], keys[5], GestureGuiPoint(m_centreX, m_centreY));
     }
-    void FixCentre(const GestureSample& a, const GestureSample& b) {
-        m_centreX = (a.x + b.x) / 2;
-        m_centreY = (a.y + b.y) / 2;
+    // The start: the centre fixed between the touches and the instances under it that have
+    // the events (the first event's list, then the others appended). False, and the gesture
+    // finished, when a touch has gone.
+    bool Start(const GestureSample* a, const GestureSample* b, std::initializer_list<int32_t> events) {
+        if (a == nullptr || b == nullptr) {
+            state = -1;
+            return false;
+        }
+        m_centreX = (a->x + b->x) / 2;
+        m_centreY = (a->y + b->y) / 2;
         m_view = GestureViewAt(m_centreX, m_centreY);
+        bool append = false;
+        for (int32_t number : events) {
+            Gesture_CollectInstances(number, m_centreX, m_centreY, instances, append);
+            append = true;
+        }
+        return true;
+    }
+    // A touch's latest sample, or an empty one when it has gone.
+    static const GestureSample& SampleOrNone(const GestureSample* sample) {
+        static const GestureSample kNone;
+        return sample != nullptr ? *sample : kNone;
     }
 
     int32_t m_touchA = 0, m_touchB = 0;
@@ -377,27 +396,14 @@ public:
         const GestureSample* b = nullptr;
         const bool live = Latest(a, b);
         if (state == 0) {
-            if (a == nullptr || b == nullptr) {
-                state = -1;
-                return;
-            }
-            FixCentre(*a, *b);
-            Gesture_CollectInstances(kGesturePinchIn, m_centreX, m_centreY, instances, false);
-            for (int32_t number : {kGesturePinchOut, kGesturePinchStart, kGesturePinchEnd}) {
-                Gesture_CollectInstances(number, m_centreX, m_centreY, instances, true);
-            }
+            if (!Start(a, b, {kGesturePinchIn, kGesturePinchOut, kGesturePinchStart, kGesturePinchEnd})) return;
             m_startDistance = m_previousDistance = Distance(*a, *b);
             Post(kGesturePinchStart, *a, *b, 1, 1);
             state = 1;
             return;
         }
         if (!live) {
-            if (a != nullptr && b != nullptr) {
-                Post(kGesturePinchEnd, *a, *b, 1, 1);
-            } else {
-                const GestureSample none;
-                Post(kGesturePinchEnd, a != nullptr ? *a : none, b != nullptr ? *b : none, 1, 1);
-            }
+            Post(kGesturePinchEnd, SampleOrNone(a), SampleOrNone(b), 1, 1);
             state = -1;
             return;
         }
@@ -450,15 +456,7 @@ public:
         const GestureSample* b = nullptr;
         const bool live = Latest(a, b);
         if (state == 0) {
-            if (a == nullptr || b == nullptr) {
-                state = -1;
-                return;
-            }
-            FixCentre(*a, *b);
-            Gesture_CollectInstances(kGestureRotating, m_centreX, m_centreY, instances, false);
-            for (int32_t number : {kGestureRotateStart, kGestureRotateEnd}) {
-                Gesture_CollectInstances(number, m_centreX, m_centreY, instances, true);
-            }
+            if (!Start(a, b, {kGestureRotating, kGestureRotateStart, kGestureRotateEnd})) return;
             m_previousAngle = GestureAngle(a->inchX, a->inchY, b->inchX, b->inchY);
             m_accumulated = 0;
             Post(kGestureRotateStart, *a, *b, 0, 0);
@@ -466,9 +464,7 @@ public:
             return;
         }
         if (!live) {
-            const GestureSample none;
-            Post(kGestureRotateEnd, a != nullptr ? *a : none, b != nullptr ? *b : none, 0,
-                 m_accumulated * kGestureRadiansToDegrees);
+            Post(kGestureRotateEnd, SampleOrNone(a), SampleOrNone(b), 0, m_accumulated * kGestureRadiansToDegrees);
             state = -1;
             return;
         }

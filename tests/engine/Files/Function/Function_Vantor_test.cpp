@@ -8,10 +8,12 @@
 #include "Files/Function/Function_Achievements.h"
 #include "Files/Function/Function_ConsoleStubs.h"
 #include "Files/Function/Function_Vantor.h"
+#include "Files/Graphics/Graphics_AppSurface.h"
 #include "Files/Graphics/Graphics_View.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/Support/Support_DataStructures.h"
 #include "Files/Support/Support_DataStructures_Map.h"
+#include "Files/Variable/Variable_BuiltinRegistry.h"
 #include "Win32/Win32_OsServices.h"
 #include "engine/Files/Function/Function_TestSupport.h"
 #include "support/Test_GameFolders.h"
@@ -126,11 +128,19 @@ TEST_F(VantorBuiltinTest, GuiSizeAndMaximise) {
 }
 
 TEST_F(VantorBuiltinTest, ApplicationSurfaceSwitches) {
+    AppSurface_Switches() = AppSurfaceSwitches{};
+    AppSurface_Switches().width = 320;
+    AppSurface_Switches().height = 200;
     EXPECT_EQ(Real("application_surface_is_enabled", {}), 1.0);
     Call("application_surface_enable", {0.4});
     EXPECT_EQ(Real("application_surface_is_enabled", {}), 0.0);
+    AppSurface_Switches().width = 640;  // the screen's size while it is off
+    Call("application_surface_enable", {1});
+    EXPECT_EQ(AppSurface_Switches().requestedWidth, 320);
+    EXPECT_EQ(AppSurface_Switches().requestedHeight, 200);
     Call("application_surface_draw_enable", {0});
-    EXPECT_FALSE(Vantor_State().surfaceDrawn);
+    EXPECT_FALSE(AppSurface_Switches().drawEnabled);
+    AppSurface_Switches() = AppSurfaceSwitches{};
     Call("tsl_release_mode", {1});
     EXPECT_FALSE(Vantor_State().debugChecks);
     const RValue& corners = Call("application_get_position", {});
@@ -186,6 +196,26 @@ TEST_F(VantorBuiltinTest, MachineInformationMap) {
     const RValue udid = keys.String("udid");
     EXPECT_EQ(std::string(RValue_GetCStringOrEmpty(&map->Find(&udid)->value)), Platform_GetMachineGuid());
     DS_MapDestroyById(static_cast<int32_t>(index));
+}
+
+TEST(PlatformVariables, ReadOnlyAnswersOfThisPlatform) {
+    BuiltinVar_InitTable();
+    PlatformVariables_Register();
+    struct VariableCase {
+        const char* name;
+        double value;
+    };
+    for (const VariableCase& c : {VariableCase{"os_type", 0}, {"os_device", -1}, {"os_browser", -1},
+                                  {"browser_width", 640}, {"browser_height", 480},
+                                  {"os_version", Platform_GetOSVersion()}}) {
+        const int32_t index = BuiltinVar_Find(c.name);
+        ASSERT_GE(index, 0) << c.name;
+        RValue value{};
+        ASSERT_TRUE(BuiltinVar_Get(nullptr, index, 0, &value)) << c.name;
+        EXPECT_EQ(value.real, c.value) << c.name;
+        EXPECT_FALSE(BuiltinVar_CanSet(index)) << c.name;
+    }
+    BuiltinVar_FreeAll();
 }
 
 // A launcher that records the address it was given, and a game with its folders.
