@@ -34,6 +34,7 @@ struct Ring {
 };
 
 constexpr uint64_t kLargestBatchBytes = 0x40000000;  // 1 GiB
+constexpr uint32_t kSmallestBatchBytes = 64 * 1024;
 
 Batch g_batch;
 Ring g_ring;
@@ -58,7 +59,9 @@ bool Reserve(uint32_t count, uint32_t previousCount) {
     const uint64_t neededBytes = uint64_t(needed) * g_batch.stride;
     if (neededBytes > g_batch.bytes) {
         if (neededBytes > kLargestBatchBytes) return false;
-        const uint32_t size = RoundUpToPowerOfTwo(uint32_t(neededBytes));
+        // Small first requests still get a block with room for the draws that follow them, so
+        // consecutive small draws share one batch instead of flushing while the block grows.
+        const uint32_t size = std::max(RoundUpToPowerOfTwo(uint32_t(neededBytes)), kSmallestBatchBytes);
         void* grown = QK_REALLOC(g_batch.vertices, size);
         if (grown == nullptr) return false;
         g_batch.vertices = static_cast<uint8_t*>(grown);
