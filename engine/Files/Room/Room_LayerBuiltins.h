@@ -159,3 +159,6 @@ QK_BUILTIN(F_tilemap_tileset);
 QK_BUILTIN(F_tilemap_x);
 QK_BUILTIN(F_tilemap_y);
 QK_BUILTIN(F_tileset_get_name);
+// Drawn at once, outside any layer (Room_TileDrawBuiltins.cpp).
+QK_BUILTIN(F_draw_tile);
+QK_BUILTIN(F_draw_tilemap);

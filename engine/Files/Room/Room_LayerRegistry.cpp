@@ -204,8 +204,8 @@ constexpr BuiltinTableEntry kLayerBuiltins[] = {
     {"instance_activate_layer", F_instance_activate_layer, 1},
     {"instance_deactivate_layer", F_instance_deactivate_layer, 1},
     // drawing
-    {"draw_tilemap", F_NotAvailable, 3},
-    {"draw_tile", F_NotAvailable, 5},
+    {"draw_tilemap", F_draw_tilemap, 3},
+    {"draw_tile", F_draw_tile, 5},
 };
 
 }  // namespace

@@ -153,6 +153,17 @@ TEST_F(TilemapBuiltins, EmptyAndMissingTilemaps) {
     EXPECT_EQ(Error("tilemap_set", {empty}), "tilemap_set() - wrong number of arguments\n");
 }
 
+TEST_F(TilemapBuiltins, DrawingAtOnceReportsMissingThingsAndDrawsNothing) {
+    const double empty = Tilemap(0, 0, 0, 5);
+    EXPECT_EQ(Error("draw_tilemap", {empty, 0, 0}), "draw_tilemap() - tilemap element corrupted");
+    EXPECT_EQ(Printed([&] { EXPECT_EQ(Real("draw_tilemap", {4242, 0, 0}), -1); }),
+              "draw_tilemap() - couldn't find specified tilemap\n");
+    // draw_tile reads tile sets from the background table, which holds none here.
+    EXPECT_EQ(Printed([&] { EXPECT_EQ(Real("draw_tile", {3, 1, 0, 0, 0}), -1); }),
+              "draw_tile() - couldn't find specified tilemap\n");
+    EXPECT_EQ(Error("draw_tile", {3, 1, 0}), "draw_tile() - wrong number of arguments");
+}
+
 TEST_F(TilemapBuiltins, DestroyRemovesAnyElementAndAnEmptiedAutomaticLayer) {
     room->CreateInstance(0, 0, 77, -1);
     CLayer* automatic = Layer_FindAtDepth(room, 77, true);
