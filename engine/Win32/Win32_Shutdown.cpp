@@ -26,7 +26,10 @@
 #include "Files/Object/Object_Lookup.h"
 #include "Files/Particle/Particle_Main.h"
 #include "Files/Path/Path_Main.h"
+#include "Files/Animation/Sequence_Object.h"
 #include "Files/Font/Font_Main.h"
+#include "Files/Language/Language_Manager.h"
+#include "Files/Tags/Tag_Manager.h"
 #include "Files/Graphics/Graphics_Text.h"
 #include "Files/Run/Run_Score.h"
 #include "Files/Sprite/Sprite_Main.h"
@@ -80,6 +83,9 @@ void Runner_Shutdown() {
         GR_Text_Shutdown();
         Font_FreeAll();
         Sprite_Free();  // before the texture table: the sprites give their textures back
+        Sequences_FreeAll();  // after the rooms and sprites that played them
+        Tag_Reset();
+        Language_Reset();
         Background_Shutdown();
         Shader_Clear();
         VertexBuffer_FreeAll();

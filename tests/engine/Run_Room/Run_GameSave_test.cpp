@@ -91,7 +91,7 @@ protected:
         const int32_t handle = NewBuffer();
         IBuffer* buffer = Buffer_Get(handle);
         buffer->Resize(static_cast<int32_t>(bytes.size()) + 1);
-        std::memcpy(buffer->m_data, bytes.data(), bytes.size());
+        if (!bytes.empty()) std::memcpy(buffer->m_data, bytes.data(), bytes.size());  // an empty cut has no data
         buffer->m_size = static_cast<int32_t>(bytes.size());
         buffer->m_used = buffer->m_size;
         return handle;

@@ -4,6 +4,7 @@
 
 #include "Files/Animation/SkeletonAnimation_Class.h"
 #include "Files/Animation/SkeletonAnimation_Scramble.h"
+#include "Files/IO/IO_GameData.h"
 #include "support/Graphics_TestSupport.h"
 #include "tests/support/Test_SkeletonFixture.h"
 
@@ -15,6 +16,17 @@ constexpr uint32_t kSkeletonDrawBackground = 0xFF000000u;
 
 class SkeletonDrawTest : public graphics_test::GLGraphicsTest {
 protected:
+    // Older games take the frame rate from the room (30 with none), whatever ran before.
+    void SetUp() override {
+        GLGraphicsTest::SetUp();
+        m_savedVersion2 = g_GameData.header.version2;
+        g_GameData.header.version2 = false;
+    }
+    void TearDown() override {
+        g_GameData.header.version2 = m_savedVersion2;
+        GLGraphicsTest::TearDown();
+    }
+    bool m_savedVersion2 = false;
     void LoadSprite() {
         std::vector<uint8_t> json(test_skeleton::kJson, test_skeleton::kJson + std::strlen(test_skeleton::kJson));
         std::vector<uint8_t> atlas(test_skeleton::kAtlas, test_skeleton::kAtlas + std::strlen(test_skeleton::kAtlas));

@@ -7,6 +7,7 @@
 #include "Files/Animation/SkeletonAnimation_Scramble.h"
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_String.h"
+#include "Files/IO/IO_GameData.h"
 #include "Files/Support/Support_DataStructures.h"
 #include "Files/Support/Support_DataStructures_Map.h"
 #include "tests/support/Test_SkeletonFixture.h"
@@ -21,13 +22,18 @@ std::vector<uint8_t> SkeletonTest_Scrambled(const char* text) {
 
 struct SkeletonAnimationFixture : ::testing::Test {
     CSkeletonSprite sprite;
+    bool savedVersion2 = false;
     void SetUp() override {
+        // Older games take the frame rate from the room (30 with none), whatever ran before.
+        savedVersion2 = g_GameData.header.version2;
+        g_GameData.header.version2 = false;
         const std::vector<uint8_t> json = SkeletonTest_Scrambled(test_skeleton::kJson);
         const std::vector<uint8_t> atlas = SkeletonTest_Scrambled(test_skeleton::kAtlas);
         ASSERT_TRUE(sprite.LoadFromTexts(json.data(), uint32_t(json.size()), atlas.data(), uint32_t(atlas.size()), {}))
             << sprite.ErrorText();
         ASSERT_TRUE(sprite.IsValid());
     }
+    void TearDown() override { g_GameData.header.version2 = savedVersion2; }
     float TrackTime(CSkeletonInstance& state) { return skel::AnimationState_GetCurrent(state.State(), 0)->trackTime; }
 };
 
