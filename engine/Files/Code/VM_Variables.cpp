@@ -614,8 +614,11 @@ uint8_t* PopDelete(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext
     if (g_JSException.pending || VM_Stopped(context)) return sp;
     uint8_t* slot = VM_Push(context, sp, 16);
     if (slot == nullptr) return sp;
-    RValue* answer = VM_NewVariable(slot);
-    RValue_SetBool(answer, deleted);
+    // The new slot holds stale bytes: the answer is written over them, never released.
+    RValue answer;
+    RValue_InitUndefined(&answer);
+    RValue_SetBool(&answer, deleted);
+    VM_PutValue(slot, &answer);
     return slot;
 }
 
