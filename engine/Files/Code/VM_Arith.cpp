@@ -559,6 +559,11 @@ uint8_t* VM_DoArithmetic(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* 
     const uint32_t type2 = VM_Type2(word);
     const int32_t size1 = VM_SlotSize(type1);
     const int32_t size2 = VM_SlotSize(type2);
+    // A type without a slot size names no operand: the result slot would lie outside them.
+    if (size1 == 0 || size2 == 0) {
+        VM_Error(context, "%s", "Pop :: Execution Error - Instruction malformed");
+        return sp;
+    }
     if (VM_Pop(context, sp, size1 + size2) == nullptr) return sp;
     if (ArithIsObjectMode(index, VM_Mode(word))) {
         if (!VM_RequireSlot(context, sp, type1) || !VM_RequireSlot(context, sp + size1, type2)) return sp;

@@ -240,6 +240,11 @@ uint8_t* VM_DoSet(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* context
     const uint32_t comparison = VM_Mode(word);
     const uint32_t type1 = VM_Type1(word), type2 = VM_Type2(word);
     const int32_t size1 = VM_SlotSize(type1), size2 = VM_SlotSize(type2);
+    // A type without a slot size names no operand: the result slot would lie outside them.
+    if (size1 == 0 || size2 == 0) {
+        VM_Error(context, "%s", "DoSet :: Execution Error");
+        return sp;
+    }
     if (VM_Pop(context, sp, size1 + size2) == nullptr) return sp;
     bool truth = false;
     bool ok = true;
