@@ -1,6 +1,5 @@
 // The object, room and timeline builtins of the resource group. A missing asset makes a getter
 // answer its default and a setter do nothing.
-#include "Files/Background/Background_Main.h"
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_Error.h"
