@@ -144,17 +144,26 @@ void GC_RemoveFromRememberedSets(QKObjectBase* object) {
 
 void GC_Remember(int32_t generation, QKObjectBase* object) {
     g_GCGenerations[generation].rememberedSet.Insert(object, object);
-    object->m_flags |= OBJECT_FLAG_REMEMBERED;
+    object->m_flags |= generation == object->m_generation ? OBJECT_FLAG_REMEMBERED_OWN
+                                                          : OBJECT_FLAG_REMEMBERED_BELOW;
 }
 
 void GC_ForgetUpTo(QKObjectBase* object, int32_t g) {
-    if (!(object->m_flags & OBJECT_FLAG_REMEMBERED)) return;
+    const uint32_t flags = object->m_flags;
+    if (!(flags & (OBJECT_FLAG_REMEMBERED_OWN | OBJECT_FLAG_REMEMBERED_BELOW))) return;
     // An object is listed only in sets up to its own generation: the barrier lists it in its
     // own generation's set and, as a container, in sets below its generation, and the shift of
     // the sets moves entries up only with the promotion of their objects.
-    const int32_t last = std::min({g, object->m_generation, GC_GENERATION_COUNT - 1});
-    for (int32_t k = 0; k <= last; ++k) g_GCGenerations[k].rememberedSet.Remove(object);
-    if (g >= object->m_generation) object->m_flags &= ~OBJECT_FLAG_REMEMBERED;
+    const int32_t generation = object->m_generation;
+    const int32_t last = std::min({g, generation, GC_GENERATION_COUNT - 1});
+    if (flags & OBJECT_FLAG_REMEMBERED_BELOW) {
+        for (int32_t k = 0; k <= last; ++k) g_GCGenerations[k].rememberedSet.Remove(object);
+    } else if (last == generation) {
+        g_GCGenerations[generation].rememberedSet.Remove(object);
+    }
+    if (g >= generation) {
+        object->m_flags &= ~(OBJECT_FLAG_REMEMBERED_OWN | OBJECT_FLAG_REMEMBERED_BELOW);
+    }
 }
 
 void GCRememberedSet_Shrink(GCRememberedSet* set, int32_t minimum) {
