@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "Files/Code/Code_GC_State.h"
 #include "Files/Code/Code_GC_Thread.h"
@@ -180,7 +181,17 @@ void GCRememberedSet_Shrink(GCRememberedSet* set, int32_t minimum) {
     QK_FREE(members);
 }
 
-void GCRememberedSet_Clear(GCRememberedSet* set) { set->Init(set->m_capacity); }
+void GCRememberedSet_Clear(GCRememberedSet* set) {
+    if (set->m_elements == nullptr || set->m_valueHook != nullptr) {
+        set->Init(set->m_capacity);
+        return;
+    }
+    // Emptied in place at the same capacity: no release and zeroed allocation through the
+    // allocator's lock at every shift.
+    std::memset(static_cast<void*>(set->m_elements), 0,
+                sizeof(GCRememberedSet::Element) * size_t(set->m_capacity));
+    set->m_count = 0;
+}
 
 void GCGeneration::Reset() {
     GCRememberedSet_Clear(&rememberedSet);
