@@ -9,8 +9,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "Files/Code/Code_Value.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Sprite/Sprite_NineSlice.h"
+#include "Files/Sprite/Sprite_Vector.h"
 #include "Platform/MemoryManager.h"
 
 CSprite::CSprite() = default;
@@ -53,6 +55,8 @@ void CSprite::Clear() {
     m_sequence = nullptr;
     delete m_skeleton;
     m_skeleton = nullptr;
+    FreeVectorData();
+    m_vectorFromGameData = false;
     m_maskData = nullptr;
     m_fileMaskCount = 0;
     m_masksPerFrame = false;
@@ -166,6 +170,12 @@ SpriteFrameTexture CSprite::GetTexture(int32_t frame) const {
 SpriteRect CSprite::GetFrameBounds(int32_t frame) const {
     SpriteRect bounds = {0, 0, 0, 0};
     if (frame < 0 || frame >= m_frameCount) return bounds;
+    if (m_kind == SPRITE_KIND_VECTOR) {
+        if (m_vector == nullptr || frame >= static_cast<int32_t>(m_vector->timeline.frames.size())) return bounds;
+        const float* box = m_vector->timeline.frames[static_cast<size_t>(frame)].bounds;
+        return {Real_TruncateToInt32(box[0]), Real_TruncateToInt32(box[2]), Real_TruncateToInt32(box[1]),
+                Real_TruncateToInt32(box[3])};
+    }
     if (m_entries != nullptr) {
         const TexturePageEntry* entry = m_entries[frame];
         if (entry == nullptr) return bounds;

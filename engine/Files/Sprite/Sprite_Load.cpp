@@ -11,11 +11,13 @@
 #include <bit>
 #include <cstdarg>
 #include <cstdio>
+#include <vector>
 
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Animation/Sequence_Load.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_NineSlice.h"
+#include "Files/Sprite/Sprite_Vector.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -118,9 +120,10 @@ bool CSprite::LoadFromChunk(const SpriteChunkContext& context, uint32_t record, 
             }
             break;
         case SPRITE_KIND_VECTOR:
-            // Its body belongs to the vector reader: without it the sprite keeps its kind and has
-            // no frames.
-            m_frameCount = 0;
+            if (!LoadVectorBody(context, uint64_t{record} + body, problem)) {
+                Clear();
+                return false;
+            }
             break;
         case SPRITE_KIND_SKELETON:
             LoadSkeletonBody(context, uint64_t{record} + body, record);
@@ -158,6 +161,46 @@ bool CSprite::LoadFromChunk(const SpriteChunkContext& context, uint32_t record, 
         nineSlice->m_dirty = true;
         SetNineSlice(nineSlice);
     }
+    return true;
+}
+
+// A version word; from version 8 an entry count and that many texture-page-item offsets (0 =
+// none), which the block's bitmaps and gradients name by index; then the vector data block, which
+// runs on to the end of the file at most.
+bool CSprite::LoadVectorBody(const SpriteChunkContext& context, uint64_t position, std::string& problem) {
+    const GameFileImage& file = *context.file;
+    int32_t version = 0;
+    if (!file.ReadS32(position, version)) {
+        problem = SpriteProblem("has a vector version that runs past the file");
+        return false;
+    }
+    position += 4;
+    std::vector<TexturePageEntry*> entries;
+    if (version >= 8) {
+        int32_t count = 0;
+        if (!file.ReadS32(position, count) || count < 0 ||
+            !file.Holds(position + 4, uint64_t{static_cast<uint32_t>(count)} * 4)) {
+            problem = SpriteProblem("has %d vector texture entries that run past the file", count);
+            return false;
+        }
+        position += 4;
+        for (int32_t i = 0; i < count; ++i, position += 4) {
+            const uint32_t entry = file.U32(static_cast<uint32_t>(position));
+            if (entry != 0 && !SpriteIsPageItem(context, entry)) {
+                problem = SpriteProblem("vector entry %d names offset %u, which is not a texture-page item", i, entry);
+                return false;
+            }
+            entries.push_back(entry == 0 ? nullptr : reinterpret_cast<TexturePageEntry*>(file.Base() + entry));
+        }
+    }
+    m_vectorFromGameData = true;
+    std::string vectorProblem;
+    if (!LoadVector(file.Base() + position, static_cast<uint32_t>(file.Size() - position), m_xOrigin, m_yOrigin,
+                    vectorProblem)) {
+        problem = vectorProblem;
+        return false;
+    }
+    m_vector->entries = std::move(entries);
     return true;
 }
 
