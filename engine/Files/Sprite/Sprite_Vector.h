@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "Files/Code/Code_Value.h"
+#include "Files/Sprite/Sprite_Class.h"
+
 struct TexturePageEntry;
 
 // What one pixel of the block is worth: coordinates are in twentieths of a pixel.
@@ -137,3 +140,9 @@ struct VectorBitmapBytes {
     const uint8_t* jpegTables;
     uint32_t jpegTablesLength;
 };
+
+// Bounds (minimum x, maximum x, minimum y, maximum y) as a box of whole pixels, each truncated.
+inline SpriteRect Vector_BoundsBox(const float bounds[4]) {
+    return {Real_TruncateToInt32(bounds[0]), Real_TruncateToInt32(bounds[2]), Real_TruncateToInt32(bounds[1]),
+            Real_TruncateToInt32(bounds[3])};
+}

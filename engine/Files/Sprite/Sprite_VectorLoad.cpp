@@ -284,12 +284,6 @@ bool VectorLoad_DisplayObject(VectorBlockReader& reader, VectorDisplayObject& ob
     return !reader.Failed();
 }
 
-// A float truncated to an int32 held to the side limits (NaN gives 0).
-int32_t VectorLoad_Truncate(float value) {
-    if (!(value == value)) return 0;
-    return static_cast<int32_t>(std::clamp(value, -2147483520.0f, 2147483520.0f));
-}
-
 // Decoded pixels (bytes R, G, B, A) of a JPEG whose tables may come separately: the tables'
 // end marker and the image's start marker are dropped where they meet, so the two form one
 // stream.
@@ -564,8 +558,8 @@ bool CSprite::LoadVector(const uint8_t* block, uint32_t size, int32_t xOrigin, i
         if (!m_vectorFromGameData) m_precise = true;
         DecodeRunLengthMasks(maskStarts.data(), maskLengths.data(), timeline.maskCount);
     } else {
-        m_width = VectorLoad_Truncate(timeline.bounds[1]);
-        m_height = VectorLoad_Truncate(timeline.bounds[3]);
+        m_width = Real_TruncateToInt32(timeline.bounds[1]);
+        m_height = Real_TruncateToInt32(timeline.bounds[3]);
         if (!m_vectorFromGameData) m_precise = false;
     }
 
@@ -575,10 +569,11 @@ bool CSprite::LoadVector(const uint8_t* block, uint32_t size, int32_t xOrigin, i
         m_preload = true;
     }
     if (!m_vectorFromGameData || m_precise) {
-        m_bboxLeft = VectorLoad_Truncate(timeline.bounds[0]);
-        m_bboxRight = VectorLoad_Truncate(timeline.bounds[1]);
-        m_bboxTop = VectorLoad_Truncate(timeline.bounds[2]);
-        m_bboxBottom = VectorLoad_Truncate(timeline.bounds[3]);
+        const SpriteRect box = Vector_BoundsBox(timeline.bounds);
+        m_bboxLeft = box.left;
+        m_bboxTop = box.top;
+        m_bboxRight = box.right;
+        m_bboxBottom = box.bottom;
         m_xOrigin = xOrigin;
         m_yOrigin = yOrigin;
     }
@@ -592,7 +587,7 @@ bool CSprite::LoadVector(const uint8_t* block, uint32_t size, int32_t xOrigin, i
             radius = std::max(radius, std::sqrt(dx * dx + dy * dy));
         }
     }
-    m_cullRadius = Real_TruncateToInt32(radius);
+    m_cullRadius = Real_TruncateToInt32(std::min(radius, 2147483647.0));
     return true;
 }
 
