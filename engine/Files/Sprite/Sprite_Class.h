@@ -70,6 +70,9 @@ struct SpriteChunkContext {
     size_t pageItemCount;
 };
 
+// A problem of a sprite's data as text, printf-style (at most 255 characters).
+std::string Sprite_FormatProblem(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // What a sprite is loaded from a file with.
 struct SpriteLoadRequest {
     const char* path;  // resolved full path

@@ -3,6 +3,7 @@
 // fills, optional anti-aliasing fringes, and clip masks kept in the stencil buffer.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "Files/Function/Function_DrawShapes.h"
@@ -149,7 +150,8 @@ void VectorDraw_FringeEdges(const std::vector<uint16_t>& edges, const float* sou
             const int32_t slot = static_cast<int32_t>(e * 6);
             const float* s0 = &source[i0 * 2];
             const float* s1 = &source[i1 * 2];
-            VectorDraw_Vertex(block, slot, paint, points[i0 * 2], points[i0 * 2 + 1], paint.colour, s0[0], s0[1], depth);
+            VectorDraw_Vertex(block, slot, paint, points[i0 * 2], points[i0 * 2 + 1], paint.colour, s0[0], s0[1],
+                              depth);
             VectorDraw_Vertex(block, slot + 1, paint, points[i1 * 2], points[i1 * 2 + 1], paint.colour, s1[0], s1[1],
                               depth);
             VectorDraw_Vertex(block, slot + 2, paint, fringes[i1 * 2], fringes[i1 * 2 + 1], paint.fringeColour, s1[0],

@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -32,16 +30,6 @@ constexpr int32_t kVectorMaxSide = 16384;
 constexpr uint64_t kVectorMaxMaskBytes = uint64_t{1} << 30;
 constexpr int32_t kVectorGradientRadialSide = 64;
 constexpr int32_t kVectorGradientLinearWidth = 256;
-
-std::string VectorProblem(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string VectorProblem(const char* format, ...) {
-    char text[256];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(text, sizeof text, format, arguments);
-    va_end(arguments);
-    return text;
-}
 
 // Reads words and byte runs from the block, never past its end: the first read that would
 // fail marks the reader failed and answers 0 from then on.
@@ -98,10 +86,10 @@ public:
     // What went wrong, as the end of a sentence starting with the sprite.
     std::string Problem() const {
         if (m_countFailed) {
-            return VectorProblem("has a count of %lld at byte %u that runs past its vector data",
+            return Sprite_FormatProblem("has a count of %lld at byte %u that runs past its vector data",
                                  static_cast<long long>(m_badCount), m_position);
         }
-        return VectorProblem("has vector data that runs past its end at byte %u", m_position);
+        return Sprite_FormatProblem("has vector data that runs past its end at byte %u", m_position);
     }
 
 private:
@@ -319,7 +307,8 @@ bool VectorLoad_Palette(const VectorBitmapBytes& bytes, int32_t width, int32_t h
                         std::string& problem) {
     const uint64_t rowBytes = (uint64_t(width) + 3) & ~uint64_t{3};
     if (bytes.imageLength < rowBytes * uint64_t(height)) {
-        problem = VectorProblem("has a %d x %d palette bitmap of only %u bytes", width, height, bytes.imageLength);
+        problem = Sprite_FormatProblem("has a %d x %d palette bitmap of only %u bytes", width, height,
+                                       bytes.imageLength);
         return false;
     }
     const uint32_t entries = bytes.colourTableLength / 4;
@@ -328,7 +317,7 @@ bool VectorLoad_Palette(const VectorBitmapBytes& bytes, int32_t width, int32_t h
         for (int32_t x = 0; x < width; ++x) {
             const uint8_t index = bytes.image[rowBytes * y + x];
             if (index >= entries) {
-                problem = VectorProblem("has a bitmap colour %u past its table of %u", index, entries);
+                problem = Sprite_FormatProblem("has a bitmap colour %u past its table of %u", index, entries);
                 return false;
             }
             std::memcpy(&pixels[(static_cast<size_t>(y) * width + x) * 4], bytes.colourTable + index * 4, 4);
@@ -397,7 +386,7 @@ bool CSprite::DecodeVectorBitmap(VectorItem& item, int32_t kind, int32_t width, 
             pixels = decoded;
             if (decoded != nullptr && kind == 2 && !VectorLoad_InflateAlpha(bytes, decoded, width, height)) {
                 QK_FREE(decoded);
-                problem = VectorProblem("has a bitmap whose alpha block is not %d x %d bytes", width, height);
+                problem = Sprite_FormatProblem("has a bitmap whose alpha block is not %d x %d bytes", width, height);
                 return false;
             }
             break;
@@ -411,7 +400,7 @@ bool CSprite::DecodeVectorBitmap(VectorItem& item, int32_t kind, int32_t width, 
             break;
         default:
             if (!Image_SizeAcceptable(width, height)) {
-                problem = VectorProblem("has a bitmap of %d x %d", width, height);
+                problem = Sprite_FormatProblem("has a bitmap of %d x %d", width, height);
                 return false;
             }
             if (kind == 5 || kind == 8) {
@@ -419,7 +408,8 @@ bool CSprite::DecodeVectorBitmap(VectorItem& item, int32_t kind, int32_t width, 
                 pixels = converted.data();
             } else {
                 if (bytes.imageLength < uint64_t(width) * height * 4) {
-                    problem = VectorProblem("has a %d x %d bitmap of only %u bytes", width, height, bytes.imageLength);
+                    problem = Sprite_FormatProblem("has a %d x %d bitmap of only %u bytes", width, height,
+                                                   bytes.imageLength);
                     return false;
                 }
                 pixels = bytes.image;
@@ -428,7 +418,7 @@ bool CSprite::DecodeVectorBitmap(VectorItem& item, int32_t kind, int32_t width, 
     }
     if (pixels == nullptr) {
         if (png) ReadPNG_FreeCache();
-        problem = VectorProblem("has a bitmap of kind %d that does not decode", kind);
+        problem = Sprite_FormatProblem("has a bitmap of kind %d that does not decode", kind);
         return false;
     }
     item.textureId = GR_Texture_CreateFromPixels(width, height, pixels, static_cast<uint32_t>(width * height * 4));
@@ -509,7 +499,7 @@ bool CSprite::LoadVector(const uint8_t* block, uint32_t size, int32_t xOrigin, i
                                                  start + lengths[0] + lengths[1], lengths[2], tables, tablesLength};
                 std::string bitmapProblem;
                 if (!DecodeVectorBitmap(item, bitmapKind, width, height, bytes, bitmapProblem)) {
-                    return fail(VectorProblem("item %d %s", i, bitmapProblem.c_str()));
+                    return fail(Sprite_FormatProblem("item %d %s", i, bitmapProblem.c_str()));
                 }
             }
         }
@@ -551,7 +541,7 @@ bool CSprite::LoadVector(const uint8_t* block, uint32_t size, int32_t xOrigin, i
         if (timeline.width < 0 || timeline.height < 0 || timeline.width > kVectorMaxSide ||
             timeline.height > kVectorMaxSide ||
             uint64_t(timeline.width) * uint64_t(timeline.height) * uint64_t(timeline.maskCount) > kVectorMaxMaskBytes) {
-            return fail(VectorProblem("has %d masks of %d x %d", timeline.maskCount, timeline.width, timeline.height));
+            return fail(Sprite_FormatProblem("has %d masks of %d x %d", timeline.maskCount, timeline.width, timeline.height));
         }
         m_width = timeline.width;
         m_height = timeline.height;
