@@ -133,6 +133,26 @@ TEST_F(SteamLeaderboardTest, ABoardThatDoesNotExistCompletesItsGetsWithStatusMin
     EXPECT_EQ(m_client.calls, (std::vector<std::string>{"find nope", "find nope"}));
 }
 
+TEST_F(SteamLeaderboardTest, NamesTakePartOnTheirFirst128BytesAndStayTerminated) {
+    const std::string stem(128, 'a');
+    m_client.boardNames[kLeaderboardTestBoard] = stem + std::string(72, 'b');  // no end in 128
+    const int32_t id = int(Real("steam_download_scores", {stem + "X", 0, 1}));
+    Real("steam_upload_score", {stem + "Y", 3});
+    EXPECT_EQ(m_client.calls, std::vector<std::string>{"find " + stem});
+    EXPECT_EQ(
+        Logged([&] {
+            FireResult(m_client.callHandles[0], LeaderboardFindResult_t{kLeaderboardTestBoard, 1});
+        }),
+        "found leaderboard: " + stem + "\nSending queued LB post: " + stem +
+            ", 3 \nSending queued LB get: " + stem + ", " + std::to_string(id) + ", 0, 0, 1 \n");
+    m_client.entries = {};
+    Logged([&] {
+        FireResult(m_client.callHandles.back(),
+                   LeaderboardScoresDownloaded_t{kLeaderboardTestBoard, 900, 0});
+    });
+    EXPECT_EQ(ReadyDownloads(), std::vector<std::string>{std::to_string(id) + " 0 " + stem + " 0"});
+}
+
 TEST_F(SteamLeaderboardTest, PostIdsCountLoggedOnPostsAndDetailsAreTheBufferUpToItsPosition) {
     FindLeaderboardBoard("runs");
     const int32_t buffer250 = LeaderboardBuffer(250);
