@@ -6,9 +6,11 @@
 
 #include "Files/Code/Code_Array.h"
 #include "Files/Function/Function_DataStructures.h"
+#include "Files/IO/IO_GameData.h"
 #include "Files/IO/IO_LoadSave.h"
 #include "Files/Support/Support_DataStructures.h"
 #include "Files/Support/Support_DataStructures_List.h"
+#include "Win32/Win32_Platform.h"
 #include "engine/Files/Steam/Steam_ScriptedClient.h"
 #include "support/Test_AsyncMaps.h"
 
@@ -18,6 +20,9 @@ class SteamWorkshopTest : public storetest::StoreTest {
   protected:
     void TearDown() override {
         FileWhitelist_Reset();
+        g_GameData.header.gameName.clear();
+        Platform_ResetGamePaths();
+        unsetenv("XDG_DATA_HOME");
         StoreTest::TearDown();
     }
 
@@ -155,6 +160,31 @@ TEST_F(SteamWorkshopTest, InstalledFoldersJoinTheReadWhitelistOnceWithLegacyItem
     // An item that is not installed clears the map and fills nothing.
     EXPECT_EQ(Real("steam_ugc_get_item_install_info", {Int64(44), map}), 0.0);
     EXPECT_EQ(asynctest::MapEntry(map, "folder"), nullptr);
+}
+
+TEST_F(SteamWorkshopTest, ContentDownloadsLandInTheSaveFolderOnly) {
+    std::filesystem::create_directories(m_folder.File("data/WorkshopGame"));
+    setenv("XDG_DATA_HOME", m_folder.File("data").c_str(), 1);
+    g_GameData.header.gameName = "WorkshopGame";
+    Platform_ResetGamePaths();
+    const std::string saveFolder = LoadSave_SaveFolder();
+    ASSERT_EQ(saveFolder, m_folder.File("data/WorkshopGame/"));
+
+    Logged([&] { EXPECT_EQ(Real("steam_ugc_download", {Int64(9), "../../escape.bin"}), -1.0); });
+    EXPECT_TRUE(m_client.calls.empty());
+    const int32_t id = int(Real("steam_ugc_download", {Int64(9), "mods/a.bin"}));
+    EXPECT_EQ(m_client.calls,
+              std::vector<std::string>{"ugc download 9 " + saveFolder + "mods/a.bin"});
+    RemoteStorageDownloadUGCResult_t done{1, 9, "a.bin"};
+    FireResult(m_client.callHandles.back(), done);
+
+    const std::vector<int32_t> maps = ReadyWorkshopMaps("ugc_download");
+    ASSERT_EQ(maps.size(), 1u);
+    EXPECT_EQ(asynctest::MapReal(maps[0], "id"), id);
+    EXPECT_EQ(asynctest::MapReal(maps[0], "result"), 1);
+    EXPECT_EQ(asynctest::MapText(maps[0], "original_filename"), "a.bin");
+    EXPECT_EQ(asynctest::MapText(maps[0], "dest_filename"), "mods/a.bin");
+    EXPECT_EQ(WorkshopInt64(maps[0], "ugc_handle"), 9);
 }
 
 }  // namespace
