@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics_API/TexturesM.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Sprite/Sprite_Vector.h"
@@ -82,6 +83,30 @@ TEST(VectorGradient, ColoursBlendTheStopsAroundTheRatio) {
         EXPECT_EQ(CSprite::GradientColour(*test.gradient, test.ratio), test.expected) << test.ratio;
     }
     EXPECT_EQ(CSprite::GradientColour(VectorGradient{}, 100), 0u);
+}
+
+TEST_F(VectorSprites, GradientTexturesHoldTheirColours) {
+    VectorGradient linear;
+    linear.stops = {{0, 0xFF0000FFu}, {255, 0xFFFF0000u}};
+    VectorGradient radial = linear;
+    radial.kind = VECTOR_GRADIENT_RADIAL;
+    CSprite::CreateGradientTexture(linear);
+    CSprite::CreateGradientTexture(radial);
+    const DeviceTexture* line = GR_Texture_GetHandle(linear.textureId);
+    const DeviceTexture* square = GR_Texture_GetHandle(radial.textureId);
+    ASSERT_TRUE(line != nullptr && line->pixels != nullptr);
+    ASSERT_TRUE(square != nullptr && square->pixels != nullptr);
+    EXPECT_EQ(line->width, 256);
+    EXPECT_EQ(square->width, 64);
+    for (int32_t i : {0, 100, 255}) EXPECT_EQ(line->pixels[i], CSprite::GradientColour(linear, i)) << i;
+    // The centre is ratio 0; a corner's ratio sqrt(31^2 + 31^2) / 31 x 255 = 360 is held to 255;
+    // (31, 0) is 255 exactly.
+    EXPECT_EQ(square->pixels[31 * 64 + 31], 0xFF0000FFu);
+    EXPECT_EQ(square->pixels[0], 0xFFFF0000u);
+    EXPECT_EQ(square->pixels[31], 0xFFFF0000u);
+    EXPECT_EQ(square->pixels[31 * 64 + 47], CSprite::GradientColour(radial, 16 * 255 / 31));
+    GR_Texture_Free(linear.textureId);
+    GR_Texture_Free(radial.textureId);
 }
 
 TEST_F(VectorSprites, RecordsOfKindOneReadTheirBlockAndEntries) {
