@@ -261,6 +261,14 @@ struct SequenceInstanceRecord {
     bool owned = false;
 };
 
+// The sound of one audio key of a playing sequence: its emitter, the voice playing on it (-1:
+// none) and the head direction when the voice started.
+struct SequenceAudioRecord {
+    int32_t voice = -1;
+    int32_t startDirection = 1;
+    int32_t emitter = -1;
+};
+
 // The object ids of the keyframes, keys and sequences on the way down to one track.
 using TrackPath = std::vector<uint32_t>;
 
@@ -281,6 +289,7 @@ public:
     bool m_wrapped = false;
     int32_t m_elementId = -1;
     std::map<TrackPath, SequenceInstanceRecord> m_instanceMap;
+    std::map<TrackPath, SequenceAudioRecord> m_audioMap;
 };
 
 // ---- The sequence table ----
