@@ -11,6 +11,8 @@
 #include "Files/Animation/Sequence_ScriptPropertyHelpers.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Code/Code_String.h"
+#include "Files/Room/Room_Layers.h"
+#include "Files/Room/Room_Main.h"
 #include "Files/Support/Support_Console.h"
 #include "Files/Variable/Variable_InstanceEngine.h"
 
@@ -742,6 +744,31 @@ QK_BUILTIN(SeqProp_SetInstanceVolume) {
     instance->m_volume = volume > 0.0f ? volume : 0.0f;
 }
 
+// True when the element is a sequence element of the room that plays the instance.
+bool SeqProp_ElementPlays(const CLayerElement* element, const CSequenceInstance* instance) {
+    return element != nullptr && element->m_type == LAYER_ELEMENT_SEQUENCE &&
+           static_cast<const CLayerSequenceElement*>(element)->m_sequenceInstance == instance->m_index;
+}
+
+// The element playing the instance in the current room: the cached id while it still names
+// it, else the first found layer by layer (then cached); -1 when none.
+QK_BUILTIN(SeqProp_GetInstanceElementId) {
+    if (SequenceProperty_RejectIndex(argc, args, 0)) return;
+    CSequenceInstance* instance = SequenceProperty_Self<CSequenceInstance>(self);
+    if (instance == nullptr || g_RunRoom == nullptr) return Builtin_ReturnReal(result, -1.0);
+    if (SeqProp_ElementPlays(Layer_GetElement(g_RunRoom, instance->m_elementId, nullptr), instance)) {
+        return Builtin_ReturnReal(result, instance->m_elementId);
+    }
+    for (CLayer* layer = g_RunRoom->m_layers.first; layer != nullptr; layer = layer->m_next) {
+        for (CLayerElement* element = layer->m_elements.first; element != nullptr; element = element->m_next) {
+            if (!SeqProp_ElementPlays(element, instance)) continue;
+            instance->m_elementId = element->m_id;
+            return Builtin_ReturnReal(result, element->m_id);
+        }
+    }
+    Builtin_ReturnReal(result, -1.0);
+}
+
 QK_BUILTIN(SeqProp_GetInstanceActiveTracks) {
     const CSequenceInstance* instance = SequenceProperty_Self<CSequenceInstance>(self);
     if (instance == nullptr) return Builtin_ReturnReal(result, -1.0);
@@ -764,7 +791,7 @@ const QKAccessorEntry kSequenceInstanceViewAccessors[] = {
     {"paused", SeqProp_GetBool<CSequenceInstance, &CSequenceInstance::m_paused>, nullptr},
     {"finished", SeqProp_GetBool<CSequenceInstance, &CSequenceInstance::m_finished>, nullptr},
     {"activeTracks", SeqProp_GetInstanceActiveTracks, nullptr},
-    {"elementID", SeqProp_GetInt<CSequenceInstance, &CSequenceInstance::m_elementId>, nullptr},
+    {"elementID", SeqProp_GetInstanceElementId, nullptr},
     {"async_load", SeqProp_GetEventMap<Variable_AsyncLoadMap>, nullptr},
     {"event_data", SeqProp_GetEventMap<Variable_EventDataMap>, nullptr},
 };

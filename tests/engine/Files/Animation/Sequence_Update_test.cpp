@@ -20,6 +20,7 @@
 #include "Files/Support/Support_DataStructures_Map.h"
 #include "Files/Variable/Variable_InstanceEngine.h"
 #include "Sequence_TestSupport.h"
+#include "Sequence_ViewTestSupport.h"
 #include "engine/Files/Object/Object_TestSupport.h"
 
 namespace {
@@ -231,4 +232,32 @@ TEST_F(SequencePlayback, InstanceTracksCreateAndDriveTheirInstances) {
     Layer_RemoveAll(&m_room);
     EXPECT_FALSE(existing->m_instanceFlags & INSTANCE_FLAG_DESTROYED);
     m_room.RemoveDestroyedInstances();
+}
+
+// The instance's "elementID" finds the element playing it, even when the id it keeps is stale,
+// and its "event_data" is the map being broadcast.
+TEST_F(SequencePlayback, InstanceViewFindsItsElementAndTheBroadcastMap) {
+    CSequence* sequence = MakePlaybackSequence(10, 1, 1, 1);
+    CSequenceInstance* instance = Play(sequence);
+    CSequenceView* view = SequenceView_Of(instance);
+    auto read = [&](const char* name) {
+        RValue value = SequenceViewTest_Get(view, name);
+        const double real = RValue_ToReal(&value);
+        RValue_Free(&value);
+        return real;
+    };
+    EXPECT_EQ(read("elementID"), elementId);
+    instance->m_elementId = elementId + 100;
+    EXPECT_EQ(read("elementID"), elementId);
+    EXPECT_EQ(instance->m_elementId, elementId);
+    EXPECT_EQ(read("event_data"), -1);
+    AddMessageKeyframe(sequence, 0, {"hello"});
+    objtest::Behaviours()[kBroadcastCode] = [&](CInstance*, CInstance*) {
+        heard.push_back(std::to_string(static_cast<int32_t>(read("event_data")) == SequenceEvents_EventData()));
+    };
+    Update();
+    EXPECT_EQ(heard, std::vector<std::string>{"1"});
+    g_RunRoom = nullptr;
+    EXPECT_EQ(read("elementID"), -1);
+    g_RunRoom = &m_room;
 }
