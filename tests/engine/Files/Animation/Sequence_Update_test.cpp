@@ -12,6 +12,7 @@
 #include "Files/Animation/Sequence_Load.h"
 #include "Files/Animation/Sequence_Update.h"
 #include "Files/Code/Code_Convert.h"
+#include "Files/IO/IO_AsyncRequests.h"
 #include "Files/Code/Code_String.h"
 #include "Files/Room/Room_LayerOps.h"
 #include "Files/Room/Room_Layers.h"
@@ -260,4 +261,29 @@ TEST_F(SequencePlayback, InstanceViewFindsItsElementAndTheBroadcastMap) {
     g_RunRoom = nullptr;
     EXPECT_EQ(read("elementID"), -1);
     g_RunRoom = &m_room;
+}
+
+// An asynchronous system event reaches the running sequences' "event_async_system" method before
+// the objects, with its map readable as the instance's "async_load".
+TEST_F(SequencePlayback, AsyncSystemEventsCallTheSequenceMethodFirst) {
+    constexpr int32_t kAsyncMethodCode = 5;
+    Async_Install();
+    const int32_t method = Script_Add("tsl_Script_seqAsync", kAsyncMethodCode);
+    Script_GetByIndex(method)->Prepare();
+    CSequence* sequence = MakePlaybackSequence(10, 1, 1, 1);
+    sequence->m_eventFunctionNames[6] = "tsl_Script_seqAsync";
+    ASSERT_TRUE(Sequence_BindEventFunctions());
+    CSequenceInstance* instance = Play(sequence);
+    double seen = -2;
+    objtest::Behaviours()[kAsyncMethodCode] = [&](CInstance*, CInstance*) {
+        RValue value = SequenceViewTest_Get(SequenceView_Of(instance), "async_load");
+        seen = RValue_ToReal(&value);
+        RValue_Free(&value);
+    };
+    const int32_t map = DS_MapCreateFromPairs(0, nullptr);
+    Async_PostMapEvent(map, 75);
+    Async_ProcessRequests();
+    EXPECT_EQ(objtest::CalledCodes(), std::vector<int32_t>{kAsyncMethodCode});
+    EXPECT_EQ(seen, map);
+    Async_FreeAll();
 }
