@@ -378,6 +378,7 @@ void SequenceInstance_EvaluateTracks(const SequenceEvalContext& context,
         TrackEvalNode* node = TrackEvalNode_Next(*nodeSlot, parentNode);
         nodeSlot = &node->m_next;
         node->m_track = track;
+        node->m_trackId = track->m_id;
         const bool reevaluated = force || head != node->m_lastHead;
         if (reevaluated) {
             const uint32_t mask = parentNode ? (parentNode->m_initialisedMask | ~parentNode->m_setFlags) : 0xFFFFFFFFu;

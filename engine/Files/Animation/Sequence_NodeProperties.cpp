@@ -140,19 +140,26 @@ QK_BUILTIN(NodeProp_SetColourAdd) {
                                                                          "Invalid array passed to colorAdd property");
 }
 
+// The node's track while it lives (game code may have freed it since the evaluation).
+CSequenceBaseTrack* NodeProp_Track(const TrackEvalNode* node) {
+    return node == nullptr ? nullptr : SequenceTrack_FindById(node->m_trackId);
+}
+
 // What a read-only index gives: the field for nodes of the track type, else the stated "none".
 template <int32_t TrackEvalNode::*Field, int32_t TrackType, int32_t None>
 QK_BUILTIN(NodeProp_GetTrackField) {
     if (SequenceProperty_RejectIndex(argc, args, 0)) return;
     const TrackEvalNode* node = SequenceProperty_Self<TrackEvalNode>(self);
     if (node == nullptr) return Builtin_ReturnReal(result, -1.0);
-    const bool ofType = node->m_track != nullptr && node->m_track->m_type == TrackType;
+    const CSequenceBaseTrack* track = NodeProp_Track(node);
+    const bool ofType = track != nullptr && track->m_type == TrackType;
     Builtin_ReturnReal(result, ofType ? node->*Field : None);
 }
 QK_BUILTIN(NodeProp_GetSequence) {
     if (SequenceProperty_RejectIndex(argc, args, 0)) return;
     const TrackEvalNode* node = SequenceProperty_Self<TrackEvalNode>(self);
-    const bool nested = node != nullptr && node->m_track != nullptr && node->m_track->m_type == TRACK_TYPE_SEQUENCE;
+    const CSequenceBaseTrack* track = NodeProp_Track(node);
+    const bool nested = track != nullptr && track->m_type == TRACK_TYPE_SEQUENCE;
     // The node keeps the sequence it last showed; it is read through the table, which the
     // sequence may have left since.
     SequenceView_Return(result, nested ? SequenceManager::GetSequence(node->m_sequenceId) : nullptr);
@@ -160,7 +167,7 @@ QK_BUILTIN(NodeProp_GetSequence) {
 QK_BUILTIN(NodeProp_GetTrack) {
     if (SequenceProperty_RejectIndex(argc, args, 0)) return;
     const TrackEvalNode* node = SequenceProperty_Self<TrackEvalNode>(self);
-    SequenceView_Return(result, node == nullptr ? nullptr : node->m_track);
+    SequenceView_Return(result, NodeProp_Track(node));
 }
 QK_BUILTIN(NodeProp_GetParent) {
     if (SequenceProperty_RejectIndex(argc, args, 0)) return;

@@ -225,6 +225,9 @@ class TrackEvalNode : public CSequenceBaseClass {
 public:
     TrackEvalNode() : CSequenceBaseClass(SEQUENCE_KIND_EVAL_NODE) {}
     CSequenceBaseTrack* m_track = nullptr;
+    // The track's run-wide id: game code may free the track between two evaluations, so the
+    // node's view finds it through the id, never through the pointer.
+    int32_t m_trackId = -1;
     float m_matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     float m_lastHead = -1.0f;
     uint8_t m_frameFlags = 0;

@@ -88,6 +88,7 @@ protected:
 
 TEST_F(SequenceNodeViews, ActiveTracksWalkTheNodeTree) {
     CSequenceInstance* instance = PlayGroupWithGraphic();
+    auto Engine = [](CSequenceInstance* played) { return SequenceManager::GetSequence(played->m_sequence); };
     CSequenceView* instanceView = SequenceView_Of(instance);
     const std::vector<QKObjectBase*> top = GetObjects(instanceView, "activeTracks");
     ASSERT_EQ(top.size(), 1u);
@@ -107,6 +108,11 @@ TEST_F(SequenceNodeViews, ActiveTracksWalkTheNodeTree) {
     } others[] = {{"emitterIndex", -1}, {"soundIndex", -1}, {"instanceID", -4}, {"sequenceID", -1}, {"sequence", -1}};
     for (const auto& other : others) EXPECT_EQ(GetReal(children[0], other.name), other.none) << other.name;
     EXPECT_EQ(GetReal(children[0], "spriteIndex"), -1);  // no sprite at the head
+
+    // Game code frees the tracks before the next evaluation: the nodes no longer name them.
+    Engine(instance)->m_tracks.clear();
+    EXPECT_EQ(GetReal(groupNode, "track"), -1);
+    EXPECT_EQ(GetReal(children[0], "instanceID"), -4);
 }
 
 TEST_F(SequenceNodeViews, TransformWritesRebuildTheMatrix) {
