@@ -1,6 +1,7 @@
 // Views of sequence objects under the real collector: views game code made and dropped are
 // released by a complete collection (with and without the collector's thread), together with
-// the unattached objects they own, while views of objects the engine holds stay.
+// the unattached objects they own and the weak references to them, while views of objects the
+// engine holds stay.
 #include <deque>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "Files/Animation/Sequence_ScriptView.h"
 #include "Files/Code/Code_GC_Thread.h"
 #include "Files/Function/Function_Resource.h"
+#include "Platform/CWeakRef.h"
 #include "engine/Files/Animation/Sequence_ViewTestSupport.h"
 #include "engine/Files/Code_GC/GC_TestSupport.h"
 #include "Files/Code/Code_Function.h"
@@ -95,8 +97,14 @@ TEST_P(SequenceViewCollection, DroppedViewsAndTheirObjectsAreReleased) {
     RValue_Free(&keyframes);
     ASSERT_EQ(static_cast<CSequenceBaseTrack*>(static_cast<CSequenceView*>(track)->m_orphan.get())->KeyframeCount(), 1);
 
+    // A weak reference sees the view go.
+    CWeakRef* weak = WeakRef_Create(looseKey);
+    GC_AddRootObject(weak);
+
     DropResults();
     CollectAll();
+    EXPECT_EQ(weak->m_target, nullptr);
+    GC_RemoveRootObject(weak);
 
     // The sequence is in the sequence table: its view stays. The track, with its keyframe and
     // key, and the loose key were held only by their views, which the collection released.
