@@ -131,9 +131,10 @@ void AudioTrack_Evaluate(const SequenceEvalContext& context, TrackEvalNode* node
                 StopAudioVoice(record);
                 continue;
             }
-            // The voice restarts when the head turned round since it started, or stands still.
+            // The voice restarts when the head turned round since it started. A head that stands
+            // still (speed scale 0) keeps it: restarting would replay its start every frame.
             const bool turned = static_cast<float>(record.startDirection) * direction <= 0.0f ||
-                                (head - previousHead) * static_cast<float>(record.startDirection) <= 0.0f;
+                                (head - previousHead) * static_cast<float>(record.startDirection) < 0.0f;
             if (record.voice == -1 || (turned && Audio_IsPlaying(record.voice))) {
                 StopAudioVoice(record);
                 StartAudioKey(record, key.get(), keyframe, sequence, instance, head, direction);

@@ -86,8 +86,9 @@ TEST_F(SequenceAudioTrack, TheActiveKeyframePlaysOnItsEmitter) {
     EXPECT_EQ(Audio_EmitterGet(emitter, 0), 5.0f);
     EXPECT_EQ(Audio_EmitterGet(emitter, 1), 7.0f);
 
-    // Going on forwards keeps the voice.
+    // Going on forwards keeps the voice, and so does a head held still.
     EXPECT_EQ(Step(20, 21)->m_soundIndex, voice);
+    EXPECT_EQ(Step(21, 21)->m_soundIndex, voice);
     // Turning round restarts it, counted from the keyframe's end: 30 - 1 + 10 - 18 frames.
     node = Step(21, 18);
     EXPECT_NE(node->m_soundIndex, voice);
