@@ -1,6 +1,7 @@
 // Accessors of the evaluation-node view, of the clip-mask track's mask and subject, and of the
 // keyframe store's one property.
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
