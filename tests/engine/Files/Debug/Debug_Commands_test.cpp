@@ -646,11 +646,24 @@ TEST(DebugBuffers, APageOfABufferAndTheMarkerForNone) {
 
 }  // namespace
 
+#include "engine/Instance/Instance_TestSupport.h"
 #include "engine/Run_Commands/Commands_TestSupport.h"
+#include "Files/Debug/Debug_Remote.h"
+#include "Files/IO/IO_Input.h"
 
 namespace {
 
-class DebugInstances : public cmdtest::Commands {};
+class DebugInstances : public cmdtest::Commands {
+  protected:
+    void TearDown() override {
+        IO_OnMouseUp(1, 0, 0);
+        Debug_PickInstance();  // the next test starts from a released button
+        IO_Clear();
+        Debug_ResetLink();
+        Commands::TearDown();
+        Sprite_Free();
+    }
+};
 
 TEST_F(DebugInstances, AnInstanceRecordAndTheMarkerForAMissingId) {
     AddObject(0, "oThing");
@@ -682,6 +695,40 @@ TEST_F(DebugInstances, AnInstanceRecordAndTheMarkerForAMissingId) {
     EXPECT_EQ(reader.ReadU32(), 12345678u);
     EXPECT_EQ(reader.ReadU32(), 0u);  // no such instance
     EXPECT_EQ(reader.Remaining(), 0u);
+}
+
+// While paused, a press picks the first live instance under the pointer in the room's list
+// order; a held button picks nothing new, and a press over nothing picks none.
+TEST_F(DebugInstances, APressWhilePausedPicksTheFirstLiveInstanceUnderThePointer) {
+    AddObject(0, "oThing")->m_spriteIndex = MakeSprite(10, 10, 0, 0)->m_index;
+    CInstance* first = Create(0, 0, 0);
+    CInstance* second = Create(0, 5, 5);
+    Create(0, 100, 100);
+    ASSERT_NE(second, nullptr);
+    Debug_Link().paused = true;
+    const auto pressAt = [](int x, int y) {
+        IO_OnMouseUp(1, x, y);
+        Debug_PickInstance();
+        IO_OnMouseMove(x, y);
+        IO_OnMouseDown(1, x, y);
+        Debug_PickInstance();
+        return Debug_Link().pickedInstance;
+    };
+
+    EXPECT_EQ(pressAt(7, 7), first->m_id);
+    IO_OnMouseMove(101, 101);
+    Debug_PickInstance();  // still held: no new pick
+    EXPECT_EQ(Debug_Link().pickedInstance, first->m_id);
+    EXPECT_EQ(pressAt(50, 50), -1);
+    first->m_instanceFlags |= INSTANCE_FLAG_DESTROYED;
+    EXPECT_EQ(pressAt(7, 7), second->m_id);
+
+    DebugTestPacket packet(15);
+    std::vector<uint8_t> reply = DebugTestSend(packet);
+    ASSERT_EQ(reply.size(), 4u);
+    uint32_t picked = 0;
+    std::memcpy(&picked, reply.data(), 4);
+    EXPECT_EQ(picked, static_cast<uint32_t>(second->m_id));
 }
 
 }  // namespace
