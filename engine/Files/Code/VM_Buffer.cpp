@@ -101,7 +101,7 @@ bool VMBuffer_Prepare(VMBuffer* buffer, const char** failure) {
     if (!PrepareCheckCode(buffer, &count, failure)) return false;
     auto* handlers = new void*[static_cast<size_t>(count) + 1]();
     auto* wordIndex = new int32_t[static_cast<size_t>(buffer->size / 4) + 1]();
-    auto* fastKinds = new uint8_t[static_cast<size_t>(count) + 1]();
+    auto* fastKinds = new uint8_t[static_cast<size_t>(buffer->size / 4) + 1]();
     for (int32_t i = 0; i < buffer->size / 4; ++i) wordIndex[i] = -1;
     int32_t number = 0;
     for (int32_t offset = 0; offset < buffer->size; ++number) {
@@ -110,7 +110,7 @@ bool VMBuffer_Prepare(VMBuffer* buffer, const char** failure) {
         const uint8_t* operand = buffer->code + offset + 4;
         const VMHandler handler = VM_HandlerFor(word, VM_OperandSize(word) != 0 ? operand : nullptr);
         handlers[number] = reinterpret_cast<void*>(handler);
-        fastKinds[number] = VM_FastKindOf(handler);
+        fastKinds[offset / 4] = VM_FastForm(VM_FastKindOf(handler), VM_OperandSize(word));
         offset += 4 + static_cast<int32_t>(VM_OperandSize(word));
     }
     if (!PrepareCheckTargets(buffer, wordIndex, failure)) {

@@ -26,11 +26,17 @@ enum VMFastKind : uint8_t {
 // The fast kind of a prepared handler.
 VMFastKind VM_FastKindOf(VMHandler handler);
 
-// The tag of a stack unit of the given context.
-inline uint8_t* VM_TagIn(const VMContext* context, const uint8_t* at) {
-    // The unit's offset from the block base is never negative: an unsigned shift.
-    return context->tags + static_cast<size_t>(at - context->base) / 8;
+// What the fast run loop keeps per instruction start: the fast kind in the low four bits and the
+// operand's size in words above them, so that dispatch needs neither the instruction number nor
+// the operand size decoded from the word.
+inline uint8_t VM_FastForm(VMFastKind kind, uint32_t operandSize) {
+    return static_cast<uint8_t>(kind | ((operandSize / 4) << 4));
 }
+inline VMFastKind VM_FastFormKind(uint8_t form) { return static_cast<VMFastKind>(form & 15u); }
+inline int32_t VM_FastFormOperandBytes(uint8_t form) { return static_cast<int32_t>(form >> 4) * 4; }
+
+// The tag of a stack unit of the given context.
+inline uint8_t* VM_TagIn(const VMContext* context, const uint8_t* at) { return VM_TagOf(context, at); }
 
 // A local's cell when the context has it cached, else null (nothing is looked up or made).
 inline RValue* VM_CachedLocal(const VMContext* context, int32_t id) {
@@ -75,55 +81,49 @@ inline bool VM_CompareDifference(double d, uint32_t comparison) {
 uint8_t* VM_DoPushLocalGeneral(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context);
 uint8_t* VM_DoPopLocalGeneral(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context);
 
-[[gnu::always_inline]] inline uint8_t* VM_FastPushLocal(uint32_t word, uint8_t* sp, const uint8_t* operand,
-                                                        VMContext* context) {
-    if (operand != nullptr && sp - context->base >= 16) {
-        const RValue* cell = VM_CachedLocal(context, static_cast<int32_t>(VM_ReadU32(operand) & 0x7FFFFFFu));
-        if (cell != nullptr && !RValue_IsCountedKind(cell->kind) && RValue_KindOf(cell) != KIND_UNSET) {
-            sp -= 16;
-            uint8_t* tag = VM_TagIn(context, sp);
-            tag[0] = VM_TAG_VARIABLE;
-            tag[1] = VM_TAG_VARIABLE_TAIL;
-            std::memcpy(static_cast<void*>(sp), cell, sizeof(RValue));
-            return sp;
-        }
-    }
-    return VM_DoPushLocalGeneral(word, sp, operand, context);
+// Each VM_Try form does the common case in place and returns the new stack pointer, or null
+// (having changed nothing) when the case is not its own: the caller then runs the general
+// handler, which makes every check and reports every error.
+
+[[gnu::always_inline]] inline uint8_t* VM_TryPushLocal(uint8_t* sp, const uint8_t* operand, VMContext* context) {
+    if (operand == nullptr || sp - context->base < 16) return nullptr;
+    const RValue* cell = VM_CachedLocal(context, static_cast<int32_t>(VM_ReadU32(operand) & 0x7FFFFFFu));
+    if (cell == nullptr || RValue_IsCountedKind(cell->kind) || RValue_KindOf(cell) == KIND_UNSET) return nullptr;
+    sp -= 16;
+    uint8_t* tag = VM_TagIn(context, sp);
+    tag[0] = VM_TAG_VARIABLE;
+    tag[1] = VM_TAG_VARIABLE_TAIL;
+    std::memcpy(static_cast<void*>(sp), cell, sizeof(RValue));
+    return sp;
 }
 
 // pop.v.v of a plain value into a plain local cell (no reference counts, barrier or setter).
-[[gnu::always_inline]] inline uint8_t* VM_FastPopLocal(uint32_t word, uint8_t* sp, const uint8_t* operand,
-                                                       VMContext* context) {
+[[gnu::always_inline]] inline uint8_t* VM_TryPopLocal(uint8_t* sp, const uint8_t* operand, VMContext* context) {
     const uint32_t variable = VM_ReadU32(operand);
-    if ((variable & 0xB0000000u) == 0xA0000000u && reinterpret_cast<uint8_t*>(context->frame) - sp >= 16) {
-        const uint8_t* tag = VM_TagIn(context, sp);
-        RValue* cell = VM_CachedLocal(context, static_cast<int32_t>(variable & 0x07FFFFFFu));
-        auto* value = reinterpret_cast<RValue*>(sp);
-        if (cell != nullptr && tag[0] == VM_TAG_VARIABLE && tag[1] == VM_TAG_VARIABLE_TAIL &&
-            !RValue_IsCountedKind(value->kind) && !RValue_IsCountedKind(cell->kind) &&
-            RValue_KindOf(cell) != KIND_ACCESSOR && RValue_KindOf(cell) != KIND_PTR) {
-            *cell = *value;
-            RValue_InitUndefined(value);
-            return sp + 16;
-        }
+    if ((variable & 0xB0000000u) != 0xA0000000u || reinterpret_cast<uint8_t*>(context->frame) - sp < 16) return nullptr;
+    const uint8_t* tag = VM_TagIn(context, sp);
+    RValue* cell = VM_CachedLocal(context, static_cast<int32_t>(variable & 0x07FFFFFFu));
+    auto* value = reinterpret_cast<RValue*>(sp);
+    if (cell == nullptr || tag[0] != VM_TAG_VARIABLE || tag[1] != VM_TAG_VARIABLE_TAIL ||
+        RValue_IsCountedKind(value->kind) || RValue_IsCountedKind(cell->kind) ||
+        RValue_KindOf(cell) == KIND_ACCESSOR || RValue_KindOf(cell) == KIND_PTR) {
+        return nullptr;
     }
-    return VM_DoPopLocalGeneral(word, sp, operand, context);
+    *cell = *value;
+    RValue_InitUndefined(value);
+    return sp + 16;
 }
 
-[[gnu::always_inline]] inline uint8_t* VM_FastPushDouble(uint8_t* sp, const uint8_t* operand, VMContext* context) {
-    if (sp - context->base < 8) {
-        VM_Error(context, "%s", "Stack overflow: the value stack of the running code is full");
-        return sp;
-    }
+[[gnu::always_inline]] inline uint8_t* VM_TryPushDouble(uint8_t* sp, const uint8_t* operand, VMContext* context) {
+    if (sp - context->base < 8) return nullptr;
     sp -= 8;
     std::memcpy(sp, operand, 8);
     *VM_TagIn(context, sp) = VM_TAG_RAW;
     return sp;
 }
 
-// +, -, * and / of two reals; anything else goes to the general handler.
-[[gnu::always_inline]] inline uint8_t* VM_FastArithReals(uint32_t word, uint8_t* sp, const uint8_t* operand,
-                                                         VMContext* context) {
+// +, -, * and / of two reals.
+[[gnu::always_inline]] inline uint8_t* VM_TryArithReals(uint32_t word, uint8_t* sp, VMContext* context) {
     const uint32_t index = (word >> 24) & 0x1Fu;
     const uint32_t type1 = VM_Type1(word);
     const uint32_t type2 = VM_Type2(word);
@@ -132,7 +132,7 @@ uint8_t* VM_DoPopLocalGeneral(uint32_t word, uint8_t* sp, const uint8_t* operand
     double right = 0, left = 0;
     if (reinterpret_cast<uint8_t*>(context->frame) - sp < size1 + size2 ||
         !VM_FastReal(context, sp, type1, false, &right) || !VM_FastReal(context, sp + size1, type2, false, &left)) {
-        return VM_DoArithmetic(word, sp, operand, context);
+        return nullptr;
     }
     const double value = index == 12 ? left + right : index == 13 ? left - right : index == 8 ? left * right : left / right;
     if (type1 == VM_TYPE_VARIABLE || type2 == VM_TYPE_VARIABLE) {
@@ -152,16 +152,15 @@ uint8_t* VM_DoPopLocalGeneral(uint32_t word, uint8_t* sp, const uint8_t* operand
     return slot;
 }
 
-// The typed comparisons (kinds 1 to 6) of two reals; anything else goes to the general handler.
-[[gnu::always_inline]] inline uint8_t* VM_FastSetReals(uint32_t word, uint8_t* sp, const uint8_t* operand,
-                                                       VMContext* context) {
+// The typed comparisons (kinds 1 to 6) of two reals.
+[[gnu::always_inline]] inline uint8_t* VM_TrySetReals(uint32_t word, uint8_t* sp, VMContext* context) {
     const uint32_t comparison = VM_Mode(word);
     const uint32_t type1 = VM_Type1(word), type2 = VM_Type2(word);
     const int32_t size1 = VM_SlotSize(type1), size2 = VM_SlotSize(type2);
     double right = 0, left = 0;
     if (comparison < 1 || comparison > 6 || reinterpret_cast<uint8_t*>(context->frame) - sp < size1 + size2 ||
         !VM_FastReal(context, sp, type1, true, &right) || !VM_FastReal(context, sp + size1, type2, true, &left)) {
-        return VM_DoSet(word, sp, operand, context);
+        return nullptr;
     }
     double d = left - right;
     if (std::isnan(d) && std::isinf(left) && std::isinf(right)) d = 0;
@@ -170,4 +169,31 @@ uint8_t* VM_DoPopLocalGeneral(uint32_t word, uint8_t* sp, const uint8_t* operand
     std::memcpy(slot, &truth, 8);
     *VM_TagIn(context, slot) = VM_TAG_RAW;
     return slot;
+}
+
+// The handlers of these forms: the common case, else the general handler.
+inline uint8_t* VM_FastPushLocal(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context) {
+    if (uint8_t* done = VM_TryPushLocal(sp, operand, context)) return done;
+    return VM_DoPushLocalGeneral(word, sp, operand, context);
+}
+
+inline uint8_t* VM_FastPopLocal(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context) {
+    if (uint8_t* done = VM_TryPopLocal(sp, operand, context)) return done;
+    return VM_DoPopLocalGeneral(word, sp, operand, context);
+}
+
+inline uint8_t* VM_FastPushDouble(uint8_t* sp, const uint8_t* operand, VMContext* context) {
+    if (uint8_t* done = VM_TryPushDouble(sp, operand, context)) return done;
+    VM_Error(context, "%s", "Stack overflow: the value stack of the running code is full");
+    return sp;
+}
+
+inline uint8_t* VM_FastArithReals(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context) {
+    if (uint8_t* done = VM_TryArithReals(word, sp, context)) return done;
+    return VM_DoArithmetic(word, sp, operand, context);
+}
+
+inline uint8_t* VM_FastSetReals(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context) {
+    if (uint8_t* done = VM_TrySetReals(word, sp, context)) return done;
+    return VM_DoSet(word, sp, operand, context);
 }

@@ -114,10 +114,11 @@ struct VMContext {
     int32_t nestedCalls = 0;
     VMHandler* handlers = nullptr;
     int32_t* wordIndex = nullptr;
-    const uint8_t* fastKinds = nullptr;  // VMFastKind per instruction (VM_FastPaths.h)
+    const uint8_t* fastKinds = nullptr;  // fast form per code word (VM_FastForm, VM_FastPaths.h)
     ScriptFrame* scriptFrame = nullptr;  // names the running code and its line in errors
     int32_t baseArgCount = 0;            // arguments copied in by VM_ExecCode
     uint8_t* tags = nullptr;             // one VMSlotTag per 8-byte unit of the block
+    uintptr_t tagBias = 0;               // tags - base / 8, as addresses (VM_SetTagBias)
     std::vector<VMWithRecord> withs;     // open with records, newest last
     // Cells of the running Locals struct by local index (the struct's cells stay where they are
     // while it lives); valid while localsCacheOwner is the running Locals struct.
@@ -157,10 +158,15 @@ uint8_t* VM_Pop(VMContext* context, uint8_t* sp, int32_t n);
 // The run stops at once (after VM_Error returned under suppressed errors).
 inline bool VM_Stopped(const VMContext* context) { return context->stopped; }
 
-inline uint8_t* VM_TagAt(const uint8_t* at) {
-    VMContext* context = g_VMCurrentContext;
-    return context->tags + static_cast<size_t>(at - context->base) / 8;
+// The tag of the unit at `at` is tags[(at - base) / 8]. The block is 16-byte aligned, so that is
+// the address tags - base / 8 + at / 8: one addition to a bias set whenever tags or base change.
+inline void VM_SetTagBias(VMContext* context) {
+    context->tagBias = reinterpret_cast<uintptr_t>(context->tags) - (reinterpret_cast<uintptr_t>(context->base) >> 3);
 }
+inline uint8_t* VM_TagOf(const VMContext* context, const uint8_t* at) {
+    return reinterpret_cast<uint8_t*>(context->tagBias + (reinterpret_cast<uintptr_t>(at) >> 3));
+}
+inline uint8_t* VM_TagAt(const uint8_t* at) { return VM_TagOf(g_VMCurrentContext, at); }
 inline void VM_MarkRaw(uint8_t* at) { *VM_TagAt(at) = VM_TAG_RAW; }
 inline void VM_MarkEnv(uint8_t* at) { *VM_TagAt(at) = VM_TAG_ENV; }
 inline bool VM_IsVariable(const uint8_t* at) {
