@@ -110,7 +110,12 @@ bool VMBuffer_Prepare(VMBuffer* buffer, const char** failure) {
         const uint8_t* operand = buffer->code + offset + 4;
         const VMHandler handler = VM_HandlerFor(word, VM_OperandSize(word) != 0 ? operand : nullptr);
         handlers[number] = reinterpret_cast<void*>(handler);
-        fastKinds[offset / 4] = VM_FastForm(VM_FastKindOf(handler), VM_OperandSize(word));
+        VMFastKind kind = VM_FastKindOf(handler);
+        // The in-place forms read their operand without looking: one without runs its handler.
+        if (VM_OperandSize(word) == 0 && (kind == VM_FAST_PUSH_LOCAL || kind == VM_FAST_POP_LOCAL || kind == VM_FAST_PUSH_DOUBLE)) {
+            kind = VM_FAST_CALL;
+        }
+        fastKinds[offset / 4] = VM_FastForm(kind, VM_OperandSize(word));
         offset += 4 + static_cast<int32_t>(VM_OperandSize(word));
     }
     if (!PrepareCheckTargets(buffer, wordIndex, failure)) {

@@ -136,7 +136,10 @@ void VMFreeLocals(QKObjectBase* locals) {
     if (locals == nullptr) return;
     // A later Locals struct may take the same address: its cells are not these.
     for (VMContext* context = g_VMCurrentContext; context != nullptr; context = context->previous) {
-        if (context->localsCacheOwner == locals) context->localsCacheOwner = nullptr;
+        if (context->localsCacheOwner == locals) {
+            context->localsCacheOwner = nullptr;
+            std::memset(context->localCells, 0, sizeof context->localCells);
+        }
     }
     GC_RemoveFromRememberedSets(locals);
     GC_FreeObject(locals, false);
@@ -465,8 +468,7 @@ uint8_t* VMRunFast(VMContext* context, uint8_t* sp) {
         const uint8_t form = fastKinds[at >> 2];                                 \
         const int32_t operandBytes = VM_FastFormOperandBytes(form);              \
         word = VM_ReadU32(words + at);                                           \
-        /* Handlers get an operand only when the word has one of a real size. */ \
-        operand = operandBytes != 0 ? words + at + 4 : nullptr;                  \
+        operand = words + at + 4;                                                \
         pc = at + 4 + operandBytes;                                              \
         goto* kForms[VM_FastFormKind(form)];                                     \
     } while (false)
@@ -482,6 +484,8 @@ start:
     VM_RUN_FAST_NEXT();
 callHandler:
     VM_RUN_FAST_SYNC();
+    // Handlers get an operand only when the word has one of a real size.
+    if (VM_FastFormOperandBytes(fastKinds[at >> 2]) == 0) operand = nullptr;
     sp = context->handlers[context->wordIndex[at >> 2]](word, sp, operand, context);
     goto start;
 pushLocal:

@@ -41,8 +41,8 @@ inline uint8_t* VM_TagIn(const VMContext* context, const uint8_t* at) { return V
 // A local's cell when the context has it cached, else null (nothing is looked up or made).
 inline RValue* VM_CachedLocal(const VMContext* context, int32_t id) {
     const auto index = static_cast<uint32_t>(id - VARIABLE_ID_LOCAL_BASE);
-    if (context->locals == nullptr || context->localsCacheOwner != context->locals ||
-        index >= static_cast<uint32_t>(VMContext::kLocalCacheSize)) {
+    // Without an owner every cell is null, so a context without Locals finds none here.
+    if (context->localsCacheOwner != context->locals || index >= static_cast<uint32_t>(VMContext::kLocalCacheSize)) {
         return nullptr;
     }
     return context->localCells[index];
@@ -57,7 +57,7 @@ inline RValue* VM_CachedLocal(const VMContext* context, int32_t id) {
         *out = VM_GetDouble(at);
         return true;
     }
-    if (type != VM_TYPE_VARIABLE || tag[0] != VM_TAG_VARIABLE || tag[1] != VM_TAG_VARIABLE_TAIL) return false;
+    if (type != VM_TYPE_VARIABLE || !VM_TagsSayVariable(tag)) return false;
     const auto* value = reinterpret_cast<const RValue*>(at);
     const uint32_t kind = RValue_KindOf(value);
     if (kind != KIND_NUMBER && !(boolsToo && kind == KIND_BOOL)) return false;
@@ -91,8 +91,7 @@ uint8_t* VM_DoPopLocalGeneral(uint32_t word, uint8_t* sp, const uint8_t* operand
     if (cell == nullptr || RValue_IsCountedKind(cell->kind) || RValue_KindOf(cell) == KIND_UNSET) return nullptr;
     sp -= 16;
     uint8_t* tag = VM_TagIn(context, sp);
-    tag[0] = VM_TAG_VARIABLE;
-    tag[1] = VM_TAG_VARIABLE_TAIL;
+    VM_TagsMarkVariable(tag);
     std::memcpy(static_cast<void*>(sp), cell, sizeof(RValue));
     return sp;
 }
@@ -104,7 +103,7 @@ uint8_t* VM_DoPopLocalGeneral(uint32_t word, uint8_t* sp, const uint8_t* operand
     const uint8_t* tag = VM_TagIn(context, sp);
     RValue* cell = VM_CachedLocal(context, static_cast<int32_t>(variable & 0x07FFFFFFu));
     auto* value = reinterpret_cast<RValue*>(sp);
-    if (cell == nullptr || tag[0] != VM_TAG_VARIABLE || tag[1] != VM_TAG_VARIABLE_TAIL ||
+    if (cell == nullptr || !VM_TagsSayVariable(tag) ||
         RValue_IsCountedKind(value->kind) || RValue_IsCountedKind(cell->kind) ||
         RValue_KindOf(cell) == KIND_ACCESSOR || RValue_KindOf(cell) == KIND_PTR) {
         return nullptr;
@@ -138,8 +137,7 @@ uint8_t* VM_DoPopLocalGeneral(uint32_t word, uint8_t* sp, const uint8_t* operand
     if (type1 == VM_TYPE_VARIABLE || type2 == VM_TYPE_VARIABLE) {
         uint8_t* slot = sp + size1 + size2 - 16;
         uint8_t* tag = VM_TagIn(context, slot);
-        tag[0] = VM_TAG_VARIABLE;
-        tag[1] = VM_TAG_VARIABLE_TAIL;
+        VM_TagsMarkVariable(tag);
         auto* out = reinterpret_cast<RValue*>(slot);
         out->real = value;
         out->flags = 0;

@@ -121,7 +121,8 @@ struct VMContext {
     uintptr_t tagBias = 0;               // tags - base / 8, as addresses (VM_SetTagBias)
     std::vector<VMWithRecord> withs;     // open with records, newest last
     // Cells of the running Locals struct by local index (the struct's cells stay where they are
-    // while it lives); valid while localsCacheOwner is the running Locals struct.
+    // while it lives); valid while localsCacheOwner is the running Locals struct. Every cell is
+    // null while there is no owner.
     static constexpr int32_t kLocalCacheSize = 64;
     QKObjectBase* localsCacheOwner = nullptr;
     RValue* localCells[kLocalCacheSize] = {};
@@ -167,11 +168,19 @@ inline uint8_t* VM_TagOf(const VMContext* context, const uint8_t* at) {
     return reinterpret_cast<uint8_t*>(context->tagBias + (reinterpret_cast<uintptr_t>(at) >> 3));
 }
 inline uint8_t* VM_TagAt(const uint8_t* at) { return VM_TagOf(g_VMCurrentContext, at); }
+// The two tags of a variable's units, read or written as one 16-bit word.
+constexpr uint16_t kVMVariableTags = VM_TAG_VARIABLE | (VM_TAG_VARIABLE_TAIL << 8);
+inline bool VM_TagsSayVariable(const uint8_t* tag) {
+    uint16_t both;
+    std::memcpy(&both, tag, 2);
+    return both == kVMVariableTags;
+}
+inline void VM_TagsMarkVariable(uint8_t* tag) { std::memcpy(tag, &kVMVariableTags, 2); }
 inline void VM_MarkRaw(uint8_t* at) { *VM_TagAt(at) = VM_TAG_RAW; }
 inline void VM_MarkEnv(uint8_t* at) { *VM_TagAt(at) = VM_TAG_ENV; }
 inline bool VM_IsVariable(const uint8_t* at) {
     const uint8_t* tag = VM_TagAt(at);
-    return tag[0] == VM_TAG_VARIABLE && tag[1] == VM_TAG_VARIABLE_TAIL;
+    return VM_TagsSayVariable(tag);
 }
 inline bool VM_IsString(const uint8_t* at) { return *VM_TagAt(at) == VM_TAG_STRING; }
 inline bool VM_IsEnv(const uint8_t* at) { return *VM_TagAt(at) == VM_TAG_ENV; }
@@ -241,8 +250,7 @@ inline RValue* VM_Variable(uint8_t* at) { return reinterpret_cast<RValue*>(at); 
 // A slot about to be written as a variable.
 inline RValue* VM_NewVariable(uint8_t* at) {
     uint8_t* tag = VM_TagAt(at);
-    tag[0] = VM_TAG_VARIABLE;
-    tag[1] = VM_TAG_VARIABLE_TAIL;
+    VM_TagsMarkVariable(tag);
     return reinterpret_cast<RValue*>(at);
 }
 inline void VM_PutValue(uint8_t* at, const RValue* value) { std::memcpy(static_cast<void*>(VM_NewVariable(at)), value, sizeof(RValue)); }
