@@ -115,6 +115,7 @@ bool VMBuffer_Prepare(VMBuffer* buffer, const char** failure) {
         if (VM_OperandSize(word) == 0 && (kind == VM_FAST_PUSH_LOCAL || kind == VM_FAST_POP_LOCAL || kind == VM_FAST_PUSH_DOUBLE)) {
             kind = VM_FAST_CALL;
         }
+        if (kind == VM_FAST_ARITH_REALS || kind == VM_FAST_SET_REALS) kind = static_cast<VMFastKind>(kind + VM_FastRealsOffset(word));
         fastKinds[offset / 4] = VM_FastForm(kind, VM_OperandSize(word));
         offset += 4 + static_cast<int32_t>(VM_OperandSize(word));
     }

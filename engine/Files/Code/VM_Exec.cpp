@@ -441,9 +441,10 @@ bool VMFallOffEnd(VMContext* context, uint8_t** sp) {
 // looks for a pending exception or a stopped run. A form that meets anything but its common
 // case runs the instruction's handler instead.
 uint8_t* VMRunFast(VMContext* context, uint8_t* sp) {
-    static void* const kForms[] = {&&callHandler, &&pushLocal,  &&popLocal, &&pushDouble,
-                                   &&arithReals,  &&setReals,   &&branch,   &&branchCondition};
-    static_assert(sizeof kForms / sizeof kForms[0] == VM_FAST_BRANCH_CONDITION + 1, "one label per fast kind");
+    static void* const kForms[] = {&&callHandler, &&pushLocal,   &&popLocal,    &&pushDouble,  &&branch,
+                                   &&branchCondition, &&arithDD, &&arithVD,     &&arithDV,     &&arithVV,
+                                   &&setDD,       &&setVD,       &&setDV,       &&setVV};
+    static_assert(sizeof kForms / sizeof kForms[0] == VM_FAST_SET_REALS_LAST + 1, "one label per fast kind");
     uint32_t word = 0;
     const uint8_t* operand = nullptr;
     int32_t at = 0;
@@ -503,13 +504,44 @@ pushDouble:
     if (next == nullptr) goto callHandler;
     sp = next;
     VM_RUN_FAST_NEXT();
-arithReals:
-    next = VM_TryArithReals(word, sp, context);
+// The real forms are named by their operand types, the top operand (type1) first.
+arithDD:
+    next = VM_TryArithRealsOf<VM_TYPE_DOUBLE, VM_TYPE_DOUBLE>(word, sp, context);
     if (next == nullptr) goto callHandler;
     sp = next;
     VM_RUN_FAST_NEXT();
-setReals:
-    next = VM_TrySetReals(word, sp, context);
+arithVD:
+    next = VM_TryArithRealsOf<VM_TYPE_VARIABLE, VM_TYPE_DOUBLE>(word, sp, context);
+    if (next == nullptr) goto callHandler;
+    sp = next;
+    VM_RUN_FAST_NEXT();
+arithDV:
+    next = VM_TryArithRealsOf<VM_TYPE_DOUBLE, VM_TYPE_VARIABLE>(word, sp, context);
+    if (next == nullptr) goto callHandler;
+    sp = next;
+    VM_RUN_FAST_NEXT();
+arithVV:
+    next = VM_TryArithRealsOf<VM_TYPE_VARIABLE, VM_TYPE_VARIABLE>(word, sp, context);
+    if (next == nullptr) goto callHandler;
+    sp = next;
+    VM_RUN_FAST_NEXT();
+setDD:
+    next = VM_TrySetRealsOf<VM_TYPE_DOUBLE, VM_TYPE_DOUBLE>(word, sp, context);
+    if (next == nullptr) goto callHandler;
+    sp = next;
+    VM_RUN_FAST_NEXT();
+setVD:
+    next = VM_TrySetRealsOf<VM_TYPE_VARIABLE, VM_TYPE_DOUBLE>(word, sp, context);
+    if (next == nullptr) goto callHandler;
+    sp = next;
+    VM_RUN_FAST_NEXT();
+setDV:
+    next = VM_TrySetRealsOf<VM_TYPE_DOUBLE, VM_TYPE_VARIABLE>(word, sp, context);
+    if (next == nullptr) goto callHandler;
+    sp = next;
+    VM_RUN_FAST_NEXT();
+setVV:
+    next = VM_TrySetRealsOf<VM_TYPE_VARIABLE, VM_TYPE_VARIABLE>(word, sp, context);
     if (next == nullptr) goto callHandler;
     sp = next;
     VM_RUN_FAST_NEXT();

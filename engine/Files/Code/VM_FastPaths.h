@@ -17,11 +17,22 @@ enum VMFastKind : uint8_t {
     VM_FAST_PUSH_LOCAL,
     VM_FAST_POP_LOCAL,
     VM_FAST_PUSH_DOUBLE,
-    VM_FAST_ARITH_REALS,
-    VM_FAST_SET_REALS,
     VM_FAST_BRANCH,
     VM_FAST_BRANCH_CONDITION,
+    // +, -, * and / of reals, and the comparisons of reals: one kind for each pair of operand
+    // types (a double or a variable), so that each form knows its operands' slots. The order
+    // within each group is that of VM_FastRealsOffset.
+    VM_FAST_ARITH_REALS,
+    VM_FAST_ARITH_REALS_LAST = VM_FAST_ARITH_REALS + 3,
+    VM_FAST_SET_REALS,
+    VM_FAST_SET_REALS_LAST = VM_FAST_SET_REALS + 3,
 };
+
+// The place of a word's operand types within a group of real forms: 0 for two doubles, +1 when
+// the top operand (type1) is a variable, +2 when the one below it (type2) is.
+inline uint8_t VM_FastRealsOffset(uint32_t word) {
+    return static_cast<uint8_t>(((word >> 16) & 15u) == 5u ? 1 : 0) | static_cast<uint8_t>(((word >> 20) & 15u) == 5u ? 2 : 0);
+}
 
 // The fast kind of a prepared handler.
 VMFastKind VM_FastKindOf(VMHandler handler);
@@ -121,40 +132,54 @@ uint8_t* VM_DoPopLocalGeneral(uint32_t word, uint8_t* sp, const uint8_t* operand
     return sp;
 }
 
-// +, -, * and / of two reals.
-[[gnu::always_inline]] inline uint8_t* VM_TryArithReals(uint32_t word, uint8_t* sp, VMContext* context) {
+// +, -, * and / of two reals, for operand types fixed by the form.
+template <uint32_t type1, uint32_t type2>
+[[gnu::always_inline]] inline uint8_t* VM_TryArithRealsOf(uint32_t word, uint8_t* sp, VMContext* context) {
     const uint32_t index = (word >> 24) & 0x1Fu;
-    const uint32_t type1 = VM_Type1(word);
-    const uint32_t type2 = VM_Type2(word);
-    const int32_t size1 = VM_SlotSize(type1);
-    const int32_t size2 = VM_SlotSize(type2);
+    constexpr int32_t size1 = type1 == VM_TYPE_VARIABLE ? 16 : 8;
+    constexpr int32_t size2 = type2 == VM_TYPE_VARIABLE ? 16 : 8;
     double right = 0, left = 0;
     if (reinterpret_cast<uint8_t*>(context->frame) - sp < size1 + size2 ||
         !VM_FastReal(context, sp, type1, false, &right) || !VM_FastReal(context, sp + size1, type2, false, &left)) {
         return nullptr;
     }
     const double value = index == 12 ? left + right : index == 13 ? left - right : index == 8 ? left * right : left / right;
-    if (type1 == VM_TYPE_VARIABLE || type2 == VM_TYPE_VARIABLE) {
+    if constexpr (type1 == VM_TYPE_VARIABLE || type2 == VM_TYPE_VARIABLE) {
         uint8_t* slot = sp + size1 + size2 - 16;
-        uint8_t* tag = VM_TagIn(context, slot);
-        VM_TagsMarkVariable(tag);
+        VM_TagsMarkVariable(VM_TagIn(context, slot));
         auto* out = reinterpret_cast<RValue*>(slot);
         out->real = value;
         out->flags = 0;
         out->kind = KIND_NUMBER;
         return slot;
+    } else {
+        uint8_t* slot = sp + size1 + size2 - 8;
+        std::memcpy(slot, &value, 8);
+        *VM_TagIn(context, slot) = VM_TAG_RAW;
+        return slot;
     }
-    uint8_t* slot = sp + size1 + size2 - 8;
-    std::memcpy(slot, &value, 8);
-    *VM_TagIn(context, slot) = VM_TAG_RAW;
-    return slot;
 }
 
-// The typed comparisons (kinds 1 to 6) of two reals.
-[[gnu::always_inline]] inline uint8_t* VM_TrySetReals(uint32_t word, uint8_t* sp, VMContext* context) {
-    const uint32_t comparison = VM_Mode(word);
+// The same for the operand types the word names (two doubles or variables; else null).
+inline uint8_t* VM_TryArithReals(uint32_t word, uint8_t* sp, VMContext* context) {
     const uint32_t type1 = VM_Type1(word), type2 = VM_Type2(word);
-    const int32_t size1 = VM_SlotSize(type1), size2 = VM_SlotSize(type2);
+    const bool real1 = type1 == VM_TYPE_DOUBLE || type1 == VM_TYPE_VARIABLE;
+    const bool real2 = type2 == VM_TYPE_DOUBLE || type2 == VM_TYPE_VARIABLE;
+    if (!real1 || !real2) return nullptr;
+    switch (VM_FastRealsOffset(word)) {
+        case 0: return VM_TryArithRealsOf<VM_TYPE_DOUBLE, VM_TYPE_DOUBLE>(word, sp, context);
+        case 1: return VM_TryArithRealsOf<VM_TYPE_VARIABLE, VM_TYPE_DOUBLE>(word, sp, context);
+        case 2: return VM_TryArithRealsOf<VM_TYPE_DOUBLE, VM_TYPE_VARIABLE>(word, sp, context);
+        default: return VM_TryArithRealsOf<VM_TYPE_VARIABLE, VM_TYPE_VARIABLE>(word, sp, context);
+    }
+}
+
+// The typed comparisons (kinds 1 to 6) of two reals, for operand types fixed by the form.
+template <uint32_t type1, uint32_t type2>
+[[gnu::always_inline]] inline uint8_t* VM_TrySetRealsOf(uint32_t word, uint8_t* sp, VMContext* context) {
+    const uint32_t comparison = VM_Mode(word);
+    constexpr int32_t size1 = type1 == VM_TYPE_VARIABLE ? 16 : 8;
+    constexpr int32_t size2 = type2 == VM_TYPE_VARIABLE ? 16 : 8;
     double right = 0, left = 0;
     if (comparison < 1 || comparison > 6 || reinterpret_cast<uint8_t*>(context->frame) - sp < size1 + size2 ||
         !VM_FastReal(context, sp, type1, true, &right) || !VM_FastReal(context, sp + size1, type2, true, &left)) {
@@ -167,6 +192,19 @@ uint8_t* VM_DoPopLocalGeneral(uint32_t word, uint8_t* sp, const uint8_t* operand
     std::memcpy(slot, &truth, 8);
     *VM_TagIn(context, slot) = VM_TAG_RAW;
     return slot;
+}
+
+inline uint8_t* VM_TrySetReals(uint32_t word, uint8_t* sp, VMContext* context) {
+    const uint32_t type1 = VM_Type1(word), type2 = VM_Type2(word);
+    const bool real1 = type1 == VM_TYPE_DOUBLE || type1 == VM_TYPE_VARIABLE;
+    const bool real2 = type2 == VM_TYPE_DOUBLE || type2 == VM_TYPE_VARIABLE;
+    if (!real1 || !real2) return nullptr;
+    switch (VM_FastRealsOffset(word)) {
+        case 0: return VM_TrySetRealsOf<VM_TYPE_DOUBLE, VM_TYPE_DOUBLE>(word, sp, context);
+        case 1: return VM_TrySetRealsOf<VM_TYPE_VARIABLE, VM_TYPE_DOUBLE>(word, sp, context);
+        case 2: return VM_TrySetRealsOf<VM_TYPE_DOUBLE, VM_TYPE_VARIABLE>(word, sp, context);
+        default: return VM_TrySetRealsOf<VM_TYPE_VARIABLE, VM_TYPE_VARIABLE>(word, sp, context);
+    }
 }
 
 // The handlers of these forms: the common case, else the general handler.
