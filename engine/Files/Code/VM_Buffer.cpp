@@ -82,6 +82,23 @@ bool PrepareCheckTargets(const VMBuffer* buffer, const int32_t* wordIndex, const
     return true;
 }
 
+// A comparison of reals followed by a bt or bf without an operand becomes the fused form.
+void PrepareFuseCompareAndBranch(const VMBuffer* buffer, uint8_t* fastKinds) {
+    for (int32_t offset = 0; offset < buffer->size;) {
+        const uint8_t form = fastKinds[offset / 4];
+        const int32_t next = offset + 4 + VM_FastFormOperandBytes(form);
+        const VMFastKind kind = VM_FastFormKind(form);
+        if (kind >= VM_FAST_SET_REALS && kind <= VM_FAST_SET_REALS_LAST && next < buffer->size) {
+            const uint8_t following = fastKinds[next / 4];
+            if (VM_FastFormKind(following) == VM_FAST_BRANCH_CONDITION && VM_FastFormOperandBytes(following) == 0) {
+                const auto fused = static_cast<VMFastKind>(kind - VM_FAST_SET_REALS + VM_FAST_SET_BRANCH_REALS);
+                fastKinds[offset / 4] = VM_FastForm(fused, static_cast<uint32_t>(VM_FastFormOperandBytes(form)));
+            }
+        }
+        offset = next;
+    }
+}
+
 }  // namespace
 
 bool VMBuffer_Prepare(VMBuffer* buffer, const char** failure) {
@@ -119,6 +136,7 @@ bool VMBuffer_Prepare(VMBuffer* buffer, const char** failure) {
         fastKinds[offset / 4] = VM_FastForm(kind, VM_OperandSize(word));
         offset += 4 + static_cast<int32_t>(VM_OperandSize(word));
     }
+    PrepareFuseCompareAndBranch(buffer, fastKinds);
     if (!PrepareCheckTargets(buffer, wordIndex, failure)) {
         delete[] handlers;
         delete[] wordIndex;

@@ -443,8 +443,10 @@ bool VMFallOffEnd(VMContext* context, uint8_t** sp) {
 uint8_t* VMRunFast(VMContext* context, uint8_t* sp) {
     static void* const kForms[] = {&&callHandler, &&pushLocal,   &&popLocal,    &&pushDouble,  &&branch,
                                    &&branchCondition, &&arithDD, &&arithVD,     &&arithDV,     &&arithVV,
-                                   &&setDD,       &&setVD,       &&setDV,       &&setVV};
-    static_assert(sizeof kForms / sizeof kForms[0] == VM_FAST_SET_REALS_LAST + 1, "one label per fast kind");
+                                   &&setDD,       &&setVD,       &&setDV,       &&setVV,
+                                   &&setBranchDD, &&setBranchVD, &&setBranchDV, &&setBranchVV};
+    static_assert(sizeof kForms / sizeof kForms[0] == VM_FAST_SET_BRANCH_REALS_LAST + 1, "one label per fast kind");
+    bool truth = false;
     uint32_t word = 0;
     const uint8_t* operand = nullptr;
     int32_t at = 0;
@@ -553,6 +555,30 @@ branchCondition:
     next = VMTryBranchCondition(word, sp, at, &pc, context);
     if (next == nullptr) goto callHandler;
     sp = next;
+    if ((++g_VMBranchCount & 0xFFFu) == 0) goto pumpMessages;
+    VM_RUN_FAST_NEXT();
+// The compared pair leaves the stack and the bt or bf at pc (no operand, seen at preparation)
+// branches on the truth as it would on the pushed 0 or 1.
+setBranchDD:
+    if (!VM_CompareRealsOf<VM_TYPE_DOUBLE, VM_TYPE_DOUBLE>(word, sp, context, &truth)) goto callHandler;
+    sp += VM_SlotSize(VM_TYPE_DOUBLE) + VM_SlotSize(VM_TYPE_DOUBLE);
+    goto fusedBranch;
+setBranchVD:
+    if (!VM_CompareRealsOf<VM_TYPE_VARIABLE, VM_TYPE_DOUBLE>(word, sp, context, &truth)) goto callHandler;
+    sp += VM_SlotSize(VM_TYPE_VARIABLE) + VM_SlotSize(VM_TYPE_DOUBLE);
+    goto fusedBranch;
+setBranchDV:
+    if (!VM_CompareRealsOf<VM_TYPE_DOUBLE, VM_TYPE_VARIABLE>(word, sp, context, &truth)) goto callHandler;
+    sp += VM_SlotSize(VM_TYPE_DOUBLE) + VM_SlotSize(VM_TYPE_VARIABLE);
+    goto fusedBranch;
+setBranchVV:
+    if (!VM_CompareRealsOf<VM_TYPE_VARIABLE, VM_TYPE_VARIABLE>(word, sp, context, &truth)) goto callHandler;
+    sp += VM_SlotSize(VM_TYPE_VARIABLE) + VM_SlotSize(VM_TYPE_VARIABLE);
+    goto fusedBranch;
+fusedBranch:
+    at = pc;
+    word = VM_ReadU32(words + at);
+    pc = truth == (((word >> 24) & 0x1Fu) == 23) ? VMBranchTarget(word, at) : at + 4;
     if ((++g_VMBranchCount & 0xFFFu) == 0) goto pumpMessages;
     VM_RUN_FAST_NEXT();
 pumpMessages:

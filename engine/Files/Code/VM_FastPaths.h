@@ -26,6 +26,10 @@ enum VMFastKind : uint8_t {
     VM_FAST_ARITH_REALS_LAST = VM_FAST_ARITH_REALS + 3,
     VM_FAST_SET_REALS,
     VM_FAST_SET_REALS_LAST = VM_FAST_SET_REALS + 3,
+    // A comparison of reals directly followed by bt or bf: both run as one, the truth going
+    // straight to the branch (reaching the bt or bf by a branch still runs it on its own).
+    VM_FAST_SET_BRANCH_REALS,
+    VM_FAST_SET_BRANCH_REALS_LAST = VM_FAST_SET_BRANCH_REALS + 3,
 };
 
 // The place of a word's operand types within a group of real forms: 0 for two doubles, +1 when
@@ -37,14 +41,14 @@ inline uint8_t VM_FastRealsOffset(uint32_t word) {
 // The fast kind of a prepared handler.
 VMFastKind VM_FastKindOf(VMHandler handler);
 
-// What the fast run loop keeps per instruction start: the fast kind in the low four bits and the
+// What the fast run loop keeps per instruction start: the fast kind in the low five bits and the
 // operand's size in words above them, so that dispatch needs neither the instruction number nor
 // the operand size decoded from the word.
 inline uint8_t VM_FastForm(VMFastKind kind, uint32_t operandSize) {
-    return static_cast<uint8_t>(kind | ((operandSize / 4) << 4));
+    return static_cast<uint8_t>(kind | ((operandSize / 4) << 5));
 }
-inline VMFastKind VM_FastFormKind(uint8_t form) { return static_cast<VMFastKind>(form & 15u); }
-inline int32_t VM_FastFormOperandBytes(uint8_t form) { return static_cast<int32_t>(form >> 4) * 4; }
+inline VMFastKind VM_FastFormKind(uint8_t form) { return static_cast<VMFastKind>(form & 31u); }
+inline int32_t VM_FastFormOperandBytes(uint8_t form) { return static_cast<int32_t>(form >> 5) * 4; }
 
 // The tag of a stack unit of the given context.
 inline uint8_t* VM_TagIn(const VMContext* context, const uint8_t* at) { return VM_TagOf(context, at); }
@@ -174,22 +178,35 @@ inline uint8_t* VM_TryArithReals(uint32_t word, uint8_t* sp, VMContext* context)
     }
 }
 
-// The typed comparisons (kinds 1 to 6) of two reals, for operand types fixed by the form.
+// The typed comparisons (kinds 1 to 6) of two reals, for operand types fixed by the form: false
+// (nothing read) when the case is not its own, else the truth.
 template <uint32_t type1, uint32_t type2>
-[[gnu::always_inline]] inline uint8_t* VM_TrySetRealsOf(uint32_t word, uint8_t* sp, VMContext* context) {
+[[gnu::always_inline]] inline bool VM_CompareRealsOf(uint32_t word, const uint8_t* sp, const VMContext* context,
+                                                     bool* truth) {
     const uint32_t comparison = VM_Mode(word);
     constexpr int32_t size1 = type1 == VM_TYPE_VARIABLE ? 16 : 8;
     constexpr int32_t size2 = type2 == VM_TYPE_VARIABLE ? 16 : 8;
     double right = 0, left = 0;
     if (comparison < 1 || comparison > 6 || reinterpret_cast<uint8_t*>(context->frame) - sp < size1 + size2 ||
         !VM_FastReal(context, sp, type1, true, &right) || !VM_FastReal(context, sp + size1, type2, true, &left)) {
-        return nullptr;
+        return false;
     }
     double d = left - right;
     if (std::isnan(d) && std::isinf(left) && std::isinf(right)) d = 0;
+    *truth = VM_CompareDifference(d, comparison);
+    return true;
+}
+
+// The comparison with its truth pushed as the int64 0 or 1.
+template <uint32_t type1, uint32_t type2>
+[[gnu::always_inline]] inline uint8_t* VM_TrySetRealsOf(uint32_t word, uint8_t* sp, VMContext* context) {
+    bool truth = false;
+    if (!VM_CompareRealsOf<type1, type2>(word, sp, context, &truth)) return nullptr;
+    constexpr int32_t size1 = type1 == VM_TYPE_VARIABLE ? 16 : 8;
+    constexpr int32_t size2 = type2 == VM_TYPE_VARIABLE ? 16 : 8;
     uint8_t* slot = sp + size1 + size2 - 8;
-    const int64_t truth = VM_CompareDifference(d, comparison) ? 1 : 0;
-    std::memcpy(slot, &truth, 8);
+    const int64_t value = truth ? 1 : 0;
+    std::memcpy(slot, &value, 8);
     *VM_TagIn(context, slot) = VM_TAG_RAW;
     return slot;
 }
