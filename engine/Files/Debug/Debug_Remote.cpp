@@ -1,6 +1,7 @@
 #include "Files/Debug/Debug_Remote.h"
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "Files/Code/VM_Break.h"
@@ -139,6 +140,9 @@ struct DebugServiceThread {
     Mutex mutex{"DebuggerThread"};
     bool stop = false;  // under the mutex
     bool started = false;
+    // The thread that started it: code the debugger runs on the service thread (a watch that
+    // opens a dialog) neither starts a second one nor waits for itself to end.
+    std::thread::id starter;
 };
 DebugServiceThread g_DebugServiceThread;
 
@@ -269,12 +273,16 @@ void Debug_StartThread() {
     g_DebugServiceThread.mutex.Lock();
     g_DebugServiceThread.stop = false;
     g_DebugServiceThread.mutex.Unlock();
-    g_DebugServiceThread.started =
-        g_DebugServiceThread.thread.Start(DebugServiceThreadMain, nullptr, "Debugger Thread", ThreadPriority_Normal);
+    // Both are set before the thread starts, so that it reads them as they are.
+    g_DebugServiceThread.starter = std::this_thread::get_id();
+    g_DebugServiceThread.started = true;
+    if (!g_DebugServiceThread.thread.Start(DebugServiceThreadMain, nullptr, "Debugger Thread", ThreadPriority_Normal)) {
+        g_DebugServiceThread.started = false;
+    }
 }
 
 void Debug_StopThread() {
-    if (!g_DebugServiceThread.started) return;
+    if (!g_DebugServiceThread.started || std::this_thread::get_id() != g_DebugServiceThread.starter) return;
     g_DebugServiceThread.mutex.Lock();
     g_DebugServiceThread.stop = true;
     g_DebugServiceThread.mutex.Unlock();
