@@ -40,6 +40,9 @@ struct DLLEntry {
 
 std::vector<DLLEntry> g_DLLEntries;
 
+// The command-line options ("-ext" turns calls off), looked up once.
+const CommandLineOptions& g_DLLOptions = Options_Get();
+
 // The table key of a library name: joined to the program folder and folded ("" when unusable).
 std::string DLLPath_Resolve(const char* path) {
     if (path == nullptr || *path == '\0') return "";
@@ -171,7 +174,7 @@ void DLLCall_Native(const DLLEntry& entry, int32_t argc, RValue* args, RValue* r
 }
 
 // True when every value is of kind number (kind 0), so a number-only call reads them as they are.
-bool DLLArguments_AllNumbers(const RValue* args, int32_t argc) {
+inline bool DLLArguments_AllNumbers(const RValue* args, int32_t argc) {
     uint32_t kinds = 0;
     for (int32_t i = 0; i < argc; ++i) kinds |= RValue_KindOf(&args[i]);
     return kinds == KIND_NUMBER;
@@ -179,7 +182,7 @@ bool DLLArguments_AllNumbers(const RValue* args, int32_t argc) {
 
 // A number-only call; the common short shapes are called here directly, the rest through the
 // entry's shape.
-double DLLNumbers_Call(const DLLEntry& entry, int32_t argc, const RValue* a) {
+inline double DLLNumbers_Call(const DLLEntry& entry, int32_t argc, const RValue* a) {
     switch (argc) {
         case 0: return reinterpret_cast<double (*)()>(entry.address)();
         case 1: return reinterpret_cast<double (*)(double)>(entry.address)(a[0].real);
@@ -320,8 +323,7 @@ inline void DLLCall_Entry(int32_t index, int32_t argc, RValue* args, RValue* res
         return;
     }
     if (entry.module == nullptr || entry.address == nullptr) return;
-    static const CommandLineOptions& options = Options_Get();
-    if (!options.externalCalls) return;
+    if (!g_DLLOptions.externalCalls) return;
     if (entry.numberCall != nullptr && DLLArguments_AllNumbers(args, argc)) {
         result->real = DLLNumbers_Call(entry, argc, args);
         return;
@@ -333,8 +335,11 @@ inline void DLLCall_Entry(int32_t index, int32_t argc, RValue* args, RValue* res
 
 void DLL_Call(int32_t index, int32_t argc, RValue* args, RValue* result) { DLLCall_Entry(index, argc, args, result); }
 
-void DLL_ExternalCall(RValue* result, int32_t argc, RValue* args) {
-    // Function ids are numbers: read in place, other kinds through the argument reader.
+namespace {
+
+// external_call in full: the id read through the argument reader when it is not a number, the
+// count checked, then every check of DLL_Call in order.
+[[gnu::noinline]] void DLLExternalCall_General(RValue* result, int32_t argc, RValue* args) {
     int32_t id = -1;
     if (argc > 0) id = RValue_KindOf(&args[0]) == KIND_NUMBER ? Real_ToInt32Bits(args[0].real) : QKGetInt32(args, 0);
     if (id < 0) {
@@ -349,6 +354,37 @@ void DLL_ExternalCall(RValue* result, int32_t argc, RValue* args) {
     // The call reads exactly count values (at most 16, checked above) in place; the builtin's
     // arguments are already plain copies, so nothing is copied again.
     DLLCall_Entry(id, count, args + 1, result);
+}
+
+}  // namespace
+
+// The common call (a number id, a loaded function of numbers only, number arguments, a result
+// holding nothing) is made here with as little as possible around it; anything else, and every
+// failing check, takes the general path, which gives the same answer the checks in order give.
+void DLL_ExternalCall(RValue* result, int32_t argc, RValue* args) {
+    // The count is checked before any argument is read: at most 16 follow the id.
+    const int32_t count = argc - 1;
+    if (count < 0 || count > kDLLMaxArguments || RValue_KindOf(&args[0]) != KIND_NUMBER ||
+        RValue_NeedsRelease(result)) [[unlikely]] {
+        DLLExternalCall_General(result, argc, args);
+        return;
+    }
+    const uint32_t id = static_cast<uint32_t>(Real_ToInt32Bits(args[0].real));
+    if (id >= g_DLLEntries.size() || !g_DLLOptions.externalCalls) [[unlikely]] {
+        DLLExternalCall_General(result, argc, args);
+        return;
+    }
+    const DLLEntry& entry = g_DLLEntries[id];
+    // numberCall is set only for library functions of numbers only; module is null once freed.
+    if (entry.numberCall == nullptr || entry.module == nullptr || entry.argCount != count ||
+        !DLLArguments_AllNumbers(args + 1, count)) [[unlikely]] {
+        DLLExternalCall_General(result, argc, args);
+        return;
+    }
+    const double returned = DLLNumbers_Call(entry, count, args + 1);
+    result->real = returned;
+    result->flags = 0;
+    result->kind = KIND_NUMBER;
 }
 
 void DLL_Free(const char* path) {
