@@ -31,6 +31,9 @@ struct DLLEntry {
     void* module = nullptr;
     DLLNativeRoutine native = nullptr;  // entries registered without a library
     int32_t argCount = 0;
+    // argCount while the entry is a loaded library function of numbers only (numberCall set),
+    // else -1: external_call's common path tests this one field.
+    int32_t numberCallCount = -1;
     int32_t convention = 0;
     bool returnsText = false;
     bool stringArgs[kDLLFlagPositions] = {};
@@ -302,6 +305,7 @@ int32_t DLL_Define(const char* path, const char* functionName, int32_t /*kind*/,
     bool numbersOnly = !returnsText;
     for (int32_t i = 0; i < argCount; ++i) numbersOnly = numbersOnly && !entry.stringArgs[i];
     entry.numberCall = numbersOnly ? DLL_FindNumberShape(argCount) : nullptr;
+    entry.numberCallCount = entry.numberCall != nullptr ? argCount : -1;
     if (std::strstr(name, "RegisterCallbacks") != nullptr) {
         reinterpret_cast<ExtensionRegisterCallbacksFn>(entry.address)(
             ExtensionCallback_PostMapEvent, ExtensionCallback_MapCreate, ExtensionCallback_MapAddDouble,
@@ -360,28 +364,38 @@ namespace {
 
 // The common call (a number id, a loaded function of numbers only, number arguments, a result
 // holding nothing) is made here with as little as possible around it; anything else, and every
-// failing check, takes the general path, which gives the same answer the checks in order give.
+// failing check, takes the general path, which gives the answer the checks in order give.
 void DLL_ExternalCall(RValue* result, int32_t argc, RValue* args) {
     // The count is checked before any argument is read: at most 16 follow the id.
     const int32_t count = argc - 1;
-    if (count < 0 || count > kDLLMaxArguments || RValue_KindOf(&args[0]) != KIND_NUMBER ||
-        RValue_NeedsRelease(result)) [[unlikely]] {
+    // A result of a counted kind or a pointer may hold something to release: the general path
+    // releases it.
+    constexpr uint32_t kResultKindsToRelease = RVALUE_COUNTED_KIND_BITS | (1u << KIND_PTR);
+    if (static_cast<uint32_t>(count) > static_cast<uint32_t>(kDLLMaxArguments) ||
+        ((kResultKindsToRelease >> (result->kind & 0x1Fu)) & 1u) != 0) [[unlikely]] {
         DLLExternalCall_General(result, argc, args);
         return;
     }
-    const uint32_t id = static_cast<uint32_t>(Real_ToInt32Bits(args[0].real));
-    if (id >= g_DLLEntries.size() || !g_DLLOptions.externalCalls) [[unlikely]] {
+    // The id and every argument must be numbers. Two arguments, the commonest shape, are tested
+    // without a loop.
+    const RValue* values = args + 1;
+    const bool allNumbers = count == 2 ? ((args[0].kind | values[0].kind | values[1].kind) & RVALUE_KIND_MASK) == 0
+                                       : RValue_KindOf(&args[0]) == KIND_NUMBER && DLLArguments_AllNumbers(values, count);
+    // An id in the table is a whole number from 0 up: truncating it here gives what the general
+    // conversion gives; any other number (negative, huge, NaN) takes the general path.
+    const double idReal = args[0].real;
+    if (!allNumbers || !(idReal >= 0.0 && idReal < static_cast<double>(g_DLLEntries.size()))) [[unlikely]] {
         DLLExternalCall_General(result, argc, args);
         return;
     }
-    const DLLEntry& entry = g_DLLEntries[id];
-    // numberCall is set only for library functions of numbers only; module is null once freed.
-    if (entry.numberCall == nullptr || entry.module == nullptr || entry.argCount != count ||
-        !DLLArguments_AllNumbers(args + 1, count)) [[unlikely]] {
+    const DLLEntry& entry = g_DLLEntries[static_cast<size_t>(idReal)];
+    if (entry.numberCallCount != count || !g_DLLOptions.externalCalls) [[unlikely]] {
         DLLExternalCall_General(result, argc, args);
         return;
     }
-    const double returned = DLLNumbers_Call(entry, count, args + 1);
+    const double returned =
+        count == 2 ? reinterpret_cast<double (*)(double, double)>(entry.address)(values[0].real, values[1].real)
+                   : DLLNumbers_Call(entry, count, values);
     result->real = returned;
     result->flags = 0;
     result->kind = KIND_NUMBER;
@@ -395,6 +409,7 @@ void DLL_Free(const char* path) {
         if (entry.native != nullptr || entry.path != resolved || entry.module == nullptr) continue;
         module = entry.module;
         entry.module = nullptr;
+        entry.numberCallCount = -1;
     }
     if (module != nullptr) dlclose(module);
 }
