@@ -7,6 +7,7 @@
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_String.h"
 #include "Files/Function/Function_DataStructures.h"
+#include "Files/Sprite/Sprite_Class.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/Support/Support_Console.h"
 #include "Files/Support/Support_DataStructures.h"
@@ -362,5 +363,47 @@ bool CSkeletonInstance::CollideSkeleton(float frame, float x, float y, float xs,
                 return true;
         }
     }
+    return false;
+}
+
+bool CSkeletonInstance::CollideEllipse(float frame, float x, float y, float xs, float ys, float angle,
+                                       const int32_t ellipse[4]) {
+    if (m_skeleton == nullptr) return false;
+    Pose(frame, x, y, xs, ys, angle, nullptr, nullptr);
+    if (m_bounds->polygons.empty()) return false;
+    // Every whole point of the ellipse that also lies in the bounds' box is tried.
+    const int64_t left = std::max<int64_t>(ellipse[0], int64_t(std::ceil(m_bounds->minX)));
+    const int64_t top = std::max<int64_t>(ellipse[1], int64_t(std::ceil(m_bounds->minY)));
+    const int64_t right = std::min<int64_t>(ellipse[2], int64_t(std::floor(m_bounds->maxX)));
+    const int64_t bottom = std::min<int64_t>(ellipse[3], int64_t(std::floor(m_bounds->maxY)));
+    const int64_t cx = (int64_t(ellipse[0]) + ellipse[2]) / 2, cy = (int64_t(ellipse[1]) + ellipse[3]) / 2;
+    const double rx = double((int64_t(ellipse[2]) - ellipse[0]) / 2), ry = double((int64_t(ellipse[3]) - ellipse[1]) / 2);
+    for (int64_t py = top; py <= bottom; ++py) {
+        for (int64_t px = left; px <= right; ++px) {
+            const double ex = rx != 0 ? double(px - cx) / rx : (px == cx ? 0.0 : 2.0);
+            const double ey = ry != 0 ? double(py - cy) / ry : (py == cy ? 0.0 : 2.0);
+            if (ex * ex + ey * ey > 1.0) continue;
+            if (skel::Bounds_ContainsPoint(m_bounds, float(px), float(py))) return true;
+        }
+    }
+    return false;
+}
+
+bool CSkeletonInstance::CollideSpriteMask(float frame, float x, float y, float xs, float ys, float angle,
+                                          CSprite* sprite, const int32_t otherBox[4], int32_t oframe, float ox,
+                                          float oy, float oxs, float oys, float oangle) {
+    if (m_skeleton == nullptr || sprite == nullptr || sprite->m_frameCount <= 0 || oxs == 0 || oys == 0) return false;
+    Pose(frame, x, y, xs, ys, angle, nullptr, nullptr);
+    if (m_bounds->polygons.empty()) return false;
+    sprite->EnsureMasks(oframe);
+    const int64_t left = std::max<int64_t>(otherBox[0], int64_t(std::ceil(m_bounds->minX)));
+    const int64_t top = std::max<int64_t>(otherBox[1], int64_t(std::ceil(m_bounds->minY)));
+    const int64_t right = std::min<int64_t>(otherBox[2], int64_t(std::floor(m_bounds->maxX)));
+    const int64_t bottom = std::min<int64_t>(otherBox[3], int64_t(std::floor(m_bounds->maxY)));
+    for (int64_t py = top; py <= bottom; ++py)
+        for (int64_t px = left; px <= right; ++px)
+            if (sprite->PlacedPixelSolid(oframe, ox, oy, oxs, oys, oangle, float(px), float(py)) &&
+                skel::Bounds_ContainsPoint(m_bounds, float(px), float(py)))
+                return true;
     return false;
 }
