@@ -8,6 +8,7 @@
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_String.h"
 #include "Files/Code/Code_Value.h"
+#include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_RenderState.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics_API/Image_Codecs.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr int32_t kSkeletonAnimationUpdateEvent = 58;  // ev_animation_update
 constexpr int32_t kSkeletonAnimationEvent = 59;        // ev_animation_event
 
-CInstance* g_skeletonCurrentInstance = nullptr;
 int32_t g_skeletonEventData = -1;
 
 // The page images of the load in progress; textures are made from them in order.
@@ -83,7 +83,7 @@ float SkeletonClass_WrapPositive(float value, float range) {
 }
 
 void SkeletonClass_FireEvent(int32_t track, const skel::Event* event) {
-    CInstance* instance = g_skeletonCurrentInstance;
+    CInstance* instance = SkeletonAnimation_CurrentInstance();
     if (event == nullptr || instance == nullptr) return;  // dropped while nothing is drawn
     const std::string& name = event->data != nullptr ? event->data->name : std::string();
     const std::string text = event->hasString ? event->stringValue
@@ -124,8 +124,10 @@ void SkeletonAnimation_ListClear(int32_t list) {
     if (CDS_List* target = g_DSLists.Get(list)) target->Clear();
 }
 
-void SkeletonAnimation_SetCurrentInstance(CInstance* instance) { g_skeletonCurrentInstance = instance; }
-CInstance* SkeletonAnimation_CurrentInstance() { return g_skeletonCurrentInstance; }
+// The drawing state's record of the instance being drawn: draw events, draw_self and skeletal
+// sprite drawing all publish the instance there.
+void SkeletonAnimation_SetCurrentInstance(CInstance* instance) { Draw_GetState().instanceBeingDrawn = instance; }
+CInstance* SkeletonAnimation_CurrentInstance() { return Draw_GetState().instanceBeingDrawn; }
 int32_t SkeletonAnimation_CurrentEventData() { return g_skeletonEventData; }
 
 double SkeletonAnimation_FrameRate(const CSprite* sprite) {

@@ -280,6 +280,10 @@ private:
     // drawn when it holds a skeleton state.
     void DrawSkeletonFrame(double subimage, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
                            float alpha);
+    // An instance showing its skeletal sprite: the instance is the one being drawn meanwhile,
+    // so its own skeleton state is posed at its image_index and its events reach it.
+    void DrawSkeletonForInstance(CInstance* instance, float xscale, float yscale, float angle, uint32_t colour,
+                                 float alpha);
     // Shrinks every owned entry to its frame's pixels with alpha above 0.
     void TrimOwnedEntries();
     // The decoded mask of a wrapped frame, or null without masks.

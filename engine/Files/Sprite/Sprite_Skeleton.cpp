@@ -123,3 +123,12 @@ bool CSprite::FindSkeletonSlot(CInstance* instance, float px, float py, int32_t 
                                  instance->m_imageXScale, instance->m_imageYScale, instance->m_imageAngle, px, py, list);
     return true;
 }
+
+void CSprite::DrawSkeletonForInstance(CInstance* instance, float xscale, float yscale, float angle, uint32_t colour,
+                                      float alpha) {
+    if (m_skeleton == nullptr || !m_skeleton->IsValid()) return;
+    CInstance* const previous = SkeletonAnimation_CurrentInstance();
+    SkeletonAnimation_SetCurrentInstance(instance);
+    DrawSkeletonFrame(instance->m_imageIndex, instance->m_x, instance->m_y, xscale, yscale, angle, colour, alpha);
+    SkeletonAnimation_SetCurrentInstance(previous);
+}
