@@ -180,6 +180,8 @@ public:
     int32_t Direction() const { return m_direction; }
     float Frame() const { return m_frame; }
     void MarkDirty() { m_dirty = true; }
+    // The instance's animation changed length: the last posed frame moves with its image_index.
+    void ScaleFrame(float ratio) { m_frame *= ratio; }
     bool m_drawCollision = false;
 
 private:

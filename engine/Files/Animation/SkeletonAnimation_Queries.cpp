@@ -51,6 +51,17 @@ constexpr SkeletonQueryField<skel::Bone> kSkeletonQueryLocalFields[] = {
     {"xscale", &skel::Bone::scaleX}, {"yscale", &skel::Bone::scaleY},
 };
 
+// The whole points of an integer rectangle (left, top, right, bottom) that lie in the bounds' box.
+struct SkeletonQueryRegion {
+    int64_t left, top, right, bottom;
+};
+SkeletonQueryRegion SkeletonQuery_InBox(const skel::Bounds& bounds, const int32_t rectangle[4]) {
+    return {std::max<int64_t>(rectangle[0], int64_t(std::ceil(bounds.minX))),
+            std::max<int64_t>(rectangle[1], int64_t(std::ceil(bounds.minY))),
+            std::min<int64_t>(rectangle[2], int64_t(std::floor(bounds.maxX))),
+            std::min<int64_t>(rectangle[3], int64_t(std::floor(bounds.maxY)))};
+}
+
 template <typename Owner, size_t N>
 void SkeletonQuery_WriteFields(int32_t map, const Owner& owner, const SkeletonQueryField<Owner> (&fields)[N]) {
     for (const auto& field : fields) SkeletonQuery_MapReal(map, field.key, owner.*field.member);
@@ -372,14 +383,11 @@ bool CSkeletonInstance::CollideEllipse(float frame, float x, float y, float xs, 
     Pose(frame, x, y, xs, ys, angle, nullptr, nullptr);
     if (m_bounds->polygons.empty()) return false;
     // Every whole point of the ellipse that also lies in the bounds' box is tried.
-    const int64_t left = std::max<int64_t>(ellipse[0], int64_t(std::ceil(m_bounds->minX)));
-    const int64_t top = std::max<int64_t>(ellipse[1], int64_t(std::ceil(m_bounds->minY)));
-    const int64_t right = std::min<int64_t>(ellipse[2], int64_t(std::floor(m_bounds->maxX)));
-    const int64_t bottom = std::min<int64_t>(ellipse[3], int64_t(std::floor(m_bounds->maxY)));
+    const SkeletonQueryRegion region = SkeletonQuery_InBox(*m_bounds, ellipse);
     const int64_t cx = (int64_t(ellipse[0]) + ellipse[2]) / 2, cy = (int64_t(ellipse[1]) + ellipse[3]) / 2;
     const double rx = double((int64_t(ellipse[2]) - ellipse[0]) / 2), ry = double((int64_t(ellipse[3]) - ellipse[1]) / 2);
-    for (int64_t py = top; py <= bottom; ++py) {
-        for (int64_t px = left; px <= right; ++px) {
+    for (int64_t py = region.top; py <= region.bottom; ++py) {
+        for (int64_t px = region.left; px <= region.right; ++px) {
             const double ex = rx != 0 ? double(px - cx) / rx : (px == cx ? 0.0 : 2.0);
             const double ey = ry != 0 ? double(py - cy) / ry : (py == cy ? 0.0 : 2.0);
             if (ex * ex + ey * ey > 1.0) continue;
@@ -396,12 +404,9 @@ bool CSkeletonInstance::CollideSpriteMask(float frame, float x, float y, float x
     Pose(frame, x, y, xs, ys, angle, nullptr, nullptr);
     if (m_bounds->polygons.empty()) return false;
     sprite->EnsureMasks(oframe);
-    const int64_t left = std::max<int64_t>(otherBox[0], int64_t(std::ceil(m_bounds->minX)));
-    const int64_t top = std::max<int64_t>(otherBox[1], int64_t(std::ceil(m_bounds->minY)));
-    const int64_t right = std::min<int64_t>(otherBox[2], int64_t(std::floor(m_bounds->maxX)));
-    const int64_t bottom = std::min<int64_t>(otherBox[3], int64_t(std::floor(m_bounds->maxY)));
-    for (int64_t py = top; py <= bottom; ++py)
-        for (int64_t px = left; px <= right; ++px)
+    const SkeletonQueryRegion region = SkeletonQuery_InBox(*m_bounds, otherBox);
+    for (int64_t py = region.top; py <= region.bottom; ++py)
+        for (int64_t px = region.left; px <= region.right; ++px)
             if (sprite->PlacedPixelSolid(oframe, ox, oy, oxs, oys, oangle, float(px), float(py)) &&
                 skel::Bounds_ContainsPoint(m_bounds, float(px), float(py)))
                 return true;

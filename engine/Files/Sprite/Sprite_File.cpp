@@ -17,7 +17,6 @@
 namespace {
 
 constexpr uint8_t kSpriteFileJpegSignature[3] = {0xFF, 0xD8, 0xFF};
-constexpr int32_t kSpriteFileSkeletonFrames = 2147483647;
 
 bool SpriteFile_NamesSkeleton(const char* path) {
     const size_t length = std::strlen(path);
@@ -35,7 +34,7 @@ bool CSprite::LoadFromFile(const SpriteLoadRequest& request) {
             Clear();
             m_skeleton = skeleton;
             m_kind = SPRITE_KIND_SKELETON;
-            m_frameCount = kSpriteFileSkeletonFrames;
+            m_frameCount = SPRITE_SKELETON_FRAME_COUNT;
             return true;
         }
         delete skeleton;

@@ -13,8 +13,6 @@
 #include "Platform/CInstance.h"
 
 namespace {
-constexpr int32_t kSkeletonFrameCount = 2147483647;
-
 // Reads the page images of a version-2 body; false when one runs past the file.
 bool SpriteSkeleton_ReadPages(const GameFileImage& file, uint64_t position, uint32_t count,
                               std::vector<SkeletonPageImage>& pages) {
@@ -53,7 +51,7 @@ void SpriteSkeleton_ReportFailure(const std::string& name, CSkeletonSprite* skel
 
 void CSprite::LoadSkeletonBody(const SpriteChunkContext& context, uint64_t position, uint32_t record) {
     const GameFileImage& file = *context.file;
-    m_frameCount = kSkeletonFrameCount;
+    m_frameCount = SPRITE_SKELETON_FRAME_COUNT;
     m_skeleton = new CSkeletonSprite();
     uint32_t version = 0, jsonLength = 0, atlasLength = 0;
     std::vector<SkeletonPageImage> pages;

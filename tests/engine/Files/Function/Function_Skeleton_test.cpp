@@ -202,6 +202,16 @@ TEST_F(SkeletonInstanceBuiltinTest, InstanceShapeTestsUseTheSkeleton) {
     }
 }
 
+TEST_F(SkeletonInstanceBuiltinTest, ImageIndexKeepsItsPlaceWhenTheAnimationChangesLength) {
+    EXPECT_EQ(m_self->GetImageNumber(), 30);  // "swing": 1 s at 30 frames per second
+    m_self->SetImageIndex(10);
+    EXPECT_EQ(m_self->GetImageIndex(), 10.0f);
+    State().SetAnimation("idle");  // 2 s
+    EXPECT_EQ(m_self->GetImageNumber(), 60);
+    EXPECT_EQ(m_self->GetImageIndex(), 20.0f);
+    EXPECT_EQ(m_self->GetImageIndex(), 20.0f);  // once only
+}
+
 TEST_F(SkeletonInstanceBuiltinTest, ACopiedInstanceGetsItsOwnCopyOfTheSkeleton) {
     State().SetSkin("alt");
     State().SetAttachment("arm", nullptr, false);
