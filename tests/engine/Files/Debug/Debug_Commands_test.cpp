@@ -636,7 +636,9 @@ TEST(DebugBuffers, APageOfABufferAndTheMarkerForNone) {
         EXPECT_EQ(reader.ReadU32(), entry.length) << entry.page;
         const uint8_t* bytes = nullptr;
         ASSERT_TRUE(reader.ReadBlock(entry.length, &bytes));
-        if (entry.offset == 2048) EXPECT_EQ(bytes[0], 0xAB);
+        if (entry.offset == 2048) {
+            EXPECT_EQ(bytes[0], 0xAB);
+        }
         EXPECT_EQ(reader.ReadU32(), 999u);
         EXPECT_EQ(reader.ReadU32(), 0xFFFFFFFFu);
         EXPECT_EQ(reader.Remaining(), 0u);
