@@ -91,6 +91,8 @@ void SaveGameBuffer(benchmark::State& state) {
 
 // ---- Loading ----
 
+// Each pass makes a new set of instances from the bytes while the previous set still lives, and
+// then deletes the previous set, as a load replaces the running game's instances.
 void PlainDeserialise(benchmark::State& state) {
     SaveBenchGame& game = SaveBench_Game();
     Buffer_Standard buffer(1 << 20, BUFFER_GROW, 1);
@@ -98,6 +100,7 @@ void PlainDeserialise(benchmark::State& state) {
         instance->Serialise(&buffer);
     }
     std::vector<uint32_t> cells(kSaveBenchCells);
+    std::vector<CInstance*> previous;
     for (auto _ : state) {
         buffer.Seek(BUFFER_SEEK_START, 0);
         std::vector<CInstance*> made;
@@ -109,9 +112,11 @@ void PlainDeserialise(benchmark::State& state) {
         }
         std::memcpy(cells.data(), game.tilemap->m_cells, cells.size() * sizeof(uint32_t));
         benchmark::DoNotOptimize(cells.data());
-        for (CInstance* instance : made) delete instance;
+        for (CInstance* instance : previous) delete instance;
+        previous.swap(made);
         benchmark::ClobberMemory();
     }
+    for (CInstance* instance : previous) delete instance;
 }
 
 void CheckedLoad(benchmark::State& state) {
@@ -129,18 +134,30 @@ void CheckedLoad(benchmark::State& state) {
 
 // ---- Cells ----
 
+// Direct cell access: per cell, a bounds-checked read of the word through the element and a
+// bounds-checked write of it back. The word passes through DoNotOptimize, so the write is a
+// real store of a value the compiler cannot see, and the loop is neither folded nor vectorised.
+uint32_t SaveBench_DirectGet(const CLayerTilemapElement* tilemap, int32_t column, int32_t row) {
+    if (column < 0 || column >= tilemap->m_width || row < 0 || row >= tilemap->m_height) return 0;
+    return tilemap->m_cells[row * tilemap->m_width + column];
+}
+
+void SaveBench_DirectSet(CLayerTilemapElement* tilemap, uint32_t word, int32_t column, int32_t row) {
+    if (column < 0 || column >= tilemap->m_width || row < 0 || row >= tilemap->m_height) return;
+    tilemap->m_cells[row * tilemap->m_width + column] = word;
+}
+
 void TilemapDirectCells(benchmark::State& state) {
     SaveBenchGame& game = SaveBench_Game();
     for (auto _ : state) {
-        uint32_t* cells = game.tilemap->m_cells;
-        const int32_t width = game.tilemap->m_width;
+        CLayerTilemapElement* tilemap = game.tilemap;
         uint64_t sum = 0;
         for (int32_t row = 0; row < kSaveBenchSide; ++row) {
             for (int32_t column = 0; column < kSaveBenchSide; ++column) {
-                if (column < 0 || column >= width || row < 0 || row >= game.tilemap->m_height) continue;
-                const uint32_t word = cells[row * width + column];
+                uint32_t word = SaveBench_DirectGet(tilemap, column, row);
+                benchmark::DoNotOptimize(word);
                 sum += word;
-                cells[row * width + column] = word;
+                SaveBench_DirectSet(tilemap, word, column, row);
             }
         }
         benchmark::DoNotOptimize(sum);
@@ -191,8 +208,10 @@ int main(int argc, char** argv) {
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios("PlainSerialise", "game_save_buffer as a multiple of serialising the instances and copying the cells:", "SaveGameBuffer");
-    reporter.PrintRatios("PlainDeserialise", "The checked load as a multiple of deserialising the instances and copying the cells:", "CheckedLoad");
-    reporter.PrintRatios("TilemapDirectCells", "tilemap_get and tilemap_set through the builtin table as a multiple of direct cell access:", "TilemapBuiltinCells");
+    reporter.PrintRatios("PlainDeserialise", "The checked load as a multiple of deserialising a new set of instances, copying the cells and\n"
+                          "deleting the previous set:", "CheckedLoad");
+    reporter.PrintRatios("TilemapDirectCells", "tilemap_get and tilemap_set through the builtin table as a multiple of direct cell access\n"
+                          "(a bounds-checked read and write of each cell through the element):", "TilemapBuiltinCells");
     benchmark::Shutdown();
     return 0;
 }
