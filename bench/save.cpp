@@ -13,6 +13,7 @@
 #include "Files/Buffer/Buffer_IBuffer.h"
 #include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_GC.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/Object/Object_Lookup.h"
 #include "Files/Room/Room_LayerBuiltins.h"
@@ -29,6 +30,7 @@ constexpr int32_t kSaveBenchInstances = 10'000;
 constexpr int32_t kSaveBenchSide = 256;
 constexpr int32_t kSaveBenchCells = kSaveBenchSide * kSaveBenchSide;
 constexpr int kSaveBenchRepetitions = 5;
+constexpr int32_t kSaveBenchAllGenerations = GC_GENERATION_COUNT - 1;
 
 struct SaveBenchGame {
     CLayerTilemapElement* tilemap = nullptr;
@@ -91,8 +93,9 @@ void SaveGameBuffer(benchmark::State& state) {
 
 // ---- Loading ----
 
-// Each pass makes a new set of instances from the bytes while the previous set still lives, and
-// then deletes the previous set, as a load replaces the running game's instances.
+// Each pass makes a new set of instances from the bytes while the previous set still lives, as a
+// load does before it swaps the game. The previous set is deleted outside the timing, as the
+// load leaves the replaced instances to the collector.
 void PlainDeserialise(benchmark::State& state) {
     SaveBenchGame& game = SaveBench_Game();
     Buffer_Standard buffer(1 << 20, BUFFER_GROW, 1);
@@ -112,19 +115,26 @@ void PlainDeserialise(benchmark::State& state) {
         }
         std::memcpy(cells.data(), game.tilemap->m_cells, cells.size() * sizeof(uint32_t));
         benchmark::DoNotOptimize(cells.data());
+        benchmark::ClobberMemory();
+        state.PauseTiming();
         for (CInstance* instance : previous) delete instance;
         previous.swap(made);
-        benchmark::ClobberMemory();
+        state.ResumeTiming();
     }
     for (CInstance* instance : previous) delete instance;
 }
 
+// The collection that follows in the frame step frees the replaced instances outside the timing,
+// so that each load starts from a heap like a running game's and not from one that only grows.
 void CheckedLoad(benchmark::State& state) {
     SaveBenchGame& game = SaveBench_Game();
     for (auto _ : state) {
         Game_QueueLoad(game.saved);
         if (!Game_RunQueuedLoad()) state.SkipWithError("the load was refused");
         benchmark::ClobberMemory();
+        state.PauseTiming();
+        GC_Collect(kSaveBenchAllGenerations);
+        state.ResumeTiming();
     }
     // The loaded room holds a new tilemap element.
     CLayer* layer = Layer_GetByName(g_RunRoom, "map");
@@ -183,8 +193,7 @@ void TilemapBuiltinCells(benchmark::State& state) {
                 Builtin_Call(nullptr, nullptr, &result, 3, get, pointers);
                 sum += result.real;
                 // tilemap_set(tilemap, word, column, row)
-                RValue setArgs[4] = {args[0], result, args[1], args[2]};
-                RValue* setPointers[4] = {&setArgs[0], &setArgs[1], &setArgs[2], &setArgs[3]};
+                RValue* setPointers[4] = {&args[0], &result, &args[1], &args[2]};
                 RValue written{};
                 Builtin_Call(nullptr, nullptr, &written, 4, set, setPointers);
             }
@@ -208,8 +217,8 @@ int main(int argc, char** argv) {
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios("PlainSerialise", "game_save_buffer as a multiple of serialising the instances and copying the cells:", "SaveGameBuffer");
-    reporter.PrintRatios("PlainDeserialise", "The checked load as a multiple of deserialising a new set of instances, copying the cells and\n"
-                          "deleting the previous set:", "CheckedLoad");
+    reporter.PrintRatios("PlainDeserialise", "The checked load as a multiple of deserialising a new set of instances beside the previous one\n"
+                          "and copying the cells:", "CheckedLoad");
     reporter.PrintRatios("TilemapDirectCells", "tilemap_get and tilemap_set through the builtin table as a multiple of direct cell access\n"
                           "(a bounds-checked read and write of each cell through the element):", "TilemapBuiltinCells");
     benchmark::Shutdown();

@@ -1,8 +1,8 @@
 #include "Files/Run/Run_GameSave.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -209,7 +209,7 @@ bool GameLoad_ReadRooms(SaveStreamReader& in, int32_t currentRoom, GameLoadRooms
     if (!in.ok()) return false;
     rooms->slots.assign(static_cast<size_t>(count), nullptr);
     CRoom* const running = g_RunRoom;
-    std::set<int32_t> ids;
+    std::vector<int32_t> ids;
     for (int32_t slot = 0; slot < count && in.ok(); ++slot) {
         if (in.S32() == 0) continue;
         auto* room = new CRoom();
@@ -217,13 +217,16 @@ bool GameLoad_ReadRooms(SaveStreamReader& in, int32_t currentRoom, GameLoadRooms
         const bool read = room->LoadState(in);
         g_RunRoom = running;
         if (!read) return false;
+        ids.reserve(ids.size() + static_cast<size_t>(room->m_active.count + room->m_deactivated.count));
         for (const InstanceList* list : {&room->m_active, &room->m_deactivated}) {
             for (const CInstance* instance = list->first; instance != nullptr; instance = instance->m_next) {
-                if (!ids.insert(instance->m_id).second) return false;  // an id twice
+                ids.push_back(instance->m_id);
             }
         }
     }
     if (!in.ok()) return false;
+    std::sort(ids.begin(), ids.end());
+    if (std::adjacent_find(ids.begin(), ids.end()) != ids.end()) return false;  // an id twice
     return currentRoom >= 0 && currentRoom < count && rooms->slots[static_cast<size_t>(currentRoom)] != nullptr;
 }
 

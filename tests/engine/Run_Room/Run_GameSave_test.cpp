@@ -273,6 +273,23 @@ TEST_F(GameSave, ARoomWithPhysicsIsRefusedBeforeAnythingIsWritten) {
     g_RunRoom->m_physicsWorldEnabled = false;
 }
 
+// A buffer with its own alignment pads the fields; the load reads them back the same way, the
+// tilemap's cells included.
+TEST_F(GameSave, AnAlignedBufferSavesAndLoadsTheGame) {
+    const Bytes saved = Digest();
+    const int32_t aligned = Buffer_Create(256, BUFFER_GROW, 8);
+    m_buffers.push_back(aligned);
+    ASSERT_TRUE(Game_SaveToBuffer(aligned));
+    EXPECT_GT(Buffer_Get(aligned)->Tell(), static_cast<int64_t>(saved.size()));
+    g_RunRoom->m_active.first->m_x = 999.0f;
+    for (CLayerElement* e = Layer_GetByName(g_RunRoom, "things")->m_elements.first; e != nullptr; e = e->m_next) {
+        if (e->m_type == LAYER_ELEMENT_TILEMAP) static_cast<CLayerTilemapElement*>(e)->m_cells[3] = 1;
+    }
+    ASSERT_TRUE(Game_QueueLoad(aligned));
+    EXPECT_TRUE(Game_RunQueuedLoad());
+    EXPECT_EQ(Digest(), saved);
+}
+
 // The header's last two fields are the cursor's frame counter and the draw-event switch, after
 // the cursor sprite.
 TEST_F(GameSave, TheHeaderCarriesTheCursorFrameAndTheDrawSwitch) {
