@@ -276,7 +276,7 @@ void GameLoad_ReplaceRooms(GameLoadRooms* rooms, int32_t currentRoom) {
             instance->m_instanceFlags &= ~INSTANCE_FLAG_IN_SPATIAL_INDEX;
         }
     }
-    Layer_BindAllInRoom(room);
+    Layer_BindRoomWithItsInstances(room);
     if (g_GameData.header.version2) Camera_Manager().PrepareRoom();
     const RoomSwitchServices& services = Run_RoomSwitchServices();
     if (services.resizeWindowForRoom != nullptr) services.resizeWindowForRoom();

@@ -148,6 +148,11 @@ TEST_F(GameSave, ALoadAtTheNextStepRestoresWhatWasSaved) {
     EXPECT_EQ(Room_LastTileId(), lastTile);
     ASSERT_NE(Instance_FindByID(savedInstance), nullptr);
     EXPECT_EQ(Instance_FindByID(savedInstance), g_RunRoom->m_active.first);
+    for (const InstanceList* list : {&g_RunRoom->m_active, &g_RunRoom->m_deactivated}) {
+        for (const CInstance* instance = list->first; instance != nullptr; instance = instance->m_next) {
+            EXPECT_NE(Layer_GetInstanceLayerId(g_RunRoom, instance->m_id), -1) << instance->m_id;
+        }
+    }
     EXPECT_EQ(Variable_GlobalValues().score, 42);
     EXPECT_STREQ(RValue_GetCStringOrEmpty(&Variable_GlobalValues().captionScore), "Points: ");
     EXPECT_EQ(Draw_GetState().cursorImageIndex, 6.0f);
