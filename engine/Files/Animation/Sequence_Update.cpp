@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Files/Animation/AnimCurve_Main.h"
+#include "Files/Animation/Sequence_Audio.h"
 #include "Files/Animation/Sequence_Evaluate.h"
 #include "Files/Animation/Sequence_Instances.h"
 #include "Files/Animation/Sequence_Layers.h"
@@ -66,6 +67,7 @@ void UpdateOneSequenceElement(CRoom* room, int32_t elementId, double frameRate) 
         if (sequence != nullptr) {
             SequenceStack_Push(sequence);
             SequenceInstance_CreateInstances(instance, sequence->m_tracks, -1, -1, layer != nullptr ? layer->m_id : -1);
+            SequenceInstance_CreateAudioEmitters(instance, sequence->m_tracks);
             SequenceStack_Pop();
         }
         instance->m_initialised = true;
@@ -217,6 +219,7 @@ int32_t SequenceInstance_CreateForElement(CLayerSequenceElement* element) {
 void SequenceInstance_FreeByIndex(int32_t index) {
     CSequenceInstance* instance = SequenceManager::GetInstance(index);
     SequenceInstance_ReleaseInstances(instance);
+    SequenceInstance_FreeAudio(instance);
     SequenceManager::FreeInstance(instance);
 }
 
