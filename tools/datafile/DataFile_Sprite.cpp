@@ -43,6 +43,21 @@ void SpriteWriteSkeleton(ChunkData& chunk, const SkeletonBodyDesc& skeleton) {
     chunk.Align4();
 }
 
+void SpriteWriteVector(ChunkData& chunk, const VectorBodyDesc& body, size_t texturePageItemCount) {
+    chunk.U32(body.version);
+    if (body.version >= 8) {
+        chunk.U32(static_cast<uint32_t>(body.entries.size()));
+        for (int32_t item : body.entries) {
+            if (item < 0) {
+                chunk.U32(0);
+            } else {
+                chunk.Address("TPAG", TexturePageItemPosition(texturePageItemCount, static_cast<size_t>(item)));
+            }
+        }
+    }
+    chunk.Append(BuildVectorBlock(body.block));
+}
+
 void SpriteWriteMasks(ChunkData& chunk, const SpriteDesc& sprite) {
     const size_t rowBytes = (static_cast<size_t>(sprite.width) + 7) / 8;
     for (const std::vector<uint8_t>& mask : sprite.masks) {
@@ -123,6 +138,7 @@ ChunkData BuildSprites(const std::vector<SpriteDesc>& sprites, bool version2, si
             chunk.U32(static_cast<uint32_t>(sprite.masks.size()));
             SpriteWriteMasks(chunk, sprite);
         }
+        if (sprite.kind == 1 && sprite.vector) SpriteWriteVector(chunk, *sprite.vector, texturePageItemCount);
         if (sprite.kind == 2 && sprite.skeleton) SpriteWriteSkeleton(chunk, *sprite.skeleton);
         if (sprite.nineSlice && nineSliceField != 0) {
             chunk.AddressAt(nineSliceField, "SPRT", chunk.Size());

@@ -12,8 +12,10 @@
 // 2) is the skeleton version, the JSON and atlas text lengths, then for versions 0 and 1 the one
 // page's byte length, width and height, the two texts and the page bytes; for version 2 the page
 // count, the two texts and per page width, height, byte length and bytes. The texts are stored
-// scrambled with the engine's key stream. Values are written as given, so tests can describe
-// damaged sprites too.
+// scrambled with the engine's key stream. A vector body (kind 1) is a version word, from version
+// 8 an entry count and that many texture-page-item offsets, then the vector data block
+// (DataFile_VectorSprite.h). Values are written as given, so tests can describe damaged sprites
+// too.
 #pragma once
 
 #include <array>
@@ -24,6 +26,7 @@
 
 #include "tools/datafile/DataFile_Builder.h"
 #include "tools/datafile/DataFile_Sequence.h"
+#include "tools/datafile/DataFile_VectorSprite.h"
 
 namespace datafile {
 
@@ -62,6 +65,7 @@ struct SpriteDesc {
     std::optional<NineSliceDesc> nineSlice;  // written with header version 3 or later
     std::optional<SequenceDesc> sequence;    // written with header version 2 or later
     std::optional<SkeletonBodyDesc> skeleton;  // the body of a kind-2 sprite
+    std::optional<VectorBodyDesc> vector;      // the body of a kind-1 sprite
 };
 
 namespace detail {

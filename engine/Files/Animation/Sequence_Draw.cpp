@@ -11,6 +11,7 @@
 #include "Files/Graphics/Graphics_Matrix.h"
 #include "Files/Graphics/Graphics_RenderState.h"
 #include "Files/Graphics_API/Graphics_BatchM.h"
+#include "Files/Object/Object_Lookup.h"
 #include "Files/Room/Room_Layers.h"
 #include "Files/Run/Run_FrameRate.h"
 #include "Files/Sprite/Sprite_Class.h"
@@ -260,6 +261,36 @@ void DrawClipMaskTrack(const SequenceDrawContext& context, TrackEvalNode* node, 
     found.Restore();
 }
 
+// The instances the active keyframe's keys drive, drawn as their layer elements would draw them
+// (an instance a sequence created is left out by its element). They already stand where the
+// evaluation put them, so the world matrix is identity while they draw.
+void DrawInstanceTrack(const SequenceDrawContext& context, CSequenceBaseTrack* track, float head,
+                       const CSequence* sequence) {
+    auto* store = static_cast<CSequenceInstanceTrack*>(track)->TypedStore();
+    if (store == nullptr) return;
+    const int32_t active = store->GetKeyframeIndexAtTime(head, sequence->m_length);
+    const CSequenceInstance* instance = SequenceManager::GetInstance(context.element->m_sequenceInstance);
+    if (active < 0 || instance == nullptr) return;
+    float saved[16];
+    GR_GetMatrix(kMatrixWorld, saved);
+    float identity[16];
+    Matrix_SetIdentity(identity);
+    GR_SetMatrix(kMatrixWorld, identity);
+    Keyframe<CInstanceTrackKey>* keyframe = store->At(active);
+    // The path is built as the evaluation built it: the keyframe, then the key.
+    SequenceStack_Push(keyframe);
+    for (const auto& [channel, key] : keyframe->m_channels) {
+        SequenceStack_Push(key.get());
+        auto found = instance->m_instanceMap.find(SequenceStack_CopyPath());
+        SequenceStack_Pop();
+        if (found == instance->m_instanceMap.end() || found->second.instanceId < 0) continue;
+        CInstance* driven = Instance_FindByID(found->second.instanceId);
+        if (driven != nullptr && Instance_IsDrawable(driven)) Draw_Instance(driven);
+    }
+    SequenceStack_Pop();
+    GR_SetMatrix(kMatrixWorld, saved);
+}
+
 void DrawSequenceTracks(const SequenceDrawContext& context, TrackEvalNode* nodes, float head, float previousHead,
                         float direction, const std::vector<std::unique_ptr<CSequenceBaseTrack>>& tracks,
                         const CSequence* sequence) {
@@ -280,6 +311,7 @@ void DrawSequenceTracks(const SequenceDrawContext& context, TrackEvalNode* nodes
             if (type == TRACK_TYPE_SEQUENCE) {
                 DrawNestedSequenceTrack(context, node, track, head, previousHead, direction, sequence);
             }
+            if (type == TRACK_TYPE_INSTANCE) DrawInstanceTrack(context, track, head, sequence);
             if (type == TRACK_TYPE_CLIPMASK) {
                 DrawClipMaskTrack(context, node, track, head, previousHead, direction, sequence);
             } else if (!track->m_children.empty()) {

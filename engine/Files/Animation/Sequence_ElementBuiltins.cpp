@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "Files/Animation/Sequence_Audio.h"
 #include "Files/Animation/Sequence_Instances.h"
 #include "Files/Animation/Sequence_Object.h"
 #include "Files/Animation/Sequence_ScriptView.h"
@@ -212,6 +213,7 @@ QK_BUILTIN(F_layer_sequence_pause) {
     CSequenceInstance* instance = SequenceElementInstance(args);
     if (instance == nullptr) return;
     instance->m_paused = true;
+    SequenceInstance_PauseAudio(instance);
     SequenceInstance_SetInstanceOwnership(instance, 0);
 }
 
@@ -220,7 +222,7 @@ QK_BUILTIN(F_layer_sequence_play) {
     if (!LayerBuiltin_CountIs(argc, 1, "layer_sequence_play")) return;
     CSequenceInstance* instance = SequenceElementInstance(args);
     if (instance == nullptr) return;
-    instance->m_paused = false;
+    SequenceInstance_ResumeAudio(instance);
     if (!instance->m_finished) return;
     if (instance->m_headDirection < 0.0f) {
         if (const CSequence* sequence = SequenceManager::GetSequence(instance->m_sequence)) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Files/Animation/Sequence_Audio.h"
 #include "Files/Animation/Sequence_Instances.h"
 #include "Files/Graphics/Graphics_Matrix.h"
 #include "Files/Sprite/Sprite_Class.h"
@@ -377,6 +378,7 @@ void SequenceInstance_EvaluateTracks(const SequenceEvalContext& context,
         TrackEvalNode* node = TrackEvalNode_Next(*nodeSlot, parentNode);
         nodeSlot = &node->m_next;
         node->m_track = track;
+        node->m_trackId = track->m_id;
         const bool reevaluated = force || head != node->m_lastHead;
         if (reevaluated) {
             const uint32_t mask = parentNode ? (parentNode->m_initialisedMask | ~parentNode->m_setFlags) : 0xFFFFFFFFu;
@@ -402,8 +404,7 @@ void SequenceInstance_EvaluateTracks(const SequenceEvalContext& context,
         std::memcpy(parentMatrix, matrix, sizeof(parentMatrix));
         Matrix_Multiply(matrix, node->m_matrix, parentMatrix);
         if (track->m_type == TRACK_TYPE_AUDIO) {
-            // No sound is played for audio tracks: the node reports no emitter and no voice.
-            node->m_emitterIndex = node->m_soundIndex = -1;
+            AudioTrack_Evaluate(context, node, matrix, track, head, previousHead, direction);
         } else if (track->m_type == TRACK_TYPE_SEQUENCE) {
             NestedSequenceEvaluate(context, node, matrix, track, head, previousHead, direction, kNestedEvaluationPass,
                                    force);

@@ -5,6 +5,8 @@
 
 #include "Files/Animation/Sequence_Evaluate.h"
 #include "Files/Animation/Sequence_Update.h"
+#include "Files/Background/Background_Class.h"
+#include "Files/Background/Background_Main.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/Room/Room_Layers.h"
 #include "Files/Room/Room_Main.h"
@@ -90,6 +92,22 @@ void Sequence_CollectSpriteMessages(const CSequence* sequence, int32_t owner, do
     }
 }
 
+namespace {
+
+// A tilemap's frame moves on by the tile set's animation: one frame per frame time (64-bit
+// microseconds), wrapped by the tile set's frame count. A tile set without a frame time or
+// frames, or a frame rate of 0, would make the frame infinite or not a number: it stays.
+void AdvanceTilemapFrame(CLayerTilemapElement* tilemap, double frameRate) {
+    const CBackground* tileset = Background_Get(tilemap->m_tileset);
+    if (tileset == nullptr) return;
+    const uint64_t frameTime = (uint64_t(tileset->m_frameTime[1]) << 32) | tileset->m_frameTime[0];
+    if (frameTime == 0 || tileset->m_framesPerTile <= 0 || !(frameRate > 0.0)) return;
+    const double frame = double(tilemap->m_frame) + 1000000.0 / double(frameTime) / frameRate;
+    tilemap->m_frame = static_cast<float>(std::fmod(frame, double(tileset->m_framesPerTile)));
+}
+
+}  // namespace
+
 void Room_UpdateLayersAt(CRoom* room, double frameRate) {
     if (room == nullptr) return;
     for (CLayer* layer = room->m_layers.first; layer != nullptr; layer = layer->m_next) {
@@ -110,6 +128,8 @@ void Room_UpdateLayersAt(CRoom* room, double frameRate) {
                     AdvanceLayerImage(sprite->m_imageIndex, sprite->m_imageSpeed, sprite->m_speedType, frameRate,
                                       Sprite_GetFrameCount(sprite->m_sprite));
                 }
+            } else if (element->m_type == LAYER_ELEMENT_TILEMAP) {
+                AdvanceTilemapFrame(static_cast<CLayerTilemapElement*>(element), frameRate);
             } else if (element->m_type == LAYER_ELEMENT_INSTANCE) {
                 const CInstance* instance = static_cast<CLayerInstanceElement*>(element)->m_instance;
                 // Deactivated instances' elements come last in a layer.

@@ -225,6 +225,9 @@ class TrackEvalNode : public CSequenceBaseClass {
 public:
     TrackEvalNode() : CSequenceBaseClass(SEQUENCE_KIND_EVAL_NODE) {}
     CSequenceBaseTrack* m_track = nullptr;
+    // The track's run-wide id: game code may free the track between two evaluations, so the
+    // node's view finds it through the id, never through the pointer.
+    int32_t m_trackId = -1;
     float m_matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     float m_lastHead = -1.0f;
     uint8_t m_frameFlags = 0;
@@ -261,6 +264,14 @@ struct SequenceInstanceRecord {
     bool owned = false;
 };
 
+// The sound of one audio key of a playing sequence: its emitter, the voice playing on it (-1:
+// none) and the head direction when the voice started.
+struct SequenceAudioRecord {
+    int32_t voice = -1;
+    int32_t startDirection = 1;
+    int32_t emitter = -1;
+};
+
 // The object ids of the keyframes, keys and sequences on the way down to one track.
 using TrackPath = std::vector<uint32_t>;
 
@@ -281,6 +292,7 @@ public:
     bool m_wrapped = false;
     int32_t m_elementId = -1;
     std::map<TrackPath, SequenceInstanceRecord> m_instanceMap;
+    std::map<TrackPath, SequenceAudioRecord> m_audioMap;
 };
 
 // ---- The sequence table ----

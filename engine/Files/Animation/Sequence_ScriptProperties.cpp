@@ -11,7 +11,70 @@
 #include "Files/Animation/Sequence_ScriptPropertyHelpers.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Code/Code_String.h"
+#include "Files/Room/Room_Layers.h"
+#include "Files/Room/Room_Main.h"
 #include "Files/Support/Support_Console.h"
+#include "Files/Variable/Variable_InstanceEngine.h"
+
+// ---- Keyframe lists ----
+
+void SequenceProperty_GetKeyframes(RValue* result, int32_t argc, RValue* args, const IKeyframeStore* store) {
+    if (store == nullptr) return Builtin_ReturnReal(result, -1.0);
+    const int32_t count = store->GetKeyframeCount();
+    const int32_t index = SequenceProperty_Index(argc, args, 0);
+    if (index == ARRAY_NO_INDEX) {
+        std::vector<CKeyframeBase*> keyframes;
+        for (int32_t i = 0; i < count; ++i) keyframes.push_back(store->KeyframeAt(i));
+        return SequenceProperty_ReturnViews(result, keyframes, [](CKeyframeBase* keyframe) { return keyframe; });
+    }
+    if (index < 0 || index >= count) {
+        Code_Error("trying to access index %d from an array with %d elements", index, count);
+        return;
+    }
+    SequenceView_Return(result, store->KeyframeAt(index));
+}
+
+// Replaces a store's keyframes by an array of keyframe views, in the array's order. Entries
+// must be keyframes of the store's key kind, either in the store already or made by game code
+// and not yet attached.
+void SequenceProperty_SetKeyframes(int32_t argc, RValue* args, IKeyframeStore* store, const char* missingStoreText) {
+    if (SequenceProperty_Index(argc, args, 1) != ARRAY_NO_INDEX) {
+        Code_Error("Can't currently set an individual element of the keyframes property");
+        return;
+    }
+    if (RValue_KindOf(&args[0]) != KIND_ARRAY || args[0].array == nullptr) return;
+    if (store == nullptr) {
+        Code_Error("%s", missingStoreText);
+        return;
+    }
+    int32_t count = 0;
+    const RValue* items = SequenceProperty_ArrayItems(&args[0], count);
+    std::vector<CKeyframeBase*> wanted;
+    for (int32_t i = 0; i < count; ++i) {
+        auto* keyframe = items == nullptr ? nullptr : SequenceView_As<CKeyframeBase>(&items[i], SEQUENCE_KIND_KEYFRAME);
+        bool usable = keyframe != nullptr && store->Accepts(keyframe) &&
+                      std::find(wanted.begin(), wanted.end(), keyframe) == wanted.end();
+        if (usable) {
+            bool inStore = false;
+            for (int32_t k = 0; k < store->GetKeyframeCount(); ++k) inStore |= store->KeyframeAt(k) == keyframe;
+            usable = inStore || (keyframe->m_view != nullptr && keyframe->m_view->m_orphan.get() == keyframe);
+        }
+        if (!usable) {
+            Code_Error("Invalid value found in keyframe array passed to keyframes property");
+            return;
+        }
+        wanted.push_back(keyframe);
+    }
+    std::vector<std::unique_ptr<CKeyframeBase>> rebuilt;
+    for (CKeyframeBase* keyframe : wanted) {
+        std::unique_ptr<CKeyframeBase> taken = store->TakeKeyframe(keyframe);
+        if (!taken) {
+            taken.reset(static_cast<CKeyframeBase*>(SequenceView_Release(keyframe).release()));
+        }
+        rebuilt.push_back(std::move(taken));
+    }
+    store->ReplaceKeyframes(std::move(rebuilt));
+}
 
 namespace {
 
@@ -187,85 +250,23 @@ QK_BUILTIN(SeqProp_SetSequenceTracks) {
     sequence->MarkChanged();
 }
 
-// ---- Keyframe lists ----
-
-CKeyframeBase* SeqProp_KeyframeOf(CKeyframeBase* keyframe) { return keyframe; }
-
-void SeqProp_GetKeyframes(RValue* result, int32_t argc, RValue* args, const IKeyframeStore* store) {
-    if (store == nullptr) return Builtin_ReturnReal(result, -1.0);
-    const int32_t count = store->GetKeyframeCount();
-    const int32_t index = SequenceProperty_Index(argc, args, 0);
-    if (index == ARRAY_NO_INDEX) {
-        std::vector<CKeyframeBase*> keyframes;
-        for (int32_t i = 0; i < count; ++i) keyframes.push_back(store->KeyframeAt(i));
-        return SequenceProperty_ReturnViews(result, keyframes, SeqProp_KeyframeOf);
-    }
-    if (index < 0 || index >= count) {
-        Code_Error("trying to access index %d from an array with %d elements", index, count);
-        return;
-    }
-    SequenceView_Return(result, store->KeyframeAt(index));
-}
-
-// Replaces a store's keyframes by an array of keyframe views, in the array's order. Entries
-// must be keyframes of the store's key kind, either in the store already or made by game code
-// and not yet attached.
-void SeqProp_SetKeyframes(int32_t argc, RValue* args, IKeyframeStore* store, const char* missingStoreText) {
-    if (SequenceProperty_Index(argc, args, 1) != ARRAY_NO_INDEX) {
-        Code_Error("Can't currently set an individual element of the keyframes property");
-        return;
-    }
-    if (RValue_KindOf(&args[0]) != KIND_ARRAY || args[0].array == nullptr) return;
-    if (store == nullptr) {
-        Code_Error("%s", missingStoreText);
-        return;
-    }
-    int32_t count = 0;
-    const RValue* items = SequenceProperty_ArrayItems(&args[0], count);
-    std::vector<CKeyframeBase*> wanted;
-    for (int32_t i = 0; i < count; ++i) {
-        auto* keyframe = items == nullptr ? nullptr : SequenceView_As<CKeyframeBase>(&items[i], SEQUENCE_KIND_KEYFRAME);
-        bool usable = keyframe != nullptr && store->Accepts(keyframe) &&
-                      std::find(wanted.begin(), wanted.end(), keyframe) == wanted.end();
-        if (usable) {
-            bool inStore = false;
-            for (int32_t k = 0; k < store->GetKeyframeCount(); ++k) inStore |= store->KeyframeAt(k) == keyframe;
-            usable = inStore || (keyframe->m_view != nullptr && keyframe->m_view->m_orphan.get() == keyframe);
-        }
-        if (!usable) {
-            Code_Error("Invalid value found in keyframe array passed to keyframes property");
-            return;
-        }
-        wanted.push_back(keyframe);
-    }
-    std::vector<std::unique_ptr<CKeyframeBase>> rebuilt;
-    for (CKeyframeBase* keyframe : wanted) {
-        std::unique_ptr<CKeyframeBase> taken = store->TakeKeyframe(keyframe);
-        if (!taken) {
-            taken.reset(static_cast<CKeyframeBase*>(SequenceView_Release(keyframe).release()));
-        }
-        rebuilt.push_back(std::move(taken));
-    }
-    store->ReplaceKeyframes(std::move(rebuilt));
-}
-
 QK_BUILTIN(SeqProp_GetMessageKeyframes) {
     CSequence* sequence = SequenceProperty_Self<CSequence>(self);
-    SeqProp_GetKeyframes(result, argc, args, sequence == nullptr ? nullptr : &sequence->m_messageEvents);
+    SequenceProperty_GetKeyframes(result, argc, args, sequence == nullptr ? nullptr : &sequence->m_messageEvents);
 }
 QK_BUILTIN(SeqProp_SetMessageKeyframes) {
     CSequence* sequence = SequenceProperty_Self<CSequence>(self);
     if (sequence == nullptr) return;
-    SeqProp_SetKeyframes(argc, args, &sequence->m_messageEvents, "Sequence data is corrupted");
+    SequenceProperty_SetKeyframes(argc, args, &sequence->m_messageEvents, "Sequence data is corrupted");
 }
 QK_BUILTIN(SeqProp_GetMomentKeyframes) {
     CSequence* sequence = SequenceProperty_Self<CSequence>(self);
-    SeqProp_GetKeyframes(result, argc, args, sequence == nullptr ? nullptr : &sequence->m_moments);
+    SequenceProperty_GetKeyframes(result, argc, args, sequence == nullptr ? nullptr : &sequence->m_moments);
 }
 QK_BUILTIN(SeqProp_SetMomentKeyframes) {
     CSequence* sequence = SequenceProperty_Self<CSequence>(self);
     if (sequence == nullptr) return;
-    SeqProp_SetKeyframes(argc, args, &sequence->m_moments, "Sequence data is corrupted");
+    SequenceProperty_SetKeyframes(argc, args, &sequence->m_moments, "Sequence data is corrupted");
 }
 
 const QKAccessorEntry kSequenceViewAccessors[] = {
@@ -342,12 +343,12 @@ QK_BUILTIN(SeqProp_GetLinkedTrack) {
 }
 QK_BUILTIN(SeqProp_GetTrackKeyframes) {
     CSequenceBaseTrack* track = SequenceProperty_Self<CSequenceBaseTrack>(self);
-    SeqProp_GetKeyframes(result, argc, args, track == nullptr ? nullptr : track->Store());
+    SequenceProperty_GetKeyframes(result, argc, args, track == nullptr ? nullptr : track->Store());
 }
 QK_BUILTIN(SeqProp_SetTrackKeyframes) {
     CSequenceBaseTrack* track = SequenceProperty_Self<CSequenceBaseTrack>(self);
     if (track == nullptr) return;
-    SeqProp_SetKeyframes(argc, args, track->Store(), "Track data is corrupted");
+    SequenceProperty_SetKeyframes(argc, args, track->Store(), "Track data is corrupted");
     track->MarkChanged();
 }
 QK_BUILTIN(SeqProp_SetInterpolation) {
@@ -368,6 +369,11 @@ QK_BUILTIN(SeqProp_SetInterpolation) {
         {"keyframes", SeqProp_GetTrackKeyframes, SeqProp_SetTrackKeyframes}
 
 const QKAccessorEntry kSequenceTrackViewAccessors[] = {SEQPROP_TRACK_ROWS};
+const QKAccessorEntry kSequenceClipMaskTrackViewAccessors[] = {
+    SEQPROP_TRACK_ROWS,
+    {"mask", SequenceClipMask_GetMask, SequenceClipMask_SetMask},
+    {"subject", SequenceClipMask_GetSubject, SequenceClipMask_SetSubject},
+};
 const QKAccessorEntry kSequenceParameterTrackViewAccessors[] = {
     SEQPROP_TRACK_ROWS,
     {"interpolation", SeqProp_GetInt<CSequenceParameterTrack, &CSequenceParameterTrack::m_interpolation>,
@@ -738,6 +744,43 @@ QK_BUILTIN(SeqProp_SetInstanceVolume) {
     instance->m_volume = volume > 0.0f ? volume : 0.0f;
 }
 
+// True when the element is a sequence element of the room that plays the instance.
+bool SeqProp_ElementPlays(const CLayerElement* element, const CSequenceInstance* instance) {
+    return element != nullptr && element->m_type == LAYER_ELEMENT_SEQUENCE &&
+           static_cast<const CLayerSequenceElement*>(element)->m_sequenceInstance == instance->m_index;
+}
+
+// The element playing the instance in the current room: the cached id while it still names
+// it, else the first found layer by layer (then cached); -1 when none.
+QK_BUILTIN(SeqProp_GetInstanceElementId) {
+    if (SequenceProperty_RejectIndex(argc, args, 0)) return;
+    CSequenceInstance* instance = SequenceProperty_Self<CSequenceInstance>(self);
+    if (instance == nullptr || g_RunRoom == nullptr) return Builtin_ReturnReal(result, -1.0);
+    if (SeqProp_ElementPlays(Layer_GetElement(g_RunRoom, instance->m_elementId, nullptr), instance)) {
+        return Builtin_ReturnReal(result, instance->m_elementId);
+    }
+    for (CLayer* layer = g_RunRoom->m_layers.first; layer != nullptr; layer = layer->m_next) {
+        for (CLayerElement* element = layer->m_elements.first; element != nullptr; element = element->m_next) {
+            if (!SeqProp_ElementPlays(element, instance)) continue;
+            instance->m_elementId = element->m_id;
+            return Builtin_ReturnReal(result, element->m_id);
+        }
+    }
+    Builtin_ReturnReal(result, -1.0);
+}
+
+QK_BUILTIN(SeqProp_GetInstanceActiveTracks) {
+    const CSequenceInstance* instance = SequenceProperty_Self<CSequenceInstance>(self);
+    if (instance == nullptr) return Builtin_ReturnReal(result, -1.0);
+    SequenceProperty_ReturnNodeList(result, argc, args, instance->m_nodes.get());
+}
+// The map of the event being delivered, as the engine-wide variable reads it.
+template <int32_t (*Read)()>
+QK_BUILTIN(SeqProp_GetEventMap) {
+    if (SequenceProperty_RejectIndex(argc, args, 0)) return;
+    Builtin_ReturnReal(result, Read());
+}
+
 const QKAccessorEntry kSequenceInstanceViewAccessors[] = {
     {"sequence", SeqProp_GetInstanceSequence, SeqProp_SetInstanceSequence},
     {"headPosition", SeqProp_GetFloat<CSequenceInstance, &CSequenceInstance::m_headPosition>, SeqProp_SetHeadPosition},
@@ -747,7 +790,10 @@ const QKAccessorEntry kSequenceInstanceViewAccessors[] = {
     {"volume", SeqProp_GetFloat<CSequenceInstance, &CSequenceInstance::m_volume>, SeqProp_SetInstanceVolume},
     {"paused", SeqProp_GetBool<CSequenceInstance, &CSequenceInstance::m_paused>, nullptr},
     {"finished", SeqProp_GetBool<CSequenceInstance, &CSequenceInstance::m_finished>, nullptr},
-    {"elementID", SeqProp_GetInt<CSequenceInstance, &CSequenceInstance::m_elementId>, nullptr},
+    {"activeTracks", SeqProp_GetInstanceActiveTracks, nullptr},
+    {"elementID", SeqProp_GetInstanceElementId, nullptr},
+    {"async_load", SeqProp_GetEventMap<Variable_AsyncLoadMap>, nullptr},
+    {"event_data", SeqProp_GetEventMap<Variable_EventDataMap>, nullptr},
 };
 
 // ---- Class table ----
@@ -773,6 +819,8 @@ SeqPropViewClass g_seqPropRealTrack =
     SeqProp_Class("SequenceRealTrack", "SequenceRealTrackPrototype", kSequenceParameterTrackViewAccessors);
 SeqPropViewClass g_seqPropColourTrack =
     SeqProp_Class("SequenceColourTrack", "SequenceColourPrototype", kSequenceParameterTrackViewAccessors);
+SeqPropViewClass g_seqPropClipMaskTrack =
+    SeqProp_Class("SequenceClipMaskTrack", "SequenceClipMaskTrackPrototype", kSequenceClipMaskTrackViewAccessors);
 SeqPropViewClass g_seqPropKeyframe = SeqProp_Class("SequenceKeyframe", "SequenceKeyframePrototype", kSequenceKeyframeViewAccessors);
 SeqPropViewClass g_seqPropKey = SeqProp_Class("SequenceKeyframeData", "SequenceKeyframeDataPrototype", kSequenceKeyViewAccessors);
 SeqPropViewClass g_seqPropAudioKey =
@@ -818,6 +866,7 @@ SeqPropViewClass* SeqProp_ClassOf(const CSequenceBaseClass* target) {
             const int32_t type = static_cast<const CSequenceBaseTrack*>(target)->m_type;
             if (type == TRACK_TYPE_REAL) return &g_seqPropRealTrack;
             if (type == TRACK_TYPE_COLOUR) return &g_seqPropColourTrack;
+            if (type == TRACK_TYPE_CLIPMASK) return &g_seqPropClipMaskTrack;
             return &g_seqPropTrack;
         }
         case SEQUENCE_KIND_KEYFRAME: return &g_seqPropKeyframe;
@@ -829,7 +878,7 @@ SeqPropViewClass* SeqProp_ClassOf(const CSequenceBaseClass* target) {
 }  // namespace
 
 void SequenceProperties_Apply(CSequenceView* view) {
-    if (AnimCurveProperties_Apply(view)) return;
+    if (AnimCurveProperties_Apply(view) || SequenceNodeProperties_Apply(view)) return;
     SeqPropViewClass* viewClass = SeqProp_ClassOf(view->m_target);
     if (viewClass == nullptr) {
         QKObjectBase_InitBuiltinStruct(view, nullptr, "Object", nullptr, nullptr, 0);
@@ -850,11 +899,12 @@ void SequenceProperties_Apply(CSequenceView* view) {
 void SequenceProperties_ForgetPrototypes() {
     for (SeqPropViewClass* viewClass :
          {&g_seqPropSequence, &g_seqPropInstance, &g_seqPropTrack, &g_seqPropRealTrack, &g_seqPropColourTrack,
-          &g_seqPropKeyframe, &g_seqPropKey, &g_seqPropAudioKey, &g_seqPropBoolKey, &g_seqPropColourKey,
+          &g_seqPropClipMaskTrack, &g_seqPropKeyframe, &g_seqPropKey, &g_seqPropAudioKey, &g_seqPropBoolKey, &g_seqPropColourKey,
           &g_seqPropGraphicKey, &g_seqPropInstanceKey, &g_seqPropMessageKey, &g_seqPropRealKey,
           &g_seqPropSequenceKey, &g_seqPropSpriteFramesKey, &g_seqPropStringKey}) {
         GC_RemoveRootObject(viewClass->prototype);
         viewClass->prototype = nullptr;
     }
     AnimCurveProperties_ForgetPrototypes();
+    SequenceNodeProperties_ForgetPrototypes();
 }

@@ -5,6 +5,9 @@
 #include <cstdint>
 
 #include "Files/Animation/Sequence_ScriptView.h"
+
+class IKeyframeStore;
+class TrackEvalNode;
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_Error.h"
@@ -50,3 +53,16 @@ inline const RValue* SequenceProperty_ArrayItems(const RValue* value, int32_t& c
     count = value->array->length;
     return value->array->items;
 }
+
+// A keyframe list property: the whole list as views, or one keyframe; -1 without a store.
+void SequenceProperty_GetKeyframes(RValue* result, int32_t argc, RValue* args, const IKeyframeStore* store);
+// Replaces a store's keyframes by an array of keyframe views; a missing store raises the text.
+void SequenceProperty_SetKeyframes(int32_t argc, RValue* args, IKeyframeStore* store, const char* missingStoreText);
+// A list of evaluation nodes (a node's children or an instance's top level) as views, or one.
+void SequenceProperty_ReturnNodeList(RValue* result, int32_t argc, RValue* args, TrackEvalNode* first);
+
+// The clip-mask track's "mask" and "subject" accessors.
+QK_BUILTIN(SequenceClipMask_GetMask);
+QK_BUILTIN(SequenceClipMask_SetMask);
+QK_BUILTIN(SequenceClipMask_GetSubject);
+QK_BUILTIN(SequenceClipMask_SetSubject);

@@ -1,29 +1,8 @@
 // Collected views of sequence objects and their ownership of objects made by game code.
 #include "Files/Animation/Sequence_ScriptView.h"
 
-#include <mutex>
-#include <vector>
-
 #include "Files/Animation/Sequence_ScriptProperties.h"
 #include "Files/Code/Code_GC.h"
-
-namespace {
-
-// Objects whose views the collector's thread released: freeing them detaches further views and
-// changes the root list, which only the main thread may do.
-std::mutex g_sequenceViewOrphanMutex;
-std::vector<std::unique_ptr<CSequenceBaseClass>> g_sequenceViewPendingOrphans;
-
-void SequenceView_FreePendingOrphans() {
-    std::vector<std::unique_ptr<CSequenceBaseClass>> pending;
-    {
-        std::lock_guard<std::mutex> lock(g_sequenceViewOrphanMutex);
-        pending.swap(g_sequenceViewPendingOrphans);
-    }
-    pending.clear();
-}
-
-}  // namespace
 
 CSequenceView::CSequenceView(CSequenceBaseClass* target) : QKObjectBase(0, KIND_UNSET), m_target(target) {
     m_kind = target->m_kind;
@@ -36,27 +15,28 @@ CSequenceView::~CSequenceView() {
     if (m_target != nullptr && m_target->m_view == this) m_target->m_view = nullptr;
 }
 
-void CSequenceView::Free(bool keepMap) {
-    FreeVariables(keepMap, nullptr);
-    if (m_orphan) m_orphan->m_view = nullptr;
+// Runs on the main thread in both ways of release (the sweep calls it before handing the view
+// to the collector's thread): freeing an unattached object detaches the views of what it holds,
+// which changes the collector's roots.
+void CSequenceView::PreFree() {
+    QKObjectBase::PreFree();
+    if (m_target != nullptr && m_target->m_view == this) m_target->m_view = nullptr;
     m_orphan.reset();
     m_target = nullptr;
+}
+
+void CSequenceView::Free(bool keepMap) {
+    PreFree();
+    FreeVariables(keepMap, nullptr);
     delete this;
 }
 
 void CSequenceView::ThreadFree(bool keepMap, GCThreadFreeContext* context) {
     FreeVariables(keepMap, context);
-    if (m_orphan) {
-        m_orphan->m_view = nullptr;
-        std::lock_guard<std::mutex> lock(g_sequenceViewOrphanMutex);
-        g_sequenceViewPendingOrphans.push_back(std::move(m_orphan));
-    }
-    m_target = nullptr;
     delete this;
 }
 
 CSequenceView* SequenceView_Of(CSequenceBaseClass* target) {
-    SequenceView_FreePendingOrphans();
     if (target->m_view != nullptr) return target->m_view;
     auto* view = new CSequenceView(target);
     GC_AddRootObject(view);
@@ -64,7 +44,6 @@ CSequenceView* SequenceView_Of(CSequenceBaseClass* target) {
 }
 
 CSequenceView* SequenceView_Adopt(std::unique_ptr<CSequenceBaseClass> orphan) {
-    SequenceView_FreePendingOrphans();
     auto* view = new CSequenceView(orphan.get());
     view->m_orphan = std::move(orphan);
     return view;

@@ -22,6 +22,7 @@ public:
     ~CSequenceView() override;
     void Free(bool keepMap) override;
     void ThreadFree(bool keepMap, GCThreadFreeContext* context) override;
+    void PreFree() override;
 
     CSequenceBaseClass* m_target;
     // Set while the view owns an object no engine structure holds yet.

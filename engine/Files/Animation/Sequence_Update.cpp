@@ -1,9 +1,11 @@
 // The per-frame update of sequence instances and the dispatch of their events.
 #include "Files/Animation/Sequence_Update.h"
+#include "Files/IO/IO_Events.h"
 
 #include <vector>
 
 #include "Files/Animation/AnimCurve_Main.h"
+#include "Files/Animation/Sequence_Audio.h"
 #include "Files/Animation/Sequence_Evaluate.h"
 #include "Files/Animation/Sequence_Instances.h"
 #include "Files/Animation/Sequence_Layers.h"
@@ -66,6 +68,7 @@ void UpdateOneSequenceElement(CRoom* room, int32_t elementId, double frameRate) 
         if (sequence != nullptr) {
             SequenceStack_Push(sequence);
             SequenceInstance_CreateInstances(instance, sequence->m_tracks, -1, -1, layer != nullptr ? layer->m_id : -1);
+            SequenceInstance_CreateAudioEmitters(instance, sequence->m_tracks);
             SequenceStack_Pop();
         }
         instance->m_initialised = true;
@@ -217,6 +220,7 @@ int32_t SequenceInstance_CreateForElement(CLayerSequenceElement* element) {
 void SequenceInstance_FreeByIndex(int32_t index) {
     CSequenceInstance* instance = SequenceManager::GetInstance(index);
     SequenceInstance_ReleaseInstances(instance);
+    SequenceInstance_FreeAudio(instance);
     SequenceManager::FreeInstance(instance);
 }
 
@@ -263,6 +267,6 @@ void Sequence_Install() {
     prepare.sequences = Sequence_BindEventFunctions;
     Run_SetPrepareHooks(prepare);
     EventMapSources sources;
-    sources.eventData = SequenceEvents_EventData;
+    sources.eventData = IO_CurrentEventData;
     Variable_SetEventMapSources(sources);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Files/Buffer/Buffer_Manager.h"
+#include "Files/Object/Object_Events.h"
 #include "Files/Object/Object_Passes.h"
 #include "Files/Run/Run_Step.h"
 #include "Files/Support/Support_DataStructures.h"
@@ -129,7 +130,11 @@ AsyncStep AsyncFindNextStep(uint64_t walk) {
 // the handlers did.
 void AsyncDeliver(int32_t eventNumber, int32_t mapIndex) {
     g_AsyncLoadMap = mapIndex;
-    if (eventNumber >= 60) Event_AsyncPass(eventNumber);
+    if (eventNumber >= 60) {
+        // Running sequences hear the event first (only the system event has a method of theirs).
+        if (const auto sequenceEvents = Run_StepHooks().sequenceEvents) sequenceEvents(EVENT_OTHER, eventNumber);
+        Event_AsyncPass(eventNumber);
+    }
     if (g_AsyncLoadMap >= 0) DS_DestroyMapAt(g_AsyncLoadMap);
     g_AsyncLoadMap = -1;
 }

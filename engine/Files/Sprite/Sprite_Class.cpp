@@ -11,6 +11,7 @@
 
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Sprite/Sprite_NineSlice.h"
+#include "Files/Sprite/Sprite_Vector.h"
 #include "Platform/MemoryManager.h"
 
 CSprite::CSprite() = default;
@@ -53,6 +54,8 @@ void CSprite::Clear() {
     m_sequence = nullptr;
     delete m_skeleton;
     m_skeleton = nullptr;
+    FreeVectorData();
+    m_vectorFromGameData = false;
     m_maskData = nullptr;
     m_fileMaskCount = 0;
     m_masksPerFrame = false;
@@ -113,7 +116,17 @@ void CSprite::ComputeBoundingBox() {
         m_bboxLeft = m_bboxTop = m_bboxRight = m_bboxBottom = 0;
         return;
     }
-    if (m_kind == SPRITE_KIND_VECTOR) return;  // the vector reader sets the box from its data
+    if (m_kind == SPRITE_KIND_VECTOR) {
+        // The box of the vector data's bounds.
+        if (m_vector != nullptr) {
+            const SpriteRect box = Vector_BoundsBox(m_vector->timeline.bounds);
+            m_bboxLeft = box.left;
+            m_bboxTop = box.top;
+            m_bboxRight = box.right;
+            m_bboxBottom = box.bottom;
+        }
+        return;
+    }
     // Automatic: the union of the frames' pixels with alpha above 0; frames that exist only on
     // texture pages are read back first.
     if (m_bitmaps == nullptr && !ReadFramesFromTexturePages()) return;
@@ -166,6 +179,10 @@ SpriteFrameTexture CSprite::GetTexture(int32_t frame) const {
 SpriteRect CSprite::GetFrameBounds(int32_t frame) const {
     SpriteRect bounds = {0, 0, 0, 0};
     if (frame < 0 || frame >= m_frameCount) return bounds;
+    if (m_kind == SPRITE_KIND_VECTOR) {
+        if (m_vector == nullptr || frame >= static_cast<int32_t>(m_vector->timeline.frames.size())) return bounds;
+        return Vector_BoundsBox(m_vector->timeline.frames[static_cast<size_t>(frame)].bounds);
+    }
     if (m_entries != nullptr) {
         const TexturePageEntry* entry = m_entries[frame];
         if (entry == nullptr) return bounds;

@@ -3,10 +3,10 @@
 //
 // A bitmap sprite's frames are regions of texture pages (texture page entries of the game data,
 // or owned entries of a sprite built at run time). Vector and skeletal sprites are recognised by
-// their kind; their bodies are read by their own loaders, so without those such sprites keep no
-// frames. The class is spread over several files: the object's life and derived values
-// (Sprite_Class.cpp), the SPRT record (Sprite_Load.cpp), collision masks (Sprite_Masks.cpp,
-// Sprite_Collision.cpp) and nine-slices (Sprite_NineSlice.cpp).
+// their kind and read by their own loaders. The class is spread over several files: the object's
+// life and derived values (Sprite_Class.cpp), the SPRT record (Sprite_Load.cpp), collision masks
+// (Sprite_Masks.cpp, Sprite_Collision.cpp), nine-slices (Sprite_NineSlice.cpp) and vector data
+// (Sprite_VectorLoad.cpp, Sprite_VectorDraw.cpp).
 #pragma once
 
 #include <cstddef>
@@ -21,6 +21,13 @@ class CSkeletonSprite;
 class CSequence;
 class Sprite_GCProxy;
 struct TexturePageEntry;
+struct SpriteVectorData;
+struct VectorBitmapBytes;
+struct VectorDisplayObject;
+struct VectorGradient;
+struct VectorItem;
+struct VectorShapeGroup;
+struct VectorColourTransform;
 
 // Sprite kinds.
 constexpr int32_t SPRITE_KIND_BITMAP = 0;
@@ -62,6 +69,9 @@ struct SpriteChunkContext {
     const uint32_t* pageItems;
     size_t pageItemCount;
 };
+
+// A problem of a sprite's data as text, printf-style (at most 255 characters).
+std::string Sprite_FormatProblem(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // What a sprite is loaded from a file with.
 struct SpriteLoadRequest {
@@ -109,8 +119,8 @@ public:
     // The frame (wrapped) as its sprite draws it; nothing for vector sprites, sprites without
     // frames and sprites with neither entries nor textures.
     SpriteFrameTexture GetTexture(int32_t frame) const;
-    // The frame's rectangle {left, top, right, bottom} of its trimmed image; all zero for a frame
-    // outside 0 .. frame count - 1 or without an entry.
+    // The frame's rectangle {left, top, right, bottom} of its trimmed image (a vector frame's
+    // bounds); all zero for a frame outside 0 .. frame count - 1 or without an entry.
     SpriteRect GetFrameBounds(int32_t frame) const;
     // The in-memory pixels of a bitmap sprite's frame in 0 .. frame count - 1, else null.
     const uint32_t* GetFrameBitmap(int32_t frame) const;
@@ -218,7 +228,38 @@ public:
     bool CollideRectangle(int32_t frame, const SpriteRect& box, int32_t x, int32_t y, float xscale,
                           float yscale, float angle, const SpriteRect& rectangle);
 
+    // Vector sprites (Sprite_VectorLoad.cpp, Sprite_VectorDraw.cpp). LoadVector reads a vector
+    // data block of `size` bytes and sets the frame count, size, box and radius; false with
+    // `problem` set when the block is damaged (a count or index past its data, a bitmap that does
+    // not decode), the vector data then freed.
+    bool LoadVector(const uint8_t* block, uint32_t size, int32_t xOrigin, int32_t yOrigin, std::string& problem);
+    // Reads a vector file (save area first, then the program folder); on success the sprite is a
+    // vector sprite. A damaged file writes its problem to the debug console.
+    bool LoadVectorFile(const char* name, int32_t xOrigin, int32_t yOrigin);
+    void FreeVectorData();
+    // Makes a bitmap item's texture from its bytes by bitmap kind (0-9; others give nothing).
+    bool DecodeVectorBitmap(VectorItem& item, int32_t kind, int32_t width, int32_t height,
+                            const VectorBitmapBytes& bytes, std::string& problem);
+    static uint32_t GradientColour(const VectorGradient& gradient, int32_t ratio);
+    // A 256 x 1 texture for a linear gradient, 64 x 64 for a radial one.
+    static void CreateGradientTexture(VectorGradient& gradient);
+    // Draws a frame (wrapped) of the vector data; nothing without data or frames.
+    void DrawVector(int32_t frame, float xOrigin, float yOrigin, float x, float y, float xscale, float yscale,
+                    float angle, uint32_t colour, float alpha);
+    // Tiles of the frame over an area, each drawn by DrawVector.
+    void DrawVectorTiled(int32_t frame, float x, float y, float xscale, float yscale, bool tileHorizontally,
+                         bool tileVertically, float areaLeft, float areaTop, float areaWidth, float areaHeight,
+                         uint32_t colour, float alpha);
+
     bool IsSkeleton() const { return m_kind == SPRITE_KIND_SKELETON; }
+    // For tests against a skeleton's polygons: room point (px, py) taken back into the frame of
+    // the sprite placed at (x, y) with its scales and angle lies in the frame and, for a precise
+    // sprite with masks, on a solid mask pixel. EnsureMasks first.
+    bool PlacedPixelSolid(int32_t frame, float x, float y, float xscale, float yscale, float angle, float px,
+                          float py) const;
+    // skeleton_find_slot: fills the list with the slots of the instance's skeleton at the point;
+    // false for other sprites or without an instance.
+    bool FindSkeletonSlot(CInstance* instance, float px, float py, int32_t list);
 
     int32_t m_maskCount = 0;              // decoded masks
     CSpriteMask* m_masks = nullptr;
@@ -236,6 +277,7 @@ public:
     CSequence* m_sequence = nullptr;      // the sequence that animates the sprite, or null
     CNineSliceData* m_nineSlice = nullptr;
     Sprite_GCProxy* m_nineSliceProxy = nullptr;
+    SpriteVectorData* m_vector = nullptr;  // a vector sprite's items and timeline, else null
     int32_t m_bboxMode = SPRITE_BBOX_AUTOMATIC;
     int32_t m_bboxLeft = 0;  // inclusive, in frame pixels
     int32_t m_bboxTop = 0;
@@ -261,10 +303,21 @@ public:
     bool m_preload = true;
     bool m_masksPerFrame = false;      // the record has exactly one mask per frame
     bool m_ownsEntries = false;        // m_entries point into m_ownedEntries
+    bool m_vectorFromGameData = false; // set while a vector body is read from the game data
 
 private:
     // Reads the body of a bitmap sprite's record from `position` on.
     bool LoadBitmapBody(const SpriteChunkContext& context, uint64_t position, std::string& problem);
+    // Reads a vector body: its version, texture page entries (version 8 on) and the block.
+    bool LoadVectorBody(const SpriteChunkContext& context, uint64_t position, std::string& problem);
+    // Draws one display object of a frame; fringes only with `antialias`.
+    void DrawVectorObject(const VectorDisplayObject& object, const float composite[16], const float textureMatrix[16],
+                          const uint8_t colourSet[4], const uint8_t fringeSet[4], bool antialias);
+    // Draws a shape's meshes; the number of triangles drawn.
+    int32_t DrawVectorShape(const VectorItem& shape, const float world[16], const float textureMatrix[16],
+                            float fringeScale, bool antialias, bool texturedSolids,
+                            const VectorColourTransform& transform, const uint8_t colourSet[4],
+                            const uint8_t fringeSet[4], int32_t solidTexture, float solidU, float solidV);
     // Reads a skeletal body and builds m_skeleton; a skeleton that does not load is reported on
     // the debug console and leaves the sprite skeletal without usable data.
     void LoadSkeletonBody(const SpriteChunkContext& context, uint64_t position, uint32_t record);
@@ -272,6 +325,10 @@ private:
     // drawn when it holds a skeleton state.
     void DrawSkeletonFrame(double subimage, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
                            float alpha);
+    // An instance showing its skeletal sprite: the instance is the one being drawn meanwhile,
+    // so its own skeleton state is posed at its image_index and its events reach it.
+    void DrawSkeletonForInstance(CInstance* instance, float xscale, float yscale, float angle, uint32_t colour,
+                                 float alpha);
     // Shrinks every owned entry to its frame's pixels with alpha above 0.
     void TrimOwnedEntries();
     // The decoded mask of a wrapped frame, or null without masks.

@@ -1,7 +1,7 @@
 // Sprite drawing: each operation picks the frame, skips sprites that cannot be seen and hands the
 // frame to the nine-slice renderer or to the texture table's quad routines (a frame's texture page
-// entry, or the texture id of a run-time frame without one). Vector and skeletal sprites have no
-// frames until their renderers exist, so they draw nothing here.
+// entry, or the texture id of a run-time frame without one), or to the vector and skeleton
+// renderers for those kinds.
 #include <algorithm>
 #include <cmath>
 
@@ -70,9 +70,15 @@ void CSprite::Draw(double subimage, float x, float y, float xscale, float yscale
     const int32_t n = m_frameCount;
     if (n <= 0 || (m_sequence != nullptr && subimage < 0)) return;
     const int32_t index = SpriteDraw_Wrap(Real_TruncateToInt64(std::floor(subimage)), n);
-    if (IsCulled(x, y, xscale, yscale)) return;
+    // Skeletons are not culled: their extent is the posed skeleton's, not the frame's.
     if (m_kind == SPRITE_KIND_SKELETON) {
         if (m_skeleton != nullptr && m_skeleton->IsValid()) DrawSkeletonFrame(subimage, x, y, xscale, yscale, angle, colour, alpha);
+        return;
+    }
+    if (IsCulled(x, y, xscale, yscale)) return;
+    if (m_kind == SPRITE_KIND_VECTOR) {
+        DrawVector(index, static_cast<float>(m_xOrigin), static_cast<float>(m_yOrigin), x, y, xscale, yscale, angle,
+                   colour, alpha);
         return;
     }
     if (m_kind != SPRITE_KIND_BITMAP) return;
@@ -93,12 +99,24 @@ void CSprite::Draw(double subimage, float x, float y, float xscale, float yscale
 
 // The instance forms cull before they pick the frame, and take the truncated image_index.
 void CSprite::DrawInstance(CInstance* instance) {
+    if (instance != nullptr && m_kind == SPRITE_KIND_SKELETON) {
+        DrawSkeletonForInstance(instance, instance->m_imageXScale, instance->m_imageYScale, instance->m_imageAngle,
+                                instance->m_imageBlend, instance->m_imageAlpha);
+        return;
+    }
     if (instance == nullptr || IsCulled(instance->m_x, instance->m_y, instance->m_imageXScale, instance->m_imageYScale)) {
         return;
     }
     const int32_t n = m_frameCount;
-    if (n <= 0 || m_kind != SPRITE_KIND_BITMAP) return;
+    if (n <= 0) return;
     const int32_t index = SpriteDraw_Wrap(Real_TruncateToInt64(instance->m_imageIndex), n);
+    if (m_kind == SPRITE_KIND_VECTOR) {
+        DrawVector(index, static_cast<float>(m_xOrigin), static_cast<float>(m_yOrigin), instance->m_x, instance->m_y,
+                   instance->m_imageXScale, instance->m_imageYScale, instance->m_imageAngle, instance->m_imageBlend,
+                   instance->m_imageAlpha);
+        return;
+    }
+    if (m_kind != SPRITE_KIND_BITMAP) return;
     if (NineSliceEnabled()) {
         m_nineSlice->DrawStretched(instance->m_x, instance->m_y, static_cast<float>(m_width) * instance->m_imageXScale,
                                    static_cast<float>(m_height) * instance->m_imageYScale, instance->m_imageAngle,
@@ -124,7 +142,13 @@ void CSprite::DrawSimple(int32_t frame, float x, float y) {
     const int32_t n = m_frameCount;
     if (n <= 0 || (m_sequence != nullptr && frame < 0)) return;
     const int32_t index = SpriteDraw_Wrap(frame, n);
-    if (IsCulled(x, y, 1.0f, 1.0f) || m_kind != SPRITE_KIND_BITMAP) return;
+    if (IsCulled(x, y, 1.0f, 1.0f)) return;
+    if (m_kind == SPRITE_KIND_VECTOR) {
+        DrawVector(index, static_cast<float>(m_xOrigin), static_cast<float>(m_yOrigin), x, y, 1.0f, 1.0f, 0.0f,
+                   0xFFFFFF, 1.0f);
+        return;
+    }
+    if (m_kind != SPRITE_KIND_BITMAP) return;
     if (NineSliceEnabled()) {
         m_nineSlice->DrawStretched(x, y, static_cast<float>(m_width), static_cast<float>(m_height), 0.0f, 0xFFFFFF,
                                    1.0f, index, this);
@@ -141,9 +165,19 @@ void CSprite::DrawSimple(int32_t frame, float x, float y) {
 }
 
 void CSprite::DrawInstanceSimple(CInstance* instance) {
+    if (instance != nullptr && m_kind == SPRITE_KIND_SKELETON) {
+        DrawSkeletonForInstance(instance, 1.0f, 1.0f, 0.0f, 0xFFFFFF, 1.0f);
+        return;
+    }
     if (instance == nullptr || IsCulled(instance->m_x, instance->m_y, 1.0f, 1.0f)) return;
     const int32_t n = m_frameCount;
-    if (n <= 0 || m_kind != SPRITE_KIND_BITMAP) return;
+    if (n <= 0) return;
+    if (m_kind == SPRITE_KIND_VECTOR) {
+        DrawVector(SpriteDraw_Wrap(Real_TruncateToInt64(instance->m_imageIndex), n), static_cast<float>(m_xOrigin),
+                   static_cast<float>(m_yOrigin), instance->m_x, instance->m_y, 1.0f, 1.0f, 0.0f, 0xFFFFFF, 1.0f);
+        return;
+    }
+    if (m_kind != SPRITE_KIND_BITMAP) return;
     if (NineSliceEnabled()) {
         const float wrapped = std::fmod(std::fmod(instance->m_imageIndex, static_cast<float>(n)) + n, static_cast<float>(n));
         m_nineSlice->DrawStretched(instance->m_x, instance->m_y, static_cast<float>(m_width),
@@ -166,14 +200,20 @@ void CSprite::DrawStretched(int32_t frame, float x, float y, float width, float 
     const int32_t n = m_frameCount;
     if (n <= 0 || (m_sequence != nullptr && frame < 0)) return;
     if (!(width > 0.0f) || !(height > 0.0f) || m_width <= 0 || m_height <= 0) return;
-    if (m_kind != SPRITE_KIND_BITMAP) return;
+    if (m_kind == SPRITE_KIND_SKELETON) return;
     const int32_t index = SpriteDraw_Wrap(frame, n);
+    const float xscale = width / static_cast<float>(m_width);
+    const float yscale = height / static_cast<float>(m_height);
+    if (m_kind == SPRITE_KIND_VECTOR) {
+        // The frame's top-left corner lands on (x, y).
+        DrawVector(index, 0.0f, 0.0f, x, y, xscale, yscale, 0.0f, colour, alpha);
+        return;
+    }
+    if (m_kind != SPRITE_KIND_BITMAP) return;
     if (NineSliceEnabled()) {
         m_nineSlice->DrawStretched(x, y, width, height, 0.0f, colour, alpha, index, this);
         return;
     }
-    const float xscale = width / static_cast<float>(m_width);
-    const float yscale = height / static_cast<float>(m_height);
     const SpriteFrameTexture texture = GetTexture(index);
     if (texture.entry != nullptr) {
         if (!GR_Texture_DrawTPE(texture.entry, 0, 0, x, y, xscale, yscale, 0, colour, alpha)) {
@@ -239,6 +279,12 @@ void CSprite::DrawPos(int32_t frame, float x1, float y1, float x2, float y2, flo
 void CSprite::DrawTiled(int32_t frame, float x, float y, float xscale, float yscale, bool tileHorizontally,
                         bool tileVertically, float areaLeft, float areaTop, float areaWidth, float areaHeight,
                         uint32_t colour, float alpha) {
+    if (m_kind == SPRITE_KIND_VECTOR) {
+        if (m_frameCount <= 0 || (m_sequence != nullptr && frame < 0) || SpriteDraw_RefusesNineSlice(*this)) return;
+        DrawVectorTiled(SpriteDraw_Wrap(frame, m_frameCount), x, y, xscale, yscale, tileHorizontally, tileVertically,
+                        areaLeft, areaTop, areaWidth, areaHeight, colour, alpha);
+        return;
+    }
     SpriteFrameTexture texture;
     if (!SpriteDraw_PartFrame(*this, frame, texture)) return;
     const float xo = static_cast<float>(m_xOrigin);

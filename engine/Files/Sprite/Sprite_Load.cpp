@@ -11,11 +11,13 @@
 #include <bit>
 #include <cstdarg>
 #include <cstdio>
+#include <vector>
 
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Animation/Sequence_Load.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_NineSlice.h"
+#include "Files/Sprite/Sprite_Vector.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -25,8 +27,13 @@ constexpr int32_t kSpriteMaxSide = 16384;
 constexpr uint32_t kSpritePlainHeaderSize = 60;
 constexpr uint32_t kSpriteNineSliceWords = 10;
 
-std::string SpriteProblem(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string SpriteProblem(const char* format, ...) {
+bool SpriteIsPageItem(const SpriteChunkContext& context, uint32_t offset) {
+    return std::binary_search(context.pageItems, context.pageItems + context.pageItemCount, offset);
+}
+
+}  // namespace
+
+std::string Sprite_FormatProblem(const char* format, ...) {
     char text[256];
     va_list arguments;
     va_start(arguments, format);
@@ -35,24 +42,18 @@ std::string SpriteProblem(const char* format, ...) {
     return text;
 }
 
-bool SpriteIsPageItem(const SpriteChunkContext& context, uint32_t offset) {
-    return std::binary_search(context.pageItems, context.pageItems + context.pageItemCount, offset);
-}
-
-}  // namespace
-
 bool CSprite::LoadFromChunk(const SpriteChunkContext& context, uint32_t record, std::string& problem) {
     Clear();
     const GameFileImage& file = *context.file;
     if (!file.Holds(record, kSpritePlainHeaderSize)) {
-        problem = SpriteProblem("has a record at %u that runs past the file", record);
+        problem = Sprite_FormatProblem("has a record at %u that runs past the file", record);
         return false;
     }
     const auto word = [&](uint32_t position) { return static_cast<int32_t>(file.U32(record + position)); };
     const int32_t width = word(4);
     const int32_t height = word(8);
     if (width < 0 || height < 0 || width > kSpriteMaxSide || height > kSpriteMaxSide) {
-        problem = SpriteProblem("has a size of %d x %d", width, height);
+        problem = Sprite_FormatProblem("has a size of %d x %d", width, height);
         return false;
     }
     m_width = width;
@@ -76,7 +77,7 @@ bool CSprite::LoadFromChunk(const SpriteChunkContext& context, uint32_t record, 
     uint32_t nineSliceOffset = 0;
     if (frameWord != -1) {
         if (frameWord < 0) {
-            problem = SpriteProblem("has a frame count of %d", frameWord);
+            problem = Sprite_FormatProblem("has a frame count of %d", frameWord);
             Clear();
             return false;
         }
@@ -84,7 +85,7 @@ bool CSprite::LoadFromChunk(const SpriteChunkContext& context, uint32_t record, 
     } else {
         const uint32_t extendedSize = context.version2 ? 80 : 68;
         if (!file.Holds(record, extendedSize)) {
-            problem = SpriteProblem("has an extended header that runs past the file");
+            problem = Sprite_FormatProblem("has an extended header that runs past the file");
             Clear();
             return false;
         }
@@ -101,7 +102,7 @@ bool CSprite::LoadFromChunk(const SpriteChunkContext& context, uint32_t record, 
             }
             if (headerVersion >= 3) {
                 if (!file.ReadU32(uint64_t{record} + 80, nineSliceOffset)) {
-                    problem = SpriteProblem("has an extended header that runs past the file");
+                    problem = Sprite_FormatProblem("has an extended header that runs past the file");
                     Clear();
                     return false;
                 }
@@ -118,15 +119,16 @@ bool CSprite::LoadFromChunk(const SpriteChunkContext& context, uint32_t record, 
             }
             break;
         case SPRITE_KIND_VECTOR:
-            // Its body belongs to the vector reader: without it the sprite keeps its kind and has
-            // no frames.
-            m_frameCount = 0;
+            if (!LoadVectorBody(context, uint64_t{record} + body, problem)) {
+                Clear();
+                return false;
+            }
             break;
         case SPRITE_KIND_SKELETON:
             LoadSkeletonBody(context, uint64_t{record} + body, record);
             break;
         default:
-            problem = SpriteProblem("has sprite kind %d", m_kind);
+            problem = Sprite_FormatProblem("has sprite kind %d", m_kind);
             Clear();
             return false;
     }
@@ -136,14 +138,14 @@ bool CSprite::LoadFromChunk(const SpriteChunkContext& context, uint32_t record, 
         const char* sequenceProblem = nullptr;
         m_sequence = Sequence_ReadStandalone(file, sequenceOffset, sequenceProblem);
         if (m_sequence == nullptr) {
-            problem = SpriteProblem("has a sequence that %s", sequenceProblem);
+            problem = Sprite_FormatProblem("has a sequence that %s", sequenceProblem);
             Clear();
             return false;
         }
     }
     if (nineSliceOffset != 0) {
         if (!file.Holds(nineSliceOffset, kSpriteNineSliceWords * 4)) {
-            problem = SpriteProblem("has nine-slice data at %u outside the file", nineSliceOffset);
+            problem = Sprite_FormatProblem("has nine-slice data at %u outside the file", nineSliceOffset);
             Clear();
             return false;
         }
@@ -161,22 +163,63 @@ bool CSprite::LoadFromChunk(const SpriteChunkContext& context, uint32_t record, 
     return true;
 }
 
+// A version word; from version 8 an entry count and that many texture-page-item offsets (0 =
+// none), which the block's bitmaps and gradients name by index; then the vector data block, which
+// runs on to the end of the file at most.
+bool CSprite::LoadVectorBody(const SpriteChunkContext& context, uint64_t position, std::string& problem) {
+    const GameFileImage& file = *context.file;
+    int32_t version = 0;
+    if (!file.ReadS32(position, version)) {
+        problem = Sprite_FormatProblem("has a vector version that runs past the file");
+        return false;
+    }
+    position += 4;
+    std::vector<TexturePageEntry*> entries;
+    if (version >= 8) {
+        int32_t count = 0;
+        if (!file.ReadS32(position, count) || count < 0 ||
+            !file.Holds(position + 4, uint64_t{static_cast<uint32_t>(count)} * 4)) {
+            problem = Sprite_FormatProblem("has %d vector texture entries that run past the file", count);
+            return false;
+        }
+        position += 4;
+        for (int32_t i = 0; i < count; ++i, position += 4) {
+            const uint32_t entry = file.U32(static_cast<uint32_t>(position));
+            if (entry != 0 && !SpriteIsPageItem(context, entry)) {
+                problem = Sprite_FormatProblem("vector entry %d names offset %u, which is not a texture-page item",
+                                               i, entry);
+                return false;
+            }
+            entries.push_back(entry == 0 ? nullptr : reinterpret_cast<TexturePageEntry*>(file.Base() + entry));
+        }
+    }
+    m_vectorFromGameData = true;
+    std::string vectorProblem;
+    if (!LoadVector(file.Base() + position, static_cast<uint32_t>(file.Size() - position), m_xOrigin, m_yOrigin,
+                    vectorProblem)) {
+        problem = vectorProblem;
+        return false;
+    }
+    m_vector->entries = std::move(entries);
+    return true;
+}
+
 bool CSprite::LoadBitmapBody(const SpriteChunkContext& context, uint64_t position, std::string& problem) {
     const GameFileImage& file = *context.file;
     int32_t frameCount = m_frameCount;
     if (context.version2 && frameCount == 0) {
         if (!file.ReadS32(position, frameCount)) {
-            problem = SpriteProblem("has a frame count that runs past the file");
+            problem = Sprite_FormatProblem("has a frame count that runs past the file");
             return false;
         }
         position += 4;
         if (frameCount < 0) {
-            problem = SpriteProblem("has a frame count of %d", frameCount);
+            problem = Sprite_FormatProblem("has a frame count of %d", frameCount);
             return false;
         }
     }
     if (!file.Holds(position, uint64_t{static_cast<uint32_t>(frameCount)} * 4 + 4)) {
-        problem = SpriteProblem("has %d frames that run past the file", frameCount);
+        problem = Sprite_FormatProblem("has %d frames that run past the file", frameCount);
         return false;
     }
     if (frameCount > 0) {
@@ -187,7 +230,7 @@ bool CSprite::LoadBitmapBody(const SpriteChunkContext& context, uint64_t positio
         position += 4;
         if (entry == 0) continue;
         if (!SpriteIsPageItem(context, entry)) {
-            problem = SpriteProblem("frame %d names offset %u, which is not a texture-page item", frame, entry);
+            problem = Sprite_FormatProblem("frame %d names offset %u, which is not a texture-page item", frame, entry);
             return false;
         }
         m_entries[frame] = reinterpret_cast<TexturePageEntry*>(file.Base() + entry);
@@ -197,14 +240,14 @@ bool CSprite::LoadBitmapBody(const SpriteChunkContext& context, uint64_t positio
     const int32_t maskCount = static_cast<int32_t>(file.U32(static_cast<uint32_t>(position)));
     position += 4;
     if (maskCount < 0) {
-        problem = SpriteProblem("has a mask count of %d", maskCount);
+        problem = Sprite_FormatProblem("has a mask count of %d", maskCount);
         return false;
     }
     if (maskCount > 0) {
         const uint64_t maskBytes = uint64_t{static_cast<uint32_t>(maskCount)} * static_cast<uint64_t>(m_height) *
                                    ((static_cast<uint64_t>(m_width) + 7) / 8);
         if (!file.Holds(position, maskBytes)) {
-            problem = SpriteProblem("has %d masks that run past the file", maskCount);
+            problem = Sprite_FormatProblem("has %d masks that run past the file", maskCount);
             return false;
         }
         m_maskData = file.Base() + position;

@@ -256,8 +256,16 @@ int32_t Sprite_Add(const char* name, int32_t frameCount, bool precise, bool remo
         return index;
     }
     const std::string path = File_FindSaveThenBundle(name);
-    if (path.empty() || SpriteIsVectorFile(path)) return -1;
+    if (path.empty()) return -1;
     const int32_t index = SpriteNewSlot();
+    if (SpriteIsVectorFile(path)) {
+        if (!g_sprites[index]->LoadVectorFile(path.c_str(), xOrigin, yOrigin)) {
+            SpriteDropLastSlot();
+            return -1;
+        }
+        SpriteNameSlot(index);
+        return index;
+    }
     const SpriteLoadRequest request = {path.c_str(), frameCount, precise, removeBackground, smooth,
                                        xOrigin,      yOrigin,    !removeBackground};
     if (!g_sprites[index]->LoadFromFile(request)) {

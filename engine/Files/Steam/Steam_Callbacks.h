@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "layers/store/Store_Library.h"
 
@@ -69,3 +70,32 @@ class CCallResult : public CCallbackBase {
     std::function<void(const Data&, bool)> m_handler;
     uint64_t m_callHandle = 0;
 };
+
+// A call result kept by the store platform until its result arrived. Its handler runs inside
+// the library's pump, so the object is freed only after the pump (Steam_FreeCallResults).
+void Steam_KeepCallResult(std::unique_ptr<CCallbackBase> callResult);
+void Steam_FinishCallResult(CCallbackBase* callResult);
+// Frees the call results whose result arrived, or all of them (unregistering those still
+// waiting) at shut-down.
+void Steam_FreeCallResults(bool all);
+
+template <typename Data>
+class CSteamOneShotResult : public CCallResult<Data> {
+  public:
+    explicit CSteamOneShotResult(std::function<void(const Data&, bool ioFailure)> handler)
+        : CCallResult<Data>([this, run = std::move(handler)](const Data& data, bool ioFailure) {
+              run(data, ioFailure);
+              Steam_FinishCallResult(this);
+          }) {}
+};
+
+// Arms a one-shot handler for a call handle. A handle of 0 arms nothing: the handler never
+// runs.
+template <typename Data>
+void Steam_ArmCallResult(uint64_t callHandle,
+                         std::function<void(const Data&, bool ioFailure)> handler) {
+    if (callHandle == 0) return;
+    auto callResult = std::make_unique<CSteamOneShotResult<Data>>(std::move(handler));
+    callResult->Set(callHandle);
+    Steam_KeepCallResult(std::move(callResult));
+}

@@ -1,8 +1,10 @@
 #include "Files/Steam/Steam_Init.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "Files/IO/IO_GameData.h"
 #include "Files/Run/Run_Step.h"
@@ -68,6 +70,10 @@ struct SteamState {
 };
 
 SteamState g_steam;
+
+// One-shot call results waiting for their result, and those whose result arrived.
+std::vector<std::unique_ptr<CCallbackBase>> g_steamCallResults;
+std::vector<CCallbackBase*> g_steamFinishedCallResults;
 
 tagIConsole& SteamLog() {
     return Console_Debug();
@@ -158,6 +164,7 @@ bool _steamInit() {
     SteamLog().Output("Steam - Steam_Friends_Init()\n");
     Steam_Friends_Init();
     SteamLog().Output("Steam - Steam_UGC_Init()\n");
+    Steam_UGC_Init();
     g_steam.initialised = true;
     SteamLog().Output("g_bSteamInitialised being set to true");
     return true;
@@ -227,6 +234,7 @@ bool Steam_IsInitialised() {
 void Steam_Tick() {
     if (!g_steam.initialised) return;
     g_steam.exports.runCallbacks();
+    Steam_FreeCallResults(false);
     Steam_UserStats_Tick();
 }
 
@@ -244,6 +252,8 @@ void Steam_Shutdown() {
     SteamLog().Output("Steam_Shutdown4\n");
     Steam_Friends_Release();
     SteamLog().Output("Steam_Shutdown5\n");
+    Steam_UGC_Release();
+    Steam_FreeCallResults(true);
     SteamLog().Output("Steam_Shutdown6\n");
     g_steam.exports.shutdown();
     SteamLog().Output("Steam_Shutdown7\n");
@@ -278,6 +288,26 @@ void Steam_UnregisterCallResult(CCallbackBase* callback, uint64_t callHandle) {
         g_steam.exports.unregisterCallResult(callback, callHandle);
 }
 
+void Steam_KeepCallResult(std::unique_ptr<CCallbackBase> callResult) {
+    g_steamCallResults.push_back(std::move(callResult));
+}
+
+void Steam_FinishCallResult(CCallbackBase* callResult) {
+    g_steamFinishedCallResults.push_back(callResult);
+}
+
+void Steam_FreeCallResults(bool all) {
+    if (all) {
+        g_steamCallResults.clear();
+    } else {
+        std::erase_if(g_steamCallResults, [](const std::unique_ptr<CCallbackBase>& kept) {
+            return std::find(g_steamFinishedCallResults.begin(), g_steamFinishedCallResults.end(),
+                             kept.get()) != g_steamFinishedCallResults.end();
+        });
+    }
+    g_steamFinishedCallResults.clear();
+}
+
 const char* Steam_LastError() {
     return g_steam.lastError;
 }
@@ -287,6 +317,8 @@ void Steam_ResetForTests() {
     Steam_RemoteStorage_Release();
     Steam_Screenshots_Release();
     Steam_Friends_Release();
+    Steam_UGC_Release();
+    Steam_FreeCallResults(true);
     Steam_FreeLibrary();
     g_steam = SteamState{};
 }

@@ -100,6 +100,7 @@ void Steam_UserStats_Init() {
     g_steamUserStatCallbacks = std::make_unique<UserStatCallbacks>();
     g_steamStatsReceived = false;
     g_steamStorePending = false;
+    Steam_Leaderboards_Init();
     if (StoreUserStats* stats = SteamStats_Interface()) stats->RequestCurrentStats();
 }
 
@@ -112,6 +113,7 @@ void Steam_UserStats_Tick() {
 
 void Steam_UserStats_Shutdown() {
     g_steamUserStatCallbacks.reset();
+    Steam_Leaderboards_Release();
 }
 
 bool SteamStats_SetAchievement(RValue* result, const RValue* args) {

@@ -51,6 +51,10 @@ void Variable_SetEventMapSources(const EventMapSources& sources) {
     if (sources.iapData != nullptr) g_EventMaps.iapData = sources.iapData;
 }
 
+int32_t Variable_AsyncLoadMap() { return g_EventMaps.asyncLoad != nullptr ? g_EventMaps.asyncLoad() : kNoMap; }
+
+int32_t Variable_EventDataMap() { return g_EventMaps.eventData != nullptr ? g_EventMaps.eventData() : kNoMap; }
+
 void Variable_ClearEventMapSources() {
     g_EventMaps = EventMapSources{};
 }

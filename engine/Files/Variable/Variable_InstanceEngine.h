@@ -16,5 +16,8 @@ struct EventMapSources {
 };
 // Keeps the routines already installed where the given ones are unset.
 void Variable_SetEventMapSources(const EventMapSources& sources);
+// The maps async_load and event_data read now (-1 for none).
+int32_t Variable_AsyncLoadMap();
+int32_t Variable_EventDataMap();
 // Clears every routine (tests).
 void Variable_ClearEventMapSources();

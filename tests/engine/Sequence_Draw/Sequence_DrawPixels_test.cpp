@@ -1,5 +1,7 @@
 // Sequence elements drawn on an offscreen window and read back: a graphic track placed by its
 // position and scale tracks, a nested sequence, and clip masks (nested too).
+#include <tuple>
+
 #include "Files/Animation/Sequence_Draw.h"
 #include "Files/Animation/Sequence_Evaluate.h"
 #include "Files/Animation/Sequence_Update.h"
@@ -188,4 +190,26 @@ TEST_F(SequencePixels, ClipMasksShowTheirSubjectOnlyInsideTheMaskAndNest) {
     }
     EXPECT_EQ(Sequence_OpenClipMaskCount(), 0);
     EXPECT_EQ(RenderState::GetRenderState(RS_STENCILENABLE), stencilBefore);
+}
+
+// The instance a sequence created is drawn by its instance track (its own layer element leaves
+// it out), where the track's position put it.
+TEST_F(SequencePixels, InstanceTrackDrawsItsInstance) {
+    AddObject(0, "oSquare")->m_spriteIndex = square;
+    PrepareObjects();
+    CSequence* sequence = MakeDrawnSequence();
+    auto track = std::make_unique<CSequenceInstanceTrack>();
+    KeyChannelMap<CInstanceTrackKey> channels;
+    channels[0] = std::make_unique<CInstanceTrackKey>();
+    channels[0]->m_objectIndex = 0;
+    track->m_store.AddKeyframe(0, 100, false, false, channels);
+    AddHeldParameter(track.get(), TRACK_PARAM_POSITION, {12, 8});
+    sequence->m_tracks.push_back(std::move(track));
+    const std::vector<uint32_t> screen = DrawPlaying(sequence);
+    ASSERT_FALSE(screen.empty());
+    for (auto [x, y, expected] : {std::tuple{12, 8, kSeqWhite}, {15, 11, kSeqWhite}, {16, 8, kSeqBlue},
+                                  {11, 8, kSeqBlue}, {0, 0, kSeqBlue}}) {
+        EXPECT_TRUE(graphics_test::NearColour(At(screen, x, y), expected))
+            << x << "," << y << " " << graphics_test::Hex(At(screen, x, y));
+    }
 }

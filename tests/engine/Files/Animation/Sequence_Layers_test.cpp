@@ -6,6 +6,7 @@
 #include "Files/Animation/Sequence_Layers.h"
 #include "Files/Animation/Sequence_Object.h"
 #include "Files/Animation/Sequence_Update.h"
+#include "Files/Background/Background_Main.h"
 #include "Files/Room/Room_LayerOps.h"
 #include "Files/Room/Room_Layers.h"
 #include "Files/Sprite/Sprite_Class.h"
@@ -122,4 +123,42 @@ TEST_F(SpriteSequenceLayers, ADamagedSpriteSequenceFailsTheSprite) {
     game.sprites[0].sequence->tracks[0].model = "Unheard";
     EXPECT_FALSE(LoadGame(game).loaded);
     EXPECT_NE(GameData_FailureText().find("sequence"), std::string::npos) << GameData_FailureText();
+}
+
+TEST_F(SpriteSequenceLayers, TilemapsFollowTheirTilesetAnimation) {
+    Background_RegisterLoader();
+    datafile::GameDataDescription game;
+    game.header.majorVersion = 2;
+    datafile::TilesetDesc tiles;
+    tiles.framesPerTile = 4;
+    tiles.tileCount = 1;
+    tiles.frameTime = 100000;  // ten animation frames a second
+    tiles.tiles = {0, 0, 0, 0};
+    datafile::BackgroundDesc animated;
+    animated.name = "tAnimated";
+    animated.tileset = tiles;
+    datafile::BackgroundDesc still = animated;
+    still.name = "tStill";
+    still.tileset->frameTime = 0;
+    game.backgrounds = {animated, still};
+    ASSERT_TRUE(LoadGame(game).loaded) << GameData_FailureText();
+    CLayer* layer = Layer_Create(&room, 0, "tiles");
+    auto* tilemap = static_cast<CLayerTilemapElement*>(Layer_NewElement(LAYER_ELEMENT_TILEMAP));
+    tilemap->m_tileset = 0;
+    Layer_AddElement(&room, layer, tilemap, false);
+    auto* unanimated = static_cast<CLayerTilemapElement*>(Layer_NewElement(LAYER_ELEMENT_TILEMAP));
+    unanimated->m_tileset = 1;
+    Layer_AddElement(&room, layer, unanimated, false);
+    // At ten game frames a second the frame moves on by one a game frame and wraps after 3.
+    for (float expected : {1.0f, 2.0f, 3.0f, 0.0f, 1.0f}) {
+        Room_UpdateLayersAt(&room, 10.0);
+        EXPECT_FLOAT_EQ(tilemap->m_frame, expected);
+    }
+    Room_UpdateLayersAt(&room, 20.0);
+    EXPECT_FLOAT_EQ(tilemap->m_frame, 1.5f);
+    // A tile set without a frame time, and a frame rate of 0, leave the frame as it is.
+    Room_UpdateLayersAt(&room, 0.0);
+    EXPECT_FLOAT_EQ(tilemap->m_frame, 1.5f);
+    EXPECT_EQ(unanimated->m_frame, 0.0f);
+    Background_Shutdown();
 }

@@ -12,6 +12,7 @@
 #include "Files/Animation/Sequence_Load.h"
 #include "Files/Animation/Sequence_Update.h"
 #include "Files/Code/Code_Convert.h"
+#include "Files/IO/IO_AsyncRequests.h"
 #include "Files/Code/Code_String.h"
 #include "Files/Room/Room_LayerOps.h"
 #include "Files/Room/Room_Layers.h"
@@ -20,6 +21,7 @@
 #include "Files/Support/Support_DataStructures_Map.h"
 #include "Files/Variable/Variable_InstanceEngine.h"
 #include "Sequence_TestSupport.h"
+#include "Sequence_ViewTestSupport.h"
 #include "engine/Files/Object/Object_TestSupport.h"
 
 namespace {
@@ -231,4 +233,57 @@ TEST_F(SequencePlayback, InstanceTracksCreateAndDriveTheirInstances) {
     Layer_RemoveAll(&m_room);
     EXPECT_FALSE(existing->m_instanceFlags & INSTANCE_FLAG_DESTROYED);
     m_room.RemoveDestroyedInstances();
+}
+
+// The instance's "elementID" finds the element playing it, even when the id it keeps is stale,
+// and its "event_data" is the map being broadcast.
+TEST_F(SequencePlayback, InstanceViewFindsItsElementAndTheBroadcastMap) {
+    CSequence* sequence = MakePlaybackSequence(10, 1, 1, 1);
+    CSequenceInstance* instance = Play(sequence);
+    CSequenceView* view = SequenceView_Of(instance);
+    auto read = [&](const char* name) {
+        RValue value = SequenceViewTest_Get(view, name);
+        const double real = RValue_ToReal(&value);
+        RValue_Free(&value);
+        return real;
+    };
+    EXPECT_EQ(read("elementID"), elementId);
+    instance->m_elementId = elementId + 100;
+    EXPECT_EQ(read("elementID"), elementId);
+    EXPECT_EQ(instance->m_elementId, elementId);
+    EXPECT_EQ(read("event_data"), -1);
+    AddMessageKeyframe(sequence, 0, {"hello"});
+    objtest::Behaviours()[kBroadcastCode] = [&](CInstance*, CInstance*) {
+        heard.push_back(std::to_string(static_cast<int32_t>(read("event_data")) == SequenceEvents_EventData()));
+    };
+    Update();
+    EXPECT_EQ(heard, std::vector<std::string>{"1"});
+    g_RunRoom = nullptr;
+    EXPECT_EQ(read("elementID"), -1);
+    g_RunRoom = &m_room;
+}
+
+// An asynchronous system event reaches the running sequences' "event_async_system" method before
+// the objects, with its map readable as the instance's "async_load".
+TEST_F(SequencePlayback, AsyncSystemEventsCallTheSequenceMethodFirst) {
+    constexpr int32_t kAsyncMethodCode = 5;
+    Async_Install();
+    const int32_t method = Script_Add("tsl_Script_seqAsync", kAsyncMethodCode);
+    Script_GetByIndex(method)->Prepare();
+    CSequence* sequence = MakePlaybackSequence(10, 1, 1, 1);
+    sequence->m_eventFunctionNames[6] = "tsl_Script_seqAsync";
+    ASSERT_TRUE(Sequence_BindEventFunctions());
+    CSequenceInstance* instance = Play(sequence);
+    double seen = -2;
+    objtest::Behaviours()[kAsyncMethodCode] = [&](CInstance*, CInstance*) {
+        RValue value = SequenceViewTest_Get(SequenceView_Of(instance), "async_load");
+        seen = RValue_ToReal(&value);
+        RValue_Free(&value);
+    };
+    const int32_t map = DS_MapCreateFromPairs(0, nullptr);
+    Async_PostMapEvent(map, 75);
+    Async_ProcessRequests();
+    EXPECT_EQ(objtest::CalledCodes(), std::vector<int32_t>{kAsyncMethodCode});
+    EXPECT_EQ(seen, map);
+    Async_FreeAll();
 }

@@ -68,6 +68,7 @@ TEST_F(SpriteChunk, RecordsOfEveryHeaderFormLoad) {
     datafile::SpriteDesc vector = SpriteOf("sVector", 4, 4);
     vector.headerVersion = 1;
     vector.kind = 1;
+    vector.vector = datafile::VectorBodyDesc{};  // a block without items or frames
     datafile::SpriteDesc empty;
     empty.empty = true;
     game.sprites = {plain, empty, speed, sliced, vector};
@@ -116,7 +117,7 @@ TEST_F(SpriteChunk, RecordsOfEveryHeaderFormLoad) {
     EXPECT_TRUE(withSlices->NineSliceEnabled());
     EXPECT_EQ(withSlices->m_frameCount, 1);
 
-    // A vector body waits for its reader: the sprite keeps its kind and has no frames.
+    // A vector body without frames: the sprite has no frames and no frame textures.
     EXPECT_EQ(Sprite_Get(4)->m_kind, SPRITE_KIND_VECTOR);
     EXPECT_EQ(Sprite_Get(4)->m_frameCount, 0);
     EXPECT_FALSE(Sprite_Get(4)->GetTexture(0).Valid());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Files/Steam/Steam_Init.h"
+#include "engine/Files/Steam/Steam_ScriptedClient.h"
 #include "layers/store/Store_Library.h"
 #include "support/Test_Files.h"
 
@@ -28,15 +29,17 @@ struct ScriptedStoreScript {
 };
 
 ScriptedStoreScript g_storeScript;
+// The interfaces the client gives, each of the class that serves its version.
+storetest::ScriptedStore g_storeInitInterfaces;
 
 class ScriptedStoreClient : public StoreClient {
   public:
-    void* GetInterface(int32_t user, int32_t, const char* version) override {
+    void* GetInterface(int32_t user, int32_t pipe, const char* version) override {
         g_storeScript.versionsAsked.push_back(version);
         g_storeScript.usersAsked.push_back(user);
         const bool given = static_cast<int32_t>(g_storeScript.versionsAsked.size()) <=
                            g_storeScript.interfacesGiven;
-        return given ? this : nullptr;
+        return given ? g_storeInitInterfaces.GetInterface(user, pipe, version) : nullptr;
     }
     void SetWarningMessageHook(StoreWarningHook hook) override { g_storeScript.warningHook = hook; }
 };
@@ -190,6 +193,8 @@ TEST_F(SteamInitTest, AStartedClientGivesInterfacesUntilTheFirstNullAndShutsDown
                        "Steam - Steam_Screenshots_Init()\n"
                        "Steam - Steam_Friends_Init()\n"
                        "Steam - Steam_UGC_Init()\n"
+                       "Logged in steam user id -1\n"
+                       "SteamUGC is NULL, stopping init\n"
                        "g_bSteamInitialised being set to trueSteam_Init\n"
                        "LoadSteamLib and _steamInit both ok\n"),
               std::string::npos)
