@@ -40,8 +40,10 @@ constexpr uint32_t OBJECT_FLAG_QUEUED = 0x10;         // on the collector's mark
 // older container references). The collector's promotions keep the object in the set of its
 // generation, so releasing it takes one lookup.
 constexpr uint32_t OBJECT_FLAG_REMEMBERED_OWN = 0x20;
-// Listed, as a container of younger objects, in remembered sets below its own generation.
-constexpr uint32_t OBJECT_FLAG_REMEMBERED_BELOW = 0x40;
+// Listed in remembered sets of generations other than its own: as a container of younger
+// objects in sets below its generation, or as the global object, in the oldest generation's set
+// whatever its own generation (a global object made after the game data is young).
+constexpr uint32_t OBJECT_FLAG_REMEMBERED_OTHER = 0x40;
 
 // The property hooks of the script-object runtime; a null hook is inherited along the
 // prototype chain.

@@ -139,32 +139,28 @@ void GC_RemoveRootObject(QKObjectBase* object) {
     }
 }
 
-void GC_RemoveFromRememberedSets(QKObjectBase* object) {
-    GC_ForgetUpTo(object, object->m_generation);
-}
+void GC_RemoveFromRememberedSets(QKObjectBase* object) { GC_Forget(object); }
 
 void GC_Remember(int32_t generation, QKObjectBase* object) {
     g_GCGenerations[generation].rememberedSet.Insert(object, object);
     object->m_flags |= generation == object->m_generation ? OBJECT_FLAG_REMEMBERED_OWN
-                                                          : OBJECT_FLAG_REMEMBERED_BELOW;
+                                                          : OBJECT_FLAG_REMEMBERED_OTHER;
 }
 
-void GC_ForgetUpTo(QKObjectBase* object, int32_t g) {
+void GC_Forget(QKObjectBase* object) {
     const uint32_t flags = object->m_flags;
-    if (!(flags & (OBJECT_FLAG_REMEMBERED_OWN | OBJECT_FLAG_REMEMBERED_BELOW))) return;
-    // An object is listed only in sets up to its own generation: the barrier lists it in its
-    // own generation's set and, as a container, in sets below its generation, and the shift of
-    // the sets moves entries up only with the promotion of their objects.
-    const int32_t generation = object->m_generation;
-    const int32_t last = std::min({g, generation, GC_GENERATION_COUNT - 1});
-    if (flags & OBJECT_FLAG_REMEMBERED_BELOW) {
-        for (int32_t k = 0; k <= last; ++k) g_GCGenerations[k].rememberedSet.Remove(object);
-    } else if (last == generation) {
-        g_GCGenerations[generation].rememberedSet.Remove(object);
+    if (!(flags & (OBJECT_FLAG_REMEMBERED_OWN | OBJECT_FLAG_REMEMBERED_OTHER))) return;
+    // The sets of other generations are searched whole: they hold containers above the set and
+    // a young global object in the oldest generation's set, so neither the object's generation
+    // nor the collected one bounds them. Only containers and the global object carry that flag.
+    if (flags & OBJECT_FLAG_REMEMBERED_OTHER) {
+        for (GCGeneration& generation : g_GCGenerations) generation.rememberedSet.Remove(object);
+    } else {
+        // Promotions move a set's members with the set, so the object is listed in its own
+        // generation's set only.
+        g_GCGenerations[object->m_generation].rememberedSet.Remove(object);
     }
-    if (g >= generation) {
-        object->m_flags &= ~(OBJECT_FLAG_REMEMBERED_OWN | OBJECT_FLAG_REMEMBERED_BELOW);
-    }
+    object->m_flags &= ~(OBJECT_FLAG_REMEMBERED_OWN | OBJECT_FLAG_REMEMBERED_OTHER);
 }
 
 void GCRememberedSet_Shrink(GCRememberedSet* set, int32_t minimum) {

@@ -316,13 +316,13 @@ void DisposeUnreachable(int32_t g, GCGeneration& generation) {
     }
 }
 
-void SweepObject(QKObjectBase* object, int32_t slot, int32_t g) {
+void SweepObject(QKObjectBase* object, int32_t slot) {
     if (object->m_gcSlot != slot) {
         std::printf("Entry in wrong slot - entry = %d, actual = %d\n", object->m_gcSlot, slot);
         std::fflush(stdout);
         object->m_gcSlot = slot;
     }
-    GC_ForgetUpTo(object, g);
+    GC_Forget(object);
     if (object->m_kind != OBJECT_KIND_METHOD && g_GC.multithreadInEffect) {
         object->PreFree();
         GCObjectTable_ReleaseSlot(object);
@@ -342,7 +342,7 @@ void Sweep(int32_t g, GCGeneration& generation, int32_t tableCount) {
         [&](int32_t slot) {
             QKObjectBase* object = g_GCTable.slots[slot];
             if (object == nullptr || object->m_generation > g) return;
-            SweepObject(object, slot, g);
+            SweepObject(object, slot);
             ++generation.collected;
         },
         PrefetchRememberedEntry);

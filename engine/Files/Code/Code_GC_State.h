@@ -116,9 +116,9 @@ inline bool GC_InSweepRange(int32_t slot) {
 
 // Lists an object in generation k's remembered set.
 void GC_Remember(int32_t generation, QKObjectBase* object);
-// Takes an object out of the remembered sets of generations 0..g; objects never listed are
-// skipped without a lookup.
-void GC_ForgetUpTo(QKObjectBase* object, int32_t g);
+// Takes an object out of every remembered set that lists it; objects never listed are skipped
+// without a lookup.
+void GC_Forget(QKObjectBase* object);
 
 // Shrinks a sparse set to the smallest power of two >= max(minimum, count x 1.6666666) when
 // that is smaller than its capacity.

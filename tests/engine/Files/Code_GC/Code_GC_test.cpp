@@ -290,6 +290,26 @@ TEST_F(Collector, ReleasedObjectsLeaveTheRememberedSetsTheyMovedThrough) {
     }
 }
 
+// A global object made after the game data is young, yet listed in the oldest generation's set.
+// Released, or swept once another global replaced it, it must leave that set too, or the next
+// collection of the oldest generation would mark it after its memory was reused.
+TEST_F(Collector, YoungGlobalObjectLeavesTheOldestSetWhenReleased) {
+    QKObjectBase* replaced = NewStruct();
+    GC_SetGlobalObject(replaced);
+    ASSERT_EQ(replaced->m_generation, 0);
+    ASSERT_EQ(GenerationsRemembering(replaced), std::vector<int32_t>{GC_GENERATION_COUNT - 1});
+    MakeGlobal();
+    GC_Collect(0);
+    ASSERT_FALSE(IsRegistered(replaced));
+    EXPECT_TRUE(GenerationsRemembering(replaced).empty());
+    GC_ReleaseGlobalRoots();
+
+    QKObjectBase* released = NewStruct();
+    GC_SetGlobalObject(released);
+    GC_ReleaseGlobalRoots();
+    EXPECT_TRUE(GenerationsRemembering(released).empty());
+}
+
 // The engine keeps its layer- and camera-script selves for later rooms: a collection between
 // rooms (a game ended, the next not yet started) must not free them.
 TEST_F(Collector, EngineScriptSelvesLiveWithoutARoom) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Code/Code_GC_State.h"
@@ -59,6 +61,15 @@ inline bool IsRegistered(const QKObjectBase* object) {
         if (g_GCTable.slots[slot] == object) return true;
     }
     return false;
+}
+
+// The generations whose remembered sets list the object (never dereferences it).
+inline std::vector<int32_t> GenerationsRemembering(QKObjectBase* object) {
+    std::vector<int32_t> generations;
+    for (int32_t k = 0; k < GC_GENERATION_COUNT; ++k) {
+        if (g_GCGenerations[k].rememberedSet.FindIndex(object) >= 0) generations.push_back(k);
+    }
+    return generations;
 }
 
 // The object table agrees with itself: a slot's occupancy bit is set exactly when it holds an
