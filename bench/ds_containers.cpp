@@ -5,6 +5,7 @@
 // per-cell work. Each case runs several repetitions; after the runs every case's ratio to its
 // baseline is printed as min / median / max over the repetitions.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <random>
@@ -24,6 +25,7 @@ namespace {
 
 constexpr int32_t kKeyCount = 1000000;
 constexpr int32_t kGridSide = 1000;
+constexpr int kBenchHeapThreshold = 1 << 30;
 
 RValue BenchNumber(double real) {
     RValue value;
@@ -36,6 +38,7 @@ RValue BenchNumber(double real) {
 // Distinct keys, as numbers and as texts, in insertion order and in another order for lookups.
 struct BenchKeys {
     std::vector<double> numbers;
+    std::vector<RValue> numberValues;  // the same numbers as number values
     std::vector<double> numberLookups;
     std::vector<std::string> texts;
     std::vector<RValue> textValues;  // the same texts as string values
@@ -48,6 +51,7 @@ const BenchKeys& Keys() {
         std::mt19937 random(42);
         for (int32_t i = 0; i < kKeyCount; ++i) {
             made.numbers.push_back(i * 1.5 + 0.25);
+            made.numberValues.push_back(BenchNumber(made.numbers.back()));
             made.texts.push_back("key_" + std::to_string(random()) + "_" + std::to_string(i));
             RValue text;
             RValue_InitUndefined(&text);
@@ -155,14 +159,12 @@ void MapExistsTexts_unordered_map(benchmark::State& state) {
 
 // ---- Lists ----
 
+// Both sides append the same ready-made values, so neither pays for building them.
 void ListAdd(benchmark::State& state) {
     const BenchKeys& keys = Keys();
     for (auto _ : state) {
         CDS_List list;
-        for (double key : keys.numbers) {
-            const RValue v = BenchNumber(key);
-            list.Add(&v);
-        }
+        for (const RValue& value : keys.numberValues) list.Add(&value);
         benchmark::DoNotOptimize(list.m_items);
     }
 }
@@ -171,7 +173,7 @@ void ListAdd_vector(benchmark::State& state) {
     const BenchKeys& keys = Keys();
     for (auto _ : state) {
         std::vector<RValue> list;
-        for (double key : keys.numbers) list.push_back(BenchNumber(key));
+        for (const RValue& value : keys.numberValues) list.push_back(value);
         benchmark::DoNotOptimize(list.data());
     }
 }
@@ -318,6 +320,13 @@ QK_DS_BENCH(GridValueSearch_loop);
 #undef QK_DS_BENCH
 
 int main(int argc, char** argv) {
+    // glibc moves its threshold for serving large blocks from fresh mappings each time such a
+    // block is freed, so a case's blocks would come from warm heap memory or from fresh pages
+    // (a page fault per 4 KB touched) depending on which cases ran before it and on the sizes
+    // they freed. Fixing the threshold above every block used here, and keeping freed memory,
+    // gives every case the same warm heap whatever runs first.
+    mallopt(M_MMAP_THRESHOLD, kBenchHeapThreshold);
+    mallopt(M_TRIM_THRESHOLD, kBenchHeapThreshold);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     BenchRatioReporter reporter;

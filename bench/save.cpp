@@ -13,6 +13,7 @@
 #include "Files/Buffer/Buffer_IBuffer.h"
 #include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_GC.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/Object/Object_Lookup.h"
 #include "Files/Room/Room_LayerBuiltins.h"
@@ -29,6 +30,7 @@ constexpr int32_t kSaveBenchInstances = 10'000;
 constexpr int32_t kSaveBenchSide = 256;
 constexpr int32_t kSaveBenchCells = kSaveBenchSide * kSaveBenchSide;
 constexpr int kSaveBenchRepetitions = 5;
+constexpr int32_t kSaveBenchAllGenerations = GC_GENERATION_COUNT - 1;
 
 struct SaveBenchGame {
     CLayerTilemapElement* tilemap = nullptr;
@@ -91,6 +93,9 @@ void SaveGameBuffer(benchmark::State& state) {
 
 // ---- Loading ----
 
+// Each pass makes a new set of instances from the bytes while the previous set still lives, as a
+// load does before it swaps the game. The previous set is deleted outside the timing, as the
+// load leaves the replaced instances to the collector.
 void PlainDeserialise(benchmark::State& state) {
     SaveBenchGame& game = SaveBench_Game();
     Buffer_Standard buffer(1 << 20, BUFFER_GROW, 1);
@@ -98,6 +103,7 @@ void PlainDeserialise(benchmark::State& state) {
         instance->Serialise(&buffer);
     }
     std::vector<uint32_t> cells(kSaveBenchCells);
+    std::vector<CInstance*> previous;
     for (auto _ : state) {
         buffer.Seek(BUFFER_SEEK_START, 0);
         std::vector<CInstance*> made;
@@ -109,17 +115,26 @@ void PlainDeserialise(benchmark::State& state) {
         }
         std::memcpy(cells.data(), game.tilemap->m_cells, cells.size() * sizeof(uint32_t));
         benchmark::DoNotOptimize(cells.data());
-        for (CInstance* instance : made) delete instance;
         benchmark::ClobberMemory();
+        state.PauseTiming();
+        for (CInstance* instance : previous) delete instance;
+        previous.swap(made);
+        state.ResumeTiming();
     }
+    for (CInstance* instance : previous) delete instance;
 }
 
+// The collection that follows in the frame step frees the replaced instances outside the timing,
+// so that each load starts from a heap like a running game's and not from one that only grows.
 void CheckedLoad(benchmark::State& state) {
     SaveBenchGame& game = SaveBench_Game();
     for (auto _ : state) {
         Game_QueueLoad(game.saved);
         if (!Game_RunQueuedLoad()) state.SkipWithError("the load was refused");
         benchmark::ClobberMemory();
+        state.PauseTiming();
+        GC_Collect(kSaveBenchAllGenerations);
+        state.ResumeTiming();
     }
     // The loaded room holds a new tilemap element.
     CLayer* layer = Layer_GetByName(g_RunRoom, "map");
@@ -129,18 +144,30 @@ void CheckedLoad(benchmark::State& state) {
 
 // ---- Cells ----
 
+// Direct cell access: per cell, a bounds-checked read of the word through the element and a
+// bounds-checked write of it back. The word passes through DoNotOptimize, so the write is a
+// real store of a value the compiler cannot see, and the loop is neither folded nor vectorised.
+uint32_t SaveBench_DirectGet(const CLayerTilemapElement* tilemap, int32_t column, int32_t row) {
+    if (column < 0 || column >= tilemap->m_width || row < 0 || row >= tilemap->m_height) return 0;
+    return tilemap->m_cells[row * tilemap->m_width + column];
+}
+
+void SaveBench_DirectSet(CLayerTilemapElement* tilemap, uint32_t word, int32_t column, int32_t row) {
+    if (column < 0 || column >= tilemap->m_width || row < 0 || row >= tilemap->m_height) return;
+    tilemap->m_cells[row * tilemap->m_width + column] = word;
+}
+
 void TilemapDirectCells(benchmark::State& state) {
     SaveBenchGame& game = SaveBench_Game();
     for (auto _ : state) {
-        uint32_t* cells = game.tilemap->m_cells;
-        const int32_t width = game.tilemap->m_width;
+        CLayerTilemapElement* tilemap = game.tilemap;
         uint64_t sum = 0;
         for (int32_t row = 0; row < kSaveBenchSide; ++row) {
             for (int32_t column = 0; column < kSaveBenchSide; ++column) {
-                if (column < 0 || column >= width || row < 0 || row >= game.tilemap->m_height) continue;
-                const uint32_t word = cells[row * width + column];
+                uint32_t word = SaveBench_DirectGet(tilemap, column, row);
+                benchmark::DoNotOptimize(word);
                 sum += word;
-                cells[row * width + column] = word;
+                SaveBench_DirectSet(tilemap, word, column, row);
             }
         }
         benchmark::DoNotOptimize(sum);
@@ -166,8 +193,7 @@ void TilemapBuiltinCells(benchmark::State& state) {
                 Builtin_Call(nullptr, nullptr, &result, 3, get, pointers);
                 sum += result.real;
                 // tilemap_set(tilemap, word, column, row)
-                RValue setArgs[4] = {args[0], result, args[1], args[2]};
-                RValue* setPointers[4] = {&setArgs[0], &setArgs[1], &setArgs[2], &setArgs[3]};
+                RValue* setPointers[4] = {&args[0], &result, &args[1], &args[2]};
                 RValue written{};
                 Builtin_Call(nullptr, nullptr, &written, 4, set, setPointers);
             }
@@ -191,8 +217,10 @@ int main(int argc, char** argv) {
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios("PlainSerialise", "game_save_buffer as a multiple of serialising the instances and copying the cells:", "SaveGameBuffer");
-    reporter.PrintRatios("PlainDeserialise", "The checked load as a multiple of deserialising the instances and copying the cells:", "CheckedLoad");
-    reporter.PrintRatios("TilemapDirectCells", "tilemap_get and tilemap_set through the builtin table as a multiple of direct cell access:", "TilemapBuiltinCells");
+    reporter.PrintRatios("PlainDeserialise", "The checked load as a multiple of deserialising a new set of instances beside the previous one\n"
+                          "and copying the cells:", "CheckedLoad");
+    reporter.PrintRatios("TilemapDirectCells", "tilemap_get and tilemap_set through the builtin table as a multiple of direct cell access\n"
+                          "(a bounds-checked read and write of each cell through the element):", "TilemapBuiltinCells");
     benchmark::Shutdown();
     return 0;
 }

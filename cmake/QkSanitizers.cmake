@@ -21,3 +21,8 @@ if(QK_BUILD_FUZZ)
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
+
+# Reports need file and line, not variables: sanitized builds carry line tables only.
+if(NOT QK_SANITIZE STREQUAL "")
+  add_compile_options(${QK_LINE_TABLES_ONLY})
+endif()

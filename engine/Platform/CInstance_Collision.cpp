@@ -6,6 +6,7 @@
 
 #include "Files/Code/Code_Value.h"
 #include "Files/Sprite/Sprite_Class.h"
+#include "Files/Sprite/Sprite_Main.h"
 #include "Files/Sprite/Sprite_Math.h"
 #include "Platform/CInstance.h"
 
@@ -42,11 +43,30 @@ bool ExtentMissesBox(const CInstance* instance, float x1, float y1, float x2, fl
            maxY < instance->m_bboxTop;
 }
 
+// An instance with a skeleton state takes its box from the skeleton's bounding polygons when it
+// has any: the box is then fresh and the instance precise. The instance is the current skeleton
+// instance meanwhile, so that posing runs its animation-update event.
+bool SkeletonBoxComputed(CInstance* instance) {
+    CSkeletonInstance* state = instance->m_skeletonState;
+    if (state == nullptr) return false;
+    CInstance* previous = SkeletonAnimation_CurrentInstance();
+    SkeletonAnimation_SetCurrentInstance(instance);
+    int32_t box[4];
+    const bool computed = state->GetBoundingBox(instance->GetImageIndex(), instance->m_x, instance->m_y,
+                                                instance->m_imageXScale, instance->m_imageYScale,
+                                                instance->m_imageAngle, instance, box);
+    SkeletonAnimation_SetCurrentInstance(previous);
+    if (!computed) return false;
+    instance->m_bboxLeft = box[0], instance->m_bboxTop = box[1];
+    instance->m_bboxRight = box[2], instance->m_bboxBottom = box[3];
+    instance->m_instanceFlags = (instance->m_instanceFlags & ~INSTANCE_FLAG_BBOX_DIRTY) | INSTANCE_FLAG_PRECISE_MASK;
+    return true;
+}
+
 }  // namespace
 
-// Skeleton sprites would let their skeleton compute the box first; no instance holds a skeleton
-// state (there is no skeleton runtime), so only the sprite's box is used.
 void CInstance::RefreshBoxForTest() {
+    SkeletonBoxComputed(this);
     if ((m_instanceFlags & INSTANCE_FLAG_BBOX_DIRTY) != 0) ComputeBoundingBox(true);
 }
 
@@ -60,6 +80,8 @@ bool CInstance::CollidePoint(float x, float y, bool precise) {
     if (!HasFrames(sprite)) return false;
     if (sprite->m_rotatedRectMask && !QuadHitsPoint(x, y)) return false;
     if (!precise || !sprite->m_precise) return true;
+    if (m_skeletonState != nullptr)
+        return m_skeletonState->CollidePoint(GetImageIndex(), m_x, m_y, m_imageXScale, m_imageYScale, m_imageAngle, x, y);
     return sprite->CollidePoint(FrameOf(this), BoxOf(this), Math_NearestInt32(m_x),
                                 Math_NearestInt32(m_y), m_imageXScale, m_imageYScale,
                                 m_imageAngle, Math_NearestInt32(x), Math_NearestInt32(y));
@@ -72,6 +94,9 @@ bool CInstance::CollideRectangle(float x1, float y1, float x2, float y2, bool pr
     if (!HasFrames(sprite)) return false;
     if (sprite->m_rotatedRectMask && !QuadHitsRect(x1, y1, x2, y2)) return false;
     if (!precise || (m_instanceFlags & INSTANCE_FLAG_PRECISE_MASK) == 0) return true;
+    if (m_skeletonState != nullptr)
+        return m_skeletonState->CollideRectangle(GetImageIndex(), m_x, m_y, m_imageXScale, m_imageYScale,
+                                                 m_imageAngle, x1, y1, x2, y2);
     const SpriteRect rectangle = {Math_NearestInt32(std::min(x1, x2)),
                                   Math_NearestInt32(std::min(y1, y2)),
                                   Math_NearestInt32(std::max(x1, x2)),
@@ -113,6 +138,9 @@ bool CInstance::CollideLine(float x1, float y1, float x2, float y2, bool precise
     if (!HasFrames(sprite)) return false;
     if (sprite->m_rotatedRectMask && !QuadHitsLine(x1, y1, x2, y2)) return false;
     if (!precise || (m_instanceFlags & INSTANCE_FLAG_PRECISE_MASK) == 0) return true;
+    if (m_skeletonState != nullptr)
+        return m_skeletonState->CollideLine(GetImageIndex(), m_x, m_y, m_imageXScale, m_imageYScale, m_imageAngle, x1,
+                                            y1, x2, y2);
     return sprite->CollideLine(FrameOf(this), BoxOf(this), Math_NearestInt32(m_x),
                                Math_NearestInt32(m_y), m_imageXScale, m_imageYScale, m_imageAngle,
                                Math_NearestInt32(x1), Math_NearestInt32(y1),
@@ -152,6 +180,11 @@ bool CInstance::CollideEllipse(float x1, float y1, float x2, float y2, bool prec
     if (!HasFrames(sprite)) return false;
     if (sprite->m_rotatedRectMask && !QuadHitsEllipse(x1, y1, x2, y2)) return false;
     if (!precise || (m_instanceFlags & INSTANCE_FLAG_PRECISE_MASK) == 0) return true;
+    if (m_skeletonState != nullptr) {
+        const int32_t rectangle[4] = {ellipse.left, ellipse.top, ellipse.right, ellipse.bottom};
+        return m_skeletonState->CollideEllipse(GetImageIndex(), m_x, m_y, m_imageXScale, m_imageYScale,
+                                               m_imageAngle, rectangle);
+    }
     return sprite->CollideEllipse(FrameOf(this), BoxOf(this), Math_NearestInt32(m_x),
                                   Math_NearestInt32(m_y), m_imageXScale, m_imageYScale,
                                   m_imageAngle, ellipse);
@@ -190,18 +223,31 @@ bool CInstance::CollideInstance(CInstance* other, bool precise, bool refreshBoxe
                                other->m_imageYScale, other->m_imageAngle);
 }
 
-// This instance holds a skeleton state: against another skeleton the polygons' edges are
-// crossed; against a sprite the other's box must cross one of the skeleton's polygons.
-bool CInstance::CollideSkeleton(CInstance* other, bool) {
+// This instance holds a skeleton state. Both take their boxes (from their skeletons where they
+// can), which must overlap; a precise test then crosses the polygons' edges of two skeletons, or
+// looks for a solid pixel of the other's mask inside this skeleton's polygons.
+bool CInstance::CollideSkeleton(CInstance* other, bool precise) {
     CSkeletonInstance* mine = m_skeletonState;
     CSkeletonInstance* theirs = other->m_maskIndex < 0 ? other->GetSkeletonState() : nullptr;
+    RefreshBoxForTest();
+    other->RefreshBoxForTest();
+    const bool boxesOverlap = static_cast<int64_t>(other->m_bboxLeft) < int64_t{m_bboxRight} + 1 &&
+                              other->m_bboxRight >= m_bboxLeft &&
+                              static_cast<int64_t>(other->m_bboxTop) < int64_t{m_bboxBottom} + 1 &&
+                              other->m_bboxBottom >= m_bboxTop;
+    if (!boxesOverlap) return false;
+    CSprite* theirSprite = other->MaskSprite();
+    if (!HasFrames(theirSprite)) return false;
+    const CSprite* mySprite = Sprite_Get(m_spriteIndex);
+    if (!precise || !((mySprite != nullptr && mySprite->m_precise) || theirSprite->m_precise)) return true;
     if (theirs != nullptr) {
         return mine->CollideSkeleton(GetImageIndex(), m_x, m_y, m_imageXScale, m_imageYScale, m_imageAngle, *theirs,
                                      other->GetImageIndex(), other->m_x, other->m_y, other->m_imageXScale,
                                      other->m_imageYScale, other->m_imageAngle);
     }
-    other->RefreshBoxForTest();
-    return mine->CollideRectangle(GetImageIndex(), m_x, m_y, m_imageXScale, m_imageYScale, m_imageAngle,
-                                  float(other->m_bboxLeft), float(other->m_bboxTop), float(other->m_bboxRight),
-                                  float(other->m_bboxBottom));
+    const int32_t box[4] = {other->m_bboxLeft, other->m_bboxTop, other->m_bboxRight, other->m_bboxBottom};
+    return mine->CollideSpriteMask(GetImageIndex(), m_x, m_y, m_imageXScale, m_imageYScale, m_imageAngle, theirSprite,
+                                   box, FrameOf(other), float(Math_NearestInt32(other->m_x)),
+                                   float(Math_NearestInt32(other->m_y)), other->m_imageXScale,
+                                   other->m_imageYScale, other->m_imageAngle);
 }

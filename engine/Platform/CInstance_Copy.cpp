@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Files/Animation/SkeletonAnimation_Class.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Run/Run_SpatialIndex.h"
 #include "Platform/CInstance.h"
@@ -82,6 +83,10 @@ void CInstance::CopyFrom(CInstance* source, bool joinLists) {
     }
     m_creationCode = source->m_creationCode;
     m_preCreationCode = source->m_preCreationCode;
-    // A source skeleton state would be copied here; no instance holds one (no skeleton runtime).
+    if (source->m_skeletonState != nullptr) {
+        DestroySkeletonState();
+        m_skeletonState = new CSkeletonInstance(nullptr);
+        m_skeletonState->CopyFrom(*source->m_skeletonState);
+    }
     m_layer = source->m_layer;
 }

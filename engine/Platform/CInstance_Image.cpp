@@ -88,17 +88,30 @@ int32_t CInstance::GetAlarm(int32_t n) const {
     return n >= 0 && n < INSTANCE_ALARM_COUNT ? m_alarms[n] : -1;
 }
 
-// The skeleton runtime is a platform library this engine does not have: a skeleton sprite's
-// frame count would come from its animation, which no instance can hold.
+// A skeletal sprite counts the frames of its current animation (through the instance's state).
 int32_t CInstance::GetImageNumber() {
-    const CSprite* sprite = Sprite_Get(m_spriteIndex);
-    return sprite != nullptr ? sprite->m_frameCount : 0;
+    CSprite* sprite = Sprite_Get(m_spriteIndex);
+    if (sprite == nullptr) return 0;
+    if (sprite->IsSkeleton()) {
+        if (CSkeletonInstance* state = GetSkeletonState()) return int32_t(state->GetTrackFrameCount(sprite, 0));
+    }
+    return sprite->m_frameCount;
 }
 
-// With a skeleton state the index would be rescaled to the animation's current frame count; no
-// instance holds one (see GetSkeletonState).
+// With a skeleton state, image_index follows a change of the animation's frame count: it and the
+// state's frame are rescaled by new count / last count, so the pose keeps its place in time.
 float CInstance::GetImageIndex() {
     if (m_kind != OBJECT_KIND_INSTANCE) return 0.0f;
+    if (m_skeletonState == nullptr) return m_imageIndex;
+    const int32_t n = GetImageNumber();
+    if (n > 0) {
+        if (m_lastSkeletonFrameCount > 0 && float(n) != m_lastSkeletonFrameCount) {
+            const float ratio = float(n) / m_lastSkeletonFrameCount;
+            m_imageIndex *= ratio;
+            m_skeletonState->ScaleFrame(ratio);
+        }
+        m_lastSkeletonFrameCount = float(n);
+    }
     return m_imageIndex;
 }
 

@@ -6,6 +6,7 @@
 #include "E2E_GameData.h"
 #include "E2E_Runner.h"
 #include "e2e/game/E2E_Game.h"
+#include "tests/support/Test_SkeletonFixture.h"
 
 #ifndef QK_RUNNER_E2E_PATH
 #error "QK_RUNNER_E2E_PATH must name the runner with the test game"
@@ -70,6 +71,37 @@ TEST_F(SpriteEndToEnd, ObjectsDrawTheirTrimmedSpriteScaledTintedOrPlain) {
                                                "+17 +2 0xff000000", "-1 +4 0xff000000",  "+34 +2 0xff000000",
                                                "+37 +6 0xffffffff"};
     EXPECT_EQ(pixels, expected) << Read("log.txt");
+}
+
+TEST_F(SpriteEndToEnd, ASkeletonsAnimationEventsReachTheInstanceDrawingIt) {
+    datafile::GameDataDescription game = GameData_Build({{"rFirst", {oSkeletonWatcher}}});
+    datafile::SpriteDesc sprite;
+    sprite.name = "sSkeleton";
+    sprite.headerVersion = 1;
+    sprite.kind = 2;
+    datafile::SkeletonBodyDesc body;
+    body.json = test_skeleton::kJson;
+    body.atlas = test_skeleton::kAtlas;
+    body.pages = {{8, 4, std::vector<uint8_t>(8 * 4 * 4, 0xFF)}};
+    sprite.skeleton = body;
+    game.sprites = {sprite};
+    game.objects[oSkeletonWatcher].sprite = 0;
+    WriteGame("game.win", game);
+    const RunnerResult result = Run({"-game", "game.win", "-debugoutput", "log.txt", "-output", "out.txt"});
+    EXPECT_EQ(result.exitCode, 0) << result.output << Read("log.txt");
+
+    std::vector<std::string> events;
+    const std::string prefix = std::string(kLinePrefix) + "oSkeletonWatcher ";
+    for (const std::string& line : Lines("log.txt")) {
+        if (line.rfind(prefix, 0) == 0) events.push_back(line.substr(prefix.size()));
+    }
+    // The swing animation's two keys of the event "step": the first takes the event's own
+    // string, the second brings its own string and integer.
+    const std::vector<std::string> expected = {
+        "event name=step track=0 integer=3 float=0.50 string=left",
+        "event name=step track=0 integer=7 float=0.50 string=right",
+    };
+    EXPECT_EQ(events, expected) << Read("log.txt");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The per-frame update of sequence instances and the dispatch of their events.
 #include "Files/Animation/Sequence_Update.h"
+#include "Files/IO/IO_Events.h"
 
 #include <vector>
 
@@ -266,6 +267,6 @@ void Sequence_Install() {
     prepare.sequences = Sequence_BindEventFunctions;
     Run_SetPrepareHooks(prepare);
     EventMapSources sources;
-    sources.eventData = SequenceEvents_EventData;
+    sources.eventData = IO_CurrentEventData;
     Variable_SetEventMapSources(sources);
 }

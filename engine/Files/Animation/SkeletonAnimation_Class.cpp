@@ -8,8 +8,13 @@
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_String.h"
 #include "Files/Code/Code_Value.h"
+#include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_RenderState.h"
 #include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics_API/Image_Codecs.h"
+#include "Files/IO/IO_FileHelpers.h"
+#include "Files/IO/IO_LoadSave.h"
+#include "Files/Support/Support_Console.h"
 #include "Files/Object/Object_Events.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Sprite/Sprite_Class.h"
@@ -22,7 +27,6 @@ namespace {
 constexpr int32_t kSkeletonAnimationUpdateEvent = 58;  // ev_animation_update
 constexpr int32_t kSkeletonAnimationEvent = 59;        // ev_animation_event
 
-CInstance* g_skeletonCurrentInstance = nullptr;
 int32_t g_skeletonEventData = -1;
 
 // The page images of the load in progress; textures are made from them in order.
@@ -43,13 +47,35 @@ int32_t SkeletonClass_PageTextureId(const skel::AtlasPage& page) {
     return page.rendererObject != nullptr ? int32_t(reinterpret_cast<intptr_t>(page.rendererObject) - 1) : -1;
 }
 
-void SkeletonClass_ListAdd(int32_t list, const char* text) {
-    CDS_List* target = DS_ListGetOrError(list);
-    if (target == nullptr) return;
-    ScopedRValue value;
-    RValue_InitString(&value.value, text);
-    target->Add(&value.value);
+void SkeletonClass_DisposePageTexture(skel::AtlasPage& page) {
+    const int32_t id = SkeletonClass_PageTextureId(page);
+    if (id >= 0) GR_Texture_Free(id);
 }
+
+// A file beside the skeleton: from the save folder when it is there, else the program folder.
+bool SkeletonClass_ReadFile(const std::string& path, std::string& bytes) {
+    const std::string found = File_FindSaveThenBundle(path.c_str());
+    return !found.empty() && File_ReadAll(found.c_str(), bytes);
+}
+
+// Page textures of a skeleton loaded from files: the page's PNG file, decoded at its own size.
+void SkeletonClass_CreatePageTextureFromFile(skel::AtlasPage& page, const std::string& path) {
+    std::string bytes;
+    if (!SkeletonClass_ReadFile(path, bytes)) return;
+    int32_t width = 0, height = 0;
+    const uint8_t* pixels = PNG_DecodeFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()),
+                                                 &width, &height, false);
+    if (pixels != nullptr && width > 0 && height > 0) {
+        const int32_t id = GR_Texture_CreateFromPixels(width, height, pixels, uint32_t(width) * uint32_t(height) * 4);
+        if (id >= 0) {
+            page.rendererObject = reinterpret_cast<void*>(intptr_t(id) + 1);
+            page.width = width;
+            page.height = height;
+        }
+    }
+    ReadPNG_FreeCache();
+}
+
 
 float SkeletonClass_WrapPositive(float value, float range) {
     if (range <= 0) return value;
@@ -57,7 +83,7 @@ float SkeletonClass_WrapPositive(float value, float range) {
 }
 
 void SkeletonClass_FireEvent(int32_t track, const skel::Event* event) {
-    CInstance* instance = g_skeletonCurrentInstance;
+    CInstance* instance = SkeletonAnimation_CurrentInstance();
     if (event == nullptr || instance == nullptr) return;  // dropped while nothing is drawn
     const std::string& name = event->data != nullptr ? event->data->name : std::string();
     const std::string text = event->hasString ? event->stringValue
@@ -86,8 +112,22 @@ void SkeletonClass_OnStateEvent(skel::AnimationState*, skel::EventType type, ske
 }
 }  // namespace
 
-void SkeletonAnimation_SetCurrentInstance(CInstance* instance) { g_skeletonCurrentInstance = instance; }
-CInstance* SkeletonAnimation_CurrentInstance() { return g_skeletonCurrentInstance; }
+void SkeletonAnimation_ListAddText(int32_t list, const char* text) {
+    CDS_List* target = DS_ListGetOrError(list);
+    if (target == nullptr) return;
+    ScopedRValue value;
+    RValue_InitString(&value.value, text);
+    target->Add(&value.value);
+}
+
+void SkeletonAnimation_ListClear(int32_t list) {
+    if (CDS_List* target = g_DSLists.Get(list)) target->Clear();
+}
+
+// The drawing state's record of the instance being drawn: draw events, draw_self and skeletal
+// sprite drawing all publish the instance there.
+void SkeletonAnimation_SetCurrentInstance(CInstance* instance) { Draw_GetState().instanceBeingDrawn = instance; }
+CInstance* SkeletonAnimation_CurrentInstance() { return Draw_GetState().instanceBeingDrawn; }
 int32_t SkeletonAnimation_CurrentEventData() { return g_skeletonEventData; }
 
 double SkeletonAnimation_FrameRate(const CSprite* sprite) {
@@ -112,18 +152,56 @@ bool CSkeletonSprite::LoadFromTexts(const uint8_t* json, uint32_t jsonLength, co
     g_skeletonLoadPages = &pages;
     g_skeletonNextPage = 0;
     m_atlas = skel::Atlas_Create(reinterpret_cast<const char*>(atlasText.data()), atlasText.size(), "",
-                                 SkeletonClass_CreatePageTexture,
-                                 [](skel::AtlasPage& page) {
-                                     const int32_t id = SkeletonClass_PageTextureId(page);
-                                     if (id >= 0) GR_Texture_Free(id);
-                                 },
-                                 &m_error);
+                                 SkeletonClass_CreatePageTexture, SkeletonClass_DisposePageTexture, &m_error);
     g_skeletonLoadPages = nullptr;
     if (m_atlas == nullptr) return false;
     skel::Skeleton_SetYDown(true);
     m_data = skel::SkeletonData_ReadJson(reinterpret_cast<const char*>(jsonText.data()), jsonText.size(), m_atlas,
                                          1.0f, &m_error);
     return m_data != nullptr;
+}
+
+bool CSkeletonSprite::LoadFromFile(const char* path) {
+    if (path == nullptr) return false;
+    const std::string full = path;
+    size_t start = 0;
+    for (size_t i = 0; i < full.size(); ++i)
+        if (Path_IsSeparator(full[i])) start = i + 1;
+    std::string name = full.substr(start);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos) name.resize(dot);
+    return LoadAtlasAndJson(name, full.substr(0, start));
+}
+
+bool CSkeletonSprite::LoadAtlasAndJson(const std::string& name, const std::string& directory) {
+    std::string atlasText, jsonText;
+    if (!SkeletonClass_ReadFile(directory + name + ".atlas", atlasText) ||
+        !SkeletonClass_ReadFile(directory + name + ".json", jsonText))
+        return false;
+    g_skeletonLoadPages = nullptr;
+    m_atlas = skel::Atlas_Create(atlasText.data(), atlasText.size(), directory, SkeletonClass_CreatePageTextureFromFile,
+                                 SkeletonClass_DisposePageTexture, &m_error);
+    if (m_atlas == nullptr) {
+        Console_Debug().Output("Error: %s\n", m_error.c_str());
+        return false;
+    }
+    tagIConsole& console = Console_Debug();
+    if (!m_atlas->regions.empty()) {
+        const skel::AtlasRegion& region = *m_atlas->regions[0];
+        console.Output("First region name: %s, x: %d, y: %d\n", region.name.c_str(), region.x, region.y);
+    }
+    if (!m_atlas->pages.empty()) {
+        const skel::AtlasPage& page = *m_atlas->pages[0];
+        console.Output("First page name: %s, size: %d, %d\n", page.name.c_str(), page.width, page.height);
+    }
+    skel::Skeleton_SetYDown(true);
+    m_data = skel::SkeletonData_ReadJson(jsonText.data(), jsonText.size(), m_atlas, 1.0f, &m_error);
+    if (m_data == nullptr) {
+        console.Output("Error: %s\n", m_error.c_str());
+        return false;
+    }
+    console.Output("Default skin name: %s\n", m_data->defaultSkin != nullptr ? m_data->defaultSkin->name.c_str() : "");
+    return true;
 }
 
 skel::Clipper* CSkeletonSprite::Clipper() {
@@ -133,19 +211,19 @@ skel::Clipper* CSkeletonSprite::Clipper() {
 
 void CSkeletonSprite::ListAnimations(int32_t list) const {
     if (m_data == nullptr) return;
-    for (auto& animation : m_data->animations) SkeletonClass_ListAdd(list, animation->name.c_str());
+    for (auto& animation : m_data->animations) SkeletonAnimation_ListAddText(list, animation->name.c_str());
 }
 void CSkeletonSprite::ListSkins(int32_t list) const {
     if (m_data == nullptr) return;
-    for (auto& skin : m_data->skins) SkeletonClass_ListAdd(list, skin->name.c_str());
+    for (auto& skin : m_data->skins) SkeletonAnimation_ListAddText(list, skin->name.c_str());
 }
 void CSkeletonSprite::ListBones(int32_t list) const {
     if (m_data == nullptr) return;
-    for (auto& bone : m_data->bones) SkeletonClass_ListAdd(list, bone->name.c_str());
+    for (auto& bone : m_data->bones) SkeletonAnimation_ListAddText(list, bone->name.c_str());
 }
 void CSkeletonSprite::ListSlots(int32_t list) const {
     if (m_data == nullptr) return;
-    for (auto& slot : m_data->slots) SkeletonClass_ListAdd(list, slot->name.c_str());
+    for (auto& slot : m_data->slots) SkeletonAnimation_ListAddText(list, slot->name.c_str());
 }
 void CSkeletonSprite::GetSlotData(int32_t list) const {
     if (m_data == nullptr || DS_ListGetOrError(list) == nullptr) return;

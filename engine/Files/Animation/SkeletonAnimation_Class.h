@@ -32,6 +32,11 @@ public:
     // the images in order. False with ErrorText() set when anything fails.
     bool LoadFromTexts(const uint8_t* json, uint32_t jsonLength, const uint8_t* atlas, uint32_t atlasLength,
                        const std::vector<SkeletonPageImage>& pages);
+    // Loads "<name>.atlas" and "<name>.json" beside `path` (save folder first, then the program
+    // folder); page images are PNG files named by the atlas. False when either text is missing
+    // or does not load.
+    bool LoadFromFile(const char* path);
+    bool LoadAtlasAndJson(const std::string& name, const std::string& directory);
     bool IsValid() const { return m_data != nullptr && m_atlas != nullptr; }
     const std::string& ErrorText() const { return m_error; }
     void SetErrorText(const std::string& text) { m_error = text; }
@@ -59,6 +64,14 @@ public:
     void DrawInstance(const CSkeletonInstance& source, const char* animation, const char* skin, float frame, float x,
                       float y, float xscale, float yscale, float angle, uint32_t colour, float alpha);
     void RenderSkeleton(skel::Skeleton* skeleton, uint32_t colour, float alpha);
+    // The bounds' box and every bounding polygon as lines in the draw colour.
+    void DrawBounds(const skel::Bounds* bounds, uint32_t colour);
+    void DrawCollision(const char* animation, float frame, float x, float y, float xscale, float yscale, float angle,
+                       uint32_t colour, const CSprite* sprite);
+    // Fills `list` with the names of the slots whose attachment holds the point, topmost first;
+    // returns how many.
+    int32_t FindSlotsAtPoint(CInstance* instance, const char* animation, const char* skin, float frame, float x,
+                             float y, float xscale, float yscale, float angle, float px, float py, int32_t list);
     int32_t GetAtlasPageCount() const;
     int32_t GetAtlasPageTexture(int32_t page) const;
 
@@ -77,6 +90,9 @@ double SkeletonAnimation_FrameRate(const CSprite* sprite);
 // The instance whose skeleton is being drawn or tested; animation events go to it.
 void SkeletonAnimation_SetCurrentInstance(CInstance* instance);
 CInstance* SkeletonAnimation_CurrentInstance();
+// Adds a text to a ds_list (raising the missing-list error); empties a ds_list.
+void SkeletonAnimation_ListAddText(int32_t list, const char* text);
+void SkeletonAnimation_ListClear(int32_t list);
 // The map of the animation event being run (-1 outside one): the value of `event_data`.
 int32_t SkeletonAnimation_CurrentEventData();
 
@@ -114,6 +130,16 @@ public:
     const char* GetAttachment(const char* slot) const;
     void SetAttachment(const char* slot, const char* name, bool ownOnly);
     bool HasAttachmentNamed(const char* slot, const char* name) const;
+    // A region attachment over one frame of a bitmap sprite, kept among the own attachments.
+    void CreateAttachmentFromSprite(const char* name, const CSprite* sprite, int32_t frame, float xorigin,
+                                    float yorigin, float xscale, float yscale, float angle, uint32_t colour,
+                                    float alpha);
+    // A region attachment over (u, v)-(u2, v2) of a texture in a one-page atlas of its own;
+    // (x, y) is the image's origin inside its width x height.
+    void AddSpriteRegion(const char* name, const char* pageName, int32_t texture, int32_t width, int32_t height,
+                         float u, float v, float u2, float v2, float x, float y, float xscale, float yscale,
+                         float angle, uint32_t colour, float alpha);
+    int32_t OwnAttachmentCount() const { return int32_t(m_own.size()); }
 
     // Bones and slots.
     bool GetBoneData(const char* bone, int32_t map);
@@ -141,6 +167,12 @@ public:
                           float y2);
     bool CollideSkeleton(float frame, float x, float y, float xs, float ys, float angle, CSkeletonInstance& other,
                          float oframe, float ox, float oy, float oxs, float oys, float oangle);
+    // The ellipse inscribed in the integer rectangle (left, top, right, bottom).
+    bool CollideEllipse(float frame, float x, float y, float xs, float ys, float angle, const int32_t ellipse[4]);
+    // A sprite placed at (ox, oy) with its box (left, top, right, bottom) in room pixels.
+    bool CollideSpriteMask(float frame, float x, float y, float xs, float ys, float angle, CSprite* sprite,
+                           const int32_t otherBox[4], int32_t oframe, float ox, float oy, float oxs, float oys,
+                           float oangle);
 
     skel::Skeleton* Skeleton() const { return m_skeleton; }
     skel::Bounds* Bounds() const { return m_bounds; }
@@ -148,6 +180,8 @@ public:
     int32_t Direction() const { return m_direction; }
     float Frame() const { return m_frame; }
     void MarkDirty() { m_dirty = true; }
+    // The instance's animation changed length: the last posed frame moves with its image_index.
+    void ScaleFrame(float ratio) { m_frame *= ratio; }
     bool m_drawCollision = false;
 
 private:

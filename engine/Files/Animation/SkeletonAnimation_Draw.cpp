@@ -5,9 +5,13 @@
 
 #include "Files/Animation/SkeletonAnimation_Class.h"
 #include "Files/Function/Function_DrawShapes.h"
+#include "Files/Graphics/Graphics_Colour.h"
+#include "Files/Graphics/Graphics_Primitive.h"
 #include "Files/Graphics/Graphics_RenderState.h"
+#include "Files/Graphics/Graphics_Shader.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics_API/Graphics_BatchM.h"
+#include "Files/Graphics_API/ShaderM.h"
 #include "Platform/CInstance.h"
 
 namespace {
@@ -40,6 +44,93 @@ void SkeletonDraw_SetBlend(SkeletonBlendPair pair) {
     RenderState::SetRenderState(RS_DESTBLENDALPHA, pair.destination);
 }
 
+// The shader's "ts_SpineTintBlackColour" uniform and the values last sent to it: a slot's dark
+// colour only reaches the shader (with a batch flush) when it changes.
+struct SkeletonTintBlackCache {
+    const ShaderEntry* shader = nullptr;
+    int32_t uniform = -1;
+    float sent[4] = {};
+    bool valid = false;  // `sent` holds what the shader has
+};
+SkeletonTintBlackCache g_skeletonTintBlack;
+
+void SkeletonDraw_LookUpTintBlack() {
+    const ShaderEntry* shader = Shader_GetRequested();
+    if (shader == g_skeletonTintBlack.shader) return;
+    g_skeletonTintBlack.shader = shader;
+    g_skeletonTintBlack.uniform = shader != nullptr ? GR_D3D_GetUniformIndex(*shader, "ts_SpineTintBlackColour") : -1;
+    g_skeletonTintBlack.valid = false;
+}
+
+void SkeletonDraw_SendTintBlack(const float values[4]) {
+    if (g_skeletonTintBlack.uniform < 0) return;
+    if (g_skeletonTintBlack.valid && std::equal(values, values + 4, g_skeletonTintBlack.sent)) return;
+    Shader_PrepareUniformUpload();
+    GR_D3D_SetUniformF(g_skeletonTintBlack.uniform, 4, values);
+    std::copy(values, values + 4, g_skeletonTintBlack.sent);
+    g_skeletonTintBlack.valid = true;
+}
+
+// A line of the collision drawing: a primitive line without a shader, else a plain line list
+// over the white texture (no pixel offset), so that the shader sees ordinary textured vertices.
+void SkeletonDraw_Line(float x1, float y1, float x2, float y2, uint32_t colour) {
+    if (Shader_GetRequested() == nullptr) {
+        GR_Draw_LineColour(x1, y1, x2, y2, colour, colour);
+        return;
+    }
+    auto* v = static_cast<VertexTextured*>(GR_Batch_AllocVertices(
+        kPrimLineList, GR_Texture_GetHandle(GR_Texture_WhiteId()), kVertexTextured, 2));
+    if (v == nullptr) return;
+    const uint32_t word = (colour & 0xFFFFFFu) | GR_Draw_GetAlphaByte() << 24;
+    const float z = GR_GetDrawDepth();
+    v[0] = VertexTextured{0, 0, word, x1, y1, z};
+    v[1] = VertexTextured{1, 1, word, x2, y2, z};
+}
+
+void SkeletonDraw_Polygon(const std::vector<float>& points, uint32_t colour) {
+    const size_t n = points.size() / 2;
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = (i + 1) % n;
+        SkeletonDraw_Line(points[i * 2], points[i * 2 + 1], points[j * 2], points[j * 2 + 1], colour);
+    }
+}
+
+// The point lies strictly on one side of every edge of the convex polygon (either winding).
+bool SkeletonDraw_InConvex(const float* points, size_t count, float px, float py) {
+    int side = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t j = (i + 1) % count;
+        const float cross = (points[j * 2] - points[i * 2]) * (py - points[i * 2 + 1]) -
+                            (points[j * 2 + 1] - points[i * 2 + 1]) * (px - points[i * 2]);
+        const int sign = cross > 0 ? 1 : (cross < 0 ? -1 : 0);
+        if (sign == 0 || (side != 0 && sign != side)) return false;
+        side = sign;
+    }
+    return side != 0;
+}
+
+bool SkeletonDraw_AttachmentHolds(const skel::Attachment& attachment, const skel::Slot& slot, float px, float py,
+                                  std::vector<float>& world) {
+    skel::Attachment_ComputeWorldVertices(attachment, slot, world);
+    switch (attachment.type) {
+        case skel::AttachmentType::Region: return SkeletonDraw_InConvex(world.data(), 4, px, py);
+        case skel::AttachmentType::BoundingBox: return skel::Polygon_ContainsPoint(world, px, py);
+        case skel::AttachmentType::Mesh:
+            for (size_t t = 0; t + 2 < attachment.triangles.size(); t += 3) {
+                float triangle[6];
+                for (size_t k = 0; k < 3; ++k) {
+                    const size_t index = attachment.triangles[t + k];
+                    if (index * 2 + 1 >= world.size()) return false;
+                    triangle[k * 2] = world[index * 2], triangle[k * 2 + 1] = world[index * 2 + 1];
+                }
+                if (SkeletonDraw_InConvex(triangle, 3, px, py)) return true;
+            }
+            return false;
+        case skel::AttachmentType::Clipping: return false;
+    }
+    return false;
+}
+
 void SkeletonDraw_Triangles(int32_t textureId, const float* vertices, const float* uvs, const uint16_t* triangles,
                             size_t count, uint32_t colour) {
     if (count == 0) return;
@@ -65,6 +156,7 @@ void CSkeletonSprite::RenderSkeleton(skel::Skeleton* skeleton, uint32_t colour, 
     }
     const float tintR = float(colour & 0xFF) / 255.0f, tintG = float((colour >> 8) & 0xFF) / 255.0f,
                 tintB = float((colour >> 16) & 0xFF) / 255.0f;
+    SkeletonDraw_LookUpTintBlack();
     skel::Clipper* clipper = Clipper();
     std::vector<float> vertices, uvs;
     for (skel::Slot* slot : skeleton->drawOrder) {
@@ -81,6 +173,11 @@ void CSkeletonSprite::RenderSkeleton(skel::Skeleton* skeleton, uint32_t colour, 
                                     SkeletonDraw_Channel(k.b * s.b * a.b * tintB) << 16 |
                                     SkeletonDraw_Channel(k.a * s.a * a.a * alpha) << 24;
             if (blendModes) SkeletonDraw_SetBlend(SkeletonDraw_BlendFactors(slot->data->blendMode, m_premultiplied));
+            if (g_skeletonTintBlack.uniform >= 0) {
+                const skel::Color dark = slot->hasDark ? slot->dark : skel::Color{0, 0, 0, 0};
+                const float values[4] = {dark.r * tintR, dark.g * tintG, dark.b * tintB, alpha};
+                SkeletonDraw_SendTintBlack(values);
+            }
             skel::Attachment_ComputeWorldVertices(*attachment, *slot, vertices);
             skel::Attachment_GetUVs(*attachment, uvs);
             const bool region = attachment->type == skel::AttachmentType::Region;
@@ -136,6 +233,7 @@ void CSkeletonSprite::DrawFrame(float frame, float x, float y, float xscale, flo
     if (state != nullptr) {
         state->Pose(frame, x, y, xscale, yscale, angle, instance, sprite);
         RenderSkeleton(state->Skeleton(), colour, alpha);
+        if (state->m_drawCollision) DrawBounds(state->Bounds(), GR_Draw_GetColour());
         return;
     }
     Draw(nullptr, nullptr, frame, x, y, xscale, yscale, angle, colour, alpha, nullptr, sprite);
@@ -169,4 +267,47 @@ void CSkeletonSprite::DrawInstance(const CSkeletonInstance& source, const char* 
         copy.SetAttachment(slot, attachment != nullptr ? attachment->name.c_str() : nullptr, attachment != nullptr);
     }
     RenderSkeleton(copy.Skeleton(), colour, alpha);
+}
+
+void CSkeletonSprite::DrawBounds(const skel::Bounds* bounds, uint32_t colour) {
+    if (bounds == nullptr) return;
+    const std::vector<float> box = {bounds->minX, bounds->minY, bounds->maxX, bounds->minY,
+                                    bounds->maxX, bounds->maxY, bounds->minX, bounds->maxY};
+    SkeletonDraw_Polygon(box, colour);
+    for (const std::vector<float>& polygon : bounds->polygons) SkeletonDraw_Polygon(polygon, colour);
+}
+
+void CSkeletonSprite::DrawCollision(const char* animation, float frame, float x, float y, float xscale, float yscale,
+                                    float angle, uint32_t colour, const CSprite* sprite) {
+    CSkeletonInstance state(this);
+    if (state.Skeleton() == nullptr) return;
+    if (animation != nullptr) state.SetAnimation(animation);
+    state.Pose(frame, x, y, xscale, yscale, angle, nullptr, sprite);
+    DrawBounds(state.Bounds(), colour);
+}
+
+int32_t CSkeletonSprite::FindSlotsAtPoint(CInstance* instance, const char* animation, const char* skin, float frame,
+                                          float x, float y, float xscale, float yscale, float angle, float px,
+                                          float py, int32_t list) {
+    SkeletonAnimation_ListClear(list);
+    CSkeletonInstance* state = instance != nullptr ? instance->GetSkeletonState() : nullptr;
+    CSkeletonInstance temporary(state == nullptr ? this : nullptr);
+    if (state == nullptr) state = &temporary;
+    if (state->Skeleton() == nullptr) return 0;
+    if (animation != nullptr && std::strcmp(animation, state->GetTrackAnimationName(0)) != 0) {
+        state->SetAnimation(animation);
+        state->MarkDirty();
+    }
+    if (skin != nullptr && std::strcmp(skin, state->GetSkin()) != 0) state->SetSkin(skin);
+    state->Pose(frame, x, y, xscale, yscale, angle, instance, nullptr);
+    int32_t hits = 0;
+    std::vector<float> world;
+    const std::vector<skel::Slot*>& order = state->Skeleton()->drawOrder;
+    for (auto slot = order.rbegin(); slot != order.rend(); ++slot) {
+        const skel::Attachment* attachment = (*slot)->attachment;
+        if (attachment == nullptr || !SkeletonDraw_AttachmentHolds(*attachment, **slot, px, py, world)) continue;
+        SkeletonAnimation_ListAddText(list, (*slot)->data->name.c_str());
+        ++hits;
+    }
+    return hits;
 }

@@ -7,6 +7,7 @@
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_String.h"
 #include "Files/Function/Function_DataStructures.h"
+#include "Files/Sprite/Sprite_Class.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/Support/Support_Console.h"
 #include "Files/Support/Support_DataStructures.h"
@@ -49,6 +50,17 @@ constexpr SkeletonQueryField<skel::Bone> kSkeletonQueryLocalFields[] = {
     {"x", &skel::Bone::x},           {"y", &skel::Bone::y},           {"angle", &skel::Bone::rotation},
     {"xscale", &skel::Bone::scaleX}, {"yscale", &skel::Bone::scaleY},
 };
+
+// The whole points of an integer rectangle (left, top, right, bottom) that lie in the bounds' box.
+struct SkeletonQueryRegion {
+    int64_t left, top, right, bottom;
+};
+SkeletonQueryRegion SkeletonQuery_InBox(const skel::Bounds& bounds, const int32_t rectangle[4]) {
+    return {std::max<int64_t>(rectangle[0], int64_t(std::ceil(bounds.minX))),
+            std::max<int64_t>(rectangle[1], int64_t(std::ceil(bounds.minY))),
+            std::min<int64_t>(rectangle[2], int64_t(std::floor(bounds.maxX))),
+            std::min<int64_t>(rectangle[3], int64_t(std::floor(bounds.maxY)))};
+}
 
 template <typename Owner, size_t N>
 void SkeletonQuery_WriteFields(int32_t map, const Owner& owner, const SkeletonQueryField<Owner> (&fields)[N]) {
@@ -362,5 +374,41 @@ bool CSkeletonInstance::CollideSkeleton(float frame, float x, float y, float xs,
                 return true;
         }
     }
+    return false;
+}
+
+bool CSkeletonInstance::CollideEllipse(float frame, float x, float y, float xs, float ys, float angle,
+                                       const int32_t ellipse[4]) {
+    if (m_skeleton == nullptr) return false;
+    Pose(frame, x, y, xs, ys, angle, nullptr, nullptr);
+    if (m_bounds->polygons.empty()) return false;
+    // Every whole point of the ellipse that also lies in the bounds' box is tried.
+    const SkeletonQueryRegion region = SkeletonQuery_InBox(*m_bounds, ellipse);
+    const int64_t cx = (int64_t(ellipse[0]) + ellipse[2]) / 2, cy = (int64_t(ellipse[1]) + ellipse[3]) / 2;
+    const double rx = double((int64_t(ellipse[2]) - ellipse[0]) / 2), ry = double((int64_t(ellipse[3]) - ellipse[1]) / 2);
+    for (int64_t py = region.top; py <= region.bottom; ++py) {
+        for (int64_t px = region.left; px <= region.right; ++px) {
+            const double ex = rx != 0 ? double(px - cx) / rx : (px == cx ? 0.0 : 2.0);
+            const double ey = ry != 0 ? double(py - cy) / ry : (py == cy ? 0.0 : 2.0);
+            if (ex * ex + ey * ey > 1.0) continue;
+            if (skel::Bounds_ContainsPoint(m_bounds, float(px), float(py))) return true;
+        }
+    }
+    return false;
+}
+
+bool CSkeletonInstance::CollideSpriteMask(float frame, float x, float y, float xs, float ys, float angle,
+                                          CSprite* sprite, const int32_t otherBox[4], int32_t oframe, float ox,
+                                          float oy, float oxs, float oys, float oangle) {
+    if (m_skeleton == nullptr || sprite == nullptr || sprite->m_frameCount <= 0 || oxs == 0 || oys == 0) return false;
+    Pose(frame, x, y, xs, ys, angle, nullptr, nullptr);
+    if (m_bounds->polygons.empty()) return false;
+    sprite->EnsureMasks(oframe);
+    const SkeletonQueryRegion region = SkeletonQuery_InBox(*m_bounds, otherBox);
+    for (int64_t py = region.top; py <= region.bottom; ++py)
+        for (int64_t px = region.left; px <= region.right; ++px)
+            if (sprite->PlacedPixelSolid(oframe, ox, oy, oxs, oys, oangle, float(px), float(py)) &&
+                skel::Bounds_ContainsPoint(m_bounds, float(px), float(py)))
+                return true;
     return false;
 }

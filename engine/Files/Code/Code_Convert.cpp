@@ -367,7 +367,7 @@ bool QKGetBool(const RValue* args, int32_t index) { return ReadBool(&args[index]
 
 float QKGetFloat(const RValue* args, int32_t index) { return ReadFloat(&args[index], index); }
 
-int32_t QKGetInt32(const RValue* args, int32_t index) { return ReadInt32(&args[index], index); }
+int32_t QKGetInt32OtherKind(const RValue* args, int32_t index) { return ReadInt32(&args[index], index); }
 
 int64_t QKGetInt64(const RValue* args, int32_t index) { return ReadInt64(&args[index], index); }
 

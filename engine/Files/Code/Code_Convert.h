@@ -59,7 +59,13 @@ void* RValue_ToPointer(const RValue* value);
 // Argument readers: element index of a builtin's argument array.
 bool QKGetBool(const RValue* args, int32_t index);
 float QKGetFloat(const RValue* args, int32_t index);
-int32_t QKGetInt32(const RValue* args, int32_t index);
+// Numbers, the common case, are read inline; every other kind goes to QKGetInt32OtherKind.
+int32_t QKGetInt32OtherKind(const RValue* args, int32_t index);
+inline int32_t QKGetInt32(const RValue* args, int32_t index) {
+    const RValue* value = &args[index];
+    if (RValue_KindOf(value) == KIND_NUMBER) return Real_ToInt32Bits(value->real);
+    return QKGetInt32OtherKind(args, index);
+}
 int64_t QKGetInt64(const RValue* args, int32_t index);
 // A handle or pointer: numbers truncate to int32, pointers and integers pass as they are.
 intptr_t QKGetPtrOrInt(const RValue* args, int32_t index);

@@ -28,7 +28,7 @@ struct VMBuffer {
     uint8_t* code = nullptr;
     void** handlers = nullptr;    // one per instruction, null until prepared
     int32_t* wordIndex = nullptr; // instruction number per code word, null until prepared
-    uint8_t* fastKinds = nullptr; // what the fast run loop does in place, one per instruction
+    uint8_t* fastKinds = nullptr; // per code word: the fast form of the instruction starting there
     bool ownsUnshared = false;    // the arrays are this buffer's own (not in the shared cache)
 };
 

@@ -118,7 +118,14 @@ RValue* Builtin_Call(CInstance* self, CInstance* other, RValue* result, int32_t 
         spilled.resize(static_cast<size_t>(argc));
         values = spilled.data();
     }
-    for (int32_t i = 0; i < argc; ++i) values[i] = *args[i];
+    // Field by field: callers have often just written an argument's number and kind with
+    // separate stores, which a whole-value load would have to wait for.
+    for (int32_t i = 0; i < argc; ++i) {
+        const RValue* from = args[i];
+        values[i].i64 = from->i64;
+        values[i].flags = from->flags;
+        values[i].kind = from->kind;
+    }
 
     RValue_Free(result);
     RValue_InitUndefined(result);

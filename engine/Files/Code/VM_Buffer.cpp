@@ -82,6 +82,23 @@ bool PrepareCheckTargets(const VMBuffer* buffer, const int32_t* wordIndex, const
     return true;
 }
 
+// A comparison of reals followed by a bt or bf without an operand becomes the fused form.
+void PrepareFuseCompareAndBranch(const VMBuffer* buffer, uint8_t* fastKinds) {
+    for (int32_t offset = 0; offset < buffer->size;) {
+        const uint8_t form = fastKinds[offset / 4];
+        const int32_t next = offset + 4 + VM_FastFormOperandBytes(form);
+        const VMFastKind kind = VM_FastFormKind(form);
+        if (kind >= VM_FAST_SET_REALS && kind <= VM_FAST_SET_REALS_LAST && next < buffer->size) {
+            const uint8_t following = fastKinds[next / 4];
+            if (VM_FastFormKind(following) == VM_FAST_BRANCH_CONDITION && VM_FastFormOperandBytes(following) == 0) {
+                const auto fused = static_cast<VMFastKind>(kind - VM_FAST_SET_REALS + VM_FAST_SET_BRANCH_REALS);
+                fastKinds[offset / 4] = VM_FastForm(fused, static_cast<uint32_t>(VM_FastFormOperandBytes(form)));
+            }
+        }
+        offset = next;
+    }
+}
+
 }  // namespace
 
 bool VMBuffer_Prepare(VMBuffer* buffer, const char** failure) {
@@ -101,7 +118,7 @@ bool VMBuffer_Prepare(VMBuffer* buffer, const char** failure) {
     if (!PrepareCheckCode(buffer, &count, failure)) return false;
     auto* handlers = new void*[static_cast<size_t>(count) + 1]();
     auto* wordIndex = new int32_t[static_cast<size_t>(buffer->size / 4) + 1]();
-    auto* fastKinds = new uint8_t[static_cast<size_t>(count) + 1]();
+    auto* fastKinds = new uint8_t[static_cast<size_t>(buffer->size / 4) + 1]();
     for (int32_t i = 0; i < buffer->size / 4; ++i) wordIndex[i] = -1;
     int32_t number = 0;
     for (int32_t offset = 0; offset < buffer->size; ++number) {
@@ -110,9 +127,16 @@ bool VMBuffer_Prepare(VMBuffer* buffer, const char** failure) {
         const uint8_t* operand = buffer->code + offset + 4;
         const VMHandler handler = VM_HandlerFor(word, VM_OperandSize(word) != 0 ? operand : nullptr);
         handlers[number] = reinterpret_cast<void*>(handler);
-        fastKinds[number] = VM_FastKindOf(handler);
+        VMFastKind kind = VM_FastKindOf(handler);
+        // The in-place forms read their operand without looking: one without runs its handler.
+        if (VM_OperandSize(word) == 0 && (kind == VM_FAST_PUSH_LOCAL || kind == VM_FAST_POP_LOCAL || kind == VM_FAST_PUSH_DOUBLE)) {
+            kind = VM_FAST_CALL;
+        }
+        if (kind == VM_FAST_ARITH_REALS || kind == VM_FAST_SET_REALS) kind = static_cast<VMFastKind>(kind + VM_FastRealsOffset(word));
+        fastKinds[offset / 4] = VM_FastForm(kind, VM_OperandSize(word));
         offset += 4 + static_cast<int32_t>(VM_OperandSize(word));
     }
+    PrepareFuseCompareAndBranch(buffer, fastKinds);
     if (!PrepareCheckTargets(buffer, wordIndex, failure)) {
         delete[] handlers;
         delete[] wordIndex;

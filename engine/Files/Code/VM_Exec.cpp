@@ -136,7 +136,10 @@ void VMFreeLocals(QKObjectBase* locals) {
     if (locals == nullptr) return;
     // A later Locals struct may take the same address: its cells are not these.
     for (VMContext* context = g_VMCurrentContext; context != nullptr; context = context->previous) {
-        if (context->localsCacheOwner == locals) context->localsCacheOwner = nullptr;
+        if (context->localsCacheOwner == locals) {
+            context->localsCacheOwner = nullptr;
+            std::memset(context->localCells, 0, sizeof context->localCells);
+        }
     }
     GC_RemoveFromRememberedSets(locals);
     GC_FreeObject(locals, false);
@@ -186,6 +189,7 @@ uint8_t* VMGrowStack(VMContext* context, uint8_t* sp, int32_t needed) {
     context->base = block;
     context->size = newSize;
     context->grownBlock = true;
+    VM_SetTagBias(context);
     context->frame = reinterpret_cast<VMFrame*>(reinterpret_cast<uint8_t*>(context->frame) + moved);
     context->args = reinterpret_cast<RValue*>(reinterpret_cast<uint8_t*>(context->args) + moved);
     return sp + moved;
@@ -284,9 +288,16 @@ bool VMSearchHandler() {
 
 // Branches count their executions: every 4,096th runs the window-message pump, so a long loop
 // in bytecode keeps the window answering.
-inline void VMBranchTo(uint32_t word, VMContext* context) {
+// A branch's target: its signed 23-bit offset counts words from the branch itself.
+inline int32_t VMBranchTarget(uint32_t word, int32_t at) {
     const int32_t words = static_cast<int32_t>((word & 0x7FFFFFu) << 9) >> 9;
-    context->pc = context->currentOffset + words * 4;
+    return at + words * 4;
+}
+
+// The window's messages are pumped every 4,096 branches, so that long loops keep the window
+// answering.
+inline void VMBranchTo(uint32_t word, VMContext* context) {
+    context->pc = VMBranchTarget(word, context->currentOffset);
     if ((++g_VMBranchCount & 0xFFFu) == 0) Win32_ProcessMessages();
 }
 
@@ -407,69 +418,188 @@ bool VMFallOffEnd(VMContext* context, uint8_t** sp) {
     return true;
 }
 
+// A conditional branch on a plain int32 (bt, bf) in place: the new stack pointer, with *pc set to
+// the target when it branches; null (nothing changed) for anything else.
+[[gnu::always_inline]] inline uint8_t* VMTryBranchCondition(uint32_t word, uint8_t* sp, int32_t at, int32_t* pc,
+                                                            const VMContext* context) {
+    if (reinterpret_cast<uint8_t*>(context->frame) - sp < 8 || *VM_TagIn(context, sp) != VM_TAG_RAW) return nullptr;
+    const bool truth = VM_GetInt32(sp) != 0;
+    const bool whenTrue = ((word >> 24) & 0x1F) == 23;
+    if (truth == whenTrue) *pc = VMBranchTarget(word, at);
+    return sp + 8;
+}
+
 // The fast run loop: prepared handlers, the most frequent forms run in place, each form ending
 // in its own dispatch of the next instruction (one indirect jump per form predicts far better
 // than one shared jump). Leaves when the code ends with no call open, when an exception is
 // caught by an older context, or when VM_Error stopped the run.
+//
+// The program counter, the instruction's offset and the stack pointer live in locals. The
+// in-place forms neither fail, throw nor call out, so the context's copies (which handlers,
+// errors and the catch read) are written only before a handler runs, before the window's
+// messages are pumped and at the end of the code; after those the loop reads them back and
+// looks for a pending exception or a stopped run. A form that meets anything but its common
+// case runs the instruction's handler instead.
 uint8_t* VMRunFast(VMContext* context, uint8_t* sp) {
-    static void* const kForms[] = {&&callHandler, &&pushLocal,  &&popLocal, &&pushDouble,
-                                   &&arithReals,  &&setReals,   &&branch,   &&branchCondition};
-    static_assert(sizeof kForms / sizeof kForms[0] == VM_FAST_BRANCH_CONDITION + 1, "one label per fast kind");
+    static void* const kForms[] = {&&callHandler, &&pushLocal,   &&popLocal,    &&pushDouble,  &&branch,
+                                   &&branchCondition, &&arithDD, &&arithVD,     &&arithDV,     &&arithVV,
+                                   &&setDD,       &&setVD,       &&setDV,       &&setVV,
+                                   &&setBranchDD, &&setBranchVD, &&setBranchDV, &&setBranchVV};
+    static_assert(sizeof kForms / sizeof kForms[0] == VM_FAST_SET_BRANCH_REALS_LAST + 1, "one label per fast kind");
+    bool truth = false;
     uint32_t word = 0;
     const uint8_t* operand = nullptr;
-    int32_t index = 0;
+    int32_t at = 0;
+    int32_t pc = 0;
+    int32_t codeSize = 0;
+    const uint8_t* words = nullptr;
+    const uint8_t* fastKinds = nullptr;
+    uint8_t* next = nullptr;
+#define VM_RUN_FAST_SYNC()           \
+    do {                             \
+        context->currentOffset = at; \
+        context->pc = pc;            \
+        context->sp = sp;            \
+    } while (false)
     // Fetches the next instruction and jumps to its form; the run ends at the end of the code.
-#define VM_RUN_FAST_NEXT()                                                                  \
-    do {                                                                                    \
-        if (g_JSException.pending) goto exception;                                          \
-        const int32_t at = context->pc;                                                     \
-        if (at >= context->codeSize || context->stopped) goto ended;                        \
-        const uint8_t* const words = context->words;                                        \
-        word = VM_ReadU32(words + at);                                                      \
-        const uint32_t operandSize = VM_OperandSize(word);                                  \
-        /* Handlers get an operand only when the word has one of a real size. */            \
-        operand = operandSize != 0 ? words + at + 4 : nullptr;                              \
-        index = context->wordIndex[at >> 2];                                                \
-        context->currentOffset = at;                                                        \
-        context->pc = at + 4 + static_cast<int32_t>(operandSize);                           \
-        context->sp = sp;                                                                   \
-        goto* kForms[context->fastKinds[index]];                                            \
+    // The prepared form gives the operand's size (the same the word gives: the fast loop runs
+    // only while no break word is written into the code).
+#define VM_RUN_FAST_NEXT()                                                       \
+    do {                                                                         \
+        if (pc >= codeSize) goto ended;                                          \
+        at = pc;                                                                 \
+        const uint8_t form = fastKinds[at >> 2];                                 \
+        const int32_t operandBytes = VM_FastFormOperandBytes(form);              \
+        word = VM_ReadU32(words + at);                                           \
+        operand = words + at + 4;                                                \
+        pc = at + 4 + operandBytes;                                              \
+        goto* kForms[VM_FastFormKind(form)];                                     \
     } while (false)
 
 start:
+    pc = context->pc;
+    at = context->currentOffset;
+    codeSize = context->codeSize;
+    words = context->words;
+    fastKinds = context->fastKinds;
+    if (g_JSException.pending) goto exception;
+    if (context->stopped) goto ended;
     VM_RUN_FAST_NEXT();
 callHandler:
-    sp = context->handlers[index](word, sp, operand, context);
-    VM_RUN_FAST_NEXT();
+    VM_RUN_FAST_SYNC();
+    // Handlers get an operand only when the word has one of a real size.
+    if (VM_FastFormOperandBytes(fastKinds[at >> 2]) == 0) operand = nullptr;
+    sp = context->handlers[context->wordIndex[at >> 2]](word, sp, operand, context);
+    goto start;
 pushLocal:
-    sp = VM_FastPushLocal(word, sp, operand, context);
+    next = VM_TryPushLocal(sp, operand, context);
+    if (next == nullptr) goto callHandler;
+    sp = next;
     VM_RUN_FAST_NEXT();
 popLocal:
-    sp = VM_FastPopLocal(word, sp, operand, context);
+    next = VM_TryPopLocal(sp, operand, context);
+    if (next == nullptr) goto callHandler;
+    sp = next;
     VM_RUN_FAST_NEXT();
 pushDouble:
-    sp = VM_FastPushDouble(sp, operand, context);
+    next = VM_TryPushDouble(sp, operand, context);
+    if (next == nullptr) goto callHandler;
+    sp = next;
     VM_RUN_FAST_NEXT();
-arithReals:
-    sp = VM_FastArithReals(word, sp, operand, context);
+// The real forms are named by their operand types, the top operand (type1) first.
+arithDD:
+    next = VM_TryArithRealsOf<VM_TYPE_DOUBLE, VM_TYPE_DOUBLE>(word, sp, context);
+    if (next == nullptr) goto callHandler;
+    sp = next;
     VM_RUN_FAST_NEXT();
-setReals:
-    sp = VM_FastSetReals(word, sp, operand, context);
+arithVD:
+    next = VM_TryArithRealsOf<VM_TYPE_VARIABLE, VM_TYPE_DOUBLE>(word, sp, context);
+    if (next == nullptr) goto callHandler;
+    sp = next;
+    VM_RUN_FAST_NEXT();
+arithDV:
+    next = VM_TryArithRealsOf<VM_TYPE_DOUBLE, VM_TYPE_VARIABLE>(word, sp, context);
+    if (next == nullptr) goto callHandler;
+    sp = next;
+    VM_RUN_FAST_NEXT();
+arithVV:
+    next = VM_TryArithRealsOf<VM_TYPE_VARIABLE, VM_TYPE_VARIABLE>(word, sp, context);
+    if (next == nullptr) goto callHandler;
+    sp = next;
+    VM_RUN_FAST_NEXT();
+setDD:
+    next = VM_TrySetRealsOf<VM_TYPE_DOUBLE, VM_TYPE_DOUBLE>(word, sp, context);
+    if (next == nullptr) goto callHandler;
+    sp = next;
+    VM_RUN_FAST_NEXT();
+setVD:
+    next = VM_TrySetRealsOf<VM_TYPE_VARIABLE, VM_TYPE_DOUBLE>(word, sp, context);
+    if (next == nullptr) goto callHandler;
+    sp = next;
+    VM_RUN_FAST_NEXT();
+setDV:
+    next = VM_TrySetRealsOf<VM_TYPE_DOUBLE, VM_TYPE_VARIABLE>(word, sp, context);
+    if (next == nullptr) goto callHandler;
+    sp = next;
+    VM_RUN_FAST_NEXT();
+setVV:
+    next = VM_TrySetRealsOf<VM_TYPE_VARIABLE, VM_TYPE_VARIABLE>(word, sp, context);
+    if (next == nullptr) goto callHandler;
+    sp = next;
     VM_RUN_FAST_NEXT();
 branch:
-    VMBranchTo(word, context);
+    pc = VMBranchTarget(word, at);
+    if ((++g_VMBranchCount & 0xFFFu) == 0) goto pumpMessages;
     VM_RUN_FAST_NEXT();
 branchCondition:
-    sp = VMDoBranchCondition(word, sp, operand, context);
+    next = VMTryBranchCondition(word, sp, at, &pc, context);
+    if (next == nullptr) goto callHandler;
+    sp = next;
+    if ((++g_VMBranchCount & 0xFFFu) == 0) goto pumpMessages;
     VM_RUN_FAST_NEXT();
+// The compared pair leaves the stack and the bt or bf at pc (no operand, seen at preparation)
+// branches on the truth as it would on the pushed 0 or 1.
+setBranchDD:
+    if (!VM_CompareRealsOf<VM_TYPE_DOUBLE, VM_TYPE_DOUBLE>(word, sp, context, &truth)) goto callHandler;
+    sp += VM_SlotSize(VM_TYPE_DOUBLE) + VM_SlotSize(VM_TYPE_DOUBLE);
+    goto fusedBranch;
+setBranchVD:
+    if (!VM_CompareRealsOf<VM_TYPE_VARIABLE, VM_TYPE_DOUBLE>(word, sp, context, &truth)) goto callHandler;
+    sp += VM_SlotSize(VM_TYPE_VARIABLE) + VM_SlotSize(VM_TYPE_DOUBLE);
+    goto fusedBranch;
+setBranchDV:
+    if (!VM_CompareRealsOf<VM_TYPE_DOUBLE, VM_TYPE_VARIABLE>(word, sp, context, &truth)) goto callHandler;
+    sp += VM_SlotSize(VM_TYPE_DOUBLE) + VM_SlotSize(VM_TYPE_VARIABLE);
+    goto fusedBranch;
+setBranchVV:
+    if (!VM_CompareRealsOf<VM_TYPE_VARIABLE, VM_TYPE_VARIABLE>(word, sp, context, &truth)) goto callHandler;
+    sp += VM_SlotSize(VM_TYPE_VARIABLE) + VM_SlotSize(VM_TYPE_VARIABLE);
+    goto fusedBranch;
+fusedBranch:
+    at = pc;
+    word = VM_ReadU32(words + at);
+    pc = truth == (((word >> 24) & 0x1Fu) == 23) ? VMBranchTarget(word, at) : at + 4;
+    if ((++g_VMBranchCount & 0xFFFu) == 0) goto pumpMessages;
+    VM_RUN_FAST_NEXT();
+pumpMessages:
+    VM_RUN_FAST_SYNC();
+    Win32_ProcessMessages();
+    goto start;
 exception:
     if (g_JSException.catchingContext != context) return sp;
     sp = VMEnterCatch(context);
     goto start;
-ended:
-    if (VMFallOffEnd(context, &sp)) goto start;
+ended: {
+    VM_RUN_FAST_SYNC();
+    // A copy whose address is taken, so that sp itself can stay in a register.
+    uint8_t* returned = sp;
+    const bool more = VMFallOffEnd(context, &returned);
+    sp = returned;
+    if (more) goto start;
     return sp;
+}
 #undef VM_RUN_FAST_NEXT
+#undef VM_RUN_FAST_SYNC
 }
 
 // The debugger's run loop: every word is decoded as it stands in memory (so break words written
@@ -823,6 +953,7 @@ void VM_ExecCode(CCode* code, CInstance* self, CInstance* other, RValue* result,
         context.grownBlock = true;
     }
     context.tags = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(context.size / 8), 1));
+    VM_SetTagBias(&context);
     for (int32_t unit = (context.size - 16 - 16 * n) / 8; unit < (context.size - 16) / 8; unit += 2) {
         context.tags[unit] = VM_TAG_VARIABLE;
         context.tags[unit + 1] = VM_TAG_VARIABLE_TAIL;

@@ -114,13 +114,15 @@ struct VMContext {
     int32_t nestedCalls = 0;
     VMHandler* handlers = nullptr;
     int32_t* wordIndex = nullptr;
-    const uint8_t* fastKinds = nullptr;  // VMFastKind per instruction (VM_FastPaths.h)
+    const uint8_t* fastKinds = nullptr;  // fast form per code word (VM_FastForm, VM_FastPaths.h)
     ScriptFrame* scriptFrame = nullptr;  // names the running code and its line in errors
     int32_t baseArgCount = 0;            // arguments copied in by VM_ExecCode
     uint8_t* tags = nullptr;             // one VMSlotTag per 8-byte unit of the block
+    uintptr_t tagBias = 0;               // tags - base / 8, as addresses (VM_SetTagBias)
     std::vector<VMWithRecord> withs;     // open with records, newest last
     // Cells of the running Locals struct by local index (the struct's cells stay where they are
-    // while it lives); valid while localsCacheOwner is the running Locals struct.
+    // while it lives); valid while localsCacheOwner is the running Locals struct. Every cell is
+    // null while there is no owner.
     static constexpr int32_t kLocalCacheSize = 64;
     QKObjectBase* localsCacheOwner = nullptr;
     RValue* localCells[kLocalCacheSize] = {};
@@ -157,15 +159,28 @@ uint8_t* VM_Pop(VMContext* context, uint8_t* sp, int32_t n);
 // The run stops at once (after VM_Error returned under suppressed errors).
 inline bool VM_Stopped(const VMContext* context) { return context->stopped; }
 
-inline uint8_t* VM_TagAt(const uint8_t* at) {
-    VMContext* context = g_VMCurrentContext;
-    return context->tags + static_cast<size_t>(at - context->base) / 8;
+// The tag of the unit at `at` is tags[(at - base) / 8]. The block is 16-byte aligned, so that is
+// the address tags - base / 8 + at / 8: one addition to a bias set whenever tags or base change.
+inline void VM_SetTagBias(VMContext* context) {
+    context->tagBias = reinterpret_cast<uintptr_t>(context->tags) - (reinterpret_cast<uintptr_t>(context->base) >> 3);
 }
+inline uint8_t* VM_TagOf(const VMContext* context, const uint8_t* at) {
+    return reinterpret_cast<uint8_t*>(context->tagBias + (reinterpret_cast<uintptr_t>(at) >> 3));
+}
+inline uint8_t* VM_TagAt(const uint8_t* at) { return VM_TagOf(g_VMCurrentContext, at); }
+// The two tags of a variable's units, read or written as one 16-bit word.
+constexpr uint16_t kVMVariableTags = VM_TAG_VARIABLE | (VM_TAG_VARIABLE_TAIL << 8);
+inline bool VM_TagsSayVariable(const uint8_t* tag) {
+    uint16_t both;
+    std::memcpy(&both, tag, 2);
+    return both == kVMVariableTags;
+}
+inline void VM_TagsMarkVariable(uint8_t* tag) { std::memcpy(tag, &kVMVariableTags, 2); }
 inline void VM_MarkRaw(uint8_t* at) { *VM_TagAt(at) = VM_TAG_RAW; }
 inline void VM_MarkEnv(uint8_t* at) { *VM_TagAt(at) = VM_TAG_ENV; }
 inline bool VM_IsVariable(const uint8_t* at) {
     const uint8_t* tag = VM_TagAt(at);
-    return tag[0] == VM_TAG_VARIABLE && tag[1] == VM_TAG_VARIABLE_TAIL;
+    return VM_TagsSayVariable(tag);
 }
 inline bool VM_IsString(const uint8_t* at) { return *VM_TagAt(at) == VM_TAG_STRING; }
 inline bool VM_IsEnv(const uint8_t* at) { return *VM_TagAt(at) == VM_TAG_ENV; }
@@ -235,8 +250,7 @@ inline RValue* VM_Variable(uint8_t* at) { return reinterpret_cast<RValue*>(at); 
 // A slot about to be written as a variable.
 inline RValue* VM_NewVariable(uint8_t* at) {
     uint8_t* tag = VM_TagAt(at);
-    tag[0] = VM_TAG_VARIABLE;
-    tag[1] = VM_TAG_VARIABLE_TAIL;
+    VM_TagsMarkVariable(tag);
     return reinterpret_cast<RValue*>(at);
 }
 inline void VM_PutValue(uint8_t* at, const RValue* value) { std::memcpy(static_cast<void*>(VM_NewVariable(at)), value, sizeof(RValue)); }

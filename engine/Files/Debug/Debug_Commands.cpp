@@ -11,6 +11,7 @@
 #include "Files/Code/VM_Break.h"
 #include "Files/Code/VM_Internal.h"
 #include "Files/Debug/Debug_CodeBlock.h"
+#include "Files/Debug/Debug_GameInfo.h"
 #include "Files/Debug/Debug_Messages.h"
 #include "Files/Debug/Debug_Overlay.h"
 #include "Files/Debug/Debug_Packet.h"
@@ -34,6 +35,7 @@ constexpr size_t kDebugOutputLimit = 32766;
 
 enum DebugCommand : uint32_t {
     DEBUG_CMD_STATUS = 1,
+    DEBUG_CMD_GAME_INFO = 2,
     DEBUG_CMD_PAUSE = 3,
     DEBUG_CMD_INSTANCES = 7,
     DEBUG_CMD_RESUME = 4,
@@ -430,6 +432,10 @@ bool ProcessDebugPacket(const uint8_t* data, size_t size, std::vector<uint8_t>* 
             }
             break;
         }
+        case DEBUG_CMD_GAME_INFO:
+            DebugBeginReply(writer, command);
+            Debug_WriteGameInfo(writer);
+            break;
         case DEBUG_CMD_PAUSE:
             Profiler_SetPaused(true);
             link.paused = true;

@@ -10,6 +10,8 @@ constexpr int32_t DEBUG_MESSAGE_SIZE = 512;  // bytes of one message, NUL includ
 
 // Message kind of debug console text.
 constexpr int32_t DEBUG_MESSAGE_OUTPUT = 1;
+// Message kind of the game's own events: room switches, restarts, saves and loads.
+constexpr int32_t DEBUG_MESSAGE_GAME = 2;
 
 struct DebugMessage {
     int32_t kind;

@@ -1,16 +1,23 @@
 #include "Files/Debug/Debug_Remote.h"
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "Files/Code/VM_Break.h"
 #include "Files/Debug/Debug_Commands.h"
 #include "Files/Debug/Debug_Overlay.h"
 #include "Files/Debug/Debug_Profiler.h"
+#include "Files/Graphics/Graphics_Window.h"
+#include "Files/Graphics/Graphics_WindowM.h"
 #include "Files/IO/IO_GameData.h"
+#include "Files/IO/IO_Input.h"
 #include "Files/Option/Option_CommandLine.h"
+#include "Files/Room/Room_Main.h"
 #include "Files/Support/Support_Console.h"
+#include "Files/Support/Support_Thread.h"
 #include "Files/Support/Support_Timing.h"
+#include "Platform/CInstance.h"
 #include "Win32/Win32_Messages.h"
 #include "layers/net/Net_Socket.h"
 
@@ -124,6 +131,38 @@ void DebugLinkServe() {
 
 void DebugLinkPauseLoop() { Debug_PausedLoop(); }
 
+// The "Debugger Thread": serves the link every 16 ms while a modal dialog holds the main thread.
+// The main thread does not serve the link meanwhile, so the two never serve at once.
+constexpr uint32_t kDebugServiceIntervalMs = 16;
+
+struct DebugServiceThread {
+    Thread thread;
+    Mutex mutex{"DebuggerThread"};
+    bool stop = false;  // under the mutex
+    bool started = false;
+    // The thread that started it: code the debugger runs on the service thread (a watch that
+    // opens a dialog) neither starts a second one nor waits for itself to end.
+    std::thread::id starter;
+};
+DebugServiceThread g_DebugServiceThread;
+
+uint32_t DebugServiceThreadMain(Thread*) {
+    for (;;) {
+        g_DebugServiceThread.mutex.Lock();
+        const bool stop = g_DebugServiceThread.stop;
+        if (!stop) {
+            VM_Debugger().lastService = Timing_GetMicroseconds();
+            DebugLinkServe();
+        }
+        g_DebugServiceThread.mutex.Unlock();
+        if (stop) return 0;
+        Thread_Sleep(kDebugServiceIntervalMs);
+    }
+}
+
+// The mouse button state the last pick saw: a pick happens when it changes to pressed.
+int32_t g_DebugPickLastButton = 0;
+
 }  // namespace
 
 void Debug_InitRemoteInterface() {
@@ -171,6 +210,7 @@ void Debug_Tick() {
     DebugLinkServe();
     if (applied || Debug_Link().connected) VM_ApplyBreakpoints();
     DebugLinkState& link = Debug_Link();
+    if (link.paused) Debug_PickInstance();
     if (!link.paused && link.connected) {
         const float sample = DebugOverlay_FramesPerSecond();
         if (g_GameData.header.version2) {
@@ -198,6 +238,7 @@ bool Debug_PausedLoop() {
     DebugLinkState& link = Debug_Link();
     link.paused = true;
     while (link.paused && g_DebugServer.client >= 0 && !Win32_QuitReceived()) {
+        Debug_PickInstance();
         VM_Debugger().lastService = Timing_GetMicroseconds();
         Win32_ProcessMessages();
         DebugLinkServe();
@@ -206,4 +247,47 @@ bool Debug_PausedLoop() {
     }
     link.paused = false;
     return false;
+}
+
+void Debug_PickInstance() {
+    const IOPendingInput& input = IO_PendingState();
+    const bool pressed = input.mouseButton != 0 && g_DebugPickLastButton == 0;
+    g_DebugPickLastButton = input.mouseButton;
+    if (!pressed) return;
+    DebugLinkState& link = Debug_Link();
+    link.pickedInstance = -1;
+    if (g_RunRoom == nullptr) return;
+    const RoomPoint point = Window_ScreenToRoom(Window_CurrentGeometry(), input.windowMouseX, input.windowMouseY);
+    for (CInstance* instance = g_RunRoom->m_active.first; instance != nullptr; instance = instance->m_next) {
+        if ((instance->m_instanceFlags & (INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_DEACTIVATED)) != 0) continue;
+        if (instance->CollidePoint(static_cast<float>(point.x), static_cast<float>(point.y), true)) {
+            link.pickedInstance = instance->m_id;
+            return;
+        }
+    }
+}
+
+void Debug_StartThread() {
+    if (!Debug_IsConnected() || g_DebugServiceThread.started) return;
+    Profiler_SetPaused(true);
+    g_DebugServiceThread.mutex.Lock();
+    g_DebugServiceThread.stop = false;
+    g_DebugServiceThread.mutex.Unlock();
+    // Both are set before the thread starts, so that it reads them as they are.
+    g_DebugServiceThread.starter = std::this_thread::get_id();
+    g_DebugServiceThread.started = true;
+    if (!g_DebugServiceThread.thread.Start(DebugServiceThreadMain, nullptr, "Debugger Thread", ThreadPriority_Normal)) {
+        g_DebugServiceThread.started = false;
+    }
+}
+
+void Debug_StopThread() {
+    if (!g_DebugServiceThread.started || std::this_thread::get_id() != g_DebugServiceThread.starter) return;
+    g_DebugServiceThread.mutex.Lock();
+    g_DebugServiceThread.stop = true;
+    g_DebugServiceThread.mutex.Unlock();
+    g_DebugServiceThread.thread.Join();
+    g_DebugServiceThread.started = false;
+    // The profiler was paused for the dialog; it runs on unless the debugger holds the game.
+    if (!Debug_Link().paused) Profiler_SetPaused(false);
 }

@@ -27,3 +27,10 @@ void Debug_ReapplyBreakpoints();
 // While the debugger holds the game: serves the link until it resumes or steps. True when a
 // step was asked.
 bool Debug_PausedLoop();
+// While paused: a press of a mouse button picks the first active instance of the room, in list
+// order, whose shape holds the pointer (none: -1); the debugger reads it with command 15.
+void Debug_PickInstance();
+// Around a modal dialog while a debugger is connected: the "Debugger Thread" keeps the link
+// served (every 16 ms) until the dialog ends. The profiler is paused meanwhile.
+void Debug_StartThread();
+void Debug_StopThread();

@@ -31,6 +31,9 @@ struct DLLEntry {
     void* module = nullptr;
     DLLNativeRoutine native = nullptr;  // entries registered without a library
     int32_t argCount = 0;
+    // argCount while the entry is a loaded library function of numbers only (numberCall set),
+    // else -1: external_call's common path tests this one field.
+    int32_t numberCallCount = -1;
     int32_t convention = 0;
     bool returnsText = false;
     bool stringArgs[kDLLFlagPositions] = {};
@@ -39,6 +42,9 @@ struct DLLEntry {
 };
 
 std::vector<DLLEntry> g_DLLEntries;
+
+// The command-line options ("-ext" turns calls off), looked up once.
+const CommandLineOptions& g_DLLOptions = Options_Get();
 
 // The table key of a library name: joined to the program folder and folded ("" when unusable).
 std::string DLLPath_Resolve(const char* path) {
@@ -171,7 +177,7 @@ void DLLCall_Native(const DLLEntry& entry, int32_t argc, RValue* args, RValue* r
 }
 
 // True when every value is of kind number (kind 0), so a number-only call reads them as they are.
-bool DLLArguments_AllNumbers(const RValue* args, int32_t argc) {
+inline bool DLLArguments_AllNumbers(const RValue* args, int32_t argc) {
     uint32_t kinds = 0;
     for (int32_t i = 0; i < argc; ++i) kinds |= RValue_KindOf(&args[i]);
     return kinds == KIND_NUMBER;
@@ -179,7 +185,7 @@ bool DLLArguments_AllNumbers(const RValue* args, int32_t argc) {
 
 // A number-only call; the common short shapes are called here directly, the rest through the
 // entry's shape.
-double DLLNumbers_Call(const DLLEntry& entry, int32_t argc, const RValue* a) {
+inline double DLLNumbers_Call(const DLLEntry& entry, int32_t argc, const RValue* a) {
     switch (argc) {
         case 0: return reinterpret_cast<double (*)()>(entry.address)();
         case 1: return reinterpret_cast<double (*)(double)>(entry.address)(a[0].real);
@@ -299,6 +305,7 @@ int32_t DLL_Define(const char* path, const char* functionName, int32_t /*kind*/,
     bool numbersOnly = !returnsText;
     for (int32_t i = 0; i < argCount; ++i) numbersOnly = numbersOnly && !entry.stringArgs[i];
     entry.numberCall = numbersOnly ? DLL_FindNumberShape(argCount) : nullptr;
+    entry.numberCallCount = entry.numberCall != nullptr ? argCount : -1;
     if (std::strstr(name, "RegisterCallbacks") != nullptr) {
         reinterpret_cast<ExtensionRegisterCallbacksFn>(entry.address)(
             ExtensionCallback_PostMapEvent, ExtensionCallback_MapCreate, ExtensionCallback_MapAddDouble,
@@ -320,8 +327,7 @@ inline void DLLCall_Entry(int32_t index, int32_t argc, RValue* args, RValue* res
         return;
     }
     if (entry.module == nullptr || entry.address == nullptr) return;
-    static const CommandLineOptions& options = Options_Get();
-    if (!options.externalCalls) return;
+    if (!g_DLLOptions.externalCalls) return;
     if (entry.numberCall != nullptr && DLLArguments_AllNumbers(args, argc)) {
         result->real = DLLNumbers_Call(entry, argc, args);
         return;
@@ -333,8 +339,11 @@ inline void DLLCall_Entry(int32_t index, int32_t argc, RValue* args, RValue* res
 
 void DLL_Call(int32_t index, int32_t argc, RValue* args, RValue* result) { DLLCall_Entry(index, argc, args, result); }
 
-void DLL_ExternalCall(RValue* result, int32_t argc, RValue* args) {
-    // Function ids are numbers: read in place, other kinds through the argument reader.
+namespace {
+
+// external_call in full: the id read through the argument reader when it is not a number, the
+// count checked, then every check of DLL_Call in order.
+[[gnu::noinline]] void DLLExternalCall_General(RValue* result, int32_t argc, RValue* args) {
     int32_t id = -1;
     if (argc > 0) id = RValue_KindOf(&args[0]) == KIND_NUMBER ? Real_ToInt32Bits(args[0].real) : QKGetInt32(args, 0);
     if (id < 0) {
@@ -351,6 +360,47 @@ void DLL_ExternalCall(RValue* result, int32_t argc, RValue* args) {
     DLLCall_Entry(id, count, args + 1, result);
 }
 
+}  // namespace
+
+// The common call (a number id, a loaded function of numbers only, number arguments, a result
+// holding nothing) is made here with as little as possible around it; anything else, and every
+// failing check, takes the general path, which gives the answer the checks in order give.
+void DLL_ExternalCall(RValue* result, int32_t argc, RValue* args) {
+    // The count is checked before any argument is read: at most 16 follow the id.
+    const int32_t count = argc - 1;
+    // A result of a counted kind or a pointer may hold something to release: the general path
+    // releases it.
+    constexpr uint32_t kResultKindsToRelease = RVALUE_COUNTED_KIND_BITS | (1u << KIND_PTR);
+    if (static_cast<uint32_t>(count) > static_cast<uint32_t>(kDLLMaxArguments) ||
+        ((kResultKindsToRelease >> (result->kind & 0x1Fu)) & 1u) != 0) [[unlikely]] {
+        DLLExternalCall_General(result, argc, args);
+        return;
+    }
+    // The id and every argument must be numbers. Two arguments, the commonest shape, are tested
+    // without a loop.
+    const RValue* values = args + 1;
+    const bool allNumbers = count == 2 ? ((args[0].kind | values[0].kind | values[1].kind) & RVALUE_KIND_MASK) == 0
+                                       : RValue_KindOf(&args[0]) == KIND_NUMBER && DLLArguments_AllNumbers(values, count);
+    // An id in the table is a whole number from 0 up: truncating it here gives what the general
+    // conversion gives; any other number (negative, huge, NaN) takes the general path.
+    const double idReal = args[0].real;
+    if (!allNumbers || !(idReal >= 0.0 && idReal < static_cast<double>(g_DLLEntries.size()))) [[unlikely]] {
+        DLLExternalCall_General(result, argc, args);
+        return;
+    }
+    const DLLEntry& entry = g_DLLEntries[static_cast<size_t>(idReal)];
+    if (entry.numberCallCount != count || !g_DLLOptions.externalCalls) [[unlikely]] {
+        DLLExternalCall_General(result, argc, args);
+        return;
+    }
+    const double returned =
+        count == 2 ? reinterpret_cast<double (*)(double, double)>(entry.address)(values[0].real, values[1].real)
+                   : DLLNumbers_Call(entry, count, values);
+    result->real = returned;
+    result->flags = 0;
+    result->kind = KIND_NUMBER;
+}
+
 void DLL_Free(const char* path) {
     const std::string resolved = DLLPath_Resolve(path);
     if (resolved.empty()) return;
@@ -359,6 +409,7 @@ void DLL_Free(const char* path) {
         if (entry.native != nullptr || entry.path != resolved || entry.module == nullptr) continue;
         module = entry.module;
         entry.module = nullptr;
+        entry.numberCallCount = -1;
     }
     if (module != nullptr) dlclose(module);
 }

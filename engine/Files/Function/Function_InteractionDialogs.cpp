@@ -8,6 +8,8 @@
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_String.h"
 #include "Files/Debug/Debug_InputQuery.h"
+#include "Files/Debug/Debug_Messages.h"
+#include "Files/Debug/Debug_Remote.h"
 #include "Files/Function/Function_Args.h"
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_String.h"
@@ -46,17 +48,36 @@ std::string DialogMessageText(const RValue* value) {
     return Interaction_ConvertDialogText(DialogArgumentText(value), !g_GameData.header.version2);
 }
 
+// While a modal dialog holds the main thread, a connected debugger is served on its own thread.
+struct DialogDebuggerServedScope {
+    DialogDebuggerServedScope() { Debug_StartThread(); }
+    ~DialogDebuggerServedScope() { Debug_StopThread(); }
+    DialogDebuggerServedScope(const DialogDebuggerServedScope&) = delete;
+    DialogDebuggerServedScope& operator=(const DialogDebuggerServedScope&) = delete;
+};
+
+// The debugger hears of a message or question box before it opens.
+void DialogTellDebugger() {
+    if (Debug_GameQueuesMessages()) Debug_QueueMessage(1, "%s", "Show modal dialog");
+}
+
 QK_BUILTIN(F_show_message) {
     CBuiltinArgs<1> a(argc, args);
     const std::string text = DialogMessageText(&a[0]);
-    Win32_MessageBoxUtf8(text.c_str());
+    DialogTellDebugger();
+    {
+        DialogDebuggerServedScope served;
+        Win32_MessageBoxUtf8(text.c_str());
+    }
     IO_Clear();
 }
 
 QK_BUILTIN(F_show_question) {
     CBuiltinArgs<1> a(argc, args);
     const std::string text = DialogMessageText(&a[0]);
+    DialogTellDebugger();
     Platform_BeforeDialog();
+    DialogDebuggerServedScope served;
     const int chosen = Os_ShowDialog(nullptr, OsDialogKind::Information, DialogCaption(), text, {"Yes", "No"}, 0);
     Console_Debug().Output(chosen == 0 ? "Finished dialog - IDOK\n" : "Finished dialog - IDCANCEL\n");
     Builtin_ReturnReal(result, chosen == 0 ? 1.0 : 0.0);
@@ -124,6 +145,7 @@ bool RunTextQuery(int32_t argc, RValue* args, std::string& answer) {
     CBuiltinArgs<2> a(argc, args);
     const std::string prompt = DialogArgumentText(&a[0]);
     const std::string defaultText = DialogMessageText(&a[1]);
+    DialogDebuggerServedScope served;
     const bool entered = InputQuery_Modal(DialogCaption(), prompt, defaultText, answer);
     IO_Clear();
     return entered;

@@ -158,13 +158,44 @@ QK_BUILTIN(F_skeleton_attachment_set) {
         name = QKGetString(a.Values(), 1);
         named = true;
     } else if (CSprite* sprite = Sprite_Get(QKGetInt32(a.Values(), 1))) {
-        // Attachments made from sprite frames are not built here (see the report of the layer):
-        // a sprite that names an existing attachment still selects it.
+        // A sprite is worn under its own name: its frame 0 becomes an attachment the first time.
         name = sprite->m_name != nullptr ? sprite->m_name : "";
         named = true;
+        if (!state->HasAttachmentNamed(slot, name.c_str()))
+            state->CreateAttachmentFromSprite(name.c_str(), sprite, 0, float(sprite->m_xOrigin),
+                                              float(sprite->m_yOrigin), 1, 1, 0, 0xFFFFFFu, 1);
     }
     state->SetAttachment(slot, named ? name.c_str() : nullptr, false);
     Builtin_ReturnReal(result, 1);
+}
+
+// skeleton_attachment_create and its colour form: an attachment from a frame of a bitmap sprite.
+void SkeletonBuiltin_CreateAttachment(RValue* result, CInstance* self, const RValue* values, uint32_t colour,
+                                      float alpha) {
+    Builtin_ReturnReal(result, -1);
+    CSkeletonInstance* state = SkeletonBuiltin_State(self);
+    if (state == nullptr) return;
+    CSprite* sprite = Sprite_Get(QKGetInt32(values, 1));
+    const int32_t frame = QKGetInt32(values, 2);
+    if (sprite == nullptr || frame < 0) return;
+    if (sprite->m_kind != SPRITE_KIND_BITMAP) {
+        Console_Debug().Output("ERROR: Sprite '%s' is not valid for use as an attachment (must be a bitmap)\n",
+                               sprite->m_name != nullptr ? sprite->m_name : "");
+        return;
+    }
+    state->CreateAttachmentFromSprite(QKGetString(values, 0), sprite, frame, QKGetFloat(values, 3),
+                                      QKGetFloat(values, 4), QKGetFloat(values, 5), QKGetFloat(values, 6),
+                                      QKGetFloat(values, 7), colour, alpha);
+    Builtin_ReturnReal(result, 1);
+}
+QK_BUILTIN(F_skeleton_attachment_create) {
+    CBuiltinArgs<8> a(argc, args);
+    SkeletonBuiltin_CreateAttachment(result, self, a.Values(), 0xFFFFFFu, 1.0f);
+}
+QK_BUILTIN(F_skeleton_attachment_create_colour) {
+    CBuiltinArgs<10> a(argc, args);
+    SkeletonBuiltin_CreateAttachment(result, self, a.Values(), uint32_t(QKGetInt32(a.Values(), 8)),
+                                     QKGetFloat(a.Values(), 9));
 }
 QK_BUILTIN(F_skeleton_collision_draw_set) {
     Builtin_ReturnReal(result, -1);
@@ -249,6 +280,13 @@ QK_BUILTIN(F_skeleton_get_bounds) {
     Array_CreateOfReals(result, int32_t(values.size()), values.data());
     RValue_SetString(Array_ElementAt(result->array, 1), name.c_str());
 }
+QK_BUILTIN(F_skeleton_find_slot) {
+    CBuiltinArgs<3> a(argc, args);
+    const int32_t list = QKGetInt32(a.Values(), 2);
+    if (DS_ListGetOrError(list) == nullptr || self == nullptr) return;
+    if (CSprite* sprite = Sprite_Get(self->m_spriteIndex))
+        sprite->FindSkeletonSlot(self, QKGetFloat(a.Values(), 0), QKGetFloat(a.Values(), 1), list);
+}
 QK_BUILTIN(F_skeleton_animation_list) {
     SkeletonBuiltin_List<&CSkeletonSprite::ListAnimations>(result, argc, args,
                                                            "skeleton_animation_list: Sprite is not a Skeleton", -1);
@@ -317,6 +355,17 @@ QK_BUILTIN(F_draw_skeleton_instance) {
                          uint32_t(QKGetInt32(a.Values(), 9)), QKGetFloat(a.Values(), 10));
 }
 
+QK_BUILTIN(F_draw_skeleton_collision) {
+    Builtin_ReturnReal(result, -1);
+    CBuiltinArgs<9> a(argc, args);
+    const int32_t index = QKGetInt32(a.Values(), 0);
+    CSkeletonSprite* sprite = SkeletonBuiltin_Sprite(index);
+    if (sprite == nullptr) return;
+    sprite->DrawCollision(SkeletonBuiltin_OptionalName(a[1]), QKGetFloat(a.Values(), 2), QKGetFloat(a.Values(), 3),
+                          QKGetFloat(a.Values(), 4), QKGetFloat(a.Values(), 5), QKGetFloat(a.Values(), 6),
+                          QKGetFloat(a.Values(), 7), uint32_t(QKGetInt32(a.Values(), 8)), Sprite_Get(index));
+}
+
 const BuiltinTableEntry kSkeletonBuiltinRows[] = {
     {"skeleton_animation_set", F_skeleton_animation_set, 1},
     {"skeleton_animation_set_ext", F_skeleton_animation_set_ext, 2},
@@ -333,9 +382,9 @@ const BuiltinTableEntry kSkeletonBuiltinRows[] = {
     {"skeleton_skin_get", F_skeleton_skin_get, 2},
     {"skeleton_attachment_get", F_skeleton_attachment_get, 2},
     {"skeleton_attachment_set", F_skeleton_attachment_set, 2},
-    {"skeleton_attachment_create", F_NotAvailable, 8},
-    {"skeleton_attachment_create_colour", F_NotAvailable, 10},
-    {"skeleton_attachment_create_color", F_NotAvailable, 10},
+    {"skeleton_attachment_create", F_skeleton_attachment_create, 8},
+    {"skeleton_attachment_create_colour", F_skeleton_attachment_create_colour, 10},
+    {"skeleton_attachment_create_color", F_skeleton_attachment_create_colour, 10},
     {"skeleton_collision_draw_set", F_skeleton_collision_draw_set, 1},
     {"skeleton_bone_data_get", F_skeleton_bone_data_get, 2},
     {"skeleton_bone_data_set", F_skeleton_bone_data_set, 2},
@@ -350,7 +399,7 @@ const BuiltinTableEntry kSkeletonBuiltinRows[] = {
     {"skeleton_get_num_bounds", F_skeleton_get_num_bounds, 0},
     {"skeleton_get_minmax", F_skeleton_get_minmax, 0},
     {"skeleton_get_bounds", F_skeleton_get_bounds, 1},
-    {"skeleton_find_slot", F_NotAvailable, 3},
+    {"skeleton_find_slot", F_skeleton_find_slot, 3},
     {"skeleton_animation_list", F_skeleton_animation_list, 2},
     {"skeleton_skin_list", F_skeleton_skin_list, 2},
     {"skeleton_bone_list", F_skeleton_bone_list, 2},
@@ -359,7 +408,7 @@ const BuiltinTableEntry kSkeletonBuiltinRows[] = {
     {"draw_skeleton", F_draw_skeleton, 11},
     {"draw_skeleton_time", F_draw_skeleton_time, 11},
     {"draw_skeleton_instance", F_draw_skeleton_instance, 4},
-    {"draw_skeleton_collision", F_NotAvailable, 9},
+    {"draw_skeleton_collision", F_draw_skeleton_collision, 9},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "Files/IO/IO_Events.h"
 #include "Files/Animation/SkeletonAnimation_Class.h"
+#include "Files/Animation/Sequence_Update.h"
 
 #include "Files/Graphics/Graphics_WindowM.h"
 #include "Files/IO/IO_Gesture.h"
@@ -260,13 +261,12 @@ void IO_ResetEventState() {
     Gesture_Reset();
 }
 
-namespace {
-// `event_data` while a skeleton's animation event runs, else the gesture event's map.
-int32_t IOEvents_CurrentEventData() {
+int32_t IO_CurrentEventData() {
     const int32_t skeleton = SkeletonAnimation_CurrentEventData();
-    return skeleton >= 0 ? skeleton : Gesture_CurrentEventData();
+    if (skeleton >= 0) return skeleton;
+    const int32_t sequence = SequenceEvents_EventData();
+    return sequence >= 0 ? sequence : Gesture_CurrentEventData();
 }
-}  // namespace
 
 void IO_InstallEventPasses() {
     RunStepHooks hooks;
@@ -275,6 +275,6 @@ void IO_InstallEventPasses() {
     hooks.mouseEvents = IO_MouseEvents;
     Run_SetStepHooks(hooks);
     EventMapSources maps;
-    maps.eventData = IOEvents_CurrentEventData;
+    maps.eventData = IO_CurrentEventData;
     Variable_SetEventMapSources(maps);
 }

@@ -36,3 +36,7 @@ void IO_ResetEventState();
 
 // The event generators become the step's keyboard, joystick and mouse passes.
 void IO_InstallEventPasses();
+// `event_data`: the map of the skeleton animation event, the sequence event or the gesture
+// event being run, -1 outside them. Installers of either pass install this one routine, so
+// none hides the others.
+int32_t IO_CurrentEventData();

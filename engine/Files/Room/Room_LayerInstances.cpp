@@ -137,8 +137,9 @@ void Layer_OnInstanceDepthChanged(CRoom* room, CInstance* instance) {
     Layer_AddInstance(room, instance);
 }
 
-void Layer_BindAllInRoom(CRoom* room) {
-    if (room == nullptr || !Room_UsesLayers()) return;
+namespace {
+
+void LayerInstances_BindRoomElements(CRoom* room) {
     for (CLayer* layer = room->m_layers.first; layer != nullptr; layer = layer->m_next) {
         // Binding an instance element may release another element, never the one being bound:
         // the next element is read after the bind.
@@ -146,11 +147,31 @@ void Layer_BindAllInRoom(CRoom* room) {
             if (!element->m_bound) Layer_BindElement(room, layer, element);
         }
     }
+}
+
+void LayerInstances_MoveDeactivatedToEnd(CRoom* room) {
+    for (CLayer* layer = room->m_layers.first; layer != nullptr; layer = layer->m_next) Layer_MoveDeactivatedToEnd(layer);
+}
+
+}  // namespace
+
+void Layer_BindAllInRoom(CRoom* room) {
+    if (room == nullptr || !Room_UsesLayers()) return;
+    LayerInstances_BindRoomElements(room);
     CHashIterator<CInstance> walk{0, nullptr, &Instance_IdTable()};
     for (CInstance* instance = CHashIterator_FirstFrom(&walk); instance != nullptr; instance = CHashIterator_Next(&walk)) {
         Layer_AddInstance(room, instance);
     }
-    for (CLayer* layer = room->m_layers.first; layer != nullptr; layer = layer->m_next) Layer_MoveDeactivatedToEnd(layer);
+    LayerInstances_MoveDeactivatedToEnd(room);
+}
+
+void Layer_BindRoomWithItsInstances(CRoom* room) {
+    if (room == nullptr || !Room_UsesLayers()) return;
+    LayerInstances_BindRoomElements(room);
+    for (InstanceList* list : {&room->m_active, &room->m_deactivated}) {
+        for (CInstance* instance = list->first; instance != nullptr; instance = instance->m_next) Layer_AddInstance(room, instance);
+    }
+    LayerInstances_MoveDeactivatedToEnd(room);
 }
 
 void Layer_UnbindAllInRoom(CRoom* room) {

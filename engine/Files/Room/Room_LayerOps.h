@@ -70,6 +70,9 @@ inline void Layer_UpdateInstanceDepth(CRoom* room, CInstance* instance) { Layer_
 // After a running room is made: binds its elements, puts every instance on a layer and moves
 // deactivated instances' elements to the end of their layers.
 void Layer_BindAllInRoom(CRoom* room);
+// The same for a room whose instances are those of its own lists (a room restored from a saved
+// game): they go onto their layers in list order, the active ones first.
+void Layer_BindRoomWithItsInstances(CRoom* room);
 // When the running room ends: every element lets go of its run-time object.
 void Layer_UnbindAllInRoom(CRoom* room);
 

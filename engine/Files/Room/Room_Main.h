@@ -220,6 +220,10 @@ public:
     void OwnDefinitions();
 
 private:
+    // Clear without the spatial index: every instance, tile, layer and element deleted and the
+    // fields back to their defaults.
+    void Empty();
+
     void FreeDefinitions();
     void LinkCreatedInstance(CInstance* instance, CLayer* layer);
     void Remove(CInstance* instance, bool dropRoot, bool keepObjectLink);

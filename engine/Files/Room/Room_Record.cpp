@@ -51,7 +51,7 @@ void Room_FreeLayerMaps(CRoom* room) {
 CRoom::CRoom() {
     for (RoomBackground*& slot : m_backgrounds) slot = new RoomBackground();
     for (RoomView*& slot : m_views) slot = new RoomView();
-    Clear();
+    Empty();
     Room_InitLayerMaps(this);
 }
 
@@ -86,6 +86,25 @@ CRoom::~CRoom() {
 }
 
 void CRoom::Clear() {
+    Empty();
+    // The index is thrown away with the collision marks and made again from the running room;
+    // every instance of an indexable object no longer needs to be indexed.
+    g_SpatialIndexAllInstances = false;
+    if (g_RunRoom != nullptr && g_RunRoom != this) {
+        Room_DropSpatialIndex(g_RunRoom);
+        Room_RebuildSpatialIndex(g_RunRoom);
+    } else {
+        SpatialIndex_Reset();
+    }
+}
+
+// A new room starts from here too; it has nothing in the spatial index, so only Clear touches
+// the index.
+void CRoom::Empty() {
+    // Everything goes, so the layer maps go first: no instance or element then leaves them one
+    // entry at a time, and the layers release their elements with the layers themselves.
+    Room_FreeLayerMaps(this);
+    m_lastElementFound = nullptr;
     DeleteActiveInstances();
     DeleteDeactivatedInstances();
     m_createdInstanceIds.clear();
@@ -97,16 +116,6 @@ void CRoom::Clear() {
     Room_FreeLayerMaps(this);
     m_lastElementFound = nullptr;
     m_sequenceElementCount = 0;
-    // The index is thrown away with the collision marks and made again from the running room;
-    // every instance of an indexable object no longer needs to be indexed.
-    g_SpatialIndexAllInstances = false;
-    if (g_RunRoom != nullptr && g_RunRoom != this) {
-        Room_DropSpatialIndex(g_RunRoom);
-        Room_RebuildSpatialIndex(g_RunRoom);
-    } else {
-        SpatialIndex_Reset();
-    }
-
     FreeDefinitions();
     m_lastTile = -1;
     QK_FREE(m_caption);

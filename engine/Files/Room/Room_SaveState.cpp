@@ -206,7 +206,7 @@ bool RoomLoad_Layer(CRoom* room, SaveStreamReader& in) {
         t->m_height = height;
         t->m_cells = cells > 0 ? static_cast<uint32_t*>(QK_ALLOC_ZERO(static_cast<size_t>(cells) * 4)) : nullptr;
         t->m_cellsOwned = t->m_cells != nullptr;
-        for (int64_t c = 0; c < cells; ++c) t->m_cells[c] = in.U32();
+        in.U32Words(t->m_cells, cells);
         t->m_mask = in.U32();
     }
     const int32_t sprites = in.Count(kRoomSaveElementBytes);

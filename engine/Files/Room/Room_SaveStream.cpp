@@ -1,5 +1,7 @@
 #include "Files/Room/Room_SaveStream.h"
 
+#include <bit>
+
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_String.h"
 
@@ -29,4 +31,22 @@ int32_t SaveStreamReader::Count(int64_t bytesEach) {
         return 0;
     }
     return count;
+}
+
+bool SaveStreamReader::U32Words(uint32_t* words, int64_t count) {
+    if (!m_ok) return false;
+    if (count < 0 || count > BytesLeft() / 4) {
+        m_ok = false;
+        return false;
+    }
+    const bool plainBytes = std::endian::native == std::endian::little && m_buffer->m_alignment == 1 &&
+                            (m_buffer->m_type == BUFFER_GROW || m_buffer->m_type == BUFFER_FIXED) &&
+                            m_buffer->Tell() >= 0;
+    if (plainBytes) {
+        // Fits an int32: no more bytes than the buffer holds.
+        m_ok = m_buffer->ReadBlock(words, 4, static_cast<int32_t>(count)) == count * 4;
+        return m_ok;
+    }
+    for (int64_t i = 0; i < count && m_ok; ++i) words[i] = U32();
+    return m_ok;
 }

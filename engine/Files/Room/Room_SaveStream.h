@@ -53,6 +53,9 @@ public:
     std::string String();
     // A count that must be 0 or more and leave room for at least bytesEach bytes per entry.
     int32_t Count(int64_t bytesEach);
+    // count u32 words in stream order, as many U32 reads would give them; a buffer that neither
+    // aligns nor wraps hands them over in one copy.
+    bool U32Words(uint32_t* words, int64_t count);
     int64_t BytesLeft() const { return m_buffer->Size() - m_buffer->Tell(); }
     IBuffer* Buffer() const { return m_buffer; }
 

@@ -18,14 +18,12 @@
 
 namespace {
 
-// Debugger message kind of a room switch.
-constexpr int32_t kDebugMessageRoomSwitch = 2;
 // Collector generations of a full collection.
 constexpr int32_t kAllGenerations = 4;
 
 void AnnounceSwitch(int32_t index) {
     if (Debug_GameQueuesMessages()) {
-        Debug_QueueMessage(kDebugMessageRoomSwitch, "Room switch from %s to %s",
+        Debug_QueueMessage(DEBUG_MESSAGE_GAME, "Room switch from %s to %s",
                            Run_CurrentRoomName(), Room_GetName(index));
     }
     MemoryManager_LogEvent("SwitchRoom to %s", Room_GetName(index));

@@ -1,8 +1,8 @@
 #include "Files/Run/Run_GameSave.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -12,7 +12,9 @@
 #include "Files/Code/Code_Serialize.h"
 #include "Files/Code/Code_String.h"
 #include "Files/Code/Code_VariableAccess.h"
+#include "Files/Debug/Debug_Messages.h"
 #include "Files/Function/Function_Args.h"
+#include "Files/Graphics/Graphics_Draw.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/IO/IO_LoadSave.h"
 #include "Files/Object/Object_Class.h"
@@ -42,6 +44,7 @@ constexpr int32_t kGameSaveFileBufferSize = 0x20000;
 struct GameLoadQueue {
     std::optional<int32_t> queued;  // buffer index
     int32_t freeAfterLoad = -1;     // a file's buffer, freed once its load ran
+    std::optional<std::string> lastFileName;  // the file game_load named last
 };
 
 GameLoadQueue g_GameLoadQueue;
@@ -90,8 +93,8 @@ void GameSave_WriteHeader(SaveStreamWriter& out) {
     out.Bool(values.showHealth);
     out.String(GameSave_CaptionText(values.captionHealth));
     out.S32(values.cursorSprite);
-    out.S32(0);  // the cursor's frame counter
-    out.Bool(true);
+    out.S32(Real_TruncateToInt32(Draw_GetState().cursorImageIndex));
+    out.Bool(Run_IsDrawEnabled());
 }
 
 bool GameLoad_ReadHeader(SaveStreamReader& in, GameSaveHeader* header) {
@@ -134,6 +137,8 @@ void GameLoad_ApplyHeader(const GameSaveHeader& header) {
     values.showHealth = header.showHealth;
     GameLoad_SetCaption(values.captionHealth, header.captionHealth);
     values.cursorSprite = header.cursorSprite;
+    Draw_GetState().cursorImageIndex = static_cast<float>(header.cursorFrame);
+    Run_SetDrawEnabled(header.drawEvents);
     Run_SetPendingRoom(header.pendingRoom);
 }
 
@@ -204,7 +209,7 @@ bool GameLoad_ReadRooms(SaveStreamReader& in, int32_t currentRoom, GameLoadRooms
     if (!in.ok()) return false;
     rooms->slots.assign(static_cast<size_t>(count), nullptr);
     CRoom* const running = g_RunRoom;
-    std::set<int32_t> ids;
+    std::vector<int32_t> ids;
     for (int32_t slot = 0; slot < count && in.ok(); ++slot) {
         if (in.S32() == 0) continue;
         auto* room = new CRoom();
@@ -212,13 +217,16 @@ bool GameLoad_ReadRooms(SaveStreamReader& in, int32_t currentRoom, GameLoadRooms
         const bool read = room->LoadState(in);
         g_RunRoom = running;
         if (!read) return false;
+        ids.reserve(ids.size() + static_cast<size_t>(room->m_active.count + room->m_deactivated.count));
         for (const InstanceList* list : {&room->m_active, &room->m_deactivated}) {
             for (const CInstance* instance = list->first; instance != nullptr; instance = instance->m_next) {
-                if (!ids.insert(instance->m_id).second) return false;  // an id twice
+                ids.push_back(instance->m_id);
             }
         }
     }
     if (!in.ok()) return false;
+    std::sort(ids.begin(), ids.end());
+    if (std::adjacent_find(ids.begin(), ids.end()) != ids.end()) return false;  // an id twice
     return currentRoom >= 0 && currentRoom < count && rooms->slots[static_cast<size_t>(currentRoom)] != nullptr;
 }
 
@@ -268,7 +276,7 @@ void GameLoad_ReplaceRooms(GameLoadRooms* rooms, int32_t currentRoom) {
             instance->m_instanceFlags &= ~INSTANCE_FLAG_IN_SPATIAL_INDEX;
         }
     }
-    Layer_BindAllInRoom(room);
+    Layer_BindRoomWithItsInstances(room);
     if (g_GameData.header.version2) Camera_Manager().PrepareRoom();
     const RoomSwitchServices& services = Run_RoomSwitchServices();
     if (services.resizeWindowForRoom != nullptr) services.resizeWindowForRoom();
@@ -331,6 +339,12 @@ void GameLoad_FreeFileBuffer() {
 
 void GameLoad_RunQueuedHook() { Game_RunQueuedLoad(); }
 
+// The pending room -300: the file game_load named last is read again and queued.
+bool GameLoad_ReadNamedFileHook() {
+    const std::optional<std::string>& name = g_GameLoadQueue.lastFileName;
+    return Game_LoadFromFile(name.has_value() ? name->c_str() : nullptr);
+}
+
 }  // namespace
 
 bool Game_SaveToBuffer(int32_t bufferIndex) {
@@ -358,6 +372,7 @@ bool Game_SaveToBuffer(int32_t bufferIndex) {
         if (room != nullptr) room->SaveState(buffer);
     }
     GameSave_WriteInput(out);
+    if (Debug_GameQueuesMessages()) Debug_QueueMessage(DEBUG_MESSAGE_GAME, "Save game");
     return true;
 }
 
@@ -389,6 +404,7 @@ bool Game_QueueLoad(int32_t bufferIndex) {
         return false;
     }
     g_GameLoadQueue.queued = bufferIndex;
+    if (Debug_GameQueuesMessages()) Debug_QueueMessage(DEBUG_MESSAGE_GAME, "Load game");
     return true;
 }
 
@@ -434,6 +450,7 @@ bool Game_RunQueuedLoad() {
 
 void Game_ClearQueuedLoad() {
     g_GameLoadQueue.queued.reset();
+    g_GameLoadQueue.lastFileName.reset();
     GameLoad_FreeFileBuffer();
 }
 
@@ -441,6 +458,9 @@ void Game_InstallSaveLoad() {
     RunStepHooks hooks;
     hooks.runQueuedLoad = GameLoad_RunQueuedHook;
     Run_SetStepHooks(hooks);
+    RoomSwitchServices services;
+    services.loadGameFromFile = GameLoad_ReadNamedFileHook;
+    Run_SetRoomSwitchServices(services);
 }
 
 QK_BUILTIN(F_game_save) {
@@ -456,7 +476,9 @@ QK_BUILTIN(F_game_load) {
         Code_Error("game_load() - wrong number of arguments");
         return;
     }
-    Game_LoadFromFile(QKGetString(args, 0));
+    const char* name = QKGetString(args, 0);
+    g_GameLoadQueue.lastFileName = name != nullptr ? std::optional<std::string>(name) : std::nullopt;
+    Game_LoadFromFile(name);
 }
 
 QK_BUILTIN(F_game_save_buffer) {

@@ -31,10 +31,11 @@ bool Game_LoadFromFile(const char* name);
 // The frame step's load: the queued buffer, found again by its index, checked and restored.
 // False when nothing was queued or the load was refused.
 bool Game_RunQueuedLoad();
-// Forgets a queued load (and frees a file's buffer).
+// Forgets a queued load (and frees a file's buffer) and the file game_load named.
 void Game_ClearQueuedLoad();
 
-// Registers the load with the frame step.
+// Registers the load with the frame step, and the reading of the file game_load named with the
+// pending room -300.
 void Game_InstallSaveLoad();
 
 // The builtins game_save, game_load, game_save_buffer and game_load_buffer.

@@ -142,6 +142,14 @@ bool Update() {
     return UpdatePasses(room, summary);
 }
 
+// The cursor sprite's frame counter moves on once a frame (saved games keep it). It starts again
+// at 0 before single precision stops counting whole frames.
+void AdvanceCursorFrame() {
+    constexpr float kLastWholeFrame = 16777215.0f;
+    float& frame = Draw_GetState().cursorImageIndex;
+    frame = frame >= kLastWholeFrame ? 0.0f : frame + 1.0f;
+}
+
 void Draw() {
     StepMarker marker(kMarkerDraw, "Draw");
     CRoom* room = g_RunRoom;
@@ -151,6 +159,7 @@ void Draw() {
         Graphics_Draw(room);
         Run_ApplyPendingChanges();
     }
+    AdvanceCursorFrame();
 }
 
 void Scroll() {

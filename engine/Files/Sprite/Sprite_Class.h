@@ -252,6 +252,14 @@ public:
                          uint32_t colour, float alpha);
 
     bool IsSkeleton() const { return m_kind == SPRITE_KIND_SKELETON; }
+    // For tests against a skeleton's polygons: room point (px, py) taken back into the frame of
+    // the sprite placed at (x, y) with its scales and angle lies in the frame and, for a precise
+    // sprite with masks, on a solid mask pixel. EnsureMasks first.
+    bool PlacedPixelSolid(int32_t frame, float x, float y, float xscale, float yscale, float angle, float px,
+                          float py) const;
+    // skeleton_find_slot: fills the list with the slots of the instance's skeleton at the point;
+    // false for other sprites or without an instance.
+    bool FindSkeletonSlot(CInstance* instance, float px, float py, int32_t list);
 
     int32_t m_maskCount = 0;              // decoded masks
     CSpriteMask* m_masks = nullptr;
@@ -317,6 +325,10 @@ private:
     // drawn when it holds a skeleton state.
     void DrawSkeletonFrame(double subimage, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
                            float alpha);
+    // An instance showing its skeletal sprite: the instance is the one being drawn meanwhile,
+    // so its own skeleton state is posed at its image_index and its events reach it.
+    void DrawSkeletonForInstance(CInstance* instance, float xscale, float yscale, float angle, uint32_t colour,
+                                 float alpha);
     // Shrinks every owned entry to its frame's pixels with alpha above 0.
     void TrimOwnedEntries();
     // The decoded mask of a wrapped frame, or null without masks.

@@ -70,11 +70,12 @@ void CSprite::Draw(double subimage, float x, float y, float xscale, float yscale
     const int32_t n = m_frameCount;
     if (n <= 0 || (m_sequence != nullptr && subimage < 0)) return;
     const int32_t index = SpriteDraw_Wrap(Real_TruncateToInt64(std::floor(subimage)), n);
-    if (IsCulled(x, y, xscale, yscale)) return;
+    // Skeletons are not culled: their extent is the posed skeleton's, not the frame's.
     if (m_kind == SPRITE_KIND_SKELETON) {
         if (m_skeleton != nullptr && m_skeleton->IsValid()) DrawSkeletonFrame(subimage, x, y, xscale, yscale, angle, colour, alpha);
         return;
     }
+    if (IsCulled(x, y, xscale, yscale)) return;
     if (m_kind == SPRITE_KIND_VECTOR) {
         DrawVector(index, static_cast<float>(m_xOrigin), static_cast<float>(m_yOrigin), x, y, xscale, yscale, angle,
                    colour, alpha);
@@ -98,6 +99,11 @@ void CSprite::Draw(double subimage, float x, float y, float xscale, float yscale
 
 // The instance forms cull before they pick the frame, and take the truncated image_index.
 void CSprite::DrawInstance(CInstance* instance) {
+    if (instance != nullptr && m_kind == SPRITE_KIND_SKELETON) {
+        DrawSkeletonForInstance(instance, instance->m_imageXScale, instance->m_imageYScale, instance->m_imageAngle,
+                                instance->m_imageBlend, instance->m_imageAlpha);
+        return;
+    }
     if (instance == nullptr || IsCulled(instance->m_x, instance->m_y, instance->m_imageXScale, instance->m_imageYScale)) {
         return;
     }
@@ -159,6 +165,10 @@ void CSprite::DrawSimple(int32_t frame, float x, float y) {
 }
 
 void CSprite::DrawInstanceSimple(CInstance* instance) {
+    if (instance != nullptr && m_kind == SPRITE_KIND_SKELETON) {
+        DrawSkeletonForInstance(instance, 1.0f, 1.0f, 0.0f, 0xFFFFFF, 1.0f);
+        return;
+    }
     if (instance == nullptr || IsCulled(instance->m_x, instance->m_y, 1.0f, 1.0f)) return;
     const int32_t n = m_frameCount;
     if (n <= 0) return;

@@ -1,7 +1,11 @@
 // Sprites loaded from image files: the file is read whole, decoded by its first bytes and cut
 // into a horizontal strip of frames, which become in-memory frames with their own textures.
+#include <strings.h>
+
 #include <cstring>
 #include <string>
+
+#include "Files/Animation/SkeletonAnimation_Class.h"
 
 #include "Files/Graphics/Graphics_Bitmap32.h"
 #include "Files/Graphics_API/Image_Codecs.h"
@@ -14,11 +18,28 @@ namespace {
 
 constexpr uint8_t kSpriteFileJpegSignature[3] = {0xFF, 0xD8, 0xFF};
 
+bool SpriteFile_NamesSkeleton(const char* path) {
+    const size_t length = std::strlen(path);
+    return length > 4 && strcasecmp(path + length - 5, ".json") == 0;
+}
+
 }  // namespace
 
 bool CSprite::LoadFromFile(const SpriteLoadRequest& request) {
     std::string bytes;
-    if (request.path == nullptr || !File_ReadAll(request.path, bytes)) return false;
+    if (request.path == nullptr) return false;
+    if (SpriteFile_NamesSkeleton(request.path)) {
+        auto* skeleton = new CSkeletonSprite();
+        if (skeleton->LoadFromFile(request.path)) {
+            Clear();
+            m_skeleton = skeleton;
+            m_kind = SPRITE_KIND_SKELETON;
+            m_frameCount = SPRITE_SKELETON_FRAME_COUNT;
+            return true;
+        }
+        delete skeleton;
+    }
+    if (!File_ReadAll(request.path, bytes)) return false;
     return LoadFromImageBytes(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()),
                               request);
 }

@@ -7,12 +7,12 @@
 
 #include "Files/Animation/SkeletonAnimation_Class.h"
 #include "Files/Sprite/Sprite_Class.h"
+#include "Files/Sprite/Sprite_Math.h"
+#include "Files/Support/Support_SinglePi.h"
 #include "Files/Support/Support_Console.h"
 #include "Platform/CInstance.h"
 
 namespace {
-constexpr int32_t kSkeletonFrameCount = 2147483647;
-
 // Reads the page images of a version-2 body; false when one runs past the file.
 bool SpriteSkeleton_ReadPages(const GameFileImage& file, uint64_t position, uint32_t count,
                               std::vector<SkeletonPageImage>& pages) {
@@ -51,7 +51,7 @@ void SpriteSkeleton_ReportFailure(const std::string& name, CSkeletonSprite* skel
 
 void CSprite::LoadSkeletonBody(const SpriteChunkContext& context, uint64_t position, uint32_t record) {
     const GameFileImage& file = *context.file;
-    m_frameCount = kSkeletonFrameCount;
+    m_frameCount = SPRITE_SKELETON_FRAME_COUNT;
     m_skeleton = new CSkeletonSprite();
     uint32_t version = 0, jsonLength = 0, atlasLength = 0;
     std::vector<SkeletonPageImage> pages;
@@ -97,4 +97,36 @@ void CSprite::DrawSkeletonFrame(double subimage, float x, float y, float xscale,
         if (count > 0) frame = std::fmod(std::fmod(frame, count) + count, count);
     }
     m_skeleton->DrawFrame(frame, x, y, xscale, yscale, angle, colour, alpha, this);
+}
+
+bool CSprite::PlacedPixelSolid(int32_t frame, float x, float y, float xscale, float yscale, float angle, float px,
+                               float py) const {
+    if (xscale == 0.0f || yscale == 0.0f) return false;
+    const float theta = -angle * kSinglePi / 180.0f;
+    const float s = float(std::sin(double(theta))), c = float(std::cos(double(theta)));
+    const float dx = px - x, dy = py - y;
+    const float fx = std::floor((dx * c + dy * s) / xscale + float(m_xOrigin));
+    const float fy = std::floor((dy * c - dx * s) / yscale + float(m_yOrigin));
+    if (!(fx >= 0.0f && fx < float(m_width) && fy >= 0.0f && fy < float(m_height))) return false;
+    const uint8_t* mask = m_precise ? MaskFor(frame) : nullptr;
+    return SolidAt(mask, int32_t(fx), int32_t(fy));
+}
+
+bool CSprite::FindSkeletonSlot(CInstance* instance, float px, float py, int32_t list) {
+    if (!IsSkeleton() || m_skeleton == nullptr || instance == nullptr) return false;
+    CSkeletonInstance* state = instance->GetSkeletonState();
+    const float count = state != nullptr ? state->GetTrackFrameCount(nullptr, 0) : 0.0f;
+    const float frame = Math_FModPositive(instance->m_imageIndex, count);
+    m_skeleton->FindSlotsAtPoint(instance, nullptr, nullptr, frame, instance->m_x, instance->m_y,
+                                 instance->m_imageXScale, instance->m_imageYScale, instance->m_imageAngle, px, py, list);
+    return true;
+}
+
+void CSprite::DrawSkeletonForInstance(CInstance* instance, float xscale, float yscale, float angle, uint32_t colour,
+                                      float alpha) {
+    if (m_skeleton == nullptr || !m_skeleton->IsValid()) return;
+    CInstance* const previous = SkeletonAnimation_CurrentInstance();
+    SkeletonAnimation_SetCurrentInstance(instance);
+    DrawSkeletonFrame(instance->m_imageIndex, instance->m_x, instance->m_y, xscale, yscale, angle, colour, alpha);
+    SkeletonAnimation_SetCurrentInstance(previous);
 }

@@ -25,14 +25,16 @@ struct ListSortOrder {
 }  // namespace
 
 CDS_List::~CDS_List() {
-    Clear();
-    DS_FreeValues(&m_items, 0);  // entries hold no references after the clear
+    // The storage goes with the list, so the entries are only released, not rewritten.
+    ReleaseEntries(false);
+    m_count = 0;
+    DS_FreeValues(&m_items, 0);  // entries hold no references after the release
     DS_ReleaseProxy(&m_proxy);
 }
 
 // The capacity game code sees grows by the list's own rule; the block behind it doubles, so
-// appending a million entries moves the entries a few times instead of dozens. Only the entries
-// below the capacity are kept; those the capacity gains are zeroed when it gains them.
+// appending a million entries moves the entries a few times instead of dozens. Only the written
+// entries are kept; those the capacity gains read as 0 until FillTo writes them.
 bool CDS_List::GrowTo(int64_t capacity) {
     if (capacity > INT32_MAX) {
         MemoryManager_ReportFailure(static_cast<uint64_t>(capacity) * sizeof(RValue));
@@ -40,13 +42,18 @@ bool CDS_List::GrowTo(int64_t capacity) {
     }
     if (capacity > m_allocated) {
         const int64_t allocated = std::min<int64_t>(std::max<int64_t>(capacity, int64_t{m_allocated} * 2), INT32_MAX);
-        if (!DS_ResizeValues(&m_items, m_capacity, allocated, false)) return false;
+        if (!DS_ResizeValues(&m_items, m_filled, allocated, false)) return false;
         m_allocated = static_cast<int32_t>(allocated);
     }
-    // The part the capacity gains reads as zeroed storage.
-    std::memset(static_cast<void*>(m_items + m_capacity), 0, sizeof(RValue) * static_cast<size_t>(capacity - m_capacity));
     m_capacity = static_cast<int32_t>(capacity);
     return true;
+}
+
+void CDS_List::FillTo(int64_t end) {
+    end = std::min<int64_t>(end, m_capacity);
+    if (end <= m_filled) return;
+    std::memset(static_cast<void*>(m_items + m_filled), 0, sizeof(RValue) * static_cast<size_t>(end - m_filled));
+    m_filled = static_cast<int32_t>(end);
 }
 
 void CDS_List::Store(RValue* slot, const RValue* value) {
@@ -59,13 +66,15 @@ void CDS_List::Store(RValue* slot, const RValue* value) {
     DS_StoreValue(slot, value);
 }
 
-void CDS_List::Add(const RValue* value) {
+// Add's path for a full list or a value that holds a reference.
+void CDS_List::AddGrowingOrCounted(const RValue* value) {
     if (m_count >= m_capacity) {
         const int64_t growth = m_capacity < 128 ? 16 : m_capacity / 8;
         if (!GrowTo(static_cast<int64_t>(m_count) + growth)) return;
     }
     RValue* slot = &m_items[m_count];
     ++m_count;
+    if (m_count > m_filled) m_filled = m_count;
     // Numbers and the other kinds that hold no reference are copied as they are.
     if (!RValue_IsCountedKind(value->kind) && RValue_KindOf(value) != KIND_ACCESSOR) {
         *slot = *value;
@@ -86,6 +95,7 @@ void CDS_List::Insert(int32_t position, const RValue* value) {
                  sizeof(RValue) * static_cast<size_t>(m_count - position));
     m_items[position] = held;
     ++m_count;
+    if (m_count > m_filled) m_filled = m_count;
 }
 
 void CDS_List::Set(int32_t position, const RValue* value, RValue* previous) {
@@ -95,6 +105,7 @@ void CDS_List::Set(int32_t position, const RValue* value, RValue* previous) {
     }
     const int64_t count = position >= m_count ? static_cast<int64_t>(position) + 1 : m_count;
     if (count >= m_capacity && !GrowTo(count + 16)) return;
+    FillTo(count);  // entries the list now covers that were never written read as 0
     m_count = static_cast<int32_t>(count);
     RValue* slot = &m_items[position];
     if (previous != nullptr) DS_StoreValue(previous, slot);
@@ -134,7 +145,7 @@ int32_t CDS_List::FindIndex(const RValue* value) const {
     return -1;
 }
 
-void CDS_List::Clear() {
+void CDS_List::ReleaseEntries(bool leaveUndefined) {
     DsMutexHold hold;
     ++m_busy;
     for (int32_t i = 0; i < m_count; ++i) {
@@ -144,10 +155,14 @@ void CDS_List::Clear() {
             entry->kind &= 0x0000FFFFu;
         }
         RValue_Free(entry);
-        RValue_InitUndefined(entry);
+        if (leaveUndefined) RValue_InitUndefined(entry);
     }
-    m_count = 0;
     --m_busy;
+}
+
+void CDS_List::Clear() {
+    ReleaseEntries(true);
+    m_count = 0;
     DS_ReleaseProxy(&m_proxy);
 }
 
@@ -157,20 +172,23 @@ void CDS_List::Assign(const CDS_List* source) {
         Clear();
         return;
     }
-    // Entries past the old count hold no reference; those past the new capacity become zero
-    // again.
+    // Entries past the new capacity are released and count as unwritten again.
     if (source->m_capacity > m_capacity) {
         if (!GrowTo(source->m_capacity)) return;
     } else {
-        for (int32_t i = source->m_capacity; i < m_capacity; ++i) {
-            RValue_Free(&m_items[i]);
-            std::memset(static_cast<void*>(&m_items[i]), 0, sizeof(RValue));
-        }
+        for (int32_t i = source->m_capacity; i < m_filled; ++i) RValue_Free(&m_items[i]);
         m_capacity = source->m_capacity;
+        m_filled = std::min(m_filled, m_capacity);
     }
     if (m_proxy == nullptr && source->m_proxy != nullptr) m_proxy = new DS_GCProxy(DS_TYPE_LIST, this);
     DSStoreContext context(m_proxy);
-    for (int32_t i = 0; i < m_capacity; ++i) DS_StoreValue(&m_items[i], &source->m_items[i]);
+    // Every entry takes the source's, whole; the source's unwritten entries read as 0.
+    FillTo(m_capacity);
+    RValue zero;
+    std::memset(static_cast<void*>(&zero), 0, sizeof zero);
+    for (int32_t i = 0; i < m_capacity; ++i) {
+        DS_StoreValue(&m_items[i], i < source->m_filled ? &source->m_items[i] : &zero);
+    }
     m_count = source->m_count;
 }
 

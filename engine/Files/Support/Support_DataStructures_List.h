@@ -13,7 +13,16 @@ public:
     CDS_List(const CDS_List&) = delete;
     CDS_List& operator=(const CDS_List&) = delete;
 
-    void Add(const RValue* value);
+    void Add(const RValue* value) {
+        // Values that hold no reference go straight into the next entry.
+        if (m_count < m_capacity && !RValue_IsCountedKind(value->kind) && RValue_KindOf(value) != KIND_ACCESSOR) {
+            m_items[m_count] = *value;
+            ++m_count;
+            if (m_count > m_filled) m_filled = m_count;
+            return;
+        }
+        AddGrowingOrCounted(value);
+    }
     // Nothing outside 0 .. count.
     void Insert(int32_t position, const RValue* value);
     // A negative position raises "DS_LIST index is negative (%d)\n"; a position past the end
@@ -41,13 +50,23 @@ public:
     int32_t m_capacity = 0;
     RValue* m_items = nullptr;
     int32_t m_allocated = 0;  // entries of the block, m_capacity or more
+    // Entries 0 .. m_filled - 1 hold values (the list and the spare storage written so far);
+    // entries from m_filled up to the capacity read as the number 0 and are zeroed only when
+    // something reaches them, so appending writes each entry once.
+    int32_t m_filled = 0;
     int32_t m_stamp = 0;
     DS_GCProxy* m_proxy = nullptr;
     int32_t m_busy = 0;
 
 private:
     bool GrowTo(int64_t capacity);
+    // Zeroes the unwritten entries below end (at most the capacity).
+    void FillTo(int64_t end);
+    void AddGrowingOrCounted(const RValue* value);
     void Store(RValue* slot, const RValue* value);
+    // Destroys the nested structures the entries name and releases every entry, under the
+    // DsMutex; leaveUndefined makes each entry undefined (a clear keeps the storage).
+    void ReleaseEntries(bool leaveUndefined);
 };
 
 // Engine-facing: a new list in a new slot (no lock), and additions by handle; an invalid

@@ -1,5 +1,6 @@
 #include "Files/Variable/Variable_Names.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Files/Code/Code_String.h"
@@ -138,6 +139,22 @@ int32_t Variable_AddGlobalVariableName(const char* name) {
 }
 
 int32_t Variable_GlobalVariableCount() { return g_globalVariables.count; }
+
+const char* Variable_GetGlobalVariableName(int32_t position) {
+    if (position < 0 || position >= g_globalVariables.count) return nullptr;
+    return g_globalVariables.names[position];
+}
+
+std::vector<std::pair<int32_t, const char*>> Variable_ListedNames() {
+    std::vector<std::pair<int32_t, const char*>> listed;
+    if (g_variableNames == nullptr) return listed;
+    for (int32_t slot = 0; slot < g_variableNames->m_capacity; ++slot) {
+        const IndexToName::Element& entry = g_variableNames->m_elements[slot];
+        if (entry.hash != 0 && entry.value != nullptr) listed.emplace_back(entry.key, entry.value);
+    }
+    std::sort(listed.begin(), listed.end());
+    return listed;
+}
 
 int32_t Variable_DefineFromVARI(const char* name, int32_t scope, int32_t index) {
     if (!name) return -1;

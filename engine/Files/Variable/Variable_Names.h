@@ -12,6 +12,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 struct QKObjectBase;
 
@@ -42,6 +44,11 @@ void Variable_SetLegacyNames(bool legacy);
 int32_t Variable_AddGlobalVariableName(const char* name);
 // Number of names on the global-variable list; global i has id 100000 + i.
 int32_t Variable_GlobalVariableCount();
+// The name at a place of the global-variable list, or null outside it.
+const char* Variable_GetGlobalVariableName(int32_t position);
+// The names of the variable-name list with their indices, in index order (indices may be far
+// apart, so only the names given are listed).
+std::vector<std::pair<int32_t, const char*>> Variable_ListedNames();
 
 // Registers one variable definition of the game data; returns its id, or -1 when it cannot
 // be defined (no name, or a negative or out-of-range index where one is stored).

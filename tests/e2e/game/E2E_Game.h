@@ -69,6 +69,11 @@ constexpr int32_t oSequenceListener = 26;
 // reports the restored instance's mark at the next step (see E2E_GameSaver.cpp).
 constexpr int32_t oGameSaver = 27;
 constexpr const char* kGameSaverFile = "game.sav";
+// Shows its skeletal sprite (sprite 0) as instances without a draw event do; writes the
+// event_data map of every animation event it receives and ends the game after the second, or
+// at its step kSkeletonGiveUpStep.
+constexpr int32_t oSkeletonWatcher = 28;
+constexpr int32_t kSkeletonGiveUpStep = 2000;  // the events come near steps 500 and 750
 
 struct GameObject {
     int32_t index;
@@ -101,6 +106,7 @@ inline constexpr GameObject kObjects[] = {
     {oFrameReader, "oFrameReader", false},
     {oSequenceListener, "oSequenceListener", false},
     {oGameSaver, "oGameSaver", false},
+    {oSkeletonWatcher, "oSkeletonWatcher", false},
 };
 
 constexpr int32_t kTravelStep = 2;

@@ -121,6 +121,23 @@ TEST_P(RemovalCount, SpatialIndexIsRebuiltOnlyForLargePasses) {
 }
 INSTANTIATE_TEST_SUITE_P(RoomRecord, RemovalCount, testing::Values(250, 251));
 
+// A room being made (a saved game's rooms are made while another runs) has nothing in the
+// spatial index: the running room's index and the all-instances switch stay as they were.
+TEST_F(RoomTest, ANewRoomLeavesTheRunningRoomsIndexAlone) {
+    SpatialIndex_SetTreeFactory(MakeCountingTree);
+    SpatialIndex_Reset();
+    g_RunRoom = room;
+    g_SpatialIndexAllInstances = true;
+    const int made = g_tree.made;
+    auto* fresh = new CRoom();
+    EXPECT_EQ(g_tree.made, made);
+    EXPECT_TRUE(g_SpatialIndexAllInstances);
+    delete fresh;
+    g_SpatialIndexAllInstances = false;
+    g_RunRoom = nullptr;
+    SpatialIndex_SetTreeFactory(nullptr);
+}
+
 TEST_F(RoomTest, RemovingAnInstanceTakesItOutOfEveryTable) {
     CInstance* a = Create(1.0f);
     CInstance* b = Create(1.0f);

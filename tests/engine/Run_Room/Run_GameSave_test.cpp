@@ -9,9 +9,13 @@
 #include "Files/Buffer/Buffer_IBuffer.h"
 #include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_String.h"
+#include "Files/Debug/Debug_Messages.h"
+#include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Room/Room_Camera.h"
 #include "Files/Room/Room_Layers.h"
+#include "Files/Run/Run_FrameRoomChange.h"
 #include "Files/Run/Run_GameSave.h"
+#include "Files/Run/Run_Step.h"
 #include "Win32/Win32_Platform.h"
 #include "engine/Files/Code/Code_TestSupport.h"
 #include "engine/Files/IO/IO_TempFolder.h"
@@ -35,6 +39,9 @@ protected:
     }
     void TearDown() override {
         Game_ClearQueuedLoad();
+        Run_ClearStepHooks();
+        Debug_ClearMessages();
+        Draw_GetState().cursorImageIndex = 0.0f;
         for (int32_t handle : m_buffers) Buffer_Free(handle);
         Camera_Manager().Clear();
         RoomSwitching::TearDown();
@@ -71,6 +78,8 @@ protected:
         camera->m_viewWidth = 320;
         Variable_GlobalValues().score = 42;
         RValue_SetString(&Variable_GlobalValues().captionScore, "Points: ");
+        Draw_GetState().cursorImageIndex = 6.0f;
+        Run_SetDrawEnabled(false);
     }
 
     int32_t NewBuffer() {
@@ -126,6 +135,8 @@ TEST_F(GameSave, ALoadAtTheNextStepRestoresWhatWasSaved) {
     Layer_Destroy(g_RunRoom, Layer_GetByName(g_RunRoom, "things")->m_id);
     Variable_GlobalValues().score = 7;
     Camera_Manager().Slot(0)->m_viewWidth = 1;
+    Draw_GetState().cursorImageIndex = 1.0f;
+    Run_SetDrawEnabled(true);
 
     ASSERT_TRUE(Game_QueueLoad(m_buffers.front()));
     EXPECT_TRUE(Game_RunQueuedLoad());
@@ -137,8 +148,15 @@ TEST_F(GameSave, ALoadAtTheNextStepRestoresWhatWasSaved) {
     EXPECT_EQ(Room_LastTileId(), lastTile);
     ASSERT_NE(Instance_FindByID(savedInstance), nullptr);
     EXPECT_EQ(Instance_FindByID(savedInstance), g_RunRoom->m_active.first);
+    for (const InstanceList* list : {&g_RunRoom->m_active, &g_RunRoom->m_deactivated}) {
+        for (const CInstance* instance = list->first; instance != nullptr; instance = instance->m_next) {
+            EXPECT_NE(Layer_GetInstanceLayerId(g_RunRoom, instance->m_id), -1) << instance->m_id;
+        }
+    }
     EXPECT_EQ(Variable_GlobalValues().score, 42);
     EXPECT_STREQ(RValue_GetCStringOrEmpty(&Variable_GlobalValues().captionScore), "Points: ");
+    EXPECT_EQ(Draw_GetState().cursorImageIndex, 6.0f);
+    EXPECT_FALSE(Run_IsDrawEnabled());
     CLayer* layer = Layer_GetByName(g_RunRoom, "things");
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->m_elements.count, 4);
@@ -258,6 +276,100 @@ TEST_F(GameSave, ARoomWithPhysicsIsRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(ErrorOf([&] { Game_SaveToBuffer(handle); }), "ERROR: game_save unavailable for rooms using physics");
     EXPECT_EQ(Buffer_Get(handle)->Tell(), 0);
     g_RunRoom->m_physicsWorldEnabled = false;
+}
+
+// A buffer with its own alignment pads the fields; the load reads them back the same way, the
+// tilemap's cells included.
+TEST_F(GameSave, AnAlignedBufferSavesAndLoadsTheGame) {
+    const Bytes saved = Digest();
+    const int32_t aligned = Buffer_Create(256, BUFFER_GROW, 8);
+    m_buffers.push_back(aligned);
+    ASSERT_TRUE(Game_SaveToBuffer(aligned));
+    EXPECT_GT(Buffer_Get(aligned)->Tell(), static_cast<int64_t>(saved.size()));
+    g_RunRoom->m_active.first->m_x = 999.0f;
+    for (CLayerElement* e = Layer_GetByName(g_RunRoom, "things")->m_elements.first; e != nullptr; e = e->m_next) {
+        if (e->m_type == LAYER_ELEMENT_TILEMAP) static_cast<CLayerTilemapElement*>(e)->m_cells[3] = 1;
+    }
+    ASSERT_TRUE(Game_QueueLoad(aligned));
+    EXPECT_TRUE(Game_RunQueuedLoad());
+    EXPECT_EQ(Digest(), saved);
+}
+
+// The header's last two fields are the cursor's frame counter and the draw-event switch, after
+// the cursor sprite.
+TEST_F(GameSave, TheHeaderCarriesTheCursorFrameAndTheDrawSwitch) {
+    Variable_GlobalValues().cursorSprite = 77;
+    const Bytes saved = Digest();
+    EXPECT_GE(GameSaveTest_Find(saved, {77, 6, 0}), 0);
+    Draw_GetState().cursorImageIndex = 9.75f;
+    Run_SetDrawEnabled(true);
+    EXPECT_GE(GameSaveTest_Find(Digest(), {77, 9, 1}), 0);
+    Variable_GlobalValues().cursorSprite = -1;
+}
+
+// A version-2 game whose header leaves the debugger on tells it of each save and queued load.
+TEST_F(GameSave, SavesAndQueuedLoadsAreToldToTheDebugger) {
+    struct DebuggerCase {
+        bool version2;
+        uint8_t debuggerDisabled;
+        bool told;
+    };
+    for (const DebuggerCase c : {DebuggerCase{true, 0, true}, DebuggerCase{true, 1, false}, DebuggerCase{false, 0, false}}) {
+        g_GameData.header.version2 = c.version2;
+        g_GameData.header.debuggerDisabled = c.debuggerDisabled;
+        Debug_ClearMessages();
+        const int32_t handle = NewBuffer();
+        ASSERT_TRUE(Game_SaveToBuffer(handle));
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(Game_QueueLoad(12345));  // refused: nothing told
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(Game_QueueLoad(handle));
+        ASSERT_EQ(Debug_MessageCount(), c.told ? 2 : 0) << c.version2 << int{c.debuggerDisabled};
+        if (!c.told) continue;
+        EXPECT_EQ(Debug_MessageAt(0)->kind, DEBUG_MESSAGE_GAME);
+        EXPECT_STREQ(Debug_MessageAt(0)->text, "Save game");
+        EXPECT_EQ(Debug_MessageAt(1)->kind, DEBUG_MESSAGE_GAME);
+        EXPECT_STREQ(Debug_MessageAt(1)->text, "Load game");
+    }
+    g_GameData.header.version2 = true;
+    g_GameData.header.debuggerDisabled = 0;
+}
+
+// The pending room -300 clears the request and reads again the file game_load named, whose
+// load then runs at the next step; without such a name it warns and queues nothing.
+TEST_F(GameSave, ThePendingLoadReadsTheFileGameLoadNamed) {
+    Game_InstallSaveLoad();
+    TempFolder temp;
+    setenv("XDG_DATA_HOME", temp.File("data").c_str(), 1);
+    g_GameData.header.gameName = "SaveGame";
+    Platform_ResetGamePaths();
+
+    Run_SetPendingRoom(kRoomLoadGame);
+    testing::internal::CaptureStdout();
+    Run_LoadGame();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "WARNING: Game load failed, null filename passed\n");
+    EXPECT_EQ(Run_GetPendingRoom(), kRoomNone);
+    EXPECT_FALSE(Game_RunQueuedLoad());
+
+    const Bytes saved = Digest();
+    ASSERT_TRUE(Game_SaveToFile("slot.sav"));
+    RValue name{};
+    RValue_SetString(&name, "slot.sav");
+    RValue result{};
+    F_game_load(&result, nullptr, nullptr, 1, &name);
+    EXPECT_TRUE(Game_RunQueuedLoad());
+    RValue_Free(&name);
+
+    g_RunRoom->m_active.first->m_y = 55.0f;
+    Run_SetPendingRoom(kRoomLoadGame);
+    ASSERT_TRUE(FrameRoomChange_Apply());
+    EXPECT_EQ(Run_GetPendingRoom(), kRoomNone);
+    EXPECT_TRUE(Game_RunQueuedLoad());
+    EXPECT_EQ(Digest(), saved);
+
+    g_GameData.header.gameName.clear();
+    Platform_ResetGamePaths();
+    unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "Files/Code/Code_GC.h"
 #include "Files/Debug/Debug_Overlay.h"
 #include "Files/Function/Function_GameSpeed.h"
+#include "Files/Graphics/Graphics_Draw.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Physics/Physics_World.h"
@@ -146,6 +147,7 @@ TEST_F(RunStep, PassesRunInTheirOrderAndEveryFrameEndsWithDrawingAndScrolling) {
     Run_FrameLoopState().stepPreviousStart = Timing_GetMicroseconds();
     clock.Advance(16000);
     const int64_t frames = Run_RoomFrameCounter();
+    Draw_GetState().cursorImageIndex = 4.0f;
 
     Run_Step();
 
@@ -158,6 +160,8 @@ TEST_F(RunStep, PassesRunInTheirOrderAndEveryFrameEndsWithDrawingAndScrolling) {
     EXPECT_EQ(Run_FrameLoopState().stepDeltaTime, 16000);
     EXPECT_EQ(Run_RoomFrameCounter(), frames + 1);
     EXPECT_EQ(m_room.m_backgrounds[0]->x, 2.0f);
+    EXPECT_EQ(Draw_GetState().cursorImageIndex, 5.0f);  // the cursor's frame counter, once a frame
+    Draw_GetState().cursorImageIndex = 0.0f;
     Timing_InstallSource(nullptr);
 }
 

@@ -9,7 +9,9 @@
 #include "Files/Code/Code_String.h"
 #include "Files/IO/IO_GameData.h"
 #include "Files/Support/Support_DataStructures.h"
+#include "Files/Support/Support_DataStructures_List.h"
 #include "Files/Support/Support_DataStructures_Map.h"
+#include "engine/Files/Sprite/Sprite_TestSupport.h"
 #include "tests/support/Test_SkeletonFixture.h"
 
 namespace {
@@ -207,6 +209,79 @@ TEST_F(SkeletonAnimationFixture, BoneMapsAndTheRootsParent) {
     DsMutexHold hold;
     DS_MapDestroyById(map);
     DS_MapDestroyById(edits);
+}
+
+TEST_F(SkeletonAnimationFixture, EllipsesAndSpriteMasksAgainstTheBoundingPolygon) {
+    // The hit box spans x 110..130, y 95..105 when posed at (100, 100).
+    struct EllipseCase {
+        const char* what;
+        int32_t rectangle[4];
+        bool hit;
+    } ellipses[] = {
+        {"wholly inside", {112, 97, 118, 103}, true},
+        {"outside", {131, 90, 140, 110}, false},
+        {"crossing an edge", {125, 80, 145, 100}, true},
+        {"rectangles meet, the ellipse misses the corner", {129, 104, 141, 116}, false},
+    };
+    CSkeletonInstance state(&sprite);
+    for (const EllipseCase& c : ellipses)
+        EXPECT_EQ(state.CollideEllipse(0, 100, 100, 1, 1, 0, c.rectangle), c.hit) << c.what;
+
+    // A 4 x 4 sprite whose top-left 2 x 2 pixels are solid, origin (0, 0).
+    CSprite* mask = SpriteTestMake({{"##..", "##..", "....", "...."}});
+    struct MaskCase {
+        const char* what;
+        float x, xscale;
+        bool precise;
+        bool hit;
+    } masks[] = {
+        {"solid pixels inside", 120, 1, true, true},
+        {"only clear pixels inside", 108, 1, true, false},
+        {"an imprecise sprite is solid everywhere", 108, 1, false, true},
+        {"stretched twice: still short", 106, 2, true, false},
+        {"stretched three times: reaches in", 106, 3, true, true},
+    };
+    for (const MaskCase& c : masks) {
+        mask->m_precise = c.precise;
+        const int32_t box[4] = {int32_t(c.x), 100, int32_t(c.x + 4 * c.xscale) - 1, 103};
+        EXPECT_EQ(state.CollideSpriteMask(0, 100, 100, 1, 1, 0, mask, box, 0, c.x, 100, c.xscale, 1, 0), c.hit)
+            << c.what;
+    }
+    Sprite_Free();
+}
+
+// The list's texts in order.
+std::vector<std::string> SkeletonTest_ListTexts(int32_t list) {
+    std::vector<std::string> texts;
+    const CDS_List* target = g_DSLists.Get(list);
+    for (int32_t i = 0; target != nullptr && i < target->Size(); ++i)
+        texts.push_back(RValue_GetCStringOrEmpty(target->Get(i)));
+    return texts;
+}
+
+TEST_F(SkeletonAnimationFixture, SlotsAtAPointTopmostFirst) {
+    // Posed at (100, 100): the body's 8 x 8 region spans x 96..104, the arm's mesh x 110..118
+    // (y 98..102, split along its diagonal) under the hit box x 110..130 (y 95..105).
+    struct Case {
+        float px, py;
+        std::vector<std::string> slots;
+    } cases[] = {
+        {100, 100, {"body"}},
+        {116, 101, {"hitbox", "arm"}},
+        {125, 100, {"hitbox"}},
+        {50, 50, {}},
+    };
+    const int32_t list = DS_ListCreateDirect();
+    for (const Case& c : cases) {
+        SkeletonAnimation_ListAddText(list, "left over");  // emptied first
+        const int32_t hits = sprite.FindSlotsAtPoint(nullptr, nullptr, nullptr, 0, 100, 100, 1, 1, 0, c.px, c.py, list);
+        EXPECT_EQ(hits, int32_t(c.slots.size())) << c.px << "," << c.py;
+        EXPECT_EQ(SkeletonTest_ListTexts(list), c.slots) << c.px << "," << c.py;
+    }
+    // Mirrored, the hit box lies to the left.
+    sprite.FindSlotsAtPoint(nullptr, nullptr, nullptr, 0, 100, 100, -1, 1, 0, 75, 100, list);
+    EXPECT_EQ(SkeletonTest_ListTexts(list), (std::vector<std::string>{"hitbox"}));
+    DS_FreeAll();
 }
 
 }  // namespace

@@ -64,7 +64,9 @@ TEST_F(BackgroundChunk, TilesetsComeFromNewerRecordsOfNewerFilesOnly) {
         datafile::BackgroundDesc plain;
         plain.name = "bgSky";
         plain.preload = 1;
-        game.backgrounds = {tileset, datafile::BackgroundDesc{true}, plain};
+        datafile::BackgroundDesc emptySlot;
+        emptySlot.empty = true;
+        game.backgrounds = {tileset, emptySlot, plain};
         ASSERT_TRUE(LoadGame(datafile::DataFile_Build(game)).loaded) << GameData_FailureText();
         ASSERT_EQ(Background_Count(), 3);
         const CBackground* loaded = Background_Get(0);

@@ -42,6 +42,16 @@ const VMOperatorCase kVMOperatorCases[] = {
     {"push.s \"10\"\npush.s \"9\"\nset.s.s lt\nconv.b.v", "bool 1"},
     {"push.d 10\npush.s \"10\"\nset.s.d eq\nconv.b.v", "bool 1"},
     {"push.d 10\npush.s \"x\"\nset.s.d eq\nconv.b.v", "bool 0"},
+    // A comparison straight before bt or bf branches on its truth; reached by a branch, the bt
+    // or bf takes what is on the stack.
+    {"push.d nan\npush.d 1\nset.d.d ne\nbt yes\npush.d 0\nconv.d.v\nb done\nyes:\npush.d 1\nconv.d.v\ndone:",
+     "real 0"},
+    {"push.d 2\nconv.d.v\npush.d 1\nset.d.v lt\nbt yes\npush.d 0\nconv.d.v\nb done\nyes:\npush.d 1\nconv.d.v\ndone:",
+     "real 0"},
+    {"push.s \"x\"\nconv.s.v\npush.d 1\nset.d.v eq\nbf no\npush.d 1\nconv.d.v\nb done\nno:\npush.d 7\nconv.d.v\ndone:",
+     "real 7"},
+    {"push.i 1\nb check\npush.d 5\npush.d 2\nset.d.d lt\ncheck:\nbf no\npush.d 1\nconv.d.v\nb done\nno:\npush.d 7\nconv.d.v\ndone:",
+     "real 1"},
     // Conversions.
     {"push.d 2.7\nconv.d.i\nconv.i.v", "real 2"},
     {"push.d -2.7\nconv.d.i\nconv.i.v", "real -2"},

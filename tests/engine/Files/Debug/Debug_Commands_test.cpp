@@ -2,6 +2,7 @@
 // by address, breakpoints, steps, and hostile packets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +16,11 @@
 #include "Files/Debug/Debug_Messages.h"
 #include "Files/Debug/Debug_Packet.h"
 #include "Files/IO/IO_GameData.h"
+#include "Files/Object/Object_Lookup.h"
+#include "Files/Room/Room_Table.h"
+#include "Files/TimeLine/TimeLine_Main.h"
+#include "Files/Variable/Variable_Names.h"
+#include "Files/Code/Code_Function.h"
 #include "Files/Support/Support_DataStructures_Grid.h"
 #include "Files/Support/Support_DataStructures_List.h"
 #include "Files/Support/Support_DataStructures_Sequences.h"
@@ -487,6 +493,126 @@ TEST(DebugWatches, AConditionBreaksOnlyAboveOneHalfAndNeverWhenItFails) {
 
 namespace {
 
+// The game information: every section in order with its tag, the code named by index and by
+// the address of its bytecode, and counts that match what follows (the reply is read to its
+// last byte).
+TEST(DebugGameInfo, SectionsNameTheCodeOfScriptsObjectsRoomsAndTimeLines) {
+    VMGame game;
+    const int32_t scriptCode = game.Code("tsl_Script_scr_move", "push.d 1\nret.v");
+    const int32_t createCode = game.Code("tsl_oThing_Create_0", "push.d 2\npop.v.d self.speed_bonus\nexit.i");
+    const int32_t roomCode = game.Code("tsl_RoomCC_rStart", "exit.i");
+    const int32_t instanceCode = game.Code("tsl_RoomInst_7", "exit.i");
+    const int32_t momentCode = game.Code("tsl_Timeline_tWave_5", "exit.i");
+    game.Script("scr_move", scriptCode);
+    datafile::ObjectDesc object;
+    object.name = "oThing";
+    object.solid = true;
+    object.depth = -10;
+    object.events.push_back({0, 0, createCode});
+    game.game.objects.push_back(object);
+    datafile::RoomDesc room;
+    room.name = "rStart";
+    room.creationCode = roomCode;
+    datafile::RoomInstanceDesc placed;
+    placed.id = 100007;
+    placed.creationCode = instanceCode;
+    room.instances.push_back(placed);
+    room.instances.push_back(datafile::RoomInstanceDesc{});  // no creation code: not listed
+    game.game.rooms.push_back(room);
+    game.game.timeLines.push_back({std::string("tWave"), {{5, momentCode, false}}, false});
+    Object_RegisterLoader();
+    Room_RegisterLoader();
+    TimeLine_RegisterLoader();
+    game.Load();
+    Variable_AddGlobalVariableName("score");
+    // Every entry of a code index runs the same bytecode in the loaded file.
+    const auto address = [](int32_t index) -> uint64_t {
+        for (const CCode* code = Code_ListHead(); code != nullptr; code = code->m_next) {
+            if (code->m_index == index && code->m_bytecode != nullptr) return reinterpret_cast<uintptr_t>(code->m_bytecode->code);
+        }
+        return 0;
+    };
+
+    DebugTestPacket packet(2);
+    std::vector<uint8_t> reply = DebugTestSend(packet);
+    DebugPacketReader reader(reply.data(), reply.size());
+    EXPECT_EQ(reader.ReadU32(), 0x5645525Fu);
+    EXPECT_EQ(reader.ReadU32(), 14u);
+    EXPECT_EQ(reader.ReadU32(), 0u);
+
+    EXPECT_EQ(reader.ReadU32(), 0x434F4445u);
+    const uint32_t codeCount = reader.ReadU32();
+    EXPECT_EQ(codeCount, static_cast<uint32_t>(Code_ListCount()));
+    std::vector<std::string> codeNames;
+    for (uint32_t i = 0; i < codeCount && !reader.Failed(); ++i) {
+        reader.ReadU32();
+        codeNames.push_back(reader.ReadString());
+    }
+    EXPECT_NE(std::find(codeNames.begin(), codeNames.end(), "tsl_RoomInst_7"), codeNames.end());
+
+    EXPECT_EQ(reader.ReadU32(), 0x4F424A5Fu);
+    const uint32_t objects = reader.ReadU32();
+    ASSERT_EQ(objects, 2u);  // oThing and the internal object
+    const std::vector<uint32_t> thing = {0, 1 | 2, 0xFFFFFFFFu, 0xFFFFFFFFu, static_cast<uint32_t>(-10), 0xFFFFFFFFu};
+    for (uint32_t word : thing) EXPECT_EQ(reader.ReadU32(), word);
+    EXPECT_EQ(reader.ReadString(), "oThing");
+    EXPECT_EQ(reader.ReadU32(), 1u);  // one create handler
+    EXPECT_EQ(reader.ReadU32(), 0u);
+    EXPECT_EQ(reader.ReadU32(), static_cast<uint32_t>(createCode));
+    EXPECT_EQ(reader.ReadU64(), address(createCode));
+    EXPECT_EQ(reader.ReadString(), "tsl_oThing_Create_0");
+    for (int type = 1; type < 15; ++type) EXPECT_EQ(reader.ReadU32(), 0u) << type;
+    EXPECT_EQ(reader.ReadU32(), 1u);
+    for (int word = 0; word < 5; ++word) reader.ReadU32();
+    EXPECT_EQ(reader.ReadString().rfind("__QKInternalObject__", 0), 0u);
+    for (int type = 0; type < 15; ++type) EXPECT_EQ(reader.ReadU32(), 0u) << type;
+
+    EXPECT_EQ(reader.ReadU32(), 0x53435254u);
+    EXPECT_EQ(reader.ReadU32(), 1u);
+    EXPECT_EQ(reader.ReadU32(), static_cast<uint32_t>(scriptCode));
+    EXPECT_EQ(reader.ReadU64(), address(scriptCode));
+    EXPECT_EQ(reader.ReadU64(), address(scriptCode) + 16);  // push.d with its double, ret.v
+    EXPECT_EQ(reader.ReadString(), "scr_move");
+
+    EXPECT_EQ(reader.ReadU32(), 0x46554E43u);
+    const uint32_t builtins = reader.ReadU32();
+    EXPECT_EQ(builtins, static_cast<uint32_t>(Function_Count()));
+    for (uint32_t i = 0; i < builtins && !reader.Failed(); ++i) reader.ReadString();
+    const uint32_t globals = reader.ReadU32();
+    ASSERT_GE(globals, 1u);
+    for (uint32_t i = 1; i < globals; ++i) {
+        reader.ReadS32();
+        reader.ReadString();
+    }
+    EXPECT_EQ(reader.ReadS32(), 100000 + Variable_GlobalVariableCount() - 1);
+    EXPECT_EQ(reader.ReadString(), "score");
+    const uint32_t instanceNames = reader.ReadU32();
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < instanceNames && !reader.Failed(); ++i) names.push_back(reader.ReadString());
+    EXPECT_NE(std::find(names.begin(), names.end(), "speed_bonus"), names.end());
+
+    EXPECT_EQ(reader.ReadU32(), 0x43434F44u);
+    EXPECT_EQ(reader.ReadU32(), 1u);
+    EXPECT_EQ(reader.ReadString(), "rStart");
+    EXPECT_EQ(reader.ReadU32(), static_cast<uint32_t>(roomCode));
+    EXPECT_EQ(reader.ReadU64(), address(roomCode));
+    EXPECT_EQ(reader.ReadU32(), 1u);
+    EXPECT_EQ(reader.ReadU32(), static_cast<uint32_t>(instanceCode));
+    EXPECT_EQ(reader.ReadU64(), address(instanceCode));
+    EXPECT_EQ(reader.ReadString(), "tsl_RoomInst_7");
+    EXPECT_EQ(reader.ReadU32(), 100007u);
+
+    EXPECT_EQ(reader.ReadU32(), 0x544D4C4Eu);
+    EXPECT_EQ(reader.ReadU32(), 1u);
+    EXPECT_EQ(reader.ReadString(), "tWave");
+    EXPECT_EQ(reader.ReadU32(), 1u);
+    EXPECT_EQ(reader.ReadU32(), 5u);
+    EXPECT_EQ(reader.ReadU32(), static_cast<uint32_t>(momentCode));
+    EXPECT_EQ(reader.ReadU64(), address(momentCode));
+    EXPECT_FALSE(reader.Failed());
+    EXPECT_EQ(reader.Remaining(), 0u);
+}
+
 TEST(DebugBuffers, APageOfABufferAndTheMarkerForNone) {
     const int32_t handle = Buffer_Create(3000, BUFFER_FIXED, 1);
     ASSERT_GE(handle, 0);
@@ -510,7 +636,9 @@ TEST(DebugBuffers, APageOfABufferAndTheMarkerForNone) {
         EXPECT_EQ(reader.ReadU32(), entry.length) << entry.page;
         const uint8_t* bytes = nullptr;
         ASSERT_TRUE(reader.ReadBlock(entry.length, &bytes));
-        if (entry.offset == 2048) EXPECT_EQ(bytes[0], 0xAB);
+        if (entry.offset == 2048) {
+            EXPECT_EQ(bytes[0], 0xAB);
+        }
         EXPECT_EQ(reader.ReadU32(), 999u);
         EXPECT_EQ(reader.ReadU32(), 0xFFFFFFFFu);
         EXPECT_EQ(reader.Remaining(), 0u);
@@ -520,11 +648,24 @@ TEST(DebugBuffers, APageOfABufferAndTheMarkerForNone) {
 
 }  // namespace
 
+#include "engine/Instance/Instance_TestSupport.h"
 #include "engine/Run_Commands/Commands_TestSupport.h"
+#include "Files/Debug/Debug_Remote.h"
+#include "Files/IO/IO_Input.h"
 
 namespace {
 
-class DebugInstances : public cmdtest::Commands {};
+class DebugInstances : public cmdtest::Commands {
+  protected:
+    void TearDown() override {
+        IO_OnMouseUp(1, 0, 0);
+        Debug_PickInstance();  // the next test starts from a released button
+        IO_Clear();
+        Debug_ResetLink();
+        Commands::TearDown();
+        Sprite_Free();
+    }
+};
 
 TEST_F(DebugInstances, AnInstanceRecordAndTheMarkerForAMissingId) {
     AddObject(0, "oThing");
@@ -556,6 +697,40 @@ TEST_F(DebugInstances, AnInstanceRecordAndTheMarkerForAMissingId) {
     EXPECT_EQ(reader.ReadU32(), 12345678u);
     EXPECT_EQ(reader.ReadU32(), 0u);  // no such instance
     EXPECT_EQ(reader.Remaining(), 0u);
+}
+
+// While paused, a press picks the first live instance under the pointer in the room's list
+// order; a held button picks nothing new, and a press over nothing picks none.
+TEST_F(DebugInstances, APressWhilePausedPicksTheFirstLiveInstanceUnderThePointer) {
+    AddObject(0, "oThing")->m_spriteIndex = MakeSprite(10, 10, 0, 0)->m_index;
+    CInstance* first = Create(0, 0, 0);
+    CInstance* second = Create(0, 5, 5);
+    Create(0, 100, 100);
+    ASSERT_NE(second, nullptr);
+    Debug_Link().paused = true;
+    const auto pressAt = [](int x, int y) {
+        IO_OnMouseUp(1, x, y);
+        Debug_PickInstance();
+        IO_OnMouseMove(x, y);
+        IO_OnMouseDown(1, x, y);
+        Debug_PickInstance();
+        return Debug_Link().pickedInstance;
+    };
+
+    EXPECT_EQ(pressAt(7, 7), first->m_id);
+    IO_OnMouseMove(101, 101);
+    Debug_PickInstance();  // still held: no new pick
+    EXPECT_EQ(Debug_Link().pickedInstance, first->m_id);
+    EXPECT_EQ(pressAt(50, 50), -1);
+    first->m_instanceFlags |= INSTANCE_FLAG_DESTROYED;
+    EXPECT_EQ(pressAt(7, 7), second->m_id);
+
+    DebugTestPacket packet(15);
+    std::vector<uint8_t> reply = DebugTestSend(packet);
+    ASSERT_EQ(reply.size(), 4u);
+    uint32_t picked = 0;
+    std::memcpy(&picked, reply.data(), 4);
+    EXPECT_EQ(picked, static_cast<uint32_t>(second->m_id));
 }
 
 }  // namespace

@@ -136,4 +136,44 @@ TEST_F(DebugLinkTest, AStreamThatIsNoDebuggerPacketEndsTheConnection) {
     EXPECT_TRUE(DebugLinkTestServeUntil([] { return !Debug_IsConnected(); }));
 }
 
+// While a modal dialog holds the main thread, the debugger's packets are answered by the
+// service thread alone; after it stops, nothing answers until the main thread serves again.
+TEST_F(DebugLinkTest, TheServiceThreadAnswersWhileTheMainThreadIsHeld) {
+    const int32_t port = DebugLinkTestOpen();
+    ASSERT_NE(port, 0);
+    client = DebugLinkTestConnect(port);
+    ASSERT_GE(client, 0);
+    Debug_StartThread();  // not connected yet: no thread
+    ASSERT_TRUE(DebugLinkTestServeUntil([] { return Debug_IsConnected(); }));
+
+    Debug_StartThread();
+    const std::vector<uint8_t> pause = DebugLinkTestPacket(3, {});
+    ASSERT_EQ(Net_Send(client, pause.data(), pause.size()), static_cast<int64_t>(pause.size()));
+    const std::vector<uint8_t> picked = DebugLinkTestPacket(15, {});
+    ASSERT_EQ(Net_Send(client, picked.data(), picked.size()), static_cast<int64_t>(picked.size()));
+    std::vector<uint8_t> reply;
+    const int64_t end = Timing_GetMicroseconds() + 2000000;
+    while (reply.size() < 16 && Timing_GetMicroseconds() < end) {
+        uint8_t block[64];
+        const int64_t got = Net_RecvNow(client, block, sizeof block);
+        if (got > 0) reply.insert(reply.end(), block, block + got);
+        usleep(1000);
+    }
+    Debug_StopThread();
+    ASSERT_EQ(reply.size(), 16u);
+    uint32_t words[4];
+    std::memcpy(words, reply.data(), sizeof words);
+    EXPECT_EQ(words[1], 16u);
+    EXPECT_EQ(words[2], 15u);
+    EXPECT_EQ(words[3], 0xFFFFFFFFu);  // nothing picked
+    EXPECT_TRUE(Debug_Link().paused);  // the pause was handled on the thread too
+
+    // Stopped: a packet waits for the main thread.
+    const std::vector<uint8_t> resume = DebugLinkTestPacket(4, {});
+    ASSERT_EQ(Net_Send(client, resume.data(), resume.size()), static_cast<int64_t>(resume.size()));
+    usleep(50000);
+    EXPECT_TRUE(Debug_Link().paused);
+    EXPECT_TRUE(DebugLinkTestServeUntil([] { return !Debug_Link().paused; }));
+}
+
 }  // namespace

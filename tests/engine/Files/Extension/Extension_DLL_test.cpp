@@ -72,6 +72,8 @@ TEST_F(ExternalCallTest, EveryShapeClassPassesItsArgumentsInOrder) {
     // A number argument that is not a number passes 0; a text position given a number passes null.
     const double mix = Define("extcall.so", "extcall_mix4", 0, {0, 1, 0, 1});
     EXPECT_EQ(RealOf(Ext(mix, {"7", 5, 3, "xyz"})), 0 - 10 + 300 + 3000);
+    const double add = Define("extcall.so", "extcall_add", 0, {0, 0});
+    EXPECT_EQ(RealOf(Ext(add, {"7", 2})), 2);
 }
 
 TEST_F(ExternalCallTest, TextResultsAreCopiedAndANullTextGivesAStringWithoutText) {

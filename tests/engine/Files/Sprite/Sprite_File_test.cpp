@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "Files/Animation/SkeletonAnimation_Class.h"
 #include "Files/Graphics_API/Image_Codecs.h"
 #include "Files/Function/Function_Resource.h"
 #include "Platform/MemoryManager.h"
 #include "engine/Files/Code/Code_TestSupport.h"
 #include "engine/Files/Sprite/Sprite_TestSupport.h"
 #include "support/Test_GameFolders.h"
+#include "tests/support/Test_SkeletonFixture.h"
 
 namespace {
 
@@ -68,6 +70,37 @@ TEST_F(SpriteFiles, RemovingTheBackgroundClearsTheBottomLeftColour) {
     EXPECT_EQ(Sprite_Get(removed)->GetFrameBitmap(0)[0] >> 24, 0u);
     EXPECT_EQ(Sprite_Get(removed)->GetFrameBitmap(0)[1] >> 24, 0xFFu);
     EXPECT_EQ(Sprite_Get(removed)->m_bboxLeft, 1);  // the box follows the cleared pixels
+}
+
+TEST_F(SpriteFiles, AJsonFileWithItsAtlasIsASkeleton) {
+    folders.WriteSave("hero.atlas", test_skeleton::kAtlas);  // the save folder's copy first
+    folders.WriteProgram("hero.json", test_skeleton::kJson);
+    folders.WriteProgram("tex.png", SpriteFilePng(8, 4));
+    folders.WriteProgram("lonely.json", test_skeleton::kJson);  // no atlas beside it
+    folders.WriteProgram("broken.atlas", test_skeleton::kAtlas);
+    folders.WriteProgram("broken.json", R"({"bones": [{"name": "a", "parent": "b"}]})");
+
+    testing::internal::CaptureStdout();
+    const int32_t index = Sprite_Add("hero.json", 1, false, false, false, false, 0, 0);
+    const std::string console = testing::internal::GetCapturedStdout();
+    ASSERT_GE(index, 0);
+    const CSprite* sprite = Sprite_Get(index);
+    EXPECT_TRUE(sprite->IsSkeleton());
+    EXPECT_EQ(sprite->m_frameCount, 2147483647);
+    ASSERT_NE(sprite->m_skeleton, nullptr);
+    EXPECT_TRUE(sprite->m_skeleton->IsValid());
+    EXPECT_EQ(console,
+              "First region name: body, x: 0, y: 0\n"
+              "First page name: tex.png, size: 8, 4\n"
+              "Default skin name: default\n");
+
+    const int32_t before = Sprite_Count();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Sprite_Add("lonely.json", 1, false, false, false, false, 0, 0), -1);  // then no image either
+    EXPECT_EQ(Sprite_Add("broken.json", 1, false, false, false, false, 0, 0), -1);
+    const std::string failures = testing::internal::GetCapturedStdout();
+    EXPECT_NE(failures.find("Error: "), std::string::npos) << failures;
+    EXPECT_EQ(Sprite_Count(), before);
 }
 
 TEST_F(SpriteFiles, FailedAddsGiveTheirSlotBack) {

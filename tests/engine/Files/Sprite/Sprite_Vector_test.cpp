@@ -281,7 +281,9 @@ TEST_F(VectorSprites, BitmapsOfEachKindBecomeTextures) {
         // Clear frees the item's texture.
         const int32_t texture = item.textureId;
         sprite.Clear();
-        if (test.textured) EXPECT_FALSE(GR_Texture_Exists(texture)) << test.what;
+        if (test.textured) {
+            EXPECT_FALSE(GR_Texture_Exists(texture)) << test.what;
+        }
     }
 }
 

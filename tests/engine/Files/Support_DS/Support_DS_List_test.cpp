@@ -1,6 +1,7 @@
 #include "engine/Files/Support_DS/DS_TestSupport.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "Files/Support/Support_Random.h"
@@ -47,6 +48,46 @@ TEST_F(DSBuiltinTest, ListPositionsPastTheEnd) {
     Call("ds_list_delete", {list, 0});
     EXPECT_EQ(Real("ds_list_size", {list}), 3.0);
     EXPECT_EQ(Text("ds_list_find_value", {list, 2}), "end");
+}
+
+// Storage the capacity gained but nothing wrote yet reads as 0 wherever a set or a copy reaches
+// it, and a copy releases the texts it replaces.
+TEST_F(DSBuiltinTest, ListUnwrittenStorageReadsZero) {
+    const auto filled = [&](int count, bool texts) {
+        const int32_t list = Handle("ds_list_create", {});
+        for (int i = 0; i < count; ++i) {
+            if (texts) {
+                Call("ds_list_add", {list, "t" + std::to_string(i)});
+            } else {
+                Call("ds_list_add", {list, i + 1});
+            }
+        }
+        return list;
+    };
+    struct Case {
+        const char* name;
+        int targetCount;  // texts in the target before the copy (-1: no copy, set the source)
+        int sourceCount;
+        int setAt;
+    };
+    const Case cases[] = {
+        {"set past appended entries", -1, 17, 25},
+        {"copy onto a longer list", 40, 3, 10},
+        {"copy onto a shorter list", 2, 17, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t source = filled(c.sourceCount, false);
+        int32_t list = source;
+        if (c.targetCount >= 0) {
+            list = filled(c.targetCount, true);
+            Call("ds_list_copy", {list, source});
+        }
+        Call("ds_list_set", {list, c.setAt, "x"});
+        EXPECT_EQ(Real("ds_list_size", {list}), c.setAt + 1.0);
+        for (int i = 0; i < c.sourceCount; ++i) EXPECT_EQ(Real("ds_list_find_value", {list, i}), i + 1.0);
+        for (int i = c.sourceCount; i < c.setAt; ++i) EXPECT_EQ(Real("ds_list_find_value", {list, i}), 0.0) << i;
+    }
 }
 
 TEST_F(DSBuiltinTest, ListFindsByValueComparison) {
