@@ -36,12 +36,7 @@ constexpr uint32_t OBJECT_FLAG_DISPOSED = 0x2;        // the collector ran its d
 constexpr uint32_t OBJECT_FLAG_CONSTRUCTOR = 0x4;     // a method that may be called with new
 constexpr uint32_t OBJECT_FLAG_CLASS_NAME_SET = 0x8;  // the class name was set by script code
 constexpr uint32_t OBJECT_FLAG_QUEUED = 0x10;         // on the collector's mark stack
-// Listed in the collector's remembered set of the object's own generation (a young object an
-// older container references). The collector's promotions keep the object in the set of its
-// generation, so releasing it takes one lookup.
-constexpr uint32_t OBJECT_FLAG_REMEMBERED_OWN = 0x20;
-// Listed, as a container of younger objects, in remembered sets below its own generation.
-constexpr uint32_t OBJECT_FLAG_REMEMBERED_BELOW = 0x40;
+constexpr uint32_t OBJECT_FLAG_REMEMBERED = 0x20;     // listed in a remembered set (collector)
 
 // The property hooks of the script-object runtime; a null hook is inherited along the
 // prototype chain.
@@ -125,33 +120,29 @@ struct QKObjectBase : public CInstanceBase {
     // are handed to the context for the main thread and cells go to the context's own list.
     void FreeVariables(bool keepMap, GCThreadFreeContext* context);
 
-    // What the collector reads of every object it marks, sweeps or moves comes first, on the
-    // object's first cache line with the virtual table pointer (objects of this size are
-    // allocated on 256-byte boundaries): a sweep or compaction of a thousand objects then waits
-    // for one memory access per object instead of three.
-    uint32_t m_flags = OBJECT_FLAG_EXTENSIBLE;
-    uint32_t m_markStamp = 0;  // collection counter at the last marking
-    int32_t m_generation = 0;
-    int32_t m_gcSlot = -1;  // index in the collector's object table
-    int32_t m_kind = OBJECT_KIND_STRUCT;
-    int32_t m_weakRefCount = 0;
-    QKVariableMap* m_vars = nullptr;  // named variables, made on first use (capacity 8)
-    QKObjectBase* m_prototype = nullptr;
     RValue* m_slots = nullptr;  // m_slotCount fixed slots, or null
-    CWeakRef** m_weakRefs = nullptr;
-    int32_t m_slotCount;
-    int32_t m_slotCapacity;
     QKObjectBase* m_poolNext = nullptr;
     QKObjectBase* m_poolPrevious = nullptr;
+    QKObjectBase* m_prototype = nullptr;
     void* m_pattern = nullptr;       // compiled regular expression (regular-expression objects)
     void* m_patternStudy = nullptr;  // its study data
     const char* m_className = nullptr;  // not owned
     QKGetOwnPropertyHook m_getOwnProperty = nullptr;
     QKDeletePropertyHook m_deleteProperty = nullptr;
     QKDefineOwnPropertyHook m_defineOwnProperty = nullptr;
+    QKVariableMap* m_vars = nullptr;  // named variables, made on first use (capacity 8)
+    CWeakRef** m_weakRefs = nullptr;
+    int32_t m_weakRefCount = 0;
+    int32_t m_slotCount;
+    uint32_t m_flags = OBJECT_FLAG_EXTENSIBLE;
+    int32_t m_slotCapacity;
     uint32_t m_stringStamp = 0;  // recursion guard of struct text rendering
-    uint32_t m_creationStamp;    // collection counter when made
-    uint32_t m_defaultKind;      // kind of variables created by a lookup
+    uint32_t m_markStamp = 0;    // collection counter at the last marking
+    int32_t m_generation = 0;
+    uint32_t m_creationStamp;  // collection counter when made
+    int32_t m_gcSlot = -1;     // index in the collector's object table
+    int32_t m_kind = OBJECT_KIND_STRUCT;
+    uint32_t m_defaultKind;  // kind of variables created by a lookup
 
 private:
     QKVariableMap* Vars();

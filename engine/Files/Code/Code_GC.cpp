@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 #include "Files/Code/Code_GC_State.h"
 #include "Files/Code/Code_GC_Thread.h"
@@ -145,26 +144,17 @@ void GC_RemoveFromRememberedSets(QKObjectBase* object) {
 
 void GC_Remember(int32_t generation, QKObjectBase* object) {
     g_GCGenerations[generation].rememberedSet.Insert(object, object);
-    object->m_flags |= generation == object->m_generation ? OBJECT_FLAG_REMEMBERED_OWN
-                                                          : OBJECT_FLAG_REMEMBERED_BELOW;
+    object->m_flags |= OBJECT_FLAG_REMEMBERED;
 }
 
 void GC_ForgetUpTo(QKObjectBase* object, int32_t g) {
-    const uint32_t flags = object->m_flags;
-    if (!(flags & (OBJECT_FLAG_REMEMBERED_OWN | OBJECT_FLAG_REMEMBERED_BELOW))) return;
+    if (!(object->m_flags & OBJECT_FLAG_REMEMBERED)) return;
     // An object is listed only in sets up to its own generation: the barrier lists it in its
     // own generation's set and, as a container, in sets below its generation, and the shift of
     // the sets moves entries up only with the promotion of their objects.
-    const int32_t generation = object->m_generation;
-    const int32_t last = std::min({g, generation, GC_GENERATION_COUNT - 1});
-    if (flags & OBJECT_FLAG_REMEMBERED_BELOW) {
-        for (int32_t k = 0; k <= last; ++k) g_GCGenerations[k].rememberedSet.Remove(object);
-    } else if (last == generation) {
-        g_GCGenerations[generation].rememberedSet.Remove(object);
-    }
-    if (g >= generation) {
-        object->m_flags &= ~(OBJECT_FLAG_REMEMBERED_OWN | OBJECT_FLAG_REMEMBERED_BELOW);
-    }
+    const int32_t last = std::min({g, object->m_generation, GC_GENERATION_COUNT - 1});
+    for (int32_t k = 0; k <= last; ++k) g_GCGenerations[k].rememberedSet.Remove(object);
+    if (g >= object->m_generation) object->m_flags &= ~OBJECT_FLAG_REMEMBERED;
 }
 
 void GCRememberedSet_Shrink(GCRememberedSet* set, int32_t minimum) {
@@ -181,17 +171,7 @@ void GCRememberedSet_Shrink(GCRememberedSet* set, int32_t minimum) {
     QK_FREE(members);
 }
 
-void GCRememberedSet_Clear(GCRememberedSet* set) {
-    if (set->m_elements == nullptr || set->m_valueHook != nullptr) {
-        set->Init(set->m_capacity);
-        return;
-    }
-    // Emptied in place at the same capacity: no release and zeroed allocation through the
-    // allocator's lock at every shift.
-    std::memset(static_cast<void*>(set->m_elements), 0,
-                sizeof(GCRememberedSet::Element) * size_t(set->m_capacity));
-    set->m_count = 0;
-}
+void GCRememberedSet_Clear(GCRememberedSet* set) { set->Init(set->m_capacity); }
 
 void GCGeneration::Reset() {
     GCRememberedSet_Clear(&rememberedSet);

@@ -136,97 +136,54 @@ void RebuildExplicitRoots(GCGeneration& generation) {
     AddExplicitRoot(generation, g_DebuggerSelf);
 }
 
-// Slots the end of a collection visits, gathered from the bitmaps before any is visited.
-struct GCVisitSlotList {
-    int32_t* items;
-    int32_t count;
-    int32_t capacity;
-};
-GCVisitSlotList g_visitSlots = {};
-
-// The sweep and the compaction are bound by memory latency: each object they visit is a cache
-// miss (its collector fields share its first cache line). Walking a gathered list, they fetch
-// the object a fixed number of visits ahead, so that many misses are in flight at once, and
-// may fetch what the object leads to (read from the object fetched before) half as far ahead.
-constexpr int32_t kVisitPrefetchDistance = 16;
-constexpr int32_t kVisitSecondFetchDistance = 8;
-
+// The sweep and the compaction are bound by memory latency: they read the collector's fields of
+// the object in each slot they visit, which lie on up to three cache lines (the class's virtual
+// table pointer, the flags, the generation and slot). The objects of the next 32-slot word are
+// fetched while this word's are handled.
 void PrefetchCollectorFields(const QKObjectBase* object) {
-    if (object != nullptr) __builtin_prefetch(object);  // null: a listed slot emptied since
+    if (object == nullptr) return;  // a listed slot emptied since
+    __builtin_prefetch(object);
+    __builtin_prefetch(&object->m_flags);
+    __builtin_prefetch(&object->m_gcSlot);
 }
 
-// Calls visit(slot) for each listed slot, in order, with the objects fetched ahead;
-// fetchNext(object) runs on the object a few visits ahead (null when its slot was emptied).
-template <typename Visit, typename FetchNext>
-void ForEachListedSlot(const int32_t* slots, int32_t count, Visit visit, FetchNext fetchNext) {
-    // The table is read afresh at every visit: a dispose method run by a visit may grow it.
-    for (int32_t i = 0; i < count; ++i) {
-        if (i + kVisitPrefetchDistance < count) {
-            PrefetchCollectorFields(g_GCTable.slots[slots[i + kVisitPrefetchDistance]]);
-        }
-        if (i + kVisitSecondFetchDistance < count) {
-            fetchNext(g_GCTable.slots[slots[i + kVisitSecondFetchDistance]]);
-        }
-        visit(slots[i]);
-    }
-}
-
-template <typename Visit>
-void ForEachListedSlot(const int32_t* slots, int32_t count, Visit visit) {
-    ForEachListedSlot(slots, count, visit, [](const QKObjectBase*) {});
-}
-
-// Fetches the entry at which releasing the object will look it up in the remembered set of its
-// own generation, when it is listed there.
-void PrefetchRememberedEntry(QKObjectBase* object) {
-    if (object == nullptr || !(object->m_flags & OBJECT_FLAG_REMEMBERED_OWN)) return;
-    const int32_t generation = object->m_generation;
-    if (generation < 0 || generation >= GC_GENERATION_COUNT) return;
-    const GCRememberedSet& set = g_GCGenerations[generation].rememberedSet;
-    if (set.m_elements == nullptr) return;
-    __builtin_prefetch(&set.m_elements[GCRememberedSet::StoredHash(object) & set.m_mask]);
-}
-
-// Lists, in ascending order, the slots of the sweep range that hold an object and whose mark
-// bit is clear, reading the occupancy and mark bitmaps 32 slots at a time. Marked slots and
-// occupied slots count as seen; after each 32-slot word the listing stops once it has seen
-// stopAfterSeen slots.
-void GatherUnmarkedSlots(int32_t stopAfterSeen) {
-    const int32_t begin = g_GC.sweepBegin;
-    const int32_t end = std::min(g_GC.sweepEnd, g_GCTable.capacity);
-    g_visitSlots.count = 0;
-    int32_t seen = 0;
-    for (int32_t word = begin >> 5; word * 32 < end; ++word) {
-        const uint32_t inRange = GCSlotWordMask(word, begin, end);
-        const uint32_t marked = (word < g_bitmapWords ? g_bitmap[word] : 0u) & inRange;
-        const uint32_t occupied = GCObjectTable_OccupiedWord(word) & inRange;
-        for (uint32_t unmarked = occupied & ~marked; unmarked != 0; unmarked &= unmarked - 1) {
-            Append(g_visitSlots, word * 32 + std::countr_zero(unmarked));
-        }
-        seen += std::popcount(occupied | marked);
-        if (seen >= stopAfterSeen) break;
-    }
-}
-
-// Lists, in ascending order, the occupied slots of [begin, end).
-void GatherOccupiedSlots(int32_t begin, int32_t end) {
-    g_visitSlots.count = 0;
-    for (int32_t word = begin >> 5; word * 32 < end; ++word) {
-        const uint32_t inRange = GCSlotWordMask(word, begin, end);
-        for (uint32_t occupied = GCObjectTable_OccupiedWord(word) & inRange; occupied != 0;
-             occupied &= occupied - 1) {
-            Append(g_visitSlots, word * 32 + std::countr_zero(occupied));
-        }
+void PrefetchSlotObjects(int32_t word, uint32_t bits) {
+    for (; bits != 0; bits &= bits - 1) {
+        PrefetchCollectorFields(g_GCTable.slots[word * 32 + std::countr_zero(bits)]);
     }
 }
 
 // Calls visit(slot) for each slot of the sweep range that holds an object and whose mark bit is
-// clear (see GatherUnmarkedSlots), fetching ahead as ForEachListedSlot does. visit may empty
-// slots further on: each slot is read again.
-template <typename Visit, typename FetchNext>
-void ForEachUnmarkedSlot(int32_t stopAfterSeen, Visit visit, FetchNext fetchNext) {
-    GatherUnmarkedSlots(stopAfterSeen);
-    ForEachListedSlot(g_visitSlots.items, g_visitSlots.count, visit, fetchNext);
+// clear, in ascending order, reading the occupancy and mark bitmaps 32 slots at a time. Marked
+// slots and occupied slots count as seen; after each 32-slot word the walk stops once it has
+// seen stopAfterSeen slots. visit may empty slots further on: it reads each slot again.
+template <typename Visit>
+void ForEachUnmarkedSlot(int32_t stopAfterSeen, Visit visit) {
+    const int32_t begin = g_GC.sweepBegin;
+    const int32_t end = std::min(g_GC.sweepEnd, g_GCTable.capacity);
+    const auto unmarkedOf = [&](int32_t word, uint32_t* seenBits) {
+        const uint32_t inRange = GCSlotWordMask(word, begin, end);
+        const uint32_t marked = (word < g_bitmapWords ? g_bitmap[word] : 0u) & inRange;
+        const uint32_t occupied = GCObjectTable_OccupiedWord(word) & inRange;
+        *seenBits = occupied | marked;
+        return occupied & ~marked;
+    };
+    int32_t seen = 0;
+    uint32_t seenBits = 0;
+    int32_t word = begin >> 5;
+    uint32_t unmarked = word * 32 < end ? unmarkedOf(word, &seenBits) : 0u;
+    PrefetchSlotObjects(word, unmarked);
+    while (word * 32 < end) {
+        uint32_t nextSeenBits = 0;
+        const uint32_t nextUnmarked = (word + 1) * 32 < end ? unmarkedOf(word + 1, &nextSeenBits) : 0u;
+        PrefetchSlotObjects(word + 1, nextUnmarked);
+        for (; unmarked != 0; unmarked &= unmarked - 1) visit(word * 32 + std::countr_zero(unmarked));
+        seen += std::popcount(seenBits);
+        if (seen >= stopAfterSeen) break;
+        ++word;
+        unmarked = nextUnmarked;
+        seenBits = nextSeenBits;
+    }
 }
 
 // Marking is bound by memory latency: an object, its variable map, the map's entries and the
@@ -238,9 +195,12 @@ void PrefetchAhead(int32_t cursor) {
     constexpr int32_t kCellDistance = 4;
     const int32_t count = g_markStack.count;
     if (cursor + kObjectDistance < count) {
-        // The header Mark reads, the variable map pointer included, is the first cache line.
         const QKObjectBase* far = g_markStack.items[cursor + kObjectDistance].object;
-        if (far != nullptr) __builtin_prefetch(far);
+        if (far != nullptr) {
+            __builtin_prefetch(far);
+            __builtin_prefetch(reinterpret_cast<const char*>(far) + 64);
+            __builtin_prefetch(&far->m_generation);
+        }
     }
     if (cursor + kMapDistance < count) {
         const QKObjectBase* near = g_markStack.items[cursor + kMapDistance].object;
@@ -294,17 +254,14 @@ bool Trace(bool forced, int64_t stepStart, int32_t minimum, GCGeneration& genera
 void DisposeUnreachable(int32_t g, GCGeneration& generation) {
     if (!g_GameData.header.newerRuntime) return;  // no dispose methods outside that runtime
     g_disposed.count = 0;
-    ForEachUnmarkedSlot(
-        INT32_MAX,
-        [&](int32_t slot) {
-            QKObjectBase* object = g_GCTable.slots[slot];
-            if (object == nullptr || IsMarked(object) || object->m_generation > g) return;
-            if (GC_CallDisposeIfAny(object)) {
-                Append(g_disposed, object);
-                ++generation.collected;
-            }
-        },
-        [](const QKObjectBase*) {});
+    ForEachUnmarkedSlot(INT32_MAX, [&](int32_t slot) {
+        QKObjectBase* object = g_GCTable.slots[slot];
+        if (object == nullptr || IsMarked(object) || object->m_generation > g) return;
+        if (GC_CallDisposeIfAny(object)) {
+            Append(g_disposed, object);
+            ++generation.collected;
+        }
+    });
     if (g_disposed.count == 0) return;
     g_GCMark.generationLimit = g;
     for (int32_t i = 0; i < g_disposed.count; ++i) QueueRoot(g_disposed.items[i]);
@@ -335,17 +292,12 @@ void SweepObject(QKObjectBase* object, int32_t slot, int32_t g) {
 // Releases every unmarked object of generations 0..g in the sweep range.
 void Sweep(int32_t g, GCGeneration& generation, int32_t tableCount) {
     g_sweeping = true;
-    // Releasing a remembered object looks it up in the sets that list it: those entries are
-    // fetched ahead too.
-    ForEachUnmarkedSlot(
-        tableCount,
-        [&](int32_t slot) {
-            QKObjectBase* object = g_GCTable.slots[slot];
-            if (object == nullptr || object->m_generation > g) return;
-            SweepObject(object, slot, g);
-            ++generation.collected;
-        },
-        PrefetchRememberedEntry);
+    ForEachUnmarkedSlot(tableCount, [&](int32_t slot) {
+        QKObjectBase* object = g_GCTable.slots[slot];
+        if (object == nullptr || object->m_generation > g) return;
+        SweepObject(object, slot, g);
+        ++generation.collected;
+    });
     g_sweeping = false;
     for (int32_t i = 0; i < g_sweepArrays.count; ++i) delete g_sweepArrays.items[i];
     g_sweepArrays.count = 0;
@@ -355,12 +307,10 @@ void Sweep(int32_t g, GCGeneration& generation, int32_t tableCount) {
 void ShiftRememberedSets(int32_t g) {
     for (int32_t k = g - 2; k >= 0; --k) {
         GCRememberedSet& from = g_GCGenerations[k].rememberedSet;
-        GCRememberedSet& to = g_GCGenerations[k + 1].rememberedSet;
         for (int32_t slot = 0; slot < from.m_capacity; ++slot) {
-            // The members' flags stay true without touching them: a member listed in its own
-            // generation's set is promoted with the set, and a container stays below its own.
+            // Already flagged as remembered: insert without touching the object.
             QKObjectBase* member = from.m_elements[slot].key;
-            if (from.m_elements[slot].hash > 0) to.Insert(member, member);
+            if (from.m_elements[slot].hash > 0) g_GCGenerations[k + 1].rememberedSet.Insert(member, member);
         }
         GCRememberedSet_Clear(&from);
     }
@@ -384,15 +334,6 @@ void PromoteSurvivor(QKObjectBase* object, int32_t g) {
     if (object->m_generation < g - 1) ++object->m_generation;
 }
 
-// Promotes the object in a listed slot and moves it down to the first empty slot at or after
-// the cursor; its generation's slot range is widened with its new slot.
-void PromoteAndMoveDown(int32_t slot, int32_t g, int32_t& cursor) {
-    QKObjectBase* object = g_GCTable.slots[slot];
-    PromoteSurvivor(object, g);
-    CompactSlotDown(object, cursor);
-    g_GCGenerations[object->m_generation].UpdateSlotRange(object->m_gcSlot);
-}
-
 // After a collection of generation 2 or more: survivors of generations below g-1 move one
 // generation up, and the swept range is compacted towards its start so each generation's
 // slot range stays tight. Only occupied slots are visited.
@@ -401,20 +342,42 @@ void PromoteAndCompact(int32_t g) {
     const int32_t oldEnd = std::min(g_GC.sweepEnd, g_GCTable.capacity);
     for (int32_t k = 0; k <= g; ++k) g_GCGenerations[k].EmptySlotRange();
     int32_t cursor = oldLowest;
-    // Moves go to empty slots below the object moved, and the listed slots are visited in
-    // ascending order, so each listed slot still holds its object when it is visited.
-    GatherOccupiedSlots(oldLowest, oldEnd);
-    ForEachListedSlot(g_visitSlots.items, g_visitSlots.count,
-                      [&](int32_t slot) { PromoteAndMoveDown(slot, g, cursor); });
+    const auto occupiedOf = [&](int32_t word) {
+        return word * 32 < oldEnd
+                   ? GCObjectTable_OccupiedWord(word) & GCSlotWordMask(word, oldLowest, oldEnd)
+                   : 0u;
+    };
+    uint32_t nextOccupied = occupiedOf(oldLowest >> 5);
+    PrefetchSlotObjects(oldLowest >> 5, nextOccupied);
+    for (int32_t word = oldLowest >> 5; word * 32 < oldEnd; ++word) {
+        // Moves go to lower slots only, so the bits still to visit in this word stay as read,
+        // and the next word's bits are read before any move into it.
+        uint32_t occupied = nextOccupied;
+        nextOccupied = occupiedOf(word + 1);
+        PrefetchSlotObjects(word + 1, nextOccupied);
+        for (; occupied != 0; occupied &= occupied - 1) {
+            QKObjectBase* object = g_GCTable.slots[word * 32 + std::countr_zero(occupied)];
+            PromoteSurvivor(object, g);
+            CompactSlotDown(object, cursor);
+            g_GCGenerations[object->m_generation].UpdateSlotRange(object->m_gcSlot);
+        }
+    }
     // Objects made while the collection ran lie outside the swept range. They move up with the
     // rest of their generation, as their remembered-set entries did, and their generations'
     // ranges must cover them, or no later sweep would visit them. They are compacted after the
     // others, so that the table can shrink below them.
     if (g_GCNewSlots.mayRepeat) GCNewSlots_SortUnique();
-    ForEachListedSlot(g_GCNewSlots.items, g_GCNewSlots.count, [&](int32_t slot) {
-        const QKObjectBase* object = g_GCTable.slots[slot];
-        if (object != nullptr && object->m_generation <= g) PromoteAndMoveDown(slot, g, cursor);
-    });
+    constexpr int32_t kNewSlotPrefetchDistance = 16;
+    for (int32_t i = 0; i < g_GCNewSlots.count; ++i) {
+        if (i + kNewSlotPrefetchDistance < g_GCNewSlots.count) {
+            PrefetchCollectorFields(g_GCTable.slots[g_GCNewSlots.items[i + kNewSlotPrefetchDistance]]);
+        }
+        QKObjectBase* object = g_GCTable.slots[g_GCNewSlots.items[i]];
+        if (object == nullptr || object->m_generation > g) continue;
+        PromoteSurvivor(object, g);
+        CompactSlotDown(object, cursor);
+        g_GCGenerations[object->m_generation].UpdateSlotRange(object->m_gcSlot);
+    }
     g_GCTable.freeCount = 0;
     g_GCTable.scanPosition = std::min(g_GCTable.scanPosition, cursor);
     GCObjectTable_ShrinkIfSparse();
@@ -444,20 +407,6 @@ void RecordStatistics(int32_t g, int32_t frame, int64_t stepStart) {
     GCNewSlots_Clear();
 }
 
-// Queues every member of a remembered set. Each test reads the member's header, a cache miss
-// per member: the members a few entries on are fetched ahead.
-void QueueRememberedSet(const GCRememberedSet& roots) {
-    constexpr int32_t kRootPrefetchDistance = 16;
-    const GCRememberedSet::Element* elements = roots.m_elements;
-    for (int32_t slot = 0; slot < roots.m_capacity; ++slot) {
-        const int32_t ahead = slot + kRootPrefetchDistance;
-        if (ahead < roots.m_capacity && elements[ahead].hash > 0) {
-            __builtin_prefetch(elements[ahead].key);
-        }
-        if (elements[slot].hash > 0) QueueRoot(elements[slot].key);
-    }
-}
-
 void StartCollection(int32_t g, int64_t stepStart) {
     ++g_GCMark.counter;
     g_GC.collectedGeneration = g;
@@ -477,7 +426,10 @@ void StartCollection(int32_t g, int64_t stepStart) {
     g_GC.inProgress = true;
     g_GCMark.touched = 0;
     g_GCMark.generationLimit = g;
-    QueueRememberedSet(generation.rememberedSet);
+    GCRememberedSet& roots = generation.rememberedSet;
+    for (int32_t slot = 0; slot < roots.m_capacity; ++slot) {
+        if (roots.m_elements[slot].hash > 0) QueueRoot(roots.m_elements[slot].key);
+    }
 }
 
 // Smoothed object growth between steps: the number of entries a step traces before its first
@@ -553,13 +505,11 @@ void GC_MarkAndSweep(int32_t g, int32_t frame, bool forced) {
     g_GCMark.generationLimit = GC_GENERATION_COUNT;
 
     Sweep(g, generation, tableCount);
+    if (g_GC.multithreadInEffect) GCThread_PostHandOver();
+
     ShiftRememberedSets(g);
     if (g > 1) PromoteAndCompact(g);
     RecordStatistics(g, frame, stepStart);
-    // The batch goes to the thread last: while the thread releases it, it takes the
-    // allocator's lock for every block, and the remembered-set shift and the table's resizing
-    // above allocate.
-    if (g_GC.multithreadInEffect) GCThread_PostHandOver();
 }
 
 void GC_Collect(int32_t generations) {

@@ -265,31 +265,6 @@ TEST_F(Collector, YoungCollectionsNeverPromoteAndOlderOnesDo) {
     EXPECT_TRUE(IsRegistered(kept));
 }
 
-// A released object must leave every remembered set, or a later collection would queue it: a
-// promoted object listed in its own generation's set, and a container listed below its own.
-TEST_F(Collector, ReleasedObjectsLeaveTheRememberedSetsTheyMovedThrough) {
-    QKObjectBase* global = MakeGlobal();
-    QKObjectBase* box = NewStruct();
-    SetMember(global, "box", box);
-    GC_Collect(2);
-    GC_Collect(3);
-    ASSERT_EQ(box->m_generation, 2);
-    EXPECT_GE(g_GCGenerations[2].rememberedSet.FindIndex(box), 0);
-    QKObjectBase* young = NewStruct();
-    SetMember(box, "young", young);
-    EXPECT_GE(g_GCGenerations[1].rememberedSet.FindIndex(box), 0);
-
-    // Listed in the set of generation 2, the box is a root of collections of generation 2.
-    SetMember(global, "box", NumberValue(0));
-    GC_Collect(3);
-    ASSERT_FALSE(IsRegistered(box));
-    ASSERT_FALSE(IsRegistered(young));
-    for (int32_t k = 0; k < GC_GENERATION_COUNT; ++k) {
-        EXPECT_LT(g_GCGenerations[k].rememberedSet.FindIndex(box), 0) << "generation " << k;
-        EXPECT_LT(g_GCGenerations[k].rememberedSet.FindIndex(young), 0) << "generation " << k;
-    }
-}
-
 // The engine keeps its layer- and camera-script selves for later rooms: a collection between
 // rooms (a game ended, the next not yet started) must not free them.
 TEST_F(Collector, EngineScriptSelvesLiveWithoutARoom) {
