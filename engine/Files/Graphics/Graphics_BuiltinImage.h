@@ -36,8 +36,8 @@ bool TextureGroup_Load(const GameFileImage& file, const GameChunk& chunk);
 // second call does the work, once).
 void TextureGroup_FixTextureIds();
 // Rebuilds every group's texture list as its page list followed by the atlas pages of its
-// loaded skeletal sprites (called when TGIN is read and again once SPRT is read, whichever
-// comes first).
+// loaded skeletal sprites (called after TGIN and again after SPRT, so either chunk order
+// works).
 void TextureGroup_AddAtlasPages();
 TextureGroup* TextureGroup_Find(const char* name);
 TextureGroup* TextureGroup_FindByTexture(int32_t id);
