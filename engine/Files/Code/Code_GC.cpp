@@ -152,16 +152,13 @@ void GC_Remember(int32_t generation, QKObjectBase* object) {
 void GC_ForgetUpTo(QKObjectBase* object, int32_t g) {
     const uint32_t flags = object->m_flags;
     if (!(flags & (OBJECT_FLAG_REMEMBERED_OWN | OBJECT_FLAG_REMEMBERED_BELOW))) return;
-    // An object is listed only in sets up to its own generation: the barrier lists it in its
-    // own generation's set and, as a container, in sets below its generation, and the shift of
-    // the sets moves entries up only with the promotion of their objects.
+    // An object is listed only in sets up to its own generation, but an entry made for its own
+    // generation can stay in a lower set when the object is promoted without that set being
+    // shifted: every set up to its generation is searched, or a freed object would stay listed
+    // and be marked at the next collection.
     const int32_t generation = object->m_generation;
     const int32_t last = std::min({g, generation, GC_GENERATION_COUNT - 1});
-    if (flags & OBJECT_FLAG_REMEMBERED_BELOW) {
-        for (int32_t k = 0; k <= last; ++k) g_GCGenerations[k].rememberedSet.Remove(object);
-    } else if (last == generation) {
-        g_GCGenerations[generation].rememberedSet.Remove(object);
-    }
+    for (int32_t k = 0; k <= last; ++k) g_GCGenerations[k].rememberedSet.Remove(object);
     if (g >= generation) {
         object->m_flags &= ~(OBJECT_FLAG_REMEMBERED_OWN | OBJECT_FLAG_REMEMBERED_BELOW);
     }
