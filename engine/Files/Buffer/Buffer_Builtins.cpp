@@ -1,12 +1,15 @@
-// The buffer builtins: buffers by handle with typed access, copies, fills, base64, digests and
-// compression. Every integer argument is read as an int32, every text as a string.
+// The buffer builtins: buffers by handle with typed access, copies, fills, base64, digests,
+// compression and transfers to and from surfaces. Every integer argument is read as an int32,
+// every text as a string.
 #include <algorithm>
 
 #include "Files/Buffer/Buffer_AsyncSaveLoad.h"
 #include "Files/Buffer/Buffer_Manager.h"
+#include "Files/Buffer/Buffer_VertexTransfer.h"
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_String.h"
 #include "Files/Function/Function_Args.h"
+#include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Support/Support_Console.h"
 #include "Platform/MemoryManager.h"
 
@@ -348,8 +351,37 @@ QK_BUILTIN(F_buffer_decompress) {
     Builtin_ReturnReal(result, BufferFromProducedBlock(block, inflatedSize, *buffer));
 }
 
-// The block in registration order. The surface and vertex-buffer transfers wait for surfaces
-// and vertex buffers: until then they answer "not available in this build".
+// The buffer of argument 0 and the surface id of argument 1 of the surface transfers; null
+// after raising the index error or "surface does not exist %d".
+IBuffer* BufferSurfaceArgs(const RValue* args, int32_t* surfaceId) {
+    IBuffer* buffer = BufferBuiltinArg(args, 0);
+    if (buffer == nullptr) return nullptr;
+    *surfaceId = QKGetInt32(args, 1);
+    if (!GR_Surface_Exists(*surfaceId)) {
+        Code_Error("surface does not exist %d", *surfaceId);
+        return nullptr;
+    }
+    return buffer;
+}
+
+QK_BUILTIN(F_buffer_get_surface) {
+    CBuiltinArgs<3> a(argc, args);
+    int32_t surfaceId = -1;
+    IBuffer* buffer = BufferSurfaceArgs(a.Values(), &surfaceId);
+    if (buffer == nullptr) return;
+    buffer->Seek(BUFFER_SEEK_START, QKGetInt32(a.Values(), 2));
+    buffer->GetSurface(surfaceId);
+}
+
+QK_BUILTIN(F_buffer_set_surface) {
+    CBuiltinArgs<3> a(argc, args);
+    int32_t surfaceId = -1;
+    IBuffer* buffer = BufferSurfaceArgs(a.Values(), &surfaceId);
+    if (buffer == nullptr) return;
+    buffer->SetSurface(surfaceId, QKGetInt32(a.Values(), 2));
+}
+
+// The block in registration order.
 const BuiltinTableEntry kBufferBuiltins[] = {
     {"buffer_create", F_buffer_create, 3},
     {"buffer_delete", F_buffer_delete, 1},
@@ -387,11 +419,11 @@ const BuiltinTableEntry kBufferBuiltins[] = {
     {"buffer_base64_decode_ext", F_buffer_base64_decode_ext, 3},
     {"buffer_compress", F_buffer_compress, 3},
     {"buffer_decompress", F_buffer_decompress, 1},
-    {"buffer_get_surface", F_NotAvailable, 3},
-    {"buffer_set_surface", F_NotAvailable, 3},
-    {"buffer_create_from_vertex_buffer", F_NotAvailable, 3},
-    {"buffer_create_from_vertex_buffer_ext", F_NotAvailable, 5},
-    {"buffer_copy_from_vertex_buffer", F_NotAvailable, 5},
+    {"buffer_get_surface", F_buffer_get_surface, 3},
+    {"buffer_set_surface", F_buffer_set_surface, 3},
+    {"buffer_create_from_vertex_buffer", F_buffer_create_from_vertex_buffer, 3},
+    {"buffer_create_from_vertex_buffer_ext", F_buffer_create_from_vertex_buffer_ext, 5},
+    {"buffer_copy_from_vertex_buffer", F_buffer_copy_from_vertex_buffer, 5},
 };
 
 }  // namespace

@@ -137,6 +137,15 @@ public:
     virtual uint8_t* Compress(int32_t offset, int32_t count, int32_t* outSize);
     virtual uint8_t* Decompress(int32_t* outSize);
 
+    // ---- Surfaces (Buffer_Surface.cpp) ----
+    // Writes the surface's pixels (32 bits each, rows from the top) at the position, row by row:
+    // a grow buffer grows, any other buffer skips the rows that do not fit. Nothing for a
+    // surface that does not exist.
+    virtual void GetSurface(int32_t surfaceId);
+    // Replaces the surface's pixels with the bytes from offset; nothing when the surface does not
+    // exist or its pixels do not lie wholly inside the buffer.
+    virtual void SetSurface(int32_t surfaceId, int32_t offset);
+
     // ---- Helpers ----
     // size x count bytes at the position, fwrite style; returns the bytes written.
     int32_t WriteBlock(const void* bytes, int32_t size, int32_t count);

@@ -36,6 +36,27 @@ private:
 // Builtins take few arguments; calls with more spill into a heap array.
 constexpr int32_t kInlineArguments = 16;
 
+// Field by field: callers have often just written an argument's number and kind with separate
+// stores, which a whole-value load would have to wait for.
+inline void BuiltinCall_CopyArguments(RValue* values, RValue* const* args, int32_t argc) {
+    for (int32_t i = 0; i < argc; ++i) {
+        const RValue* from = args[i];
+        values[i].i64 = from->i64;
+        values[i].flags = from->flags;
+        values[i].kind = from->kind;
+    }
+}
+
+// Clears the result and runs the routine as the current builtin, under the profiler's marker.
+inline void BuiltinCall_Run(QKBuiltinEntry* entry, int32_t index, CInstance* self, CInstance* other,
+                            RValue* result, int32_t argc, RValue* values) {
+    RValue_Free(result);
+    RValue_InitUndefined(result);
+    CurrentBuiltinScope current(entry);
+    const ProfilerMarkerScope marker(kProfilerKindBuiltin, index);
+    entry->routine(result, self, other, argc, values);
+}
+
 }  // namespace
 
 QKBuiltinEntry* Function_GetCurrentBuiltin() { return g_CurrentBuiltin; }
@@ -111,26 +132,16 @@ RValue* Builtin_Call(CInstance* self, CInstance* other, RValue* result, int32_t 
     if (argc < 0) argc = 0;
 
     // Copies without references: the routine must not keep its arguments beyond the call.
-    RValue inlineArgs[kInlineArguments];
-    std::vector<RValue> spilled;
-    RValue* values = inlineArgs;
+    // Calls with more arguments than fit inline take the slower path with a heap array, so the
+    // common call carries no vector to build and tear down.
     if (argc > kInlineArguments) {
-        spilled.resize(static_cast<size_t>(argc));
-        values = spilled.data();
+        std::vector<RValue> spilled(static_cast<size_t>(argc));
+        BuiltinCall_CopyArguments(spilled.data(), args, argc);
+        BuiltinCall_Run(entry, index, self, other, result, argc, spilled.data());
+        return result;
     }
-    // Field by field: callers have often just written an argument's number and kind with
-    // separate stores, which a whole-value load would have to wait for.
-    for (int32_t i = 0; i < argc; ++i) {
-        const RValue* from = args[i];
-        values[i].i64 = from->i64;
-        values[i].flags = from->flags;
-        values[i].kind = from->kind;
-    }
-
-    RValue_Free(result);
-    RValue_InitUndefined(result);
-    CurrentBuiltinScope current(entry);
-    const ProfilerMarkerScope marker(kProfilerKindBuiltin, index);
-    entry->routine(result, self, other, argc, values);
+    RValue inlineArgs[kInlineArguments];
+    BuiltinCall_CopyArguments(inlineArgs, args, argc);
+    BuiltinCall_Run(entry, index, self, other, result, argc, inlineArgs);
     return result;
 }

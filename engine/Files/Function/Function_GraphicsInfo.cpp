@@ -2,7 +2,11 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "Files/Animation/Sequence_Object.h"
+#include "Files/Animation/SkeletonAnimation_Class.h"
 #include "Files/Background/Background_Class.h"
 #include "Files/Background/Background_Main.h"
 #include "Files/Code/Code_Array.h"
@@ -21,6 +25,7 @@
 #include "Files/Sprite/Sprite_NineSlice.h"
 #include "Platform/CInstance.h"
 #include "Platform/QKObjectBase.h"
+#include "layers/skeleton/Skeleton.h"
 
 namespace {
 
@@ -90,6 +95,141 @@ void Info_AddFrames(QKObjectBase* info, const CSprite& sprite) {
     RValue_Free(&frames);
 }
 
+// The key of a keyframe's first channel that holds one; null when no channel does.
+template <typename K>
+const K* Info_FirstKeyWithData(const Keyframe<K>& keyframe) {
+    for (const auto& channel : keyframe.m_channels) {
+        if (channel.second != nullptr) return channel.second.get();
+    }
+    return nullptr;
+}
+
+// "messages": one {frame, message} per text of each message-event keyframe, in order.
+void Info_AddMessages(QKObjectBase* info, const CSequence& sequence) {
+    const CKeyFrameStore<CMessageEventKey>& store = sequence.m_messageEvents;
+    std::vector<std::pair<float, const std::string*>> messages;
+    for (int32_t i = 0; i < store.GetKeyframeCount(); ++i) {
+        const Keyframe<CMessageEventKey>* keyframe = store.At(i);
+        const CMessageEventKey* key = Info_FirstKeyWithData(*keyframe);
+        if (key == nullptr) continue;
+        for (const std::string& text : key->m_messages) messages.emplace_back(keyframe->m_frame, &text);
+    }
+    RValue list = g_UndefinedValue;
+    RefDynamicArrayOfRValue* array = Info_NewArray(&list, int32_t(messages.size()));
+    for (size_t i = 0; i < messages.size(); ++i) {
+        QKObjectBase* entry = Info_NewStruct(Array_ElementAt(array, int32_t(i)));
+        entry->AddReal("frame", messages[i].first, kInfoMemberAttributes);
+        entry->AddString("message", messages[i].second->c_str(), kInfoMemberAttributes);
+    }
+    info->AddRValue("messages", &list, kInfoMemberAttributes);
+    RValue_Free(&list);
+}
+
+// "frame_info": one {frame, image_index} per keyframe of the first track. A keyframe without
+// sprite-frame data (or a first track of another kind) reports image_index -1.
+void Info_AddFrameInfo(QKObjectBase* info, CSequenceBaseTrack& track) {
+    IKeyframeStore* store = track.Store();
+    const int32_t count = store != nullptr ? store->GetKeyframeCount() : 0;
+    RValue list = g_UndefinedValue;
+    RefDynamicArrayOfRValue* array = Info_NewArray(&list, count);
+    for (int32_t i = 0; i < count; ++i) {
+        const CKeyframeBase* keyframe = store->KeyframeAt(i);
+        const auto* frames = dynamic_cast<const Keyframe<CSpriteFramesTrackKey>*>(keyframe);
+        const CSpriteFramesTrackKey* key = frames != nullptr ? Info_FirstKeyWithData(*frames) : nullptr;
+        QKObjectBase* entry = Info_NewStruct(Array_ElementAt(array, i));
+        entry->AddReal("frame", keyframe->m_frame, kInfoMemberAttributes);
+        entry->AddInt("image_index", key != nullptr ? key->m_imageIndex : -1, kInfoMemberAttributes);
+    }
+    info->AddRValue("frame_info", &list, kInfoMemberAttributes);
+    RValue_Free(&list);
+}
+
+// An array of the names of a list of named skeleton records, in list order.
+template <typename Records>
+void Info_AddNames(QKObjectBase* info, const char* member, const Records& records) {
+    RValue list = g_UndefinedValue;
+    RefDynamicArrayOfRValue* array = Info_NewArray(&list, int32_t(records.size()));
+    for (size_t i = 0; i < records.size(); ++i) {
+        RValue_SetString(Array_ElementAt(array, int32_t(i)), records[i]->name.c_str());
+    }
+    info->AddRValue(member, &list, kInfoMemberAttributes);
+    RValue_Free(&list);
+}
+
+// "bones": the setup pose of every bone, parents first. The skeleton format has no shear and no
+// transform modes, so every bone reports no shear and the normal mode (0).
+void Info_AddBones(QKObjectBase* info, const skel::SkeletonData& data) {
+    RValue list = g_UndefinedValue;
+    RefDynamicArrayOfRValue* array = Info_NewArray(&list, int32_t(data.bones.size()));
+    for (size_t i = 0; i < data.bones.size(); ++i) {
+        const skel::BoneData& bone = *data.bones[i];
+        QKObjectBase* entry = Info_NewStruct(Array_ElementAt(array, int32_t(i)));
+        if (bone.parent != nullptr) {
+            entry->AddString("parent", bone.parent->name.c_str(), kInfoMemberAttributes);
+        } else {
+            entry->AddRValue("parent", &g_UndefinedValue, kInfoMemberAttributes);
+        }
+        entry->AddString("name", bone.name.c_str(), kInfoMemberAttributes);
+        entry->AddInt("index", bone.index, kInfoMemberAttributes);
+        entry->AddReal("length", bone.length, kInfoMemberAttributes);
+        entry->AddReal("x", bone.x, kInfoMemberAttributes);
+        entry->AddReal("y", bone.y, kInfoMemberAttributes);
+        entry->AddReal("rotation", bone.rotation, kInfoMemberAttributes);
+        entry->AddReal("scale_x", bone.scaleX, kInfoMemberAttributes);
+        entry->AddReal("scale_y", bone.scaleY, kInfoMemberAttributes);
+        entry->AddReal("shear_x", 0, kInfoMemberAttributes);
+        entry->AddReal("shear_y", 0, kInfoMemberAttributes);
+        entry->AddInt("transform_mode", 0, kInfoMemberAttributes);
+    }
+    info->AddRValue("bones", &list, kInfoMemberAttributes);
+    RValue_Free(&list);
+}
+
+// "slots": every slot's setup state in setup draw order; the dark colour only where set.
+void Info_AddSlots(QKObjectBase* info, const skel::SkeletonData& data) {
+    RValue list = g_UndefinedValue;
+    RefDynamicArrayOfRValue* array = Info_NewArray(&list, int32_t(data.slots.size()));
+    for (size_t i = 0; i < data.slots.size(); ++i) {
+        const skel::SlotData& slot = *data.slots[i];
+        QKObjectBase* entry = Info_NewStruct(Array_ElementAt(array, int32_t(i)));
+        entry->AddString("name", slot.name.c_str(), kInfoMemberAttributes);
+        entry->AddInt("index", slot.index, kInfoMemberAttributes);
+        entry->AddString("bone", slot.bone != nullptr ? slot.bone->name.c_str() : "(none)", kInfoMemberAttributes);
+        entry->AddString("attachment", slot.attachmentName.c_str(), kInfoMemberAttributes);
+        entry->AddReal("red", slot.color.r, kInfoMemberAttributes);
+        entry->AddReal("green", slot.color.g, kInfoMemberAttributes);
+        entry->AddReal("blue", slot.color.b, kInfoMemberAttributes);
+        entry->AddReal("alpha", slot.color.a, kInfoMemberAttributes);
+        entry->AddInt("blend_mode", int32_t(slot.blendMode), kInfoMemberAttributes);
+        if (slot.hasDark) {
+            entry->AddReal("dark_red", slot.dark.r, kInfoMemberAttributes);
+            entry->AddReal("dark_green", slot.dark.g, kInfoMemberAttributes);
+            entry->AddReal("dark_blue", slot.dark.b, kInfoMemberAttributes);
+            entry->AddReal("dark_alpha", slot.dark.a, kInfoMemberAttributes);
+        }
+    }
+    info->AddRValue("slots", &list, kInfoMemberAttributes);
+    RValue_Free(&list);
+}
+
+// The atlas pages and, with skeleton data, its animations, skins, bones and slots.
+void Info_AddSkeleton(QKObjectBase* info, const CSkeletonSprite& skeleton) {
+    const int32_t pages = skeleton.GetAtlasPageCount();
+    info->AddInt("num_atlas", pages, kInfoMemberAttributes);
+    RValue textures = g_UndefinedValue;
+    RefDynamicArrayOfRValue* array = Info_NewArray(&textures, pages);
+    for (int32_t i = 0; i < pages; ++i) RValue_SetReal(Array_ElementAt(array, i), skeleton.GetAtlasPageTexture(i));
+    info->AddRValue("atlas_textures", &textures, kInfoMemberAttributes);
+    RValue_Free(&textures);
+    info->AddBool("premultiplied", skeleton.GetPremultiplied(), kInfoMemberAttributes);
+    const skel::SkeletonData* data = skeleton.Data();
+    if (data == nullptr) return;
+    Info_AddNames(info, "animation_names", data->animations);
+    Info_AddNames(info, "skin_names", data->skins);
+    Info_AddBones(info, *data);
+    Info_AddSlots(info, *data);
+}
+
 QK_BUILTIN(F_sprite_get_info) {
     CBuiltinArgs<1> a(argc, args);
     const CSprite* sprite = Sprite_Get(QKGetInt32(a.Values(), 0));
@@ -109,17 +249,23 @@ QK_BUILTIN(F_sprite_get_info) {
     info->AddInt("bbox_bottom", sprite->m_bboxBottom, kInfoMemberAttributes);
     info->AddString("name", sprite->m_name != nullptr ? sprite->m_name : "", kInfoMemberAttributes);
     info->AddInt("num_subimages", sprite->m_frameCount, kInfoMemberAttributes);
-    // Sprites animated by sequences are not loaded by this build: no sequence, no speed.
-    info->AddReal("frame_speed", -1, kInfoMemberAttributes);
-    info->AddInt("frame_type", -1, kInfoMemberAttributes);
+    const CSequence* sequence = sprite->m_sequence;
+    info->AddReal("frame_speed", sequence != nullptr ? sequence->m_playbackSpeed : -1, kInfoMemberAttributes);
+    info->AddInt("frame_type", sequence != nullptr ? sequence->m_playbackSpeedType : -1, kInfoMemberAttributes);
     info->AddBool("use_mask", sprite->m_precise, kInfoMemberAttributes);
     info->AddInt("num_masks", sprite->m_maskCount, kInfoMemberAttributes);
     if (sprite->m_kind == SPRITE_KIND_BITMAP) Info_AddFrames(info, *sprite);
+    if (sprite->m_kind == SPRITE_KIND_SKELETON && sprite->m_skeleton != nullptr) {
+        Info_AddSkeleton(info, *sprite->m_skeleton);
+    }
     if (sprite->m_nineSlice != nullptr) {
         info->AddObject("nineslice", sprite->m_nineSlice, kInfoMemberAttributes);
     } else {
         info->AddRValue("nineslice", &g_UndefinedValue, kInfoMemberAttributes);
     }
+    if (sequence == nullptr) return;
+    if (sequence->m_messageEvents.GetKeyframeCount() > 0) Info_AddMessages(info, *sequence);
+    if (CSequenceBaseTrack* track = sequence->FirstTrack()) Info_AddFrameInfo(info, *track);
 }
 
 // The sprite of argument 0 for the texture builtins; null after the error.

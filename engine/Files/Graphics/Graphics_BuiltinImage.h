@@ -35,6 +35,10 @@ bool TextureGroup_Load(const GameFileImage& file, const GameChunk& chunk);
 // Page numbers to texture ids, once both TGIN and TXTR are read (called after each; the
 // second call does the work, once).
 void TextureGroup_FixTextureIds();
+// Rebuilds every group's texture list as its page list followed by the atlas pages of its
+// loaded skeletal sprites (called after TGIN and again after SPRT, so either chunk order
+// works).
+void TextureGroup_AddAtlasPages();
 TextureGroup* TextureGroup_Find(const char* name);
 TextureGroup* TextureGroup_FindByTexture(int32_t id);
 int32_t TextureGroup_Count();

@@ -1,12 +1,16 @@
 // Texture groups (TGIN), embedded images (EMBI) and the texture debug messages.
 #include <cstring>
+#include <vector>
 
 #include "Files/Graphics/Graphics_BuiltinImage.h"
+#include "Files/Animation/SkeletonAnimation_Class.h"
 #include "Files/Particle/Particle_Main.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics_API/TexturesM.h"
 #include "Files/IO/IO_Chunks.h"
 #include "Files/IO/IO_GameData.h"
+#include "Files/Sprite/Sprite_Class.h"
+#include "Files/Sprite/Sprite_Main.h"
 #include "Files/Support/Support_Console.h"
 #include "Platform/MemoryManager.h"
 
@@ -48,13 +52,36 @@ bool TextureGroup_ReadRecord(const GameFileImage& file, uint32_t at, TextureGrou
         !TextureGroup_ReadList(file, file.U32(at + 20), group.tilesetCount, group.tilesets)) {
         return false;
     }
-    // Skeletal sprites would add their atlas pages after the page list; sprites carry no atlas
-    // pages here, so the group's textures are its pages.
+    // The skeletal sprites' atlas pages join the list once the sprites are loaded
+    // (TextureGroup_AddAtlasPages).
     group.pageCount = pages;
     group.textureCount = pages;
     group.textures = static_cast<int32_t*>(QK_ALLOC_ZERO(uint32_t(pages) * 4 + 4));
     if (pages > 0) std::memcpy(group.textures, pageValues, size_t(pages) * 4);
     return true;
+}
+
+// The group's texture list rebuilt as its page list followed by the atlas-page texture ids of
+// each of its skeletal sprites that has skeleton data, sprite by sprite.
+void TextureGroup_AppendAtlasPages(TextureGroup& group) {
+    std::vector<int32_t> atlasTextures;
+    for (int32_t i = 0; i < group.skeletonCount; ++i) {
+        const CSprite* sprite = Sprite_Get(TextureGroup_ListValue(group.skeletons, i));
+        if (sprite == nullptr || sprite->m_skeleton == nullptr || sprite->m_skeleton->Data() == nullptr) continue;
+        const CSkeletonSprite& skeleton = *sprite->m_skeleton;
+        for (int32_t page = 0; page < skeleton.GetAtlasPageCount(); ++page) {
+            atlasTextures.push_back(skeleton.GetAtlasPageTexture(page));
+        }
+    }
+    const size_t total = size_t(group.pageCount) + atlasTextures.size();
+    auto* textures = static_cast<int32_t*>(QK_ALLOC_ZERO(uint64_t(total) * 4 + 4));
+    if (group.pageCount > 0) std::memcpy(textures, group.textures, size_t(group.pageCount) * 4);
+    if (!atlasTextures.empty()) {
+        std::memcpy(textures + group.pageCount, atlasTextures.data(), atlasTextures.size() * 4);
+    }
+    QK_FREE(group.textures);
+    group.textures = textures;
+    group.textureCount = int32_t(total);
 }
 
 void TextureGroup_Report(const char* event, const DeviceTexture* texture) {
@@ -104,6 +131,7 @@ bool TextureGroup_Load(const GameFileImage& file, const GameChunk& chunk) {
         }
     }
     g_groupCount = int32_t(count);
+    TextureGroup_AddAtlasPages();
     if (g_GameData.texturesLoaded) TextureGroup_FixTextureIds();
     return true;
 }
@@ -119,6 +147,10 @@ void TextureGroup_FixTextureIds() {
         }
     }
     g_groupIdsFixed = true;
+}
+
+void TextureGroup_AddAtlasPages() {
+    for (int32_t i = 0; i < g_groupCount; ++i) TextureGroup_AppendAtlasPages(g_groups[i]);
 }
 
 TextureGroup* TextureGroup_Find(const char* name) {

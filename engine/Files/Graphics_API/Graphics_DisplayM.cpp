@@ -309,6 +309,9 @@ void GR_D3D_Shutdown() {
         GR_D3D_FreeAllDeviceParts();
     }
     GR_D3D_ForgetDevice();
+    // The game window is destroyed after the graphics stop: a display call made after this must
+    // find no window rather than the destroyed one.
+    display.window = nullptr;
 }
 
 void GR_D3D_ForgetDevice() {

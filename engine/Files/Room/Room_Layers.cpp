@@ -96,15 +96,12 @@ CLayer* Layer_FindAtDepth(CRoom* room, int32_t depth, bool automaticOnly) {
     return nullptr;
 }
 
-CLayerElement* Layer_GetElement(CRoom* room, int32_t elementId, CLayer** layerOut) {
+CLayerElement* Layer_LookUpElement(CRoom* room, int32_t elementId, CLayer** layerOut) {
     if (layerOut != nullptr) *layerOut = nullptr;
     if (room == nullptr) return nullptr;
-    CLayerElement* element = room->m_lastElementFound;
-    if (element == nullptr || element->m_id != elementId) {
-        element = nullptr;
-        if (!room->m_elementMap.Find(elementId, &element)) return nullptr;
-        room->m_lastElementFound = element;
-    }
+    CLayerElement* element = nullptr;
+    if (!room->m_elementMap.Find(elementId, &element)) return nullptr;
+    room->m_lastElementFound = element;
     if (layerOut != nullptr) *layerOut = element->m_layer;
     return element;
 }

@@ -255,8 +255,17 @@ CLayer* Layer_GetById(CRoom* room, int32_t id);
 CLayer* Layer_GetByName(CRoom* room, const char* name);
 // The first layer with exactly that depth (and automatic, when asked).
 CLayer* Layer_FindAtDepth(CRoom* room, int32_t depth, bool automaticOnly);
-// Through the room's one-entry cache, then the element map; the layer goes to *layerOut.
-CLayerElement* Layer_GetElement(CRoom* room, int32_t elementId, CLayer** layerOut);
+// The element map's lookup, which also fills the room's one-entry cache; the layer goes to
+// *layerOut.
+CLayerElement* Layer_LookUpElement(CRoom* room, int32_t elementId, CLayer** layerOut);
+// Through the room's one-entry cache, then the element map; the layer goes to *layerOut. The
+// cache test is inline: builtins called cell by cell on one tilemap hit it every time.
+inline CLayerElement* Layer_GetElement(CRoom* room, int32_t elementId, CLayer** layerOut) {
+    CLayerElement* cached = room != nullptr ? room->m_lastElementFound : nullptr;
+    if (cached == nullptr || cached->m_id != elementId) return Layer_LookUpElement(room, elementId, layerOut);
+    if (layerOut != nullptr) *layerOut = cached->m_layer;
+    return cached;
+}
 CLayerElement* Layer_FindElementInLayer(CLayer* layer, int32_t elementId);
 CLayerElement* Layer_FindElementByName(CLayer* layer, const char* name);
 int32_t Layer_GetInstanceLayerId(CRoom* room, int32_t instanceId);

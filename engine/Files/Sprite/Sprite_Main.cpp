@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Files/Code/Code_Constants_Assets.h"
+#include "Files/Graphics/Graphics_BuiltinImage.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_TexturePages.h"
 #include "Files/IO/IO_Chunks.h"
@@ -367,6 +368,8 @@ bool Sprite_Load(const GameFileImage& file, const GameChunk& chunk) {
         g_spriteNames[i] = name != nullptr ? SpriteCopyName(name) : nullptr;
         SpriteNameSlot(static_cast<int32_t>(i));
     }
+    // Texture groups read before the sprites list their skeletons' atlas pages now.
+    TextureGroup_AddAtlasPages();
     return true;
 }
 

@@ -122,12 +122,18 @@ TEST_F(MemoryManagerTest, ValidateStopsOnAStrayFreeListEntry) {
         "");
 }
 
+// Unregistered pools of the value-cell and interpreter-stack classes of their own: the engine's
+// value-cell pool forgets its blocks when the first collected object of the process is made, so
+// a block this test added to it would be lost.
+CValueCellBucket g_ownValueCellPool;
+CInterpreterStackBucket g_ownInterpreterStackPool;
+
 TEST_F(MemoryManagerTest, UnregisteredPoolsKeepToTheirOwnBlocks) {
     struct Case {
         CBucketBase* pool;
         int32_t perBlock;
     };
-    const Case cases[] = {{&g_ValueCellBucket, 65535}, {&g_InterpreterStackBucket, 31}};
+    const Case cases[] = {{&g_ownValueCellPool, 65535}, {&g_ownInterpreterStackPool, 31}};
     for (const Case& c : cases) {
         CBucketBase& pool = *c.pool;
         SCOPED_TRACE(pool.ElementSize());

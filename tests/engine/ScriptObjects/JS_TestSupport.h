@@ -24,6 +24,7 @@
 #include "Files/Variable/Variable_Names.h"
 #include "Platform/CScriptRef.h"
 #include "Platform/QKObjectBase.h"
+#include "support/Test_Collector.h"
 
 inline RValue NumberValue(double real) {
     RValue value;
@@ -91,10 +92,7 @@ protected:
         g_JSBytecodeHooks = {};
         g_ExceptionHandlerSearch = nullptr;
         for (QKObjectBase* root : m_roots) GC_RemoveRootObject(root);
-        GC_ReleaseGlobalRoots();
-        GC_CollectNow();
-        GC_Reset();
-        QKObjectBase_DeleteAllPooled();
+        Test_ReleaseCollectedObjects();
     }
 
     // Script-object mode with the two prototypes the runtime's objects take.

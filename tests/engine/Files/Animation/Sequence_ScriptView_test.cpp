@@ -15,6 +15,7 @@
 #include "Files/IO/IO_GameData.h"
 #include "Sequence_ViewTestSupport.h"
 #include "engine/Files/Function/Function_TestSupport.h"
+#include "support/Test_Collector.h"
 
 namespace {
 
@@ -29,6 +30,9 @@ protected:
         for (RValue& value : m_reads) RValue_Free(&value);
         Sequences_FreeAll();
         BuiltinTest::TearDown();
+        // The views are collected objects: the next test starts with none left behind.
+        m_values.Release();
+        Test_ReleaseCollectedObjects();
     }
 
     // A builtin result that must be an object view.

@@ -179,9 +179,4 @@ TEST_F(BufferBuiltins, CopyChecksBothHandles) {
     EXPECT_EQ(PeekByte(b, 1), 5);
 }
 
-TEST_F(BufferBuiltins, BuiltinsWaitingForOtherServicesSaySo) {
-    const double handle = Create(4, BUFFER_FIXED);
-    EXPECT_EQ(Error("buffer_get_surface", {handle, 0, 0}), "buffer_get_surface() - not available in this build");
-}
-
 }  // namespace

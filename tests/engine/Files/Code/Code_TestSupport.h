@@ -9,6 +9,7 @@
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_Error.h"
+#include "Files/Code/Code_GC.h"
 #include "Files/Code/Code_String.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/Function/Function_Args.h"
@@ -73,17 +74,22 @@ inline std::string ErrorOf(const std::function<void()>& body) {
     return "";
 }
 
-// Owns the string values and arrays a test makes and releases them at the end of the test;
-// arrays are freed the way the collector frees an unreachable array.
+// Owns the string values and arrays a test makes and releases them at the end of the test (or
+// at Release); arrays are freed the way the collector frees an unreachable array, so they leave
+// the collector's table with them. The arrays are no roots: a test that runs a collection while
+// it still needs them keeps them reachable itself.
 class TestValues {
 public:
     TestValues() = default;
     TestValues(const TestValues&) = delete;
     TestValues& operator=(const TestValues&) = delete;
 
-    ~TestValues() {
+    ~TestValues() { Release(); }
+
+    void Release() {
         for (RValue& value : m_strings) RValue_Free(&value);
-        // Like the collector, release what the arrays hold before deleting any of them: the
+        m_strings.clear();
+        // Like the collector, release what the arrays hold before freeing any of them: the
         // strings they hold are released, references between them are dropped.
         for (RefDynamicArrayOfRValue* array : m_arrays) {
             for (int32_t i = 0; i < array->length; ++i) {
@@ -91,7 +97,11 @@ public:
                 RValue_InitUndefined(&array->items[i]);
             }
         }
-        for (RefDynamicArrayOfRValue* array : m_arrays) delete array;
+        for (RefDynamicArrayOfRValue* array : m_arrays) {
+            GC_RemoveFromRememberedSets(array);
+            GC_FreeObject(array, false);
+        }
+        m_arrays.clear();
     }
 
     // A string value holding one reference that the owner releases; copies add references.

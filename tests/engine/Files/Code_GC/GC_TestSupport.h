@@ -18,6 +18,7 @@
 #include "Files/Variable/Variable_Names.h"
 #include "Platform/CInstance.h"
 #include "Platform/QKObjectBase.h"
+#include "support/Test_Collector.h"
 
 inline RValue ObjectValue(QKObjectBase* object) {
     RValue value;
@@ -130,10 +131,7 @@ protected:
         g_LayerScriptSelf = g_CameraScriptSelf = nullptr;
         g_GameData.header.newerRuntime = false;
         Options_Get().headless = false;
-        GC_ReleaseGlobalRoots();
-        GC_CollectNow();
-        GC_Reset();
-        QKObjectBase_DeleteAllPooled();
+        Test_ReleaseCollectedObjects();
     }
 
     // A generation-4 global object, a root of every collection through the remembered sets.

@@ -6,6 +6,9 @@
 #include <sstream>
 #include <string>
 
+#include "Files/Animation/Sequence_Object.h"
+#include "Files/Animation/SkeletonAnimation_Class.h"
+#include "Files/Animation/SkeletonAnimation_Scramble.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Display.h"
 #include "Files/Function/Function_GraphicsInfo.h"
@@ -18,6 +21,7 @@
 #include "engine/Files/Function/Function_TestSupport.h"
 #include "engine/Files/Sprite/Sprite_TestSupport.h"
 #include "support/Graphics_TestSupport.h"
+#include "tests/support/Test_SkeletonFixture.h"
 
 namespace {
 
@@ -264,12 +268,153 @@ TEST_F(GraphicsInfoTest, SpriteInfoDescribesTheSpriteAndItsFrames) {
     ASSERT_EQ(RValue_KindOf(&info), KIND_OBJECT);
     EXPECT_EQ(info.object->GetVarByName("num_subimages")->real, 2);
     EXPECT_EQ(info.object->GetVarByName("frame_speed")->real, -1);
-    EXPECT_EQ(info.object->GetVarByName("messages"), nullptr);
+    EXPECT_FALSE(info.object->HasOwnVar("messages"));
     const RValue* frames = info.object->GetVarByName("frames");
     ASSERT_NE(frames, nullptr);
     ASSERT_EQ(RValue_KindOf(frames), KIND_ARRAY);
     EXPECT_EQ(frames->array->length, 2);
     EXPECT_EQ(RValue_KindOf(&Call("sprite_get_info", {999})), KIND_UNDEFINED);
+}
+
+// A sprite animated by a sequence: speed 12 frames per game frame, two message keyframes (the
+// second with two texts; a keyframe without data adds none) and a frame track of two keyframes.
+CSprite* SpriteInfoWithSequence() {
+    CSprite* sprite = SpriteTestMake({{"#"}, {"."}});
+    auto* sequence = new CSequence();
+    sequence->m_playbackSpeed = 12;
+    sequence->m_playbackSpeedType = 1;
+    const std::vector<std::pair<float, std::vector<std::string>>> messageKeyframes = {
+        {2, {"step"}}, {4, {}}, {6, {"hit", "shake"}}};
+    for (const auto& [frame, texts] : messageKeyframes) {
+        KeyChannelMap<CMessageEventKey> channels;
+        if (!texts.empty()) {
+            channels[1] = std::make_unique<CMessageEventKey>();
+            channels[1]->m_messages = texts;
+        }
+        sequence->m_messageEvents.AddKeyframe(frame, 1, false, false, channels);
+    }
+    auto track = std::make_unique<CSequenceSpriteFramesTrack>();
+    for (const auto& [frame, image] : std::vector<std::pair<float, int32_t>>{{0, 1}, {3, 0}}) {
+        KeyChannelMap<CSpriteFramesTrackKey> channels;
+        channels[0] = std::make_unique<CSpriteFramesTrackKey>();
+        channels[0]->m_imageIndex = image;
+        track->m_store.AddKeyframe(frame, 3, false, false, channels);
+    }
+    sequence->m_tracks.push_back(std::move(track));
+    sprite->m_sequence = sequence;
+    return sprite;
+}
+
+// A skeletal sprite over the test skeleton, its atlas split into two pages.
+CSprite* SpriteInfoWithSkeleton() {
+    CSprite* sprite = Sprite_Get(Sprite_AddEmpty());
+    std::vector<uint8_t> json(test_skeleton::kJson, test_skeleton::kJson + std::strlen(test_skeleton::kJson));
+    const std::string atlasText = std::string("page a.png\nsize 8 4\nregion body\nxy 0 0\nsize 4 4\n") +
+                                  "page b.png\nsize 8 4\nregion arm\nxy 4 0\nsize 4 4\n";
+    std::vector<uint8_t> atlas(atlasText.begin(), atlasText.end());
+    SkeletonScramble_Apply(json.data(), json.size());
+    SkeletonScramble_Apply(atlas.data(), atlas.size());
+    static const std::vector<uint8_t> kSpriteInfoPagePixels(8 * 4 * 4, 0xFF);
+    const SkeletonPageImage page = {kSpriteInfoPagePixels.data(), uint32_t(kSpriteInfoPagePixels.size()), 8, 4};
+    sprite->m_kind = SPRITE_KIND_SKELETON;
+    sprite->m_skeleton = new CSkeletonSprite();
+    EXPECT_TRUE(sprite->m_skeleton->LoadFromTexts(json.data(), uint32_t(json.size()), atlas.data(),
+                                                  uint32_t(atlas.size()), {page, page}));
+    return sprite;
+}
+
+TEST_F(GraphicsInfoTest, SpriteInfoMembersFollowTheSpriteKindAndItsSequence) {
+    const struct {
+        const char* name;
+        CSprite* sprite;
+        double frameSpeed, frameType;
+        bool frames, skeleton, messages, frameInfo;
+    } cases[] = {
+        {"bitmap", SpriteTestMake({{"#"}}), -1, -1, true, false, false, false},
+        {"sequence", SpriteInfoWithSequence(), 12, 1, true, false, true, true},
+        {"skeleton", SpriteInfoWithSkeleton(), -1, -1, false, true, false, false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const RValue& info = Call("sprite_get_info", {row.sprite->m_index});
+        ASSERT_EQ(RValue_KindOf(&info), KIND_OBJECT);
+        QKObjectBase* members = info.object;
+        EXPECT_EQ(members->GetVarByName("frame_speed")->real, row.frameSpeed);
+        EXPECT_EQ(members->GetVarByName("frame_type")->real, row.frameType);
+        EXPECT_EQ(members->HasOwnVar("frames"), row.frames);
+        for (const char* name : {"num_atlas", "atlas_textures", "premultiplied", "animation_names", "skin_names",
+                                 "bones", "slots"}) {
+            EXPECT_EQ(members->HasOwnVar(name), row.skeleton) << name;
+        }
+        EXPECT_TRUE(members->HasOwnVar("nineslice"));
+        EXPECT_EQ(members->HasOwnVar("messages"), row.messages);
+        EXPECT_EQ(members->HasOwnVar("frame_info"), row.frameInfo);
+    }
+}
+
+// The struct at index i of an array member.
+QKObjectBase* SpriteInfoElement(const RValue* array, int32_t i) {
+    EXPECT_EQ(RValue_KindOf(array), KIND_ARRAY);
+    EXPECT_LT(i, array->array->length);
+    return array->array->items[i].object;
+}
+
+TEST_F(GraphicsInfoTest, SpriteInfoListsTheSequencesMessagesAndFrames) {
+    const RValue& info = Call("sprite_get_info", {SpriteInfoWithSequence()->m_index});
+    const RValue* messages = info.object->GetVarByName("messages");
+    ASSERT_EQ(messages->array->length, 3);
+    const std::pair<double, const char*> expectedMessages[] = {{2, "step"}, {6, "hit"}, {6, "shake"}};
+    for (int32_t i = 0; i < 3; ++i) {
+        QKObjectBase* message = SpriteInfoElement(messages, i);
+        EXPECT_EQ(message->GetVarByName("frame")->real, expectedMessages[i].first);
+        EXPECT_STREQ(RValue_GetCStringOrEmpty(message->GetVarByName("message")), expectedMessages[i].second);
+    }
+    const RValue* frameInfo = info.object->GetVarByName("frame_info");
+    ASSERT_EQ(frameInfo->array->length, 2);
+    EXPECT_EQ(SpriteInfoElement(frameInfo, 1)->GetVarByName("frame")->real, 3);
+    EXPECT_EQ(SpriteInfoElement(frameInfo, 0)->GetVarByName("image_index")->real, 1);
+    EXPECT_EQ(SpriteInfoElement(frameInfo, 1)->GetVarByName("image_index")->real, 0);
+}
+
+TEST_F(GraphicsInfoTest, SpriteInfoDescribesTheSkeleton) {
+    const CSprite* sprite = SpriteInfoWithSkeleton();
+    const RValue& info = Call("sprite_get_info", {sprite->m_index});
+    QKObjectBase* members = info.object;
+    EXPECT_EQ(members->GetVarByName("type")->real, SPRITE_KIND_SKELETON);
+    EXPECT_EQ(members->GetVarByName("num_atlas")->real, 2);
+    const RValue* textures = members->GetVarByName("atlas_textures");
+    ASSERT_EQ(Numbers(*textures).size(), 2u);
+    EXPECT_EQ(Numbers(*textures)[1], sprite->m_skeleton->GetAtlasPageTexture(1));
+    EXPECT_NE(Numbers(*textures)[0], Numbers(*textures)[1]);
+    EXPECT_FALSE(members->GetVarByName("premultiplied")->real);
+
+    const RValue* animations = members->GetVarByName("animation_names");
+    ASSERT_EQ(animations->array->length, 2);
+    EXPECT_STREQ(RValue_GetCStringOrEmpty(&animations->array->items[1]), "idle");
+    EXPECT_EQ(members->GetVarByName("skin_names")->array->length, 2);
+
+    const RValue* bones = members->GetVarByName("bones");
+    ASSERT_EQ(bones->array->length, 2);
+    EXPECT_EQ(RValue_KindOf(SpriteInfoElement(bones, 0)->GetVarByName("parent")), KIND_UNDEFINED);
+    QKObjectBase* arm = SpriteInfoElement(bones, 1);
+    EXPECT_STREQ(RValue_GetCStringOrEmpty(arm->GetVarByName("parent")), "root");
+    EXPECT_STREQ(RValue_GetCStringOrEmpty(arm->GetVarByName("name")), "arm");
+    EXPECT_EQ(arm->GetVarByName("index")->real, 1);
+    EXPECT_EQ(arm->GetVarByName("length")->real, 10);
+    EXPECT_EQ(arm->GetVarByName("x")->real, 10);
+
+    const RValue* slots = members->GetVarByName("slots");
+    ASSERT_EQ(slots->array->length, 4);
+    QKObjectBase* body = SpriteInfoElement(slots, 0);
+    EXPECT_STREQ(RValue_GetCStringOrEmpty(body->GetVarByName("bone")), "root");
+    EXPECT_STREQ(RValue_GetCStringOrEmpty(body->GetVarByName("attachment")), "body");
+    EXPECT_FALSE(body->HasOwnVar("dark_red"));
+    QKObjectBase* armSlot = SpriteInfoElement(slots, 2);
+    EXPECT_EQ(armSlot->GetVarByName("index")->real, 2);
+    EXPECT_EQ(armSlot->GetVarByName("green")->real, 0.5);
+    ASSERT_TRUE(armSlot->HasOwnVar("dark_blue"));
+    EXPECT_FLOAT_EQ(float(armSlot->GetVarByName("dark_blue")->real), 0.3f);
+    EXPECT_EQ(armSlot->GetVarByName("blend_mode")->real, 0);
 }
 
 }  // namespace

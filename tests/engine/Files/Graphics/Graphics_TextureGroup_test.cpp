@@ -4,11 +4,15 @@
 #include <cstring>
 #include <string>
 
+#include "Files/Animation/SkeletonAnimation_Class.h"
 #include "Files/Graphics/Graphics_BuiltinImage.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_TextureRef.h"
 #include "engine/Files/IO/IO_TestSupport.h"
+#include "Files/Sprite/Sprite_Class.h"
+#include "Files/Sprite/Sprite_Main.h"
 #include "support/Graphics_TestSupport.h"
+#include "tests/support/Test_SkeletonFixture.h"
 
 namespace {
 
@@ -52,6 +56,44 @@ TEST_F(TextureGroupTest, PageNumbersBecomeTextureIdsWhicheverChunkComesFirst) {
         EXPECT_EQ(TextureGroup_Find("ui"), nullptr);
         EXPECT_EQ(TextureGroup_Find(nullptr), nullptr);
     }
+}
+
+// The sprites are read after the groups: the skeleton's two atlas pages still join the group's
+// list after its page, as texture ids the page fix-up leaves alone. A skeleton whose data did
+// not load adds nothing.
+TEST_F(TextureGroupTest, SkeletalSpritesAddTheirAtlasPagesAfterThePageList) {
+    Sprite_RegisterLoader();
+    GameDataDescription game = datafile::DataFile_SampleGame(17);
+    game.header.majorVersion = 2;
+    datafile::SpriteDesc skeleton;
+    skeleton.name = "sKnight";
+    skeleton.headerVersion = 1;
+    skeleton.kind = 2;
+    datafile::SkeletonBodyDesc body;
+    body.json = test_skeleton::kJson;
+    body.atlas = std::string("page a.png\nsize 8 4\nregion body\nxy 0 0\nsize 4 4\n") +
+                 "page b.png\nsize 8 4\nregion arm\nxy 4 0\nsize 4 4\n";
+    body.pages = {{8, 4, std::vector<uint8_t>(8 * 4 * 4, 0xFF)}, {8, 4, std::vector<uint8_t>(8 * 4 * 4, 0x80)}};
+    skeleton.skeleton = body;
+    datafile::SpriteDesc broken = skeleton;
+    broken.name = "sBroken";
+    broken.skeleton->json = R"({"bones": [{"name": "a", "parent": "a"}]})";
+    game.sprites = {skeleton, broken};
+    game.textureGroups = {{"Knights", {1}, {}, {1, 0}, {}, {}}};
+    const LoadResult result = LoadGame(game);
+    ASSERT_TRUE(result.loaded) << GameData_FailureText();
+    const CSkeletonSprite* loaded = Sprite_Get(0)->m_skeleton;
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->GetAtlasPageCount(), 2);
+    const TextureGroup* group = TextureGroup_Find("Knights");
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->textureCount, 3);
+    EXPECT_EQ(group->textures[0], g_GameData.pageTextureIds[1]);
+    EXPECT_EQ(group->textures[1], loaded->GetAtlasPageTexture(0));
+    EXPECT_EQ(group->textures[2], loaded->GetAtlasPageTexture(1));
+    EXPECT_NE(group->textures[1], group->textures[2]);
+    EXPECT_EQ(TextureGroup_FindByTexture(loaded->GetAtlasPageTexture(1)), group);
+    Sprite_Free();
 }
 
 TEST_F(TextureGroupTest, EmbeddedImagesNameTexturePageItemsBySubstringOrWholeName) {

@@ -273,4 +273,14 @@ TEST(DisplayModes, TheCurrentModeIsOneTheDisplayOffers) {
     Os_VideoShutdown();
 }
 
+// The window is destroyed after the graphics stop; the display calls must not reach it then.
+TEST(DisplayModes, StoppedGraphicsKeepNoWindow) {
+    const graphics_test::GLStart started = graphics_test::StartOffscreenGL(32, 24);
+    const bool hadWindow = GR_D3D_Display().window != nullptr;
+    graphics_test::StopOffscreenGL();
+    ASSERT_NE(started, graphics_test::GLStart::Failed);
+    EXPECT_TRUE(hadWindow);
+    EXPECT_EQ(GR_D3D_Display().window, nullptr);
+}
+
 }  // namespace
