@@ -41,43 +41,9 @@ void StopAudioVoice(SequenceAudioRecord& record) {
 
 void SequenceInstance_CreateAudioEmitters(CSequenceInstance* instance,
                                           const std::vector<std::unique_ptr<CSequenceBaseTrack>>& tracks) {
-    for (const auto& owned : tracks) {
-        CSequenceBaseTrack* track = owned.get();
-        SequenceStack_Push(track);
-        if (track->m_type == TRACK_TYPE_AUDIO) {
-            auto* store = static_cast<CSequenceAudioTrack*>(track)->TypedStore();
-            for (int32_t k = 0; store != nullptr && k < store->GetKeyframeCount(); ++k) {
-                Keyframe<CAudioTrackKey>* keyframe = store->At(k);
-                SequenceStack_Push(keyframe);
-                for (const auto& [channel, key] : keyframe->m_channels) {
-                    if (key->m_soundIndex == -1) continue;
-                    SequenceStack_Push(key.get());
-                    CreateAudioEmitterOfKey(instance);
-                    SequenceStack_Pop();
-                }
-                SequenceStack_Pop();
-            }
-        } else if (track->m_type == TRACK_TYPE_SEQUENCE) {
-            auto* store = static_cast<CSequenceSequenceTrack*>(track)->TypedStore();
-            for (int32_t k = 0; store != nullptr && k < store->GetKeyframeCount(); ++k) {
-                Keyframe<CSequenceTrackKey>* keyframe = store->At(k);
-                SequenceStack_Push(keyframe);
-                for (const auto& [channel, key] : keyframe->m_channels) {
-                    CSequence* nested = SequenceManager::GetSequence(key->m_sequence);
-                    // A sequence already on the way down would nest itself without end.
-                    if (nested == nullptr || SequenceStack_Contains(nested)) continue;
-                    SequenceStack_Push(key.get());
-                    SequenceStack_Push(nested);
-                    SequenceInstance_CreateAudioEmitters(instance, nested->m_tracks);
-                    SequenceStack_Pop();
-                    SequenceStack_Pop();
-                }
-                SequenceStack_Pop();
-            }
-        }
-        SequenceInstance_CreateAudioEmitters(instance, track->m_children);
-        SequenceStack_Pop();
-    }
+    SequenceTracks_ForEachKeyDeep<CSequenceAudioTrack>(tracks, TRACK_TYPE_AUDIO, [&](const CAudioTrackKey* key) {
+        if (key->m_soundIndex != -1) CreateAudioEmitterOfKey(instance);
+    });
 }
 
 void SequenceInstance_PauseAudio(CSequenceInstance* instance) {

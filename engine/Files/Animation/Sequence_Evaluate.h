@@ -99,6 +99,51 @@ void SequenceTrack_ForActiveNested(CSequenceBaseTrack* track, const CSequence* o
     }
 }
 
+// Visits every key of the tracks of type `trackType` (store type `TrackClass`) in the tracks, their
+// sub-tracks (clip masks hold their mask and subject tracks there) and every sequence nested through
+// a sequence track, whole, whatever the head. Each key's track, keyframe and the key itself are on
+// the evaluation stack during the visit; a nested sequence already being walked is skipped (one
+// containing itself would never end).
+template <typename TrackClass, typename Visit>
+void SequenceTracks_ForEachKeyDeep(const std::vector<std::unique_ptr<CSequenceBaseTrack>>& tracks,
+                                   int32_t trackType, Visit visit) {
+    for (const auto& owned : tracks) {
+        CSequenceBaseTrack* track = owned.get();
+        SequenceStack_Push(track);
+        if (track->m_type == trackType) {
+            auto* store = static_cast<TrackClass*>(track)->TypedStore();
+            for (int32_t k = 0; store != nullptr && k < store->GetKeyframeCount(); ++k) {
+                auto* keyframe = store->At(k);
+                SequenceStack_Push(keyframe);
+                for (const auto& [channel, key] : keyframe->m_channels) {
+                    SequenceStack_Push(key.get());
+                    visit(key.get());
+                    SequenceStack_Pop();
+                }
+                SequenceStack_Pop();
+            }
+        } else if (track->m_type == TRACK_TYPE_SEQUENCE) {
+            auto* store = static_cast<CSequenceSequenceTrack*>(track)->TypedStore();
+            for (int32_t k = 0; store != nullptr && k < store->GetKeyframeCount(); ++k) {
+                Keyframe<CSequenceTrackKey>* keyframe = store->At(k);
+                SequenceStack_Push(keyframe);
+                for (const auto& [channel, key] : keyframe->m_channels) {
+                    CSequence* nested = SequenceManager::GetSequence(key->m_sequence);
+                    if (nested == nullptr || SequenceStack_Contains(nested)) continue;
+                    SequenceStack_Push(key.get());
+                    SequenceStack_Push(nested);
+                    SequenceTracks_ForEachKeyDeep<TrackClass>(nested->m_tracks, trackType, visit);
+                    SequenceStack_Pop();
+                    SequenceStack_Pop();
+                }
+                SequenceStack_Pop();
+            }
+        }
+        SequenceTracks_ForEachKeyDeep<TrackClass>(track->m_children, trackType, visit);
+        SequenceStack_Pop();
+    }
+}
+
 // ---- Crossed events ----
 
 struct SequenceQueuedEvent {

@@ -58,44 +58,10 @@ void CreateInstancesOfKey(CSequenceInstance* instance, const CInstanceTrackKey* 
 void SequenceInstance_CreateInstances(CSequenceInstance* instance,
                                       const std::vector<std::unique_ptr<CSequenceBaseTrack>>& tracks,
                                       int32_t objectIndex, int32_t replacement, int32_t layerId) {
-    for (const auto& owned : tracks) {
-        CSequenceBaseTrack* track = owned.get();
-        SequenceStack_Push(track);
-        if (track->m_type == TRACK_TYPE_INSTANCE) {
-            auto* store = static_cast<CSequenceInstanceTrack*>(track)->TypedStore();
-            for (int32_t k = 0; store != nullptr && k < store->GetKeyframeCount(); ++k) {
-                Keyframe<CInstanceTrackKey>* keyframe = store->At(k);
-                SequenceStack_Push(keyframe);
-                for (const auto& [channel, key] : keyframe->m_channels) {
-                    if (key->m_objectIndex == -1) continue;
-                    SequenceStack_Push(key.get());
-                    CreateInstancesOfKey(instance, key.get(), objectIndex, replacement, layerId);
-                    SequenceStack_Pop();
-                }
-                SequenceStack_Pop();
-            }
-        } else if (track->m_type == TRACK_TYPE_SEQUENCE) {
-            auto* store = static_cast<CSequenceSequenceTrack*>(track)->TypedStore();
-            for (int32_t k = 0; store != nullptr && k < store->GetKeyframeCount(); ++k) {
-                Keyframe<CSequenceTrackKey>* keyframe = store->At(k);
-                SequenceStack_Push(keyframe);
-                for (const auto& [channel, key] : keyframe->m_channels) {
-                    CSequence* nested = SequenceManager::GetSequence(key->m_sequence);
-                    // A sequence already on the way down would nest itself without end.
-                    if (nested == nullptr || SequenceStack_Contains(nested)) continue;
-                    SequenceStack_Push(key.get());
-                    SequenceStack_Push(nested);
-                    SequenceInstance_CreateInstances(instance, nested->m_tracks, objectIndex, replacement, layerId);
-                    SequenceStack_Pop();
-                    SequenceStack_Pop();
-                }
-                SequenceStack_Pop();
-            }
-        }
-        // Clip masks hold their mask and subject tracks as sub-tracks.
-        SequenceInstance_CreateInstances(instance, track->m_children, objectIndex, replacement, layerId);
-        SequenceStack_Pop();
-    }
+    SequenceTracks_ForEachKeyDeep<CSequenceInstanceTrack>(
+        tracks, TRACK_TYPE_INSTANCE, [&](CInstanceTrackKey* key) {
+            if (key->m_objectIndex != -1) CreateInstancesOfKey(instance, key, objectIndex, replacement, layerId);
+        });
 }
 
 void SequenceInstance_SetInstanceOwnership(CSequenceInstance* instance, int32_t mode) {
